@@ -1,0 +1,48 @@
+// The word index (".IDX"): 30-byte records, nothing before, between or after.
+//
+//   offset  width  field
+//        0     20  word: upper case ASCII, blank padded, cut to 20
+//       20      2  group g = (module - 1) div 64, 16-bit signed little-endian
+//       22      8  module bitmap of the group: slot s = module - 64 g is bit
+//                  (s - 1) mod 8 of byte 8 - (s - 1) div 8 (bytes from 1), so
+//                  read as a big-endian 64-bit number bit s - 1 is slot s
+//
+// Records ascend by key = word + group as five digits, compared as unsigned
+// bytes; no key occurs twice.  The record count is the length / 30 rounded.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace bookformat {
+
+constexpr size_t kIndexRecordLength = 30;
+constexpr size_t kIndexWordLength = 20;
+constexpr int kModulesPerGroup = 64;
+constexpr int16_t kEndOfInputGroup = 32767;
+
+using ModuleBitmap = std::array<uint8_t, 8>;  // [0] is byte 1
+
+struct IndexRecord {
+  std::string word;  // 20 bytes once encoded
+  int16_t group = 0;
+  ModuleBitmap moduleBits{};
+};
+
+int ModuleGroup(int module);
+ModuleBitmap SlotBitmap(int slot);
+ModuleBitmap OrBitmaps(const ModuleBitmap& a, const ModuleBitmap& b);
+// 64 g + s when slot s is set in the bitmap, else 0.
+int ModuleAt(int group, const ModuleBitmap& bits, int slot);
+// The 25-character key: the 20 bytes of word + the group in five digits.
+std::string RecordKey(const IndexRecord& record);
+
+IndexRecord DecodeIndexRecord(std::string_view bytes);
+std::string EncodeIndexRecord(const IndexRecord& record);
+// The record that stands for an exhausted merge input: 20 bytes 0xFE, group
+// 32767.  Its key sorts after every real key.  Never written.
+IndexRecord EndOfInputRecord();
+
+}  // namespace bookformat

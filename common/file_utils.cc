@@ -1,0 +1,121 @@
+#include "common/file_utils.h"
+
+#include "host/basic_text.h"
+#include "host/environment.h"
+#include "host/files.h"
+
+namespace common {
+
+using host::InStr;
+using host::Mid;
+using host::Trim;
+
+namespace {
+
+bool IsSeparator(char c) { return c == '\\' || c == '/'; }
+
+long LastSeparator(const std::string& s) {
+  for (long i = static_cast<long>(s.size()); i >= 1; --i)
+    if (IsSeparator(s[static_cast<size_t>(i - 1)])) return i;
+  return 0;
+}
+
+bool Exists(const std::string& name) {
+  std::string n = name;
+  return FileExists(n) == 1;
+}
+
+}  // namespace
+
+std::string CurrentDrive() { return ""; }
+
+std::string CurrentDirectory() { return CurrentDrive() + host::WorkingDirectory(); }
+
+int FileExists(std::string& name) {
+  name = Trim(name);
+  try {
+    return host::CanOpenForReading(name) ? 1 : 0;
+  } catch (...) {
+    return 0;
+  }
+}
+
+void DeleteFile(const std::string& name) {
+  try {
+    for (const std::string& file : host::ListMatchingFiles(Trim(name))) {
+      try {
+        host::RemoveFile(file);
+      } catch (...) {
+      }
+    }
+  } catch (...) {
+  }
+}
+
+std::string StripPath(const std::string& name) {
+  std::string s = name;
+  long at;
+  while ((at = LastSeparator(s)) > 0) s = Mid(s, at + 1);
+  while ((at = InStr(s, ":")) > 0) s = Mid(s, at + 1);
+  return s;
+}
+
+std::string FindFileDirectory(const std::string& name) {
+  long split = LastSeparator(name);
+  std::string dirPart = host::Left(name, split);
+  std::string filePart = Mid(name, split + 1);
+
+  // 1. The name's own directory.
+  if (!dirPart.empty() && Exists(dirPart + filePart)) return dirPart;
+  // 2. The current directory, reported in full.
+  std::string current = CurrentDirectory();
+  if (Exists(current + filePart)) return current;
+  // 3. PATH, split at ";" as on DOS and at ":" as on the host.
+  std::string path = host::GetEnvironment("PATH");
+  std::string element;
+  auto tryElement = [&](std::string e) -> std::string {
+    e = host::RTrim(e);
+    if (e.empty() || !IsSeparator(e.back())) e += '/';
+    return Exists(e + filePart) ? e : std::string();
+  };
+  for (size_t i = 0; i <= path.size(); ++i) {
+    if (i == path.size() || path[i] == ';' || path[i] == ':') {
+      bool last = i == path.size();
+      if (!(last && element.empty())) {
+        std::string found = tryElement(element);
+        if (!found.empty()) return found;
+      }
+      element.clear();
+    } else {
+      element += path[i];
+    }
+  }
+  // 4. Drives Z: to C: do not exist on the host.
+  return "";
+}
+
+std::string RelativeToDirectory(const std::string& path, const std::string& directory) {
+  std::string p = host::UCase(Trim(path));
+  std::string d = host::UCase(Trim(directory));
+  if (d.empty() || !IsSeparator(d.back())) d += '\\';
+  // Either separator matches either, so C:\BOOK\ finds C:/BOOK/PICS.
+  auto normal = [](std::string s) {
+    for (char& c : s)
+      if (c == '\\') c = '/';
+    return s;
+  };
+  long at = InStr(normal(p), normal(d));
+  if (at == 0) return p;
+  std::string rest = Mid(p, at + static_cast<long>(d.size()));
+  if (rest == "\\" || rest == "/") return "";
+  return rest;
+}
+
+int CountOccurrences(const std::string& text, const std::string& pattern) {
+  int count = 0;
+  for (long i = 1; i <= static_cast<long>(text.size()); ++i)
+    if (Mid(text, i, static_cast<long>(pattern.size())) == pattern) ++count;
+  return count;
+}
+
+}  // namespace common

@@ -1,0 +1,38 @@
+// Mouse and keyboard services over a mouse driver and the keyboard's shift
+// flags.  The driver works in pixels of the 640 x 200 text-mode screen, one
+// character cell being 8 x 8 pixels; rows and columns count from 1.  Button
+// bits: 1 left, 2 right, 4 middle.
+#pragma once
+
+namespace common {
+
+// The device side: one call per driver or keyboard service request.  The
+// terminal provides the real one; tests use a fake.
+class MouseDriver {
+ public:
+  virtual ~MouseDriver() = default;
+  // Function 0: AX after the reset; -1 (FFFFh) when a driver is installed.
+  virtual int Reset() = 0;
+  virtual void ShowPointer() = 0;  // function 1
+  virtual void HidePointer() = 0;  // function 2
+  // Function 3: buttons held now (BX), pointer pixel position (CX, DX).
+  virtual void GetState(int& buttons, int& x, int& y) = 0;
+  // Function 5 with BX = button (0 left, 1 right, 2 middle): the number of
+  // presses since the last such query, which resets the counter.
+  virtual int PressCount(int button) = 0;
+  // Keyboard service function 2: the shift flags (bit 0 right Shift, bit 1
+  // left Shift, bit 2 Ctrl, bit 3 Alt, ...).
+  virtual int ShiftFlags() = 0;
+};
+
+int MouseReset(MouseDriver& driver);  // 1 with a driver (pointer then shown), else 0
+void ShowMouse(MouseDriver& driver);
+void HideMouse(MouseDriver& driver);
+int MouseRow(MouseDriver& driver);
+int MouseColumn(MouseDriver& driver);
+// Buttons held; when mask AND state is not 0, a button reported since its
+// press already gives 0 (with mask 1: once per press).
+int MouseButtons(MouseDriver& driver, int mask);
+int ShiftKeyDown(MouseDriver& driver);
+
+}  // namespace common

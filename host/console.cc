@@ -1,0 +1,101 @@
+#include "host/console.h"
+
+#include <termios.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <iostream>
+
+#include "host/codepage437.h"
+#include "host/environment.h"
+
+namespace host {
+
+namespace {
+
+// DOS colour number -> ANSI colour number (DOS 1 blue is ANSI 4, and so on).
+constexpr int kAnsiOfDos[8] = {0, 4, 2, 6, 1, 5, 3, 7};
+
+void Raw(std::string_view s) { std::fwrite(s.data(), 1, s.size(), stdout); }
+
+}  // namespace
+
+bool ConsoleIsTerminal() {
+  static const bool terminal = StdoutIsTerminal();
+  return terminal;
+}
+
+void ConsoleWrite(std::string_view text) {
+  std::string out;
+  out.reserve(text.size());
+  for (unsigned char c : text) {
+    if (c < 0x20)
+      out += static_cast<char>(c);
+    else
+      AppendUtf8(out, Cp437ToUnicode(c));
+  }
+  Raw(out);
+}
+
+void ConsoleWriteLine(std::string_view text) {
+  ConsoleWrite(text);
+  Raw("\n");
+}
+
+void ConsoleLocate(int row, int column) {
+  if (!ConsoleIsTerminal()) return;
+  Raw("\x1b[" + std::to_string(row) + ";" + std::to_string(column) + "H");
+}
+
+void ConsoleColor(int foreground, int background) {
+  if (!ConsoleIsTerminal()) return;
+  int fg = kAnsiOfDos[foreground & 7], bg = kAnsiOfDos[background & 7];
+  Raw("\x1b[0;" + std::string(foreground & 8 ? "1;9" : "3") + std::to_string(fg) + ";4" +
+      std::to_string(bg) + "m");
+}
+
+void ConsoleResetColor() {
+  if (ConsoleIsTerminal()) Raw("\x1b[0m");
+}
+
+void ConsoleClearScreen() {
+  if (ConsoleIsTerminal()) Raw("\x1b[2J\x1b[H");
+}
+
+void ConsoleShowCursor(bool visible) {
+  if (ConsoleIsTerminal()) Raw(visible ? "\x1b[?25h" : "\x1b[?25l");
+}
+
+void ConsoleBeep() {
+  Raw("\a");
+  std::fflush(stdout);
+}
+
+void ConsoleFlush() { std::fflush(stdout); }
+
+bool ConsoleReadLine(std::string& line) {
+  std::fflush(stdout);
+  std::string raw;
+  if (!std::getline(std::cin, raw)) return false;
+  if (!raw.empty() && raw.back() == '\r') raw.pop_back();
+  if (!Utf8ToCp437(raw, line)) line = raw;
+  return true;
+}
+
+void ConsoleWaitForKey() {
+  std::fflush(stdout);
+  if (!StdinIsTerminal()) return;
+  termios saved;
+  if (tcgetattr(STDIN_FILENO, &saved) != 0) return;
+  termios raw = saved;
+  raw.c_lflag &= static_cast<tcflag_t>(~(ICANON | ECHO));
+  raw.c_cc[VMIN] = 1;
+  raw.c_cc[VTIME] = 0;
+  tcsetattr(STDIN_FILENO, TCSANOW, &raw);
+  char buf[16];
+  ssize_t n = read(STDIN_FILENO, buf, sizeof buf);
+  (void)n;
+  tcsetattr(STDIN_FILENO, TCSANOW, &saved);
+}
+
+}  // namespace host

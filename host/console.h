@@ -1,0 +1,32 @@
+// Console output and input of the line-oriented programs (zdk, zdkindex).
+//
+// Text is code page 437; it is written as UTF-8 glyphs, control bytes (CR, LF,
+// BEL, ESC) passing through unchanged.  On a terminal the programs may place
+// text with ConsoleLocate and colour it; when standard output is not a
+// terminal those calls write nothing, so the output is plain lines.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace host {
+
+bool ConsoleIsTerminal();  // standard output is a terminal
+void ConsoleWrite(std::string_view cp437Text);
+void ConsoleWriteLine(std::string_view cp437Text = {});
+// Terminal only (no-ops otherwise).  Rows and columns count from 1.
+void ConsoleLocate(int row, int column);
+void ConsoleColor(int foreground, int background);  // DOS colour numbers
+void ConsoleResetColor();
+void ConsoleClearScreen();
+void ConsoleShowCursor(bool visible);
+void ConsoleBeep();  // the terminal bell, also when not a terminal
+void ConsoleFlush();
+// LINE INPUT from standard input: false at the end of input.  The line is
+// taken as typed (UTF-8 to code page 437 where it can be, else bytes).
+bool ConsoleReadLine(std::string& line);
+// Waits for one key press when standard input is a terminal; otherwise
+// returns at once.
+void ConsoleWaitForKey();
+
+}  // namespace host

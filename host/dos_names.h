@@ -1,0 +1,38 @@
+// DOS names on the Linux file system.
+//
+// The programs write and compare names in capitals with backslashes, as on
+// DOS.  Every file access goes through this resolver:
+//   - "\" is read as "/";
+//   - a name that begins with a letter and ":" names a drive, which the host
+//     does not have: it names no file;
+//   - a name that exists as written is used as written; otherwise each path
+//     component is matched against its directory case-insensitively (ASCII
+//     letters only); among several matches the first in byte order wins;
+//   - a created file takes the name as written unless a file matching it
+//     case-insensitively exists in the (resolved) directory: that file is
+//     replaced, as DOS would.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace host {
+
+// Backslashes become slashes; nothing else changes.
+std::string ToHostSeparators(std::string_view name);
+
+bool NamesADrive(std::string_view name);
+
+// The host path of an existing file, directory or device, or nothing.
+std::optional<std::string> ResolveExisting(std::string_view name);
+
+// The host path at which a file of this name is to be created or replaced.
+// Throws RunError 76 when the directory part does not exist, 64 for an
+// empty name or one that names a drive.
+std::string ResolveForCreate(std::string_view name);
+
+// ASCII-only case-insensitive equality of two names.
+bool SameNameIgnoringCase(std::string_view a, std::string_view b);
+
+}  // namespace host

@@ -1,0 +1,366 @@
+#include "host/files.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+
+#include "host/dos_names.h"
+#include "host/run_error.h"
+
+namespace host {
+
+namespace {
+
+std::string ExistingOrThrow(std::string_view name) {
+  if (auto p = ResolveExisting(name)) return *p;
+  std::string path = ToHostSeparators(name);
+  if (name.empty() || NamesADrive(name)) throw RunError(err::kBadFileName, path);
+  // Tell a missing directory (76) from a missing file (53).
+  size_t slash = path.find_last_of('/');
+  if (slash != std::string::npos && slash > 0 && !ResolveExisting(path.substr(0, slash)))
+    throw RunError(err::kPathNotFound, path);
+  throw RunError(err::kFileNotFound, path);
+}
+
+std::FILE* OpenOrThrow(const std::string& path, const char* mode) {
+  std::FILE* f = std::fopen(path.c_str(), mode);
+  if (!f) ThrowFromErrno(errno, path);
+  return f;
+}
+
+// DOS wildcard match of one name component, ignoring ASCII case.
+bool WildcardMatch(std::string_view pattern, std::string_view name) {
+  auto fold = [](char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 32) : c; };
+  size_t p = 0, n = 0, starP = std::string_view::npos, starN = 0;
+  while (n < name.size()) {
+    if (p < pattern.size() && (pattern[p] == '?' || fold(pattern[p]) == fold(name[n]))) {
+      ++p;
+      ++n;
+    } else if (p < pattern.size() && pattern[p] == '*') {
+      starP = p++;
+      starN = n;
+    } else if (starP != std::string_view::npos) {
+      p = starP + 1;
+      n = ++starN;
+    } else {
+      return false;
+    }
+  }
+  while (p < pattern.size() && pattern[p] == '*') ++p;
+  return p == pattern.size();
+}
+
+}  // namespace
+
+bool CanOpenForReading(std::string_view name) {
+  auto p = ResolveExisting(name);
+  if (!p) return false;
+  struct stat st;
+  if (stat(p->c_str(), &st) != 0 || S_ISDIR(st.st_mode)) return false;
+  int fd = open(p->c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return false;
+  close(fd);
+  return true;
+}
+
+bool DirectoryExists(std::string_view name) {
+  auto p = ResolveExisting(name);
+  struct stat st;
+  return p && stat(p->c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+long long FileLength(std::string_view name) {
+  std::string path = ExistingOrThrow(name);
+  struct stat st;
+  if (stat(path.c_str(), &st) != 0) ThrowFromErrno(errno, path);
+  return static_cast<long long>(st.st_size);
+}
+
+void RemoveFile(std::string_view name) {
+  std::string path = ExistingOrThrow(name);
+  struct stat st;
+  if (stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) throw RunError(err::kPathFileAccessError, path);
+  if (unlink(path.c_str()) != 0) ThrowFromErrno(errno, path);
+}
+
+std::vector<std::string> ListMatchingFiles(std::string_view pattern) {
+  std::string p = ToHostSeparators(pattern);
+  size_t slash = p.find_last_of('/');
+  std::string dirPart = slash == std::string::npos ? std::string() : p.substr(0, slash + 1);
+  std::string filePart = slash == std::string::npos ? p : p.substr(slash + 1);
+  std::vector<std::string> out;
+  if (filePart.empty() || NamesADrive(pattern)) return out;
+  std::string dir = dirPart.empty() ? std::string(".") : dirPart;
+  if (!dirPart.empty()) {
+    auto resolved = ResolveExisting(dirPart);
+    if (!resolved) return out;
+    dir = *resolved;
+  }
+  DIR* d = opendir(dir.c_str());
+  if (!d) return out;
+  while (dirent* e = readdir(d)) {
+    std::string n = e->d_name;
+    if (n == "." || n == "..") continue;
+    if (!WildcardMatch(filePart, n)) continue;
+    struct stat st;
+    std::string full = (dir.back() == '/' ? dir : dir + "/") + n;
+    if (stat(full.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) continue;
+    out.push_back(dirPart + n);
+  }
+  closedir(d);
+  std::sort(out.begin(), out.end());
+  return out;
+}
+
+bool IsSameFile(std::string_view a, std::string_view b) {
+  auto pa = ResolveExisting(a), pb = ResolveExisting(b);
+  if (!pa || !pb) return false;
+  struct stat sa, sb;
+  if (stat(pa->c_str(), &sa) != 0 || stat(pb->c_str(), &sb) != 0) return false;
+  return sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
+}
+
+bool IsExecutableFile(std::string_view name) {
+  auto p = ResolveExisting(name);
+  return p && access(p->c_str(), X_OK) == 0;
+}
+
+std::string ReadFileBytes(std::string_view name) {
+  std::string path = ExistingOrThrow(name);
+  std::FILE* f = OpenOrThrow(path, "rb");
+  std::string data;
+  char buf[65536];
+  size_t n;
+  while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) data.append(buf, n);
+  bool failed = std::ferror(f);
+  int e = errno;
+  std::fclose(f);
+  if (failed) ThrowFromErrno(e, path);
+  return data;
+}
+
+void CopyFileBytes(std::string_view source, std::string_view target) {
+  std::string from = ExistingOrThrow(source);
+  std::string to = ResolveForCreate(target);
+  std::FILE* in = OpenOrThrow(from, "rb");
+  std::FILE* out = std::fopen(to.c_str(), "wb");
+  if (!out) {
+    int e = errno;
+    std::fclose(in);
+    ThrowFromErrno(e, to);
+  }
+  char buf[65536];
+  size_t n;
+  int failure = 0;
+  while ((n = std::fread(buf, 1, sizeof buf, in)) > 0) {
+    if (std::fwrite(buf, 1, n, out) != n) {
+      failure = errno;
+      break;
+    }
+  }
+  if (!failure && std::ferror(in)) failure = errno ? errno : EIO;
+  std::fclose(in);
+  if (std::fclose(out) != 0 && !failure) failure = errno;
+  if (failure) ThrowFromErrno(failure, to);
+  struct stat st;
+  if (stat(from.c_str(), &st) == 0) {
+    struct stat dt;
+    if (stat(to.c_str(), &dt) == 0)
+      chmod(to.c_str(), (dt.st_mode & 07777 & ~0111) | (st.st_mode & 0111));
+  }
+}
+
+// ---- TextInput -------------------------------------------------------------
+
+TextInput::TextInput(std::string_view name) : buffer_(65536) {
+  name_ = ExistingOrThrow(name);
+  struct stat st;
+  if (stat(name_.c_str(), &st) == 0 && S_ISDIR(st.st_mode))
+    throw RunError(err::kPathFileAccessError, name_);
+  file_ = OpenOrThrow(name_, "rb");
+}
+
+TextInput::~TextInput() { Close(); }
+
+void TextInput::Close() {
+  if (file_) std::fclose(file_);
+  file_ = nullptr;
+}
+
+bool TextInput::Fill() {
+  if (ended_ || !file_) return false;
+  len_ = std::fread(buffer_.data(), 1, buffer_.size(), file_);
+  pos_ = 0;
+  if (len_ == 0) {
+    if (std::ferror(file_)) ThrowFromErrno(errno ? errno : EIO, name_);
+    ended_ = true;
+    return false;
+  }
+  return true;
+}
+
+int TextInput::Peek() {
+  if (pos_ >= len_ && !Fill()) return -1;
+  unsigned char c = static_cast<unsigned char>(buffer_[pos_]);
+  if (c == 0x1A) {
+    ended_ = true;
+    len_ = pos_;
+    return -1;
+  }
+  return c;
+}
+
+int TextInput::Get() {
+  int c = Peek();
+  if (c >= 0) ++pos_;
+  return c;
+}
+
+bool TextInput::AtEnd() { return Peek() < 0; }
+
+bool TextInput::ReadLine(std::string& line) {
+  line.clear();
+  if (Peek() < 0) return false;
+  for (;;) {
+    // Take the run of ordinary bytes in one step.
+    if (pos_ >= len_ && !Fill()) return true;
+    const char* start = buffer_.data() + pos_;
+    const char* end = buffer_.data() + len_;
+    const char* p = start;
+    while (p < end && *p != '\r' && *p != '\n' && *p != 0x1A) ++p;
+    line.append(start, static_cast<size_t>(p - start));
+    pos_ += static_cast<size_t>(p - start);
+    if (p == end) continue;
+    int c = Get();
+    if (c < 0) return true;  // 0x1A
+    if (c == '\r' && Peek() == '\n') Get();
+    return true;
+  }
+}
+
+std::string TextInput::LineInput() {
+  std::string line;
+  if (!ReadLine(line)) throw RunError(err::kInputPastEnd, name_);
+  return line;
+}
+
+// ---- TextOutput ------------------------------------------------------------
+
+TextOutput::TextOutput(std::string_view name, Mode mode) {
+  name_ = ResolveForCreate(name);
+  file_ = OpenOrThrow(name_, mode == Mode::kAppend ? "ab" : "wb");
+  std::setvbuf(file_, nullptr, _IOFBF, 1 << 16);
+}
+
+TextOutput::~TextOutput() {
+  if (file_) std::fclose(file_);
+}
+
+void TextOutput::Write(std::string_view bytes) {
+  if (!file_) throw RunError(err::kBadFileMode, name_);
+  if (bytes.empty()) return;
+  if (std::fwrite(bytes.data(), 1, bytes.size(), file_) != bytes.size())
+    ThrowFromErrno(errno ? errno : EIO, name_);
+}
+
+void TextOutput::WriteLine(std::string_view line) {
+  Write(line);
+  Write("\r\n");
+}
+
+void TextOutput::Close() {
+  if (!file_) return;
+  std::FILE* f = file_;
+  file_ = nullptr;
+  if (std::fclose(f) != 0) ThrowFromErrno(errno ? errno : EIO, name_);
+}
+
+// ---- RecordFile ------------------------------------------------------------
+
+RecordFile::RecordFile(std::string_view name, size_t recordLength, Mode mode)
+    : length_(recordLength) {
+  if (length_ == 0) throw RunError(err::kBadRecordNumber, std::string(name));
+  switch (mode) {
+    case Mode::kRead:
+      name_ = ExistingOrThrow(name);
+      file_ = OpenOrThrow(name_, "rb");
+      break;
+    case Mode::kReadWrite:
+      if (auto p = ResolveExisting(name)) {
+        name_ = *p;
+        file_ = OpenOrThrow(name_, "r+b");
+      } else {
+        name_ = ResolveForCreate(name);
+        file_ = OpenOrThrow(name_, "w+b");
+      }
+      break;
+    case Mode::kCreate:
+      name_ = ResolveForCreate(name);
+      file_ = OpenOrThrow(name_, "w+b");
+      break;
+  }
+  std::setvbuf(file_, nullptr, _IOFBF, 1 << 16);
+}
+
+RecordFile::~RecordFile() {
+  if (file_) std::fclose(file_);
+}
+
+long long RecordFile::ByteLength() {
+  if (!file_) throw RunError(err::kBadFileMode, name_);
+  std::fflush(file_);
+  struct stat st;
+  if (fstat(fileno(file_), &st) != 0) ThrowFromErrno(errno, name_);
+  return static_cast<long long>(st.st_size);
+}
+
+std::string RecordFile::Read(long long n) {
+  if (!file_) throw RunError(err::kBadFileMode, name_);
+  if (n < 1) throw RunError(err::kBadRecordNumber, name_);
+  long long offset = (n - 1) * static_cast<long long>(length_);
+  if (position_ != offset || writing_) {
+    if (fseeko(file_, offset, SEEK_SET) != 0) ThrowFromErrno(errno, name_);
+    writing_ = false;
+  }
+  std::string rec(length_, '\0');
+  size_t got = std::fread(rec.data(), 1, length_, file_);
+  if (got < length_) {
+    if (std::ferror(file_)) ThrowFromErrno(errno ? errno : EIO, name_);
+    std::clearerr(file_);
+    position_ = -1;
+  } else {
+    position_ = offset + static_cast<long long>(length_);
+  }
+  return rec;
+}
+
+void RecordFile::Write(long long n, std::string_view record) {
+  if (!file_) throw RunError(err::kBadFileMode, name_);
+  if (n < 1) throw RunError(err::kBadRecordNumber, name_);
+  long long offset = (n - 1) * static_cast<long long>(length_);
+  if (position_ != offset || !writing_) {
+    if (fseeko(file_, offset, SEEK_SET) != 0) ThrowFromErrno(errno, name_);
+    writing_ = true;
+  }
+  std::string rec(record.substr(0, length_));
+  rec.resize(length_, '\0');
+  if (std::fwrite(rec.data(), 1, length_, file_) != length_) ThrowFromErrno(errno ? errno : EIO, name_);
+  position_ = offset + static_cast<long long>(length_);
+}
+
+void RecordFile::Flush() {
+  if (file_ && std::fflush(file_) != 0) ThrowFromErrno(errno ? errno : EIO, name_);
+}
+
+void RecordFile::Close() {
+  if (!file_) return;
+  std::FILE* f = file_;
+  file_ = nullptr;
+  if (std::fclose(f) != 0) ThrowFromErrno(errno ? errno : EIO, name_);
+}
+
+}  // namespace host

@@ -1,0 +1,113 @@
+// Files under DOS names.  Every open, create, delete, existence test and
+// listing goes through the resolver of dos_names.h; every failure throws a
+// RunError with the number of the programs' error tables.
+//
+// Text files are written as code page 437 bytes with CR LF line ends.  When
+// read, a line ends at CR LF, LF or a lone CR, and a 0x1A byte ends the file.
+#pragma once
+
+#include <sys/types.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace host {
+
+// True when name is a file (or device) that can be opened for reading; false
+// for directories, missing files and names that name a drive.  Never throws.
+bool CanOpenForReading(std::string_view name);
+bool DirectoryExists(std::string_view name);
+// Throws RunError 53 when missing.
+long long FileLength(std::string_view name);
+void RemoveFile(std::string_view name);
+// The names of the files (not directories) matching pattern, whose last
+// component may hold the DOS wildcards * and ?, case-insensitively.  Each name
+// returned is the pattern's directory part as given followed by the file's own
+// name.  A missing directory gives no names.
+std::vector<std::string> ListMatchingFiles(std::string_view pattern);
+// True when both names resolve to the same file (device and inode).
+bool IsSameFile(std::string_view a, std::string_view b);
+bool IsExecutableFile(std::string_view name);
+// Whole file as bytes.
+std::string ReadFileBytes(std::string_view name);
+// Copies source onto target byte for byte; the target keeps the source's
+// execute permission bits.  The caller makes sure they are not the same file.
+void CopyFileBytes(std::string_view source, std::string_view target);
+
+// Sequential text input (OPEN ... FOR INPUT).
+class TextInput {
+ public:
+  explicit TextInput(std::string_view name);  // throws 53 / 76 / 70 ...
+  ~TextInput();
+  TextInput(const TextInput&) = delete;
+  TextInput& operator=(const TextInput&) = delete;
+
+  // Reads the next line without its end into line; false at the end of the
+  // file (nothing read).
+  bool ReadLine(std::string& line);
+  // LINE INPUT: like ReadLine, but reading past the end throws RunError 62.
+  std::string LineInput();
+  bool AtEnd();  // EOF(): no further line can be read
+  void Close();
+
+ private:
+  int Peek();
+  int Get();
+  bool Fill();
+  std::FILE* file_ = nullptr;
+  std::string name_;
+  std::vector<char> buffer_;
+  size_t pos_ = 0, len_ = 0;
+  bool ended_ = false;  // physical end or 0x1A seen
+};
+
+// Sequential text output (OPEN ... FOR OUTPUT / APPEND).
+class TextOutput {
+ public:
+  enum class Mode { kCreate, kAppend };
+  explicit TextOutput(std::string_view name, Mode mode = Mode::kCreate);
+  ~TextOutput();  // closes; errors on this path are lost, so call Close()
+  TextOutput(const TextOutput&) = delete;
+  TextOutput& operator=(const TextOutput&) = delete;
+
+  void Write(std::string_view bytes);
+  void WriteLine(std::string_view line);  // line + CR LF
+  void Close();                            // throws when the data cannot be written
+
+ private:
+  std::FILE* file_ = nullptr;
+  std::string name_;
+};
+
+// A file of fixed-length records (OPEN ... FOR RANDOM), numbered from 1.
+class RecordFile {
+ public:
+  enum class Mode { kRead, kReadWrite, kCreate };
+  RecordFile(std::string_view name, size_t recordLength, Mode mode);
+  ~RecordFile();
+  RecordFile(const RecordFile&) = delete;
+  RecordFile& operator=(const RecordFile&) = delete;
+
+  size_t RecordLength() const { return length_; }
+  long long ByteLength();
+  // GET: a record beyond the end of the file reads as zero bytes; a partial
+  // last record is padded with zero bytes.
+  std::string Read(long long recordNumber);
+  // PUT: record is cut or zero-padded to the record length.
+  void Write(long long recordNumber, std::string_view record);
+  void Flush();
+  void Close();
+
+ private:
+  std::FILE* file_ = nullptr;
+  std::string name_;
+  size_t length_;
+  long long position_ = -1;  // byte offset the stream is at, -1 unknown
+  bool writing_ = false;
+};
+
+}  // namespace host
