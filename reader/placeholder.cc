@@ -1,0 +1,1 @@
+// Keeps the reader libraries non-empty while a folder has no code yet.
