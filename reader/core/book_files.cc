@@ -1,0 +1,101 @@
+#include "reader/core/book_files.h"
+
+#include "common/file_utils.h"
+#include "host/basic_text.h"
+#include "host/environment.h"
+#include "host/files.h"
+#include "host/run_error.h"
+
+namespace reader {
+
+using host::Trim;
+
+namespace {
+
+bool Exists(const std::string& name) {
+  std::string n = name;
+  return common::FileExists(n) == 1;
+}
+
+// The first line of the configuration file; "" when it cannot be read.
+std::string ReadConfiguredBook(const std::string& programDir) {
+  std::string config;
+  const std::string candidates[] = {
+      common::CurrentDirectory() + "ZDT.CFG",
+      programDir + "ZDT.CFG",
+      common::FindFileDirectory("ZDT.CFG") + "ZDT.CFG",
+  };
+  for (const std::string& c : candidates) {
+    if (Exists(c)) {
+      config = c;
+      break;
+    }
+  }
+  if (config.empty()) return "";
+  try {
+    host::TextInput in(config);
+    std::string line;
+    if (!in.ReadLine(line)) return "";
+    return Trim(line);
+  } catch (const host::RunError&) {
+    return "";
+  }
+}
+
+// Whether a file can be created in the directory; the probe is removed.
+bool CanWriteIn(const std::string& directory) {
+  const std::string probe = directory + "{ZDT}TMP.TMP";
+  try {
+    host::TextOutput out(probe);
+    out.Close();
+  } catch (const host::RunError&) {
+    return false;
+  }
+  common::DeleteFile(probe);
+  return true;
+}
+
+}  // namespace
+
+std::string DropExtension(const std::string& bookName) {
+  size_t lastSeparator = bookName.find_last_of("/\\");
+  size_t start = lastSeparator == std::string::npos ? 0 : lastSeparator + 1;
+  size_t dot = bookName.find('.', start);
+  return dot == std::string::npos ? bookName : bookName.substr(0, dot);
+}
+
+bool FindBookFiles(ReaderState& state, const std::string& commandTail,
+                   const std::string& programDirectory) {
+  // The platform names the program's own directory; ZDT and then ZDK stand
+  // in when it cannot.
+  std::string programDir = Trim(programDirectory);
+  if (programDir.empty()) programDir = Trim(host::GetEnvironment("ZDT"));
+  if (programDir.empty()) programDir = Trim(host::GetEnvironment("ZDK"));
+  state.programDir = WithTrailingSeparator(programDir);
+
+  std::string bookName = Trim(commandTail);
+  if (bookName.empty()) bookName = ReadConfiguredBook(state.programDir);
+  if (bookName.empty()) bookName = "ZDT";
+  bookName = DropExtension(bookName);
+  const std::string stem = common::StripPath(bookName);
+
+  state.bookDir = common::FindFileDirectory(bookName + ".TOC");
+
+  std::string tempDir = Trim(host::GetEnvironment("TEMP"));
+  if (tempDir.empty()) tempDir = common::CurrentDirectory();
+  state.tempDir = WithTrailingSeparator(tempDir);
+  if (!CanWriteIn(state.tempDir)) state.tempDir = common::CurrentDirectory();
+
+  state.moduleList = state.bookDir + stem + ".MFL";
+  state.keywordFile = state.bookDir + stem + ".KYW";
+  state.mainFile = state.bookDir + stem + ".TOC";
+  state.indexFile = state.bookDir + stem + ".IDX";
+
+  state.helpBook = common::FindFileDirectory(state.programDir + "ZDT.HLP") + "ZDT.HLP";
+  state.popupHelpFile = common::FindFileDirectory(state.programDir + "ZDTPOP.HLP") + "ZDTPOP.HLP";
+
+  RebuildWorkFileNames(state);
+  return Exists(state.mainFile);
+}
+
+}  // namespace reader

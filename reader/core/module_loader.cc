@@ -1,0 +1,261 @@
+#include "reader/core/module_loader.h"
+
+#include <climits>
+
+#include "bookformat/markup.h"
+#include "common/file_utils.h"
+#include "host/basic_text.h"
+#include "host/files.h"
+#include "host/run_error.h"
+#include "reader/core/feedback.h"
+#include "reader/core/history.h"
+
+namespace reader {
+
+using bookformat::kControl;
+using bookformat::kHeadingMark;
+using bookformat::kLinkEnd;
+using bookformat::kLinkStart;
+using bookformat::kLinkTextStart;
+using host::InStr;
+using host::Left;
+using host::Mid;
+using host::Trim;
+
+namespace {
+
+const std::string kStart(1, kLinkStart);
+const std::string kEnd(1, kLinkEnd);
+const std::string kTextStart(1, kLinkTextStart);
+
+// A number as the control lines and link targets write it.
+int NumberOf(const std::string& text) {
+  double v = host::Val(text);
+  if (v > INT_MAX) return INT_MAX;
+  if (v < INT_MIN) return INT_MIN;
+  return static_cast<int>(host::RoundHalfEven(v));
+}
+
+// The full name of a work file or of the help book whose bare name equals
+// name's, or "".
+std::string ReaderFileNamed(const ReaderState& state, const std::string& name) {
+  const std::string bare = common::StripPath(name);
+  for (const std::string* file : {&state.bookmarkFile, &state.notepadFile, &state.workFile,
+                                  &state.historyFile, &state.resultsFile, &state.helpBook}) {
+    if (bare == common::StripPath(*file)) return *file;
+  }
+  return "";
+}
+
+std::string ReplaceAll(std::string s, char from, const std::string& to) {
+  std::string out;
+  out.reserve(s.size());
+  for (char c : s) {
+    if (c == from)
+      out += to;
+    else
+      out += c;
+  }
+  return out;
+}
+
+}  // namespace
+
+std::string QualifyFileName(const ReaderState& state, const std::string& name) {
+  std::string n = Trim(name);
+  if (InStr(n, ":") > 0) return n;
+  std::string own = ReaderFileNamed(state, n);
+  if (!own.empty()) return own;
+  return state.bookDir + common::RelativeToDirectory(n, state.bookDir);
+}
+
+std::string ResolveLinkTarget(const ReaderState& state, const std::string& name,
+                              const std::string& linkDirectory) {
+  std::string n = Trim(name);
+  std::string own = ReaderFileNamed(state, n);
+  if (!own.empty()) return own;
+  return common::RelativeToDirectory(linkDirectory + n, state.bookDir);
+}
+
+std::string StripMarkup(std::string line) {
+  long s;
+  while ((s = InStr(line, kStart)) > 0) {
+    long m = InStr(line, kTextStart);
+    long last = std::max(s, m);
+    line = Left(line, s - 1) + Mid(line, last + 1);
+  }
+  std::string out;
+  out.reserve(line.size());
+  for (char c : line)
+    if (c != kLinkEnd) out += c;
+  return out;
+}
+
+std::string ScanLinks(ReaderState& state, std::string line, int lineNumber,
+                      const std::string& linkDirectory) {
+  long p = 0;
+  while (InStr(line, kTextStart) > 0) {
+    long s = InStr(p + 1, line, kStart);
+    long m = s == 0 ? InStr(line, kTextStart) : InStr(s + 1, line, kTextStart);
+    // A start mark with no target end after it, while an earlier 0x16
+    // stands in the line: nothing more can be cut from this line.
+    if (s > 0 && m == 0) break;
+    if (s > 0 && s < m && state.linkCount < kMaxLinks) {
+      std::string t = Mid(line, s + 1, m - s - 1);
+      Link& link = state.linkTable[++state.linkCount];
+      link.line = lineNumber;
+      link.column = static_cast<int>(s);
+      long comma = InStr(t, ",");
+      std::string target;
+      if (comma >= 2) {
+        target = Left(t, comma - 1);
+        link.targetLine = NumberOf(Mid(t, comma + 1));
+      } else {
+        target = t;
+        link.targetLine = 0;
+      }
+      link.target = ResolveLinkTarget(state, target, linkDirectory);
+    }
+    line = Left(line, s) + Mid(line, m + 1);
+    p = s;
+  }
+  return line;
+}
+
+namespace {
+
+void ObeyControlLine(ReaderState& state, const std::string& line, bool& aboutRestarted,
+                     std::string& linkDirectory) {
+  const char letter = line[1];
+  const std::string argument = Mid(line, 3);
+  const int number = NumberOf(argument);
+  switch (letter) {
+    case bookformat::kTitleLetter: {
+      std::string title = host::RTrim(argument);
+      long room = std::max(0, state.textWidth - 2);
+      if (static_cast<long>(title.size()) > room) title = Left(title, room);
+      state.moduleTitle = title;
+      break;
+    }
+    case bookformat::kTempDirLetter:
+      state.tempDir = WithTrailingSeparator(Trim(argument));
+      RebuildWorkFileNames(state);
+      break;
+    case bookformat::kPrinterLetter:
+      state.printerType = number;
+      break;
+    case bookformat::kLinkDirLetter:
+      linkDirectory =
+          WithTrailingSeparator(common::RelativeToDirectory(Trim(argument), state.bookDir));
+      break;
+    case bookformat::kAboutLetter:
+      if (!aboutRestarted) {
+        state.aboutCount = 0;
+        aboutRestarted = true;
+      }
+      if (state.aboutCount < kMaxAboutLines)
+        state.aboutLines[++state.aboutCount] = host::PadRight(argument, kAboutLineWidth);
+      break;
+    case bookformat::kRowsLetter:
+      if (number > 3 && number < 10) {
+        state.textTop = number;
+        state.textRows = 26 - 2 * number;
+      }
+      break;
+    case bookformat::kColumnsLetter: {
+      // A value below one half would round to column 0, which the screen
+      // does not have: such a line is ignored.
+      double value = host::Val(argument);
+      if (value > 0 && value < 30 && number >= 1) {
+        state.textLeft = number;
+        state.textWidth = 81 - 2 * number;
+      }
+      break;
+    }
+    case bookformat::kHelpBookLetter:
+      state.helpBook = argument;
+      break;
+    case bookformat::kModuleListLetter:
+      state.moduleList = argument;
+      break;
+    default:
+      break;
+  }
+}
+
+void ReadDocument(ReaderState& state, host::TextInput& in) {
+  bool aboutRestarted = false;
+  std::string linkDirectory;
+  std::string line;
+  while (state.lineCount < kMaxLines && in.ReadLine(line)) {
+    line = ReplaceAll(std::move(line), '\t', "      ");
+    if (line.size() > 1 && line[0] == kControl) {
+      ObeyControlLine(state, line, aboutRestarted, linkDirectory);
+      continue;
+    }
+    const int n = ++state.lineCount;
+    if (!line.empty() && line[0] == kHeadingMark) {
+      state.lineColour[n] = kHighlightFore;
+      line.erase(0, 1);
+    } else {
+      state.lineColour[n] = kTextFore;
+    }
+    line = ScanLinks(state, std::move(line), n, linkDirectory);
+    for (char& c : line)
+      if (c == '\f') c = ' ';
+    state.docLines[n] = host::PadRight(line, kLineWidth);
+  }
+}
+
+}  // namespace
+
+int LoadModule(ReaderState& state, std::string& name) {
+  state.selectionActive = false;
+  name = QualifyFileName(state, name);
+
+  std::string probe = name;
+  const bool exists = common::FileExists(probe) == 1;
+  if (!exists) {
+    Message(state, "Module (" + name + ") not found", 10);
+  } else if (name != state.currentFile || state.currentFile == state.resultsFile) {
+    state.lineCount = 0;
+    state.linkCount = 0;
+    state.moduleTitle = name;
+    state.currentFile = name;
+    state.textTop = 3;
+    state.textLeft = 2;
+    state.textWidth = 78;
+    state.textRows = 20;
+    Hint(state, "Please wait...");
+    {
+      // The file was there a moment ago; when it cannot be read now the
+      // run-time error goes to the critical-error trap, as any other.
+      host::TextInput in(name);
+      ReadDocument(state, in);
+      in.Close();
+    }
+    state.cursorLine = 1;
+    state.cursorCol = 1;
+    state.topLine = 1;
+    if (state.moduleTitle.empty()) state.moduleTitle = state.currentFile;
+    AppendHistory(state);
+  }
+
+  const std::string top = state.backDepth > 0 ? state.backStack[state.backDepth].file : "";
+  if (!top.empty() && top == state.resultsFile)
+    Hint(state, "Hint: F3=Find Hit   F7=Prev Hit Module    F8=Next Hit Module");
+  else
+    Hint(state, "");
+
+  if (state.lineCount < 1) {
+    for (int i = 1; i <= 10; ++i) {
+      state.docLines[i] = host::Space(kLineWidth);
+      state.lineColour[i] = 0;
+    }
+    state.lineCount = 10;
+  }
+  if (state.lineCount < kMaxLines) state.docLines[state.lineCount + 1] = host::Space(kLineWidth);
+  return state.lineCount;
+}
+
+}  // namespace reader

@@ -1,0 +1,36 @@
+// Loading a book file into the document, and the names around it.
+//
+// A displayable book file is read line by line:
+//   ESC letter value   a control line: obeyed, neither shown nor counted
+//   0x18 text          a heading line, shown in the highlight colour
+//   anything else      a text line
+// In a text line every link 0x11 target 0x16 text 0x10 keeps only its marks
+// and its text (0x11 text 0x10); the target goes to LinkTable.
+#pragma once
+
+#include <string>
+
+#include "reader/core/reader_state.h"
+
+namespace reader {
+
+// The full name of a file the reader opens: a work file or the help book by
+// its own name, anything else under the book directory.
+std::string QualifyFileName(const ReaderState& state, const std::string& name);
+// The target stored for a link: a work file or the help book by its full
+// name, anything else relative to the book directory, in capitals.
+std::string ResolveLinkTarget(const ReaderState& state, const std::string& name,
+                              const std::string& linkDirectory);
+// The line without link marks and without the targets of raw links.
+std::string StripMarkup(std::string line);
+
+// Cuts the targets out of one text line (number lineNumber), records its
+// links in LinkTable while there is room, and returns the line as stored.
+std::string ScanLinks(ReaderState& state, std::string line, int lineNumber,
+                      const std::string& linkDirectory);
+
+// Loads the file unless it is the document shown already (the search results
+// are always read again).  name is qualified in place.  Returns LineCount.
+int LoadModule(ReaderState& state, std::string& name);
+
+}  // namespace reader

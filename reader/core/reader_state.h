@@ -1,0 +1,166 @@
+// The reader's shared state: one object, created at start-up and passed by
+// reference to every routine of the reader.
+//
+// The document is a set of 1-based tables (element 0 exists and is unused):
+//   docLines[1..kMaxLines]   each exactly kLineWidth bytes, blank padded
+//   lineColour[1..kMaxLines] foreground colour of each line
+//   linkTable[1..kMaxLinks]  the links of the document in line order
+// Only LoadModule fills the document; the viewer moves the cursor in it; the
+// notepad and the list commands change it in place.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace ui {
+struct Screen;
+}
+
+namespace reader {
+
+constexpr int kMaxLines = 1024;
+constexpr int kMaxLinks = 1024;
+constexpr int kLineWidth = 90;
+constexpr int kBackStackSize = 25;
+constexpr int kMaxAboutLines = 5;
+constexpr int kAboutLineWidth = 57;
+
+// Colour settings, fixed for the whole run.
+constexpr int kBarFore = 0;
+constexpr int kBarBack = 7;
+constexpr int kTextFore = 7;
+constexpr int kTextBack = 1;
+constexpr int kSelectFore = 7;
+constexpr int kSelectBack = 1;
+constexpr int kBoxBack = 7;
+constexpr int kShadowColour = 0;
+constexpr int kHighlightFore = 15;
+
+// Command codes that no key produces and the menu's own results.
+namespace code {
+constexpr int kNone = 0;
+constexpr int kMenuOpened = 1;
+constexpr int kExit = 999;
+constexpr int kMenuDisabled = 1024;
+constexpr int kMenuCancelled = 1027;
+}  // namespace code
+
+struct Link {
+  std::string target;  // the whole resolved name (never cut: a cut name is a broken link)
+  int line = 0;
+  int column = 0;      // of the start mark 0x11 in the stored line
+  int targetLine = 0;  // 0 = the top of the target
+};
+
+struct Place {
+  std::string file;
+  int cursorLine = 1;
+  int cursorCol = 1;
+};
+
+// The menu bar: titles 1..6, each with entries 1..10 (entry 0 unused).
+constexpr int kMenuCount = 6;
+constexpr int kMenuEntries = 10;
+constexpr int kMenuTitleWidth = 20;
+constexpr int kMenuEntryWidth = 22;
+
+struct MenuTitle {
+  std::string text;  // kMenuTitleWidth bytes, blank padded
+  int row = 1;
+  int column = 1;
+  int boxWidth = 0;  // inner width of the pull-down box
+  int entryCount = 0;
+};
+
+struct MenuEntry {
+  std::string text;       // kMenuEntryWidth bytes; all blanks: a separator
+  char hotLetter = ' ';
+  int code = 0;
+  int enabled = 0;
+  int helpTopic = 0;
+};
+
+struct ReaderState {
+  ReaderState();
+
+  // The document.
+  std::vector<std::string> docLines;
+  std::vector<int> lineColour;
+  std::vector<Link> linkTable;
+  int lineCount = 0;
+  int linkCount = 0;
+
+  // View state.
+  int topLine = 1;
+  int bottomLine = 1;
+  int cursorLine = 1;
+  int cursorCol = 1;
+  bool selectionActive = false;
+  int selAnchorLine = 1;
+  int selAnchorCol = 1;
+  int thumbRow = 0;
+
+  // Window geometry, reset by every load.
+  int textTop = 3;
+  int textRows = 20;
+  int textLeft = 2;
+  int textWidth = 78;
+
+  // File-name settings (directories end in "/", or are empty).
+  std::string programDir;
+  std::string bookDir;
+  std::string tempDir;
+  std::string mainFile;
+  std::string moduleList;
+  std::string keywordFile;
+  std::string indexFile;
+  std::string helpBook;
+  std::string popupHelpFile;
+  std::string workFile;
+  std::string resultsFile;
+  std::string notepadFile;
+  std::string historyFile;
+  std::string clipboardFile;
+  std::string bookmarkFile;
+
+  // The document shown.
+  std::string currentFile;
+  std::string moduleTitle;
+
+  // BackStack[1..kBackStackSize], backDepth in use; entry 1 is the oldest.
+  std::vector<Place> backStack;
+  int backDepth = 0;
+
+  // AboutLines[1..kMaxAboutLines], each kAboutLineWidth bytes.
+  std::vector<std::string> aboutLines;
+  int aboutCount = 0;
+
+  // Other settings.
+  int printerType = 0;
+  std::string searchSettings = "  XX";
+  int errorFlag = 0;
+  int commandCode = 0;
+  int lastKey = 0;
+  int menuMode = 0;
+  int currentMenu = 1;
+  std::vector<MenuTitle> menuTitles;                // [1..kMenuCount]
+  std::vector<std::vector<MenuEntry>> menuEntries;  // [1..kMenuCount][0..kMenuEntries]
+  int insertMode = 1;
+  int mousePresent = 0;
+  bool redrawPending = false;
+
+  // The text the hint line shows now (kept so the state can be inspected).
+  std::string hint;
+
+  // The screen toolkit's context; null only in tests of pure logic.
+  ui::Screen* screen = nullptr;
+};
+
+// "/" appended to a non-empty directory that does not end in a separator.
+std::string WithTrailingSeparator(const std::string& directory);
+// WorkFile ... BookmarkFile rebuilt from tempDir.
+void RebuildWorkFileNames(ReaderState& state);
+// Lines 1..kMaxLines blank, LineCount 0, TopLine 1, BottomLine 1.
+void ClearDocument(ReaderState& state);
+
+}  // namespace reader
