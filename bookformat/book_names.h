@@ -21,6 +21,13 @@ constexpr int kModuleListWidth = 72;
 
 // UniqueId + module number in five digits + ".ZDX": ZDT00003.ZDX.
 std::string ModuleFileName(const std::string& uniqueId, long module);
+// The name cut before the first "." of its last component ("\" and "/" both
+// separate), so "./out/ZDT.TOC" gives "./out/ZDT" and "../books/" stays.
+std::string WithoutExtension(const std::string& name);
+// A line of the module file list as the index builder reads it: the text
+// before the first "|" when "|" stands at the second position or later, else
+// the whole line; leading and trailing blanks removed.
+std::string ModuleListFileName(const std::string& line);
 // "{ZDT}" + n + ".TOC"
 std::string TocContinuationName(long n);
 // UniqueId + n + ".KYW"

@@ -4,6 +4,7 @@
 
 #include "bookformat/object_record.h"
 #include "host/basic_text.h"
+#include "host/files.h"
 
 namespace bookformat {
 
@@ -59,6 +60,25 @@ IndexRecord EndOfInputRecord() {
   r.word = std::string(kIndexWordLength, static_cast<char>(0xFE));
   r.group = kEndOfInputGroup;
   return r;
+}
+
+long long IndexRecordCount(long long fileLength) {
+  return host::RoundHalfEven(static_cast<double>(fileLength) / kIndexRecordLength);
+}
+
+void WriteIndexFile(const std::string& name, const std::vector<IndexRecord>& records) {
+  host::TextOutput out(name);
+  for (const auto& r : records) out.Write(EncodeIndexRecord(r));
+  out.Close();
+}
+
+std::vector<IndexRecord> ReadIndexFile(const std::string& name) {
+  host::RecordFile file(name, kIndexRecordLength, host::RecordFile::Mode::kRead);
+  long long count = IndexRecordCount(file.ByteLength());
+  std::vector<IndexRecord> records;
+  records.reserve(static_cast<size_t>(count));
+  for (long long n = 1; n <= count; ++n) records.push_back(DecodeIndexRecord(file.Read(n)));
+  return records;
 }
 
 }  // namespace bookformat

@@ -15,6 +15,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace bookformat {
 
@@ -39,8 +40,17 @@ int ModuleAt(int group, const ModuleBitmap& bits, int slot);
 // The 25-character key: the 20 bytes of word + the group in five digits.
 std::string RecordKey(const IndexRecord& record);
 
+// Reads 30 bytes (fewer are zero-padded).
 IndexRecord DecodeIndexRecord(std::string_view bytes);
+// The 30 bytes of the record; word padded with blanks or cut to 20.
 std::string EncodeIndexRecord(const IndexRecord& record);
+// The record count of an index file of this length: length / 30 rounded to
+// the nearest whole number, halves to even (a short tail of 15 bytes or
+// fewer is ignored; a longer one reads as a zero-padded record).
+long long IndexRecordCount(long long fileLength);
+// Whole index files, for tools and test fixtures.
+void WriteIndexFile(const std::string& name, const std::vector<IndexRecord>& records);
+std::vector<IndexRecord> ReadIndexFile(const std::string& name);
 // The record that stands for an exhausted merge input: 20 bytes 0xFE, group
 // 32767.  Its key sorts after every real key.  Never written.
 IndexRecord EndOfInputRecord();

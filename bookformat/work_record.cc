@@ -1,6 +1,7 @@
 #include "bookformat/work_record.h"
 
 #include "bookformat/object_record.h"
+#include "common/file_utils.h"
 #include "host/basic_text.h"
 
 namespace bookformat {
@@ -27,6 +28,27 @@ std::string EncodeWorkRecord(const WorkRecord& r) {
   b.replace(108, kWorkFileLength, host::PadRight(r.file, kWorkFileLength));
   PutInt16(b, 120, r.line);
   return b;
+}
+
+std::string EncodeKeywordRecord(const WorkRecord& r) {
+  std::string b = EncodeWorkRecord(r);
+  b.resize(kKeywordRecordLength, '\0');
+  return b;
+}
+
+std::string IncludeName(std::string_view objectText) {
+  std::string value = host::LTrim(host::Mid(objectText, 9));
+  return value.substr(0, value.find(' '));
+}
+
+std::string IncludeFileName(std::string_view objectText) { return common::StripPath(IncludeName(objectText)); }
+
+std::string WorkRecordTargetFile(const WorkRecord& r) {
+  if (r.kind == kIncludeKind) {
+    std::string whole = IncludeFileName(r.text);
+    if (!whole.empty()) return whole;
+  }
+  return host::RTrim(r.file);
 }
 
 }  // namespace bookformat

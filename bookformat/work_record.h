@@ -9,6 +9,11 @@
 //      104      4  sequence: a heading's position among non-directive lines
 //      108     12  target file name, blank padded (cut to 12)
 //      120      2  target line
+//
+// The 12-byte file field fitted DOS names; a copied #INCLUDE file may have a
+// longer name on the host, and a cut name is a broken link.  The record keeps
+// the whole object text, so WorkRecordTargetFile takes an #INCLUDE record's
+// name from there, whole; the layout stays as it is.
 #pragma once
 
 #include <cstdint>
@@ -36,5 +41,17 @@ struct WorkRecord {
 WorkRecord DecodeWorkRecord(std::string_view bytes);
 // 122 bytes; pad to 124 with two zero bytes for the keyword list.
 std::string EncodeWorkRecord(const WorkRecord& record);
+// The 124 bytes of a keyword-list record (the last two zero).
+std::string EncodeKeywordRecord(const WorkRecord& record);
+
+// The file an #INCLUDE line names, from its object text: the text from
+// column 9, leading blanks skipped, up to the first blank.  "" when none.
+std::string IncludeName(std::string_view objectText);
+// Its file-name part (StripPath), the target file of links to the line, in
+// the case written.
+std::string IncludeFileName(std::string_view objectText);
+// The target file of a work record without its padding: for an #INCLUDE
+// record the whole name from its text, otherwise the file field.
+std::string WorkRecordTargetFile(const WorkRecord& record);
 
 }  // namespace bookformat

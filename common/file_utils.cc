@@ -1,5 +1,7 @@
 #include "common/file_utils.h"
 
+#include <string_view>
+
 #include "host/basic_text.h"
 #include "host/environment.h"
 #include "host/files.h"
@@ -41,8 +43,16 @@ int FileExists(std::string& name) {
 }
 
 void DeleteFile(const std::string& name) {
+  std::string trimmed = Trim(name);
   try {
-    for (const std::string& file : host::ListMatchingFiles(Trim(name))) {
+    // A plain name deletes the one file the resolver picks, not every file
+    // that differs from it only in case.
+    std::string last = Mid(trimmed, LastSeparator(trimmed) + 1);
+    if (last.find_first_of("*?") == std::string::npos) {
+      host::RemoveFile(trimmed);
+      return;
+    }
+    for (const std::string& file : host::ListMatchingFiles(trimmed)) {
       try {
         host::RemoveFile(file);
       } catch (...) {
@@ -112,9 +122,12 @@ std::string RelativeToDirectory(const std::string& path, const std::string& dire
 }
 
 int CountOccurrences(const std::string& text, const std::string& pattern) {
+  // Position by position as described (overlaps count, an empty pattern
+  // counts every position), without building a substring for each.
+  std::string_view t = text;
   int count = 0;
-  for (long i = 1; i <= static_cast<long>(text.size()); ++i)
-    if (Mid(text, i, static_cast<long>(pattern.size())) == pattern) ++count;
+  for (size_t i = 0; i < t.size(); ++i)
+    if (t.substr(i, pattern.size()) == pattern) ++count;
   return count;
 }
 

@@ -25,6 +25,19 @@ class MouseDriver {
   virtual int ShiftFlags() = 0;
 };
 
+// The device of a program without a mouse (the builder, a reader with
+// ZDT_MOUSE=0 or on a terminal without mouse reports): reset answers 0, no
+// button is ever held, no Shift key is ever down.
+class NoMouseDriver : public MouseDriver {
+ public:
+  int Reset() override { return 0; }
+  void ShowPointer() override {}
+  void HidePointer() override {}
+  void GetState(int& buttons, int& x, int& y) override { buttons = x = y = 0; }
+  int PressCount(int) override { return 0; }
+  int ShiftFlags() override { return 0; }
+};
+
 int MouseReset(MouseDriver& driver);  // 1 with a driver (pointer then shown), else 0
 void ShowMouse(MouseDriver& driver);
 void HideMouse(MouseDriver& driver);

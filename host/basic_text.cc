@@ -95,6 +95,14 @@ double Val(std::string_view s) {
   return std::strtod(number.c_str(), nullptr);
 }
 
-long long RoundHalfEven(double v) { return static_cast<long long>(std::nearbyint(v)); }
+long long RoundHalfEven(double v) {
+  // A text of a few hundred digits reads as a huge (or infinite) value; it
+  // saturates instead of overflowing the conversion.
+  if (std::isnan(v)) return 0;
+  constexpr double kLimit = 9.2e18;
+  if (v >= kLimit) return static_cast<long long>(kLimit);
+  if (v <= -kLimit) return -static_cast<long long>(kLimit);
+  return static_cast<long long>(std::nearbyint(v));
+}
 
 }  // namespace host

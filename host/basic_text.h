@@ -45,7 +45,8 @@ std::string NumberText(long long n, bool moreFollows = true);
 // VAL: leading blanks, optional sign, digits, optional fraction; stops at the
 // first other byte.  A text without a number gives 0.
 double Val(std::string_view s);
-// Rounds halves to the even neighbour, as CINT does.
+// Rounds halves to the even neighbour, as CINT does.  Values beyond the
+// range of long long saturate; NaN gives 0.
 long long RoundHalfEven(double v);
 
 }  // namespace host

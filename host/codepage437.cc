@@ -125,6 +125,13 @@ bool Utf8ToCp437(std::string_view s, std::string& out, size_t* badOffset) {
       }
       cp = (cp << 6) | (static_cast<unsigned char>(s[i]) & 0x3F);
     }
+    // Overlong forms and surrogates are malformed, not other spellings of a
+    // character (C0 80 must not sneak in a zero byte).
+    static constexpr char32_t kSmallest[4] = {0, 0x80, 0x800, 0x10000};
+    if (cp < kSmallest[extra] || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) {
+      if (badOffset) *badOffset = start;
+      return false;
+    }
     auto b = UnicodeToCp437(cp);
     // U+0020 is also the glyph of 0x00; a typed blank stays a blank.
     if (!b) {

@@ -29,7 +29,9 @@ void ConsoleWrite(std::string_view text) {
   std::string out;
   out.reserve(text.size());
   for (unsigned char c : text) {
-    if (c < 0x20)
+    // The bytes that move the cursor or ring the bell keep their effect; every
+    // other byte is shown as its glyph, as the PC's screen did.
+    if (c == '\a' || c == '\b' || c == '\t' || c == '\n' || c == '\r' || c == 0x1B)
       out += static_cast<char>(c);
     else
       AppendUtf8(out, Cp437ToUnicode(c));

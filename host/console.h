@@ -1,7 +1,8 @@
 // Console output and input of the line-oriented programs (zdk, zdkindex).
 //
 // Text is code page 437; it is written as UTF-8 glyphs, control bytes (CR, LF,
-// BEL, ESC) passing through unchanged.  On a terminal the programs may place
+// BEL, BS, TAB, ESC) passing through unchanged and the other bytes below 0x20
+// shown as their glyphs.  On a terminal the programs may place
 // text with ConsoleLocate and colour it; when standard output is not a
 // terminal those calls write nothing, so the output is plain lines.
 #pragma once

@@ -19,12 +19,26 @@ std::string ExistingOrThrow(std::string_view name) {
   if (auto p = ResolveExisting(name)) return *p;
   std::string path = ToHostSeparators(name);
   if (name.empty() || NamesADrive(name)) throw RunError(err::kBadFileName, path);
-  // Tell a missing directory (76) from a missing file (53).
+  // Tell a missing directory (76) from a missing file (53); a file standing
+  // where a directory should be is a missing directory too.
   size_t slash = path.find_last_of('/');
-  if (slash != std::string::npos && slash > 0 && !ResolveExisting(path.substr(0, slash)))
-    throw RunError(err::kPathNotFound, path);
+  if (slash != std::string::npos && slash > 0) {
+    auto dir = ResolveExisting(path.substr(0, slash));
+    struct stat st;
+    if (!dir || stat(dir->c_str(), &st) != 0 || !S_ISDIR(st.st_mode))
+      throw RunError(err::kPathNotFound, path);
+  }
   throw RunError(err::kFileNotFound, path);
 }
+
+void ThrowIfDirectory(const std::string& path) {
+  struct stat st;
+  if (stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) throw RunError(err::kPathFileAccessError, path);
+}
+
+// Record numbers are 32-bit, as in BASIC; larger ones would overflow the
+// byte offset.
+constexpr long long kMaxRecordNumber = 2147483647;
 
 std::FILE* OpenOrThrow(const std::string& path, const char* mode) {
   std::FILE* f = std::fopen(path.c_str(), mode);
@@ -32,8 +46,19 @@ std::FILE* OpenOrThrow(const std::string& path, const char* mode) {
   return f;
 }
 
-// DOS wildcard match of one name component, ignoring ASCII case.
+// DOS wildcard match of one name component, ignoring ASCII case.  As on DOS,
+// a pattern ending in ".*" also matches a name without an extension, so
+// "*.*" matches every file.
+bool WildcardMatchPlain(std::string_view pattern, std::string_view name);
+
 bool WildcardMatch(std::string_view pattern, std::string_view name) {
+  if (WildcardMatchPlain(pattern, name)) return true;
+  return pattern.size() >= 2 && pattern.substr(pattern.size() - 2) == ".*" &&
+         name.find('.') == std::string_view::npos &&
+         WildcardMatchPlain(pattern.substr(0, pattern.size() - 2), name);
+}
+
+bool WildcardMatchPlain(std::string_view pattern, std::string_view name) {
   auto fold = [](char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 32) : c; };
   size_t p = 0, n = 0, starP = std::string_view::npos, starN = 0;
   while (n < name.size()) {
@@ -126,11 +151,13 @@ bool IsSameFile(std::string_view a, std::string_view b) {
 
 bool IsExecutableFile(std::string_view name) {
   auto p = ResolveExisting(name);
-  return p && access(p->c_str(), X_OK) == 0;
+  struct stat st;
+  return p && stat(p->c_str(), &st) == 0 && S_ISREG(st.st_mode) && access(p->c_str(), X_OK) == 0;
 }
 
 std::string ReadFileBytes(std::string_view name) {
   std::string path = ExistingOrThrow(name);
+  ThrowIfDirectory(path);
   std::FILE* f = OpenOrThrow(path, "rb");
   std::string data;
   char buf[65536];
@@ -145,6 +172,7 @@ std::string ReadFileBytes(std::string_view name) {
 
 void CopyFileBytes(std::string_view source, std::string_view target) {
   std::string from = ExistingOrThrow(source);
+  ThrowIfDirectory(from);
   std::string to = ResolveForCreate(target);
   std::FILE* in = OpenOrThrow(from, "rb");
   std::FILE* out = std::fopen(to.c_str(), "wb");
@@ -158,13 +186,13 @@ void CopyFileBytes(std::string_view source, std::string_view target) {
   int failure = 0;
   while ((n = std::fread(buf, 1, sizeof buf, in)) > 0) {
     if (std::fwrite(buf, 1, n, out) != n) {
-      failure = errno;
+      failure = errno ? errno : EIO;
       break;
     }
   }
   if (!failure && std::ferror(in)) failure = errno ? errno : EIO;
   std::fclose(in);
-  if (std::fclose(out) != 0 && !failure) failure = errno;
+  if (std::fclose(out) != 0 && !failure) failure = errno ? errno : EIO;
   if (failure) ThrowFromErrno(failure, to);
   struct stat st;
   if (stat(from.c_str(), &st) == 0) {
@@ -178,9 +206,7 @@ void CopyFileBytes(std::string_view source, std::string_view target) {
 
 TextInput::TextInput(std::string_view name) : buffer_(65536) {
   name_ = ExistingOrThrow(name);
-  struct stat st;
-  if (stat(name_.c_str(), &st) == 0 && S_ISDIR(st.st_mode))
-    throw RunError(err::kPathFileAccessError, name_);
+  ThrowIfDirectory(name_);
   file_ = OpenOrThrow(name_, "rb");
 }
 
@@ -287,11 +313,13 @@ RecordFile::RecordFile(std::string_view name, size_t recordLength, Mode mode)
   switch (mode) {
     case Mode::kRead:
       name_ = ExistingOrThrow(name);
+      ThrowIfDirectory(name_);
       file_ = OpenOrThrow(name_, "rb");
       break;
     case Mode::kReadWrite:
       if (auto p = ResolveExisting(name)) {
         name_ = *p;
+        ThrowIfDirectory(name_);
         file_ = OpenOrThrow(name_, "r+b");
       } else {
         name_ = ResolveForCreate(name);
@@ -320,7 +348,7 @@ long long RecordFile::ByteLength() {
 
 std::string RecordFile::Read(long long n) {
   if (!file_) throw RunError(err::kBadFileMode, name_);
-  if (n < 1) throw RunError(err::kBadRecordNumber, name_);
+  if (n < 1 || n > kMaxRecordNumber) throw RunError(err::kBadRecordNumber, name_);
   long long offset = (n - 1) * static_cast<long long>(length_);
   if (position_ != offset || writing_) {
     if (fseeko(file_, offset, SEEK_SET) != 0) ThrowFromErrno(errno, name_);
@@ -340,7 +368,7 @@ std::string RecordFile::Read(long long n) {
 
 void RecordFile::Write(long long n, std::string_view record) {
   if (!file_) throw RunError(err::kBadFileMode, name_);
-  if (n < 1) throw RunError(err::kBadRecordNumber, name_);
+  if (n < 1 || n > kMaxRecordNumber) throw RunError(err::kBadRecordNumber, name_);
   long long offset = (n - 1) * static_cast<long long>(length_);
   if (position_ != offset || !writing_) {
     if (fseeko(file_, offset, SEEK_SET) != 0) ThrowFromErrno(errno, name_);

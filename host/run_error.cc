@@ -24,9 +24,11 @@ int RunErrorNumberFromErrno(int e, const std::string& path) {
     case ENOENT: return ParentDirectoryMissing(path) ? err::kPathNotFound : err::kFileNotFound;
     case EACCES:
     case EPERM:
-    case EROFS: return err::kPermissionDenied;
+    case EROFS:
+    case ETXTBSY: return err::kPermissionDenied;
     case ENOSPC:
-    case EDQUOT: return err::kDiskFull;
+    case EDQUOT:
+    case EFBIG: return err::kDiskFull;
     case EIO: return err::kDeviceIoError;
     case EMFILE:
     case ENFILE: return err::kTooManyFiles;

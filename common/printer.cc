@@ -1,0 +1,122 @@
+#include "common/printer.h"
+
+#include <array>
+#include <string_view>
+
+namespace common {
+
+namespace {
+
+constexpr char kEsc = 0x1B;
+
+// Each line followed by a line end.
+constexpr std::array<std::string_view, 7> kPostScriptPrologue = {
+    "/Courier findfont 10 scalefont setfont     % select courier 10 point",
+    "/vpos 750 def                                 % define top of page as vpos",
+    "",
+    "/newline",
+    "{/vpos vpos 10 sub def                        % decrease vpos",
+    " 20 vpos moveto } def                         % go to that line",
+    "20 vpos moveto                                % vpos starts as 770",
+};
+
+// Program text: never broken at the line width.
+int RawLine(host::PrinterDevice& printer, std::string_view text) {
+  bool ok = printer.WriteRaw(text);
+  ok = printer.WriteLineEnd() && ok;
+  return ok ? 0 : 1;
+}
+
+int TextLine(host::PrinterDevice& printer, std::string_view text) {
+  bool ok = printer.WriteText(text);
+  ok = printer.WriteLineEnd() && ok;
+  return ok ? 0 : 1;
+}
+
+int Raw(host::PrinterDevice& printer, std::string_view bytes) { return printer.WriteRaw(bytes) ? 0 : 1; }
+
+}  // namespace
+
+std::string PostScriptEscape(const std::string& line) {
+  std::string out;
+  out.reserve(line.size() + 16);
+  for (unsigned char c : line) {
+    if (c <= 32 || c >= 253) {
+      out += ' ';
+    } else if (c == '(' || c == ')' || c == '\\' || c == '/') {
+      out += '\\';
+      out += static_cast<char>('0' + (c >> 6));
+      out += static_cast<char>('0' + ((c >> 3) & 7));
+      out += static_cast<char>('0' + (c & 7));
+    } else if (c == 179) {
+      out += "\\174";
+    } else if (c == 196) {
+      out += "\\320";
+    } else if (c >= 191 && c <= 218) {
+      out += '.';
+    } else {
+      out += static_cast<char>(c);
+    }
+  }
+  return out;
+}
+
+int PrinterStart(host::PrinterDevice& printer, int printerType) {
+  switch (printerType) {
+    case kEpsonPrinter: return Raw(printer, std::string{kEsc, 'F'});
+    case kIbmPpdsPrinter: return Raw(printer, "\x12");
+    case kLaserJetPrinter: return Raw(printer, std::string{kEsc, 'E'});
+    case kPostScriptPrinter: {
+      // A printer that refuses the first line gets none of the others.
+      if (RawLine(printer, kPostScriptPrologue[0]) != 0) return 1;
+      int result = 0;
+      for (size_t i = 1; i < kPostScriptPrologue.size(); ++i) result |= RawLine(printer, kPostScriptPrologue[i]);
+      return result;
+    }
+    default: return 0;
+  }
+}
+
+int PrinterLine(host::PrinterDevice& printer, const std::string& line, int printerType, bool bold) {
+  switch (printerType) {
+    case kEpsonPrinter:
+    case kIbmPpdsPrinter: {
+      int result = Raw(printer, std::string{kEsc, bold ? 'E' : 'F'});
+      return TextLine(printer, line) | result;
+    }
+    case kLaserJetPrinter: {
+      int result = Raw(printer, std::string(1, kEsc) + (bold ? "(s3B" : "(s0B"));
+      return TextLine(printer, line) | result;
+    }
+    case kPostScriptPrinter: {
+      int result = RawLine(printer, bold ? "/Courier-Bold findfont 10 scalefont setfont"
+                                         : "/Courier findfont 10 scalefont setfont");
+      result |= RawLine(printer, "(     " + PostScriptEscape(line) + ") show");
+      result |= RawLine(printer, "newline");
+      return result;
+    }
+    default: return TextLine(printer, line);
+  }
+}
+
+int PrinterEndPage(host::PrinterDevice& printer, int printerType) {
+  switch (printerType) {
+    case kGenericPrinter: {
+      int result = 0;
+      for (int i = 0; i < 5; ++i) result |= printer.WriteLineEnd() ? 0 : 1;
+      return result;
+    }
+    case kEpsonPrinter: return Raw(printer, std::string{'\x0C', kEsc, 'F'});
+    case kIbmPpdsPrinter:
+    case kLaserJetPrinter: return Raw(printer, "\x0C");
+    case kPostScriptPrinter: {
+      int result = RawLine(printer, "showpage");
+      result |= RawLine(printer, "/vpos 750 def");
+      result |= RawLine(printer, "20 vpos moveto");
+      return result;
+    }
+    default: return 0;
+  }
+}
+
+}  // namespace common

@@ -1,0 +1,34 @@
+// Printer output for the five printer types: 1 Generic, 2 Epson, 3 IBM PPDS,
+// 4 HP LaserJet, 5 PostScript; any other type prints lines as plain text and
+// sends nothing at the start and end of a page.  Each routine returns 1 when
+// the printer failed (and sends the rest of its output as far as the device
+// takes it), 0 otherwise; it never shows anything and never throws.
+//
+// Line text goes through the device's line width (continued on a new line
+// when wider); printer commands and PostScript program text never break,
+// since a break inside a PostScript string would cut an escape and spoil the
+// page.  The caller ends the job on the device (PrinterDevice::EndJob).
+#pragma once
+
+#include <string>
+
+#include "host/printer_device.h"
+
+namespace common {
+
+constexpr int kGenericPrinter = 1;
+constexpr int kEpsonPrinter = 2;
+constexpr int kIbmPpdsPrinter = 3;
+constexpr int kLaserJetPrinter = 4;
+constexpr int kPostScriptPrinter = 5;
+
+int PrinterStart(host::PrinterDevice& printer, int printerType);
+int PrinterLine(host::PrinterDevice& printer, const std::string& line, int printerType, bool bold);
+int PrinterEndPage(host::PrinterDevice& printer, int printerType);
+
+// The line as the body of a PostScript string: blanks for control bytes and
+// 253-255, octal escapes for ( ) \ /, the box-drawing lines as \174 and \320,
+// corners and junctions as ".".
+std::string PostScriptEscape(const std::string& line);
+
+}  // namespace common
