@@ -1,0 +1,16 @@
+// zdkindex module-file-list [/I-index] [/W-work]
+#include "host/environment.h"
+#include "indexer/host_console.h"
+#include "indexer/indexer.h"
+
+int main(int argc, char** argv) {
+  indexer::IndexerSettings settings;
+  for (int i = 1; i < argc; ++i) {
+    if (i > 1) settings.commandTail += ' ';
+    settings.commandTail += argv[i];
+  }
+  settings.temp = host::GetEnvironment("TEMP");
+  settings.availableMemory = host::AvailableMemory();
+  indexer::HostConsole console;
+  return indexer::RunIndexer(settings, console);
+}

@@ -1,0 +1,184 @@
+#include "indexer/merge.h"
+
+#include <optional>
+
+#include "common/file_utils.h"
+#include "host/basic_text.h"
+#include "host/files.h"
+#include "host/run_error.h"
+
+namespace indexer {
+
+namespace {
+
+constexpr size_t kRecordLength = bookformat::kIndexRecordLength;
+// The index is read and the work file written this many records at a time.
+constexpr size_t kRecordsPerBlock = 4096;
+
+bool Exists(const std::string& name) {
+  std::string n = name;
+  return common::FileExists(n) == 1;
+}
+
+// The index file as a stream of records, ending in the end-of-input record.
+class IndexReader {
+ public:
+  explicit IndexReader(const std::string& name) {
+    if (!Exists(name)) return;
+    file_.emplace(name, kRecordLength * kRecordsPerBlock, host::RecordFile::Mode::kRead);
+    total_ = file_->ByteLength() / static_cast<long long>(kRecordLength);
+  }
+
+  void Next(RawRecord& record) {
+    if (read_ >= total_) {
+      record = EndOfInput();
+      return;
+    }
+    if (read_ % static_cast<long long>(kRecordsPerBlock) == 0)
+      block_ = file_->Read(read_ / static_cast<long long>(kRecordsPerBlock) + 1);
+    size_t at = static_cast<size_t>(read_ % static_cast<long long>(kRecordsPerBlock)) * kRecordLength;
+    std::memcpy(record.data(), block_.data() + at, kRecordLength);
+    ++read_;
+  }
+
+  void Close() {
+    if (file_) file_->Close();
+  }
+
+ private:
+  std::optional<host::RecordFile> file_;
+  long long total_ = 0;
+  long long read_ = 0;
+  std::string block_;
+};
+
+// The work file, written from record 1 on.
+class WorkWriter {
+ public:
+  explicit WorkWriter(const std::string& name) : file_(name) { block_.reserve(kRecordLength * kRecordsPerBlock); }
+
+  void Append(const RawRecord& record) {
+    block_.append(record.data(), record.size());
+    if (block_.size() >= kRecordLength * kRecordsPerBlock) {
+      file_.Write(block_);
+      block_.clear();
+    }
+  }
+
+  void Close() {
+    file_.Write(block_);
+    block_.clear();
+    file_.Close();
+  }
+
+ private:
+  host::TextOutput file_;
+  std::string block_;
+};
+
+std::string MergingText(long long percent) { return "Merging " + host::NumberText(percent) + "% complete.  "; }
+
+}  // namespace
+
+void DeleteNamedFile(const std::string& name) {
+  try {
+    if (Exists(name)) host::RemoveFile(host::Trim(name));
+  } catch (const host::RunError&) {
+  }
+}
+
+void SortAndMerge(WordBuffer& buffer, const IndexerNames& names, Screen& screen) {
+  buffer.Sort();
+  const long count = buffer.Count();
+  const bool terminal = screen.IsTerminal();
+
+  IndexReader index(names.indexName);
+  WorkWriter work(names.workFile);
+
+  RawRecord a, f;
+  long p = 0;
+  auto takeF = [&] {
+    if (p < count) {
+      f = buffer.Entry(++p);
+      while (p < count && SameWordAndGroup(buffer.Entry(p + 1), f)) OrInto(f, buffer.Entry(++p));
+    } else {
+      f = EndOfInput();
+    }
+  };
+
+  index.Next(a);
+  takeF();
+  long long shown = -1;  // the figure on the screen
+  const RawRecord& end = EndOfInput();
+  for (;;) {
+    if (a == end && f == end) break;
+    if (count > 0) {
+      long long percent = 100LL * p / count;
+      if (percent != shown) {
+        shown = percent;
+        if (terminal) {
+          screen.ToColumnOne();
+          screen.Print(MergingText(percent));
+          screen.Flush();
+        }
+      }
+    }
+    int order = CompareRecords(a, f);
+    if (order == 0) {
+      OrInto(a, f);
+      takeF();
+    } else if (order < 0) {
+      work.Append(a);
+      index.Next(a);
+    } else {
+      work.Append(f);
+      takeF();
+    }
+  }
+  index.Close();
+  work.Close();
+  // Without a terminal the figure is not rewritten in place: only the last
+  // one is shown.
+  if (!terminal && shown >= 0) {
+    screen.ToColumnOne();
+    screen.Print(MergingText(shown));
+  }
+
+  CopyWorkOntoIndex(names, screen);
+}
+
+void CopyWorkOntoIndex(const IndexerNames& names, Screen& screen) {
+  std::string workFile = host::UCase(names.workFile);
+  std::string indexFile = host::UCase(names.indexName);
+  if (!Exists(workFile)) {
+    screen.PrintLine();
+    screen.PrintLine(workFile);
+    screen.Print("^   Warning: file not found");
+    screen.Beep();
+    return;
+  }
+  if (workFile == indexFile || host::IsSameFile(workFile, indexFile)) {
+    screen.EndRow();
+    screen.PrintLine("Warning: file cannot be copied onto itself");
+    screen.Beep();
+    return;
+  }
+  DeleteNamedFile(indexFile);
+  long long length = host::FileLength(workFile);
+  long long records = host::RoundHalfEven(static_cast<double>(length) / static_cast<double>(kRecordLength));
+  if (records * static_cast<long long>(kRecordLength) == length) {
+    host::CopyFileBytes(workFile, indexFile);
+  } else {
+    // A work file cut inside a record: whole records only, the last one
+    // completed with zero bytes as a record read does.
+    host::RecordFile from(workFile, kRecordLength, host::RecordFile::Mode::kRead);
+    host::RecordFile to(indexFile, kRecordLength, host::RecordFile::Mode::kCreate);
+    for (long long n = 1; n <= records; ++n) to.Write(n, from.Read(n));
+    from.Close();
+    to.Close();
+  }
+  DeleteNamedFile(workFile);
+  screen.Print("Word Count " + host::NumberText(records, false));
+}
+
+}  // namespace indexer

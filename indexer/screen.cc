@@ -1,0 +1,34 @@
+#include "indexer/screen.h"
+
+namespace indexer {
+
+void Screen::Print(std::string_view text) {
+  console_.Write(text);
+  for (char c : text) {
+    if (c == '\n' || c == '\r')
+      column_ = 1;
+    else
+      ++column_;
+  }
+}
+
+void Screen::PrintLine(std::string_view text) {
+  Print(text);
+  Print("\n");
+}
+
+void Screen::ToColumnOne() {
+  if (column_ == 1) return;
+  Print(console_.IsTerminal() ? "\r" : "\n");
+}
+
+void Screen::EndRow() {
+  if (column_ != 1) Print("\n");
+}
+
+void Screen::ClearScreen() {
+  console_.ClearScreen();
+  column_ = 1;
+}
+
+}  // namespace indexer

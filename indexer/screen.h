@@ -1,0 +1,52 @@
+// What zdkindex shows, and the console it shows it on.
+//
+// The program writes lines as a DOS program does: text is placed at column 1
+// of the current row, a new line moves to the next row, and the merge rewrites
+// its progress figure in place.  On a terminal that is what happens; when
+// standard output is not a terminal the output is plain lines: a rewrite of
+// the row becomes a new line, and the merge shows only its final figure.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace indexer {
+
+// The console behind the screen: the real one (host_console.h) or a fake
+// that records what was written.
+class Console {
+ public:
+  virtual ~Console() = default;
+  virtual bool IsTerminal() = 0;
+  virtual void Write(std::string_view cp437Text) = 0;
+  virtual void ClearScreen() = 0;
+  virtual void Beep() = 0;
+  virtual void WaitForKey() = 0;
+  virtual void Flush() = 0;
+};
+
+class Screen {
+ public:
+  explicit Screen(Console& console) : console_(console) {}
+
+  bool IsTerminal() { return console_.IsTerminal(); }
+  // PRINT text; (no new line).
+  void Print(std::string_view text);
+  // PRINT text (ends the row).
+  void PrintLine(std::string_view text = {});
+  // LOCATE , 1: back to column 1 of the row on a terminal; a new line
+  // otherwise, when the row holds anything.
+  void ToColumnOne();
+  // Starts a new row unless the cursor is at column 1 already.
+  void EndRow();
+  void ClearScreen();
+  void Beep() { console_.Beep(); }
+  void WaitForKey() { console_.WaitForKey(); }
+  void Flush() { console_.Flush(); }
+
+ private:
+  Console& console_;
+  int column_ = 1;
+};
+
+}  // namespace indexer
