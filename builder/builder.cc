@@ -1,0 +1,153 @@
+#include "builder/builder.h"
+
+#include <new>
+#include <optional>
+
+#include "bookformat/book_names.h"
+#include "bookformat/object_record.h"
+#include "bookformat/work_record.h"
+#include "builder/builder_state.h"
+#include "builder/contents.h"
+#include "builder/cross_reference.h"
+#include "builder/file_names.h"
+#include "builder/include_files.h"
+#include "builder/module_writer.h"
+#include "builder/packaging.h"
+#include "builder/progress.h"
+#include "builder/settings.h"
+#include "common/file_utils.h"
+#include "host/basic_text.h"
+#include "host/environment.h"
+#include "host/run_error.h"
+
+namespace builder {
+
+namespace {
+
+constexpr int kIllegalFunctionCall = 5;
+
+void CloseEverything(BuilderState& state) {
+  // Destructors close without reporting: nothing more can be done about a
+  // file when the run is ending on an error.
+  state.module.reset();
+  state.moduleList.reset();
+  state.packingList.reset();
+  state.objectList.reset();
+  state.targetList.reset();
+  state.keywordList.reset();
+}
+
+int CriticalError(BuilderState& state, int number) {
+  CloseEverything(state);
+  BuilderConsole& con = state.console;
+  con.Clear();
+  con.WriteLine("ZDKMAKE: Critical Error Handler");
+  con.WriteLine("Error: " + host::NumberText(9000 + number) + "-" + host::NumberText(0));
+  con.Beep();
+  con.Beep();
+  con.ShowCursor(true);
+  return kExitCritical;
+}
+
+// Step 10: the files the phases work on.  A failure here is the user's
+// destination or work directory, reported as such rather than as a crash.
+std::optional<int> OpenFiles(BuilderState& state) {
+  const DerivedNames& n = state.names;
+  const std::string* current = &state.settings.objectFile;
+  try {
+    state.objectList = std::make_unique<host::RecordFile>(state.settings.objectFile, bookformat::kObjectRecordLength,
+                                                          host::RecordFile::Mode::kRead);
+    state.objectCount = bookformat::ObjectRecordCount(state.objectList->ByteLength());
+    current = &n.targetListFile;
+    state.targetList = std::make_unique<host::RecordFile>(n.targetListFile, bookformat::kWorkRecordLength,
+                                                          host::RecordFile::Mode::kCreate);
+    current = &n.moduleListFile;
+    state.moduleList = std::make_unique<host::TextOutput>(n.moduleListFile);
+    current = &n.packingListFile;
+    DeleteExactFile(n.packingListFile);
+    state.packingList = std::make_unique<host::TextOutput>(n.packingListFile);
+    state.packingList->WriteLine(">" + state.settings.destDir);
+    current = &n.keywordListFile;
+    DeleteExactFile(n.keywordListFile);
+    state.keywordList = std::make_unique<host::RecordFile>(n.keywordListFile, bookformat::kKeywordRecordLength,
+                                                           host::RecordFile::Mode::kCreate);
+  } catch (const host::RunError&) {
+    FatalError(state, "Unable to write " + *current);
+    CloseEverything(state);
+    return kExitRefused;
+  }
+  return std::nullopt;
+}
+
+void RunPhases(BuilderState& state) {
+  ScanObjectFile(state);
+  int16_t breakLevel = state.settings.breakLevel;
+  if (state.settings.hasBreakOption) breakLevel = state.settings.breakOption;
+  if (breakLevel < 1 || breakLevel > 8) breakLevel = ChooseBreakLevel(state);
+  state.settings.breakLevel = breakLevel;
+  AssignTargets(state, breakLevel);
+  if (!state.noHeadings) {
+    std::string toc = common::StripPath(state.names.tocFile);
+    state.moduleList->WriteLine(host::PadRight(toc, bookformat::kModuleListWidth));
+    state.packingList->WriteLine(toc);
+    WriteTableOfContents(state);
+  }
+  GenerateModules(state, breakLevel);
+  ProcessIncludeFiles(state);
+  if (!state.noHeadings) {
+    SortKeywords(state);
+    WriteKeywordIndex(state);
+  }
+}
+
+int Run(BuilderState& state, const CommandLine& commandLine) {
+  BuilderConsole& con = state.console;
+  con.Clear();
+  con.WriteLine("ZDK - Hypertext Book Builder");
+  con.WriteLine("Available memory: " + host::NumberText(host::AvailableMemory()));
+  con.WriteLine();
+
+  if (auto stop = ReadSettings(state, commandLine)) return *stop;
+  DeriveNames(state);
+  WriteReaderConfig(state);
+  if (auto stop = OpenFiles(state)) return *stop;
+
+  RunPhases(state);
+
+  state.moduleList->Close();
+  state.moduleList.reset();
+  CopyProgramFiles(state);
+  state.keywordList->Close();
+  state.keywordList.reset();
+  DeleteExactFile(state.names.keywordListFile);
+  if (!WriteBatchFile(state)) {
+    FatalError(state, "Unable to write " + state.names.batchFile);
+    CloseEverything(state);
+    con.ShowCursor(true);
+    return kExitRefused;
+  }
+
+  con.Clear();
+  state.packingList->Close();
+  state.objectList->Close();
+  CloseEverything(state);
+  con.ShowCursor(true);
+  return kExitDone;
+}
+
+}  // namespace
+
+int RunBuilder(const std::vector<std::string>& arguments, BuilderConsole& console) {
+  BuilderState state(console);
+  try {
+    return Run(state, ParseCommandLine(arguments));
+  } catch (const host::RunError& e) {
+    return CriticalError(state, e.Number());
+  } catch (const std::bad_alloc&) {
+    return CriticalError(state, host::err::kOutOfMemory);
+  } catch (...) {
+    return CriticalError(state, kIllegalFunctionCall);
+  }
+}
+
+}  // namespace builder

@@ -1,0 +1,81 @@
+// The builder's shared state: settings, derived names, what the phases hand
+// on to each other and the files open during a run.  One instance per run,
+// passed by reference to every phase.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <set>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "builder/builder_console.h"
+#include "host/files.h"
+
+namespace builder {
+
+struct Settings {
+  std::string objectFile;
+  std::string destDir;     // ends in "/"
+  std::string mainOutput;  // as given; "ZDT.TOC" when empty
+  int16_t breakLevel = 0;  // 0 (or anything outside 1-8): the builder chooses
+  std::string uniqueId;    // 1-3 characters, no blank
+  std::string workDir;     // "" (the current directory) or ends in "/"
+  std::string builderDir;  // where the reader's program files are taken from
+  // "/B=" on the command line overrides the break level after the scan.
+  bool hasBreakOption = false;
+  int16_t breakOption = 0;
+};
+
+struct DerivedNames {
+  std::string mainBase;  // directory + main output cut before its extension
+  std::string tocFile, keywordFile, moduleListFile, batchFile;
+  std::string targetListFile, keywordListFile;
+  std::string packingListFile, configFile;
+  std::string firstModuleFile;  // without directory
+};
+
+// Progress display bookkeeping: what the screen shows now, so the bar is
+// redrawn only when it grows and titles print once when not on a terminal.
+struct ProgressState {
+  bool boxShown = false;
+  int barCells = -1;
+  std::set<std::string> titlesPrinted;
+};
+
+struct BuilderState {
+  explicit BuilderState(BuilderConsole& c) : console(c) {}
+
+  BuilderConsole& console;
+  ProgressState progress;
+  Settings settings;
+  DerivedNames names;
+
+  // Filled by the scan.
+  std::string bookTitle;
+  std::vector<std::string> bookAboutLines;  // at most three, 72 characters each
+  bool noHeadings = true;
+  long long objectCount = 0;
+  long long targetCount = 0;
+  long long keywordCount = 0;
+
+  // Module generation.
+  int moduleNumber = 0;
+  std::string moduleName;
+  long long moduleLineCount = 0;
+  long long lastHeadingLine = 0;
+
+  // Link prefix (0x11 file "," line 0x16) of the first target, in object
+  // order, of every target id; filled when the targets are assigned.
+  std::unordered_map<int16_t, std::string> linkPrefixes;
+
+  std::unique_ptr<host::RecordFile> objectList;
+  std::unique_ptr<host::RecordFile> targetList;
+  std::unique_ptr<host::RecordFile> keywordList;
+  std::unique_ptr<host::TextOutput> moduleList;
+  std::unique_ptr<host::TextOutput> packingList;
+  std::unique_ptr<host::TextOutput> module;
+};
+
+}  // namespace builder

@@ -1,0 +1,155 @@
+#include "builder/cross_reference.h"
+
+#include <array>
+
+#include "bookformat/book_names.h"
+#include "bookformat/markup.h"
+#include "bookformat/work_record.h"
+#include "builder/progress.h"
+#include "common/file_utils.h"
+#include "host/basic_text.h"
+#include "host/run_error.h"
+
+namespace builder {
+
+using bookformat::WorkRecord;
+using host::Mid;
+using host::UCase;
+
+namespace {
+
+constexpr int kOverflow = 6;
+
+bool StartsWith(const std::string& text, const char* prefix) { return text.rfind(prefix, 0) == 0; }
+
+bool HoldsVisibleByte(const std::string& s) {
+  for (unsigned char c : s)
+    if (c > 32) return true;
+  return false;
+}
+
+WorkRecord ReadTarget(BuilderState& state, long long r) {
+  return bookformat::DecodeWorkRecord(state.targetList->Read(r));
+}
+
+}  // namespace
+
+std::string IncludeTargetName(const std::string& objectText) {
+  std::string word = host::LTrim(Mid(objectText, 9));
+  long blank = host::InStr(word, " ");
+  if (blank > 0) word = host::Left(word, blank - 1);
+  return common::StripPath(word);
+}
+
+void ScanObjectFile(BuilderState& state) {
+  ShowPhase(state, " Constructing hypertext cross reference");
+  state.noHeadings = true;
+  state.bookTitle.clear();
+  state.bookAboutLines.clear();
+  state.targetCount = 0;
+  long seq = 0;
+  const long long n = state.objectCount;
+  for (long long r = 1; r <= n; ++r) {
+    ShowProgress(state, r, n);
+    bookformat::ObjectRecord rec = bookformat::DecodeObjectRecord(state.objectList->Read(r));
+    const std::string& text = rec.text;
+    if (!text.empty() && text[0] == '#') {
+      std::string caps = UCase(host::Left(text, 8));
+      if (state.bookTitle.empty() && StartsWith(caps, "#TITLE")) {
+        std::string value = Mid(text, 7);
+        if (HoldsVisibleByte(value)) state.bookTitle = host::Trim(value);
+      } else if (StartsWith(caps, "#ABOUT")) {
+        if (state.bookAboutLines.size() < 3) state.bookAboutLines.push_back(host::Left(Mid(text, 7), 72));
+      } else if (StartsWith(caps, "#INCLUDE")) {
+        WorkRecord w;
+        w.kind = bookformat::kIncludeKind;
+        w.text = text;
+        w.targetId = rec.targetId;
+        w.sequence = 0;
+        w.file = IncludeTargetName(text);
+        w.line = 1;
+        state.targetList->Write(++state.targetCount, bookformat::EncodeWorkRecord(w));
+      }
+      continue;
+    }
+    if (state.bookTitle.empty()) state.bookTitle = text;
+    if (++seq > kMaxTextLines) throw host::RunError(kOverflow, "more than 32767 text lines");
+    if (rec.IsHeadingLevel()) {
+      state.noHeadings = false;
+      WorkRecord w;
+      w.kind = rec.level;
+      w.text = text;
+      w.targetId = rec.targetId;
+      w.sequence = static_cast<int32_t>(seq);
+      w.line = 0;
+      state.targetList->Write(++state.targetCount, bookformat::EncodeWorkRecord(w));
+    }
+  }
+}
+
+int16_t ChooseBreakLevel(BuilderState& state) {
+  ShowPhase(state, "Processing cross reference list");
+  std::array<long long, 9> maxGap{}, last{};
+  const long long n = state.targetCount;
+  for (long long r = 1; r <= n; ++r) {
+    ShowProgress(state, r, n);
+    std::string bytes = state.targetList->Read(r);
+    int kind = bookformat::GetInt16(bytes, 0);
+    long long seq = bookformat::GetInt32(bytes, 104);
+    if (kind < 1 || kind > 8) continue;
+    for (int level = kind; level <= 8; ++level) {
+      if (seq - last[level] > maxGap[level]) maxGap[level] = seq - last[level];
+      last[level] = seq;
+    }
+  }
+  for (int level = 1; level <= 8; ++level)
+    if (maxGap[level] < 1023) return static_cast<int16_t>(level);
+  return 0;
+}
+
+void AssignTargets(BuilderState& state, int16_t breakLevel) {
+  ShowPhase(state, "Analyzing cross reference list");
+  const std::string& id = state.settings.uniqueId;
+  long modCount = 0;
+  long long base = 0;
+  std::string current = bookformat::ModuleFileName(id, 0);
+  state.linkPrefixes.clear();
+  const long long n = state.targetCount;
+  for (long long r = 1; r <= n; ++r) {
+    ShowProgress(state, r, n);
+    WorkRecord w = ReadTarget(state, r);
+    std::string file;
+    long line;
+    if (!w.text.empty() && w.text[0] == '#') {
+      // The work record holds at most 12 characters of the name; a link
+      // needs all of it.
+      file = IncludeTargetName(w.text);
+      line = w.line;
+    } else {
+      if (breakLevel < w.kind) {
+        w.file = current;
+        w.line = static_cast<int16_t>(w.sequence - base);
+      } else {
+        ++modCount;
+        current = bookformat::ModuleFileName(id, modCount);
+        base = w.sequence;
+        w.file = current;
+        w.line = 1;
+      }
+      state.targetList->Write(r, bookformat::EncodeWorkRecord(w));
+      file = host::RTrim(w.file);
+      line = w.line;
+    }
+    state.linkPrefixes.try_emplace(w.targetId, bookformat::LinkPrefix(file, line));
+  }
+}
+
+const std::string& ResolveLink(BuilderState& state, const bookformat::ObjectRecord& record, int k) {
+  static const std::string kUnknown =
+      std::string(1, bookformat::kLinkStart) + bookformat::kUnknownTarget + bookformat::kLinkTextStart;
+  int16_t wanted = k >= 1 && k <= bookformat::kLinkSlots ? record.linkIds[static_cast<size_t>(k - 1)] : 0;
+  auto found = state.linkPrefixes.find(wanted);
+  return found == state.linkPrefixes.end() ? kUnknown : found->second;
+}
+
+}  // namespace builder

@@ -1,0 +1,137 @@
+#include "builder/module_writer.h"
+
+#include <algorithm>
+
+#include "bookformat/book_names.h"
+#include "bookformat/markup.h"
+#include "bookformat/work_record.h"
+#include "builder/cross_reference.h"
+#include "builder/progress.h"
+#include "common/file_utils.h"
+#include "host/basic_text.h"
+
+namespace builder {
+
+using host::InStr;
+using host::Mid;
+
+namespace {
+
+bool StartsWith(const std::string& text, const char* prefix) { return text.rfind(prefix, 0) == 0; }
+
+void OpenModule(BuilderState& state) {
+  state.packingList->WriteLine(state.moduleName);
+  state.module = std::make_unique<host::TextOutput>(state.settings.destDir + state.moduleName);
+}
+
+void ListModule(BuilderState& state) {
+  state.moduleList->WriteLine(host::PadRight(state.moduleName, bookformat::kModuleListWidth));
+}
+
+void CloseModule(BuilderState& state) {
+  state.module->Close();
+  state.module.reset();
+}
+
+// The in-line keywords of a line: each 0xF3 up to the next 0xF2 (or, with no
+// 0xF2 left, the rest of the line without its last character).
+void CollectInlineKeywords(BuilderState& state, const std::string& text) {
+  const std::string start(1, bookformat::kKeywordStart), end(1, bookformat::kKeywordEnd);
+  std::string t = host::Trim(text);
+  long at;
+  while ((at = InStr(t, start)) > 0) {
+    t = Mid(t, at + 1);
+    long close = InStr(t, end);
+    std::string keyword = close > 0 ? host::Left(t, close - 1) : host::Left(t, static_cast<long>(t.size()) - 1);
+    AppendKeyword(state, keyword, state.moduleLineCount);
+    t = Mid(t, close + 1);
+  }
+}
+
+}  // namespace
+
+void AppendKeyword(BuilderState& state, const std::string& text, long long line) {
+  bookformat::WorkRecord w;
+  w.kind = bookformat::kKeywordKind;
+  w.text = text;
+  w.targetId = 0;
+  w.file = state.moduleName;
+  w.line = static_cast<int16_t>(line);
+  std::string bytes = bookformat::EncodeWorkRecord(w);
+  bytes.resize(bookformat::kKeywordRecordLength, '\0');
+  state.keywordList->Write(++state.keywordCount, bytes);
+}
+
+void WriteModuleRecord(BuilderState& state, const bookformat::ObjectRecord& record, int16_t breakLevel) {
+  if (state.lastHeadingLine > state.moduleLineCount) state.lastHeadingLine = 1;
+  const std::string& text = record.text;
+  host::TextOutput& out = *state.module;
+  if (StartsWith(text, "#ABOUT")) {
+    out.WriteLine(bookformat::ControlLine(bookformat::kAboutLetter, host::RTrim(Mid(text, 7))));
+    return;
+  }
+  if (StartsWith(text, "#TITLE")) {
+    out.WriteLine(bookformat::ControlLine(bookformat::kTitleLetter, host::Trim(Mid(text, 7))));
+    return;
+  }
+  if (StartsWith(host::UCase(host::Left(text, 8)), "#KEYWORD")) {
+    AppendKeyword(state, host::LTrim(Mid(text, 9)), std::min(state.lastHeadingLine, state.moduleLineCount));
+    return;
+  }
+  if (!text.empty() && text[0] == '#') return;
+
+  const bool hasLink = text.find(bookformat::kLinkStart) != std::string::npos;
+  const bool hasKeyword = text.find(bookformat::kKeywordStart) != std::string::npos;
+  if (hasKeyword) CollectInlineKeywords(state, text);
+
+  if (record.level >= 1 && record.level <= 8) {
+    if (record.level == breakLevel) {
+      out.Write(std::string(1, bookformat::kControl) + bookformat::kTitleLetter);
+    } else {
+      out.Write(std::string(1, bookformat::kHeadingMark));
+      state.lastHeadingLine = state.moduleLineCount;
+    }
+  }
+
+  if (hasLink || hasKeyword) {
+    std::string body;
+    body.reserve(text.size() + 64);
+    int k = 0;
+    for (char c : text) {
+      if (c == bookformat::kLinkStart)
+        body += ResolveLink(state, record, ++k);
+      else if (c != bookformat::kKeywordStart && c != bookformat::kKeywordEnd)
+        body += c;
+    }
+    out.WriteLine(host::RTrim(body));
+  } else {
+    out.WriteLine(host::RTrim(text));
+  }
+  ++state.moduleLineCount;
+}
+
+void GenerateModules(BuilderState& state, int16_t breakLevel) {
+  ShowPhase(state, "Generating distribution files");
+  state.moduleNumber = 0;
+  state.moduleName = state.noHeadings ? common::StripPath(state.names.tocFile) : state.names.firstModuleFile;
+  state.moduleLineCount = 0;
+  OpenModule(state);
+  const long long n = state.objectCount;
+  for (long long r = 1; r <= n; ++r) {
+    ShowProgress(state, r, n);
+    bookformat::ObjectRecord rec = bookformat::DecodeObjectRecord(state.objectList->Read(r));
+    if (rec.level > 0 && rec.level <= breakLevel && !(!rec.text.empty() && rec.text[0] == '#')) {
+      if (state.moduleLineCount > 0) ListModule(state);
+      CloseModule(state);
+      ++state.moduleNumber;
+      state.moduleName = bookformat::ModuleFileName(state.settings.uniqueId, state.moduleNumber);
+      OpenModule(state);
+      state.moduleLineCount = 0;
+    }
+    WriteModuleRecord(state, rec, breakLevel);
+  }
+  ListModule(state);
+  CloseModule(state);
+}
+
+}  // namespace builder

@@ -1,0 +1,85 @@
+#include "builder/progress.h"
+
+#include <algorithm>
+
+#include "host/basic_text.h"
+
+namespace builder {
+
+namespace {
+
+constexpr char kTopLeft = '\xC9', kTopRight = '\xBB', kBottomLeft = '\xC8', kBottomRight = '\xBC';
+constexpr char kHorizontal = '\xCD', kVertical = '\xBA', kTrack = '\xB1', kBar = '\xDB';
+
+}  // namespace
+
+void ShowPhase(BuilderState& state, const std::string& title) {
+  BuilderConsole& con = state.console;
+  if (!con.IsTerminal()) {
+    if (state.progress.titlesPrinted.insert(title).second) con.WriteLine(title);
+    return;
+  }
+  const std::string rule = host::RepeatChar(kBarCells, kHorizontal);
+  const std::string rows[5] = {
+      kTopLeft + rule + kTopRight,
+      kVertical + host::Space(kBarCells) + kVertical,
+      kVertical + host::RepeatChar(kBarCells, kTrack) + kVertical,
+      kVertical + std::string("0%") + host::Space(24) + "50%" + host::Space(25) + "100%" + kVertical,
+      kBottomLeft + rule + kBottomRight,
+  };
+  for (int i = 0; i < 5; ++i) {
+    con.Locate(kBoxTop + i, kBoxLeft);
+    con.Write(rows[i]);
+  }
+  std::string shown = host::Left(title, kTitleWidth);
+  con.Locate(kBoxTop, 40 - static_cast<int>(shown.size()) / 2);
+  con.Write(shown);
+  state.progress.boxShown = true;
+  state.progress.barCells = 0;
+}
+
+void ShowProgress(BuilderState& state, long long current, long long total) {
+  if (total <= 0 || !state.console.IsTerminal()) return;
+  long long cells = current <= 0 ? 0 : std::min<long long>(current * kBarCells / total, kBarCells);
+  // The bar only ever grows within a phase, so drawing the new cells leaves
+  // the screen exactly as redrawing the whole bar would.
+  if (cells <= state.progress.barCells) return;
+  BuilderConsole& con = state.console;
+  con.ShowCursor(false);
+  int from = std::max(state.progress.barCells, 0);
+  con.Locate(kBoxTop + 2, kBoxLeft + 1 + from);
+  con.Write(host::RepeatChar(static_cast<long>(cells) - from, kBar));
+  state.progress.barCells = static_cast<int>(cells);
+}
+
+void ShowWarning(BuilderState& state, int row, int column, const std::string& text) {
+  BuilderConsole& con = state.console;
+  if (con.IsTerminal()) {
+    con.Locate(row, column);
+    con.Write(text);
+  } else {
+    con.WriteLine(host::Space(column - 1) + text);
+  }
+}
+
+void ClearRow(BuilderState& state, int row) {
+  if (!state.console.IsTerminal()) return;
+  state.console.Locate(row, 1);
+  state.console.Write(host::Space(80));
+}
+
+void Refuse(BuilderState& state, const std::string& message) {
+  state.console.WriteLine("Error: " + message);
+  state.console.Beep();
+}
+
+void FatalError(BuilderState& state, const std::string& message) {
+  BuilderConsole& con = state.console;
+  // Below the phase box, so the message does not land inside it.
+  if (con.IsTerminal() && state.progress.boxShown) con.Locate(kBoxTop + 5, 1);
+  con.WriteLine();
+  con.WriteLine("Error: " + message);
+  con.Beep();
+}
+
+}  // namespace builder
