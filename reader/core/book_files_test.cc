@@ -1,0 +1,127 @@
+#include "reader/core/book_files.h"
+
+#include <gtest/gtest.h>
+
+#include "reader/core/test_book.h"
+
+namespace reader {
+namespace {
+
+using testing::ScopedEnv;
+using testing::TempBook;
+
+TEST(FindBookFiles, TakesTheBookFromTheConfigurationFileWhenNoArgumentIsGiven) {
+  TempBook book;
+  ScopedEnv temp("TEMP", nullptr);
+  book.WriteLines("ZDT.CFG", {"GUIDE.TOC", "ignored"});
+  book.WriteLines("GUIDE.TOC", {"x"});
+  ReaderState state;
+  ASSERT_TRUE(FindBookFiles(state, "  ", ""));
+  EXPECT_EQ(state.mainFile, book.Dir() + "GUIDE.TOC");
+  EXPECT_EQ(state.moduleList, book.Dir() + "GUIDE.MFL");
+  EXPECT_EQ(state.keywordFile, book.Dir() + "GUIDE.KYW");
+  EXPECT_EQ(state.indexFile, book.Dir() + "GUIDE.IDX");
+  EXPECT_EQ(state.bookDir, book.Dir());
+}
+
+TEST(FindBookFiles, FallsBackToTheBookZdtAndNamesEveryWorkFile) {
+  TempBook book;
+  ScopedEnv temp("TEMP", nullptr);
+  book.WriteLines("ZDT.TOC", {"x"});
+  ReaderState state;
+  ASSERT_TRUE(FindBookFiles(state, "", ""));
+  EXPECT_EQ(state.mainFile, book.Dir() + "ZDT.TOC");
+  EXPECT_EQ(state.tempDir, book.Dir());
+  EXPECT_EQ(state.workFile, book.Dir() + "{ZDT}WRK.TMP");
+  EXPECT_EQ(state.resultsFile, book.Dir() + "{ZDT}SRC.TMP");
+  EXPECT_EQ(state.notepadFile, book.Dir() + "{ZDT}NOT.TMP");
+  EXPECT_EQ(state.historyFile, book.Dir() + "{ZDT}HST.TMP");
+  EXPECT_EQ(state.clipboardFile, book.Dir() + "{ZDT}EDT.TMP");
+  EXPECT_EQ(state.bookmarkFile, book.Dir() + "{ZDT}BKM.TMP");
+}
+
+TEST(FindBookFiles, IgnoresTheExtensionOfTheArgumentAndTakesItsDirectory) {
+  TempBook book;
+  ScopedEnv temp("TEMP", nullptr);
+  book.WriteLines("books/GUIDE.TOC", {"x"});
+  ReaderState state;
+  ASSERT_TRUE(FindBookFiles(state, " " + book.Dir() + "books\\GUIDE.XYZ ", ""));
+  EXPECT_EQ(state.bookDir, book.Dir() + "books\\");
+  EXPECT_EQ(state.mainFile, book.Dir() + "books\\GUIDE.TOC");
+}
+
+TEST(FindBookFiles, CutsTheExtensionInTheLastComponentOnly) {
+  EXPECT_EQ(DropExtension("./my.dir/GUIDE"), "./my.dir/GUIDE");
+  EXPECT_EQ(DropExtension("../books/GUIDE.TOC"), "../books/GUIDE");
+  EXPECT_EQ(DropExtension("C:\\MY.DIR\\GUIDE.A.B"), "C:\\MY.DIR\\GUIDE");
+  EXPECT_EQ(DropExtension("GUIDE"), "GUIDE");
+  TempBook book;
+  ScopedEnv temp("TEMP", nullptr);
+  book.WriteLines("my.dir/GUIDE.TOC", {"x"});
+  ReaderState state;
+  EXPECT_TRUE(FindBookFiles(state, "./my.dir/GUIDE", ""));
+}
+
+TEST(FindBookFiles, UsesTheCurrentDirectoryWhenTempCannotBeWritten) {
+  TempBook book;
+  ScopedEnv temp("TEMP", (book.Dir() + "missing").c_str());
+  book.WriteLines("ZDT.TOC", {"x"});
+  ReaderState state;
+  ASSERT_TRUE(FindBookFiles(state, "", ""));
+  EXPECT_EQ(state.tempDir, book.Dir());
+  EXPECT_EQ(book.Files(), (std::vector<std::string>{"ZDT.TOC"}));
+}
+
+TEST(FindBookFiles, UsesAWritableTempAndLeavesNoProbeBehind) {
+  TempBook book;
+  ScopedEnv temp("TEMP", (book.Dir() + "tmp").c_str());
+  book.WriteLines("tmp/keep", {"x"});
+  book.WriteLines("ZDT.TOC", {"x"});
+  ReaderState state;
+  ASSERT_TRUE(FindBookFiles(state, "", ""));
+  EXPECT_EQ(state.tempDir, book.Dir() + "tmp/");
+  EXPECT_EQ(state.historyFile, book.Dir() + "tmp/{ZDT}HST.TMP");
+  EXPECT_FALSE(book.Exists("tmp/{ZDT}TMP.TMP"));
+}
+
+TEST(FindBookFiles, ReportsAMissingTableOfContentsWithoutWritingAnything) {
+  TempBook book;
+  ScopedEnv temp("TEMP", nullptr);
+  ReaderState state;
+  EXPECT_FALSE(FindBookFiles(state, "NOBOOK", ""));
+  EXPECT_EQ(state.mainFile, "NOBOOK.TOC");
+  EXPECT_TRUE(book.Files().empty());
+}
+
+TEST(FindBookFiles, TakesTheProgramDirectoryFromZdtThenZdk) {
+  TempBook book;
+  ScopedEnv temp("TEMP", nullptr);
+  book.WriteLines("ZDT.TOC", {"x"});
+  book.WriteLines("prog/ZDT.HLP", {"help"});
+  {
+    ScopedEnv zdt("ZDT", (" " + book.Dir() + "prog ").c_str());
+    ScopedEnv zdk("ZDK", "/elsewhere");
+    ReaderState state;
+    FindBookFiles(state, "", "");
+    EXPECT_EQ(state.programDir, book.Dir() + "prog/");
+    EXPECT_EQ(state.helpBook, book.Dir() + "prog/ZDT.HLP");
+    // Not found anywhere: the bare name, looked for again when used.
+    EXPECT_EQ(state.popupHelpFile, "ZDTPOP.HLP");
+  }
+  {
+    ScopedEnv zdt("ZDT", nullptr);
+    ScopedEnv zdk("ZDK", (book.Dir() + "prog/").c_str());
+    ReaderState state;
+    FindBookFiles(state, "", "");
+    EXPECT_EQ(state.programDir, book.Dir() + "prog/");
+  }
+  {
+    ScopedEnv zdt("ZDT", "/ignored");
+    ReaderState state;
+    FindBookFiles(state, "", book.Dir() + "prog/");
+    EXPECT_EQ(state.programDir, book.Dir() + "prog/");
+  }
+}
+
+}  // namespace
+}  // namespace reader

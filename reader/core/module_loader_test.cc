@@ -1,0 +1,254 @@
+#include "reader/core/module_loader.h"
+
+#include <gtest/gtest.h>
+
+#include "host/basic_text.h"
+#include "reader/core/book_files.h"
+#include "reader/core/test_book.h"
+
+namespace reader {
+namespace {
+
+using testing::Link;
+using testing::ScopedEnv;
+using testing::TempBook;
+
+class LoadModuleTest : public ::testing::Test {
+ protected:
+  LoadModuleTest() : temp_("TEMP", nullptr) {
+    book_.WriteLines("ZDT.TOC", {"\x1bTThe Book", "contents"});
+    FindBookFiles(state_, "", "");
+  }
+  int Load(const std::string& name) {
+    std::string n = name;
+    return LoadModule(state_, n);
+  }
+  std::string Line(int i) const { return host::RTrim(state_.docLines[i]); }
+
+  ScopedEnv temp_;
+  TempBook book_;
+  ReaderState state_;
+};
+
+TEST_F(LoadModuleTest, StoresTheWorkedExampleAndItsLinkRecord) {
+  book_.WriteLines("ZDT00001.ZDX", {"\x1bTIntro", "first",
+                                    "See " + Link("ZDT00005.ZDX,12", "setting up") + " for details."});
+  EXPECT_EQ(Load("ZDT00001.ZDX"), 2);
+  EXPECT_EQ(state_.docLines[2], host::PadRight("See \x11setting up\x10 for details.", kLineWidth));
+  ASSERT_EQ(state_.linkCount, 1);
+  const reader::Link& link = state_.linkTable[1];
+  EXPECT_EQ(link.target, "ZDT00005.ZDX");
+  EXPECT_EQ(link.line, 2);
+  EXPECT_EQ(link.column, 5);
+  EXPECT_EQ(link.targetLine, 12);
+  EXPECT_EQ(state_.currentFile, book_.Dir() + "ZDT00001.ZDX");
+  EXPECT_EQ(state_.moduleTitle, "Intro");
+  EXPECT_EQ(state_.docLines[3], host::Space(kLineWidth));
+}
+
+TEST_F(LoadModuleTest, QualifiesTheCallersNameInPlace) {
+  book_.WriteLines("ZDT00001.ZDX", {"x"});
+  std::string name = " zdt00001.zdx ";
+  LoadModule(state_, name);
+  EXPECT_EQ(name, book_.Dir() + "ZDT00001.ZDX");
+  EXPECT_EQ(state_.moduleTitle, name);  // no title line: the file name
+}
+
+TEST_F(LoadModuleTest, ScansSeveralLinksAndOddTargets) {
+  book_.WriteLines("M.ZDX", {Link("A.ZDX,3", "a") + " and " + Link("b.zdx", "b") + Link(",7", "c") +
+                                 Link("C.ZDX,4,99", "d")});
+  Load("M.ZDX");
+  EXPECT_EQ(Line(1), "\x11" "a\x10 and \x11" "b\x10\x11" "c\x10\x11" "d\x10");
+  ASSERT_EQ(state_.linkCount, 4);
+  EXPECT_EQ(state_.linkTable[1].column, 1);
+  EXPECT_EQ(state_.linkTable[2].column, 9);
+  EXPECT_EQ(state_.linkTable[2].target, "B.ZDX");
+  EXPECT_EQ(state_.linkTable[2].targetLine, 0);
+  EXPECT_EQ(state_.linkTable[3].target, ",7");  // a comma at position 1 is part of the name
+  EXPECT_EQ(state_.linkTable[3].targetLine, 0);
+  EXPECT_EQ(state_.linkTable[4].target, "C.ZDX");
+  EXPECT_EQ(state_.linkTable[4].targetLine, 4);
+}
+
+TEST_F(LoadModuleTest, CutsStrayTargetMarksAndEndsOnAStartWithoutTarget) {
+  // A 0x16 without a start mark: everything up to it goes.
+  book_.WriteLines("M.ZDX", {"junk\x16 text", "\x16 x \x11" "A.ZDX,1"});
+  Load("M.ZDX");
+  EXPECT_EQ(Line(1), " text");
+  EXPECT_EQ(state_.linkCount, 0);
+  // A start mark with no 0x16 after it while one stands before it: the scan
+  // of that line ends and the stray bytes stay.
+  EXPECT_EQ(Line(2), "\x16 x \x11" "A.ZDX,1");
+}
+
+TEST_F(LoadModuleTest, HandlesTabsFormFeedsHeadingsAndALoneEscape) {
+  book_.WriteLines("M.ZDX", {"a\tb", "x\fy", "\x18Heading", "\x1b", "plain"});
+  Load("M.ZDX");
+  EXPECT_EQ(state_.lineCount, 5);
+  EXPECT_EQ(Line(1), "a      b");
+  EXPECT_EQ(Line(2), "x y");
+  EXPECT_EQ(Line(3), "Heading");
+  EXPECT_EQ(state_.lineColour[3], kHighlightFore);
+  EXPECT_EQ(Line(4), "\x1b");
+  EXPECT_EQ(state_.lineColour[5], kTextFore);
+}
+
+TEST_F(LoadModuleTest, ObeysControlLines) {
+  book_.WriteLines("M.ZDX", {"\x1bR5", "\x1b" "C4", "\x1bP 3.6", "\x1b?OTHER.HLP", "\x1bLLIST.MFL",
+                             "\x1bT  Title with blanks   ", "\x1bZunknown", "text"});
+  Load("M.ZDX");
+  EXPECT_EQ(state_.textTop, 5);
+  EXPECT_EQ(state_.textRows, 16);
+  EXPECT_EQ(state_.textLeft, 4);
+  EXPECT_EQ(state_.textWidth, 73);
+  EXPECT_EQ(state_.printerType, 4);
+  EXPECT_EQ(state_.helpBook, "OTHER.HLP");
+  EXPECT_EQ(state_.moduleList, "LIST.MFL");
+  EXPECT_EQ(state_.moduleTitle, "  Title with blanks");
+  EXPECT_EQ(state_.lineCount, 1);
+}
+
+TEST_F(LoadModuleTest, IgnoresGeometryOutsideItsRangeAndResetsItForEveryLoad) {
+  struct Case {
+    std::string line;
+    int top, rows, left, width;
+  } cases[] = {
+      {"\x1bR3", 3, 20, 2, 78},  {"\x1bR10", 3, 20, 2, 78}, {"\x1bR9", 9, 8, 2, 78},
+      {"\x1b" "C30", 3, 20, 2, 78}, {"\x1b" "C0", 3, 20, 2, 78},  {"\x1b" "C0.3", 3, 20, 2, 78},
+      {"\x1b" "C29", 3, 20, 29, 23}, {"\x1b" "C1", 3, 20, 1, 79},
+  };
+  int n = 0;
+  for (const Case& c : cases) {
+    std::string name = "G" + std::to_string(++n) + ".ZDX";
+    book_.WriteLines(name, {c.line, "x"});
+    Load(name);
+    EXPECT_EQ(state_.textTop, c.top) << c.line;
+    EXPECT_EQ(state_.textRows, c.rows) << c.line;
+    EXPECT_EQ(state_.textLeft, c.left) << c.line;
+    EXPECT_EQ(state_.textWidth, c.width) << c.line;
+  }
+}
+
+TEST_F(LoadModuleTest, KeepsTheFirstFiveOfSevenAboutLines) {
+  std::vector<std::string> lines;
+  for (int i = 1; i <= 7; ++i) lines.push_back("\x1b" "AAbout " + std::to_string(i));
+  lines.push_back("text");
+  book_.WriteLines("M.ZDX", lines);
+  state_.aboutCount = 3;
+  Load("M.ZDX");
+  EXPECT_EQ(state_.aboutCount, 5);
+  EXPECT_EQ(state_.aboutLines[1], host::PadRight("About 1", kAboutLineWidth));
+  EXPECT_EQ(state_.aboutLines[5], host::PadRight("About 5", kAboutLineWidth));
+  // A file without About lines leaves them as they are.
+  book_.WriteLines("N.ZDX", {"text"});
+  Load("N.ZDX");
+  EXPECT_EQ(state_.aboutCount, 5);
+}
+
+TEST_F(LoadModuleTest, MovesTheWorkFilesWithATempDirectoryLine) {
+  book_.WriteLines("M.ZDX", {"\x1bU " + book_.Dir() + "work ", "x"});
+  Load("M.ZDX");
+  EXPECT_EQ(state_.tempDir, book_.Dir() + "work/");
+  EXPECT_EQ(state_.bookmarkFile, book_.Dir() + "work/{ZDT}BKM.TMP");
+  EXPECT_EQ(state_.historyFile, book_.Dir() + "work/{ZDT}HST.TMP");
+}
+
+TEST_F(LoadModuleTest, ResolvesLinksAgainstALinkDirectory) {
+  book_.WriteLines("M.ZDX", {Link("A.ZDX", "before"), "\x1b" "D pics", Link("P.PCX,1", "pic"),
+                             Link("{ZDT}BKM.TMP", "marks")});
+  Load("M.ZDX");
+  ASSERT_EQ(state_.linkCount, 3);
+  EXPECT_EQ(state_.linkTable[1].target, "A.ZDX");
+  EXPECT_EQ(state_.linkTable[2].target, "PICS/P.PCX");
+  EXPECT_EQ(state_.linkTable[3].target, state_.bookmarkFile);
+}
+
+TEST_F(LoadModuleTest, ShowsTenBlankLinesForAModuleOfOnlyControlLines) {
+  book_.WriteLines("M.ZDX", {"\x1bTOnly control", "\x1b" "A about"});
+  EXPECT_EQ(Load("M.ZDX"), 10);
+  EXPECT_EQ(state_.linkCount, 0);
+  for (int i = 1; i <= 10; ++i) {
+    EXPECT_EQ(state_.docLines[i], host::Space(kLineWidth));
+    EXPECT_EQ(state_.lineColour[i], 0);
+  }
+  EXPECT_EQ(state_.docLines[11], host::Space(kLineWidth));
+}
+
+TEST_F(LoadModuleTest, ReadsAtMost1024LinesAnd1024Links) {
+  std::vector<std::string> lines;
+  for (int i = 1; i <= 1025; ++i) lines.push_back("line " + std::to_string(i) + Link("A.ZDX,1", "x"));
+  book_.WriteLines("M.ZDX", lines);
+  EXPECT_EQ(Load("M.ZDX"), 1024);
+  EXPECT_EQ(state_.linkCount, 1024);
+  EXPECT_EQ(Line(1024), "line 1024\x11x\x10");
+
+  // 1025 links in few lines: the 1025th keeps its marks but has no record.
+  std::vector<std::string> dense(5);
+  for (int i = 0; i < 1025; ++i) dense[i / 205] += Link("B.ZDX,2", "");
+  book_.WriteLines("N.ZDX", dense);
+  EXPECT_EQ(Load("N.ZDX"), 5);
+  EXPECT_EQ(state_.linkCount, 1024);
+  EXPECT_EQ(state_.linkTable[1024].line, 5);
+  EXPECT_EQ(Line(5).substr(0, 6), "\x11\x10\x11\x10\x11\x10");
+}
+
+TEST_F(LoadModuleTest, LeavesTheDocumentWhenTheFileIsMissingOrAlreadyShown) {
+  book_.WriteLines("M.ZDX", {"one"});
+  Load("M.ZDX");
+  state_.cursorLine = 1;
+  state_.docLines[1] = host::PadRight("edited", kLineWidth);
+  EXPECT_EQ(Load("m.zdx"), 1);
+  EXPECT_EQ(Line(1), "edited");
+  EXPECT_EQ(Load("GONE.ZDX"), 1);
+  EXPECT_EQ(state_.currentFile, book_.Dir() + "M.ZDX");
+  EXPECT_EQ(Line(1), "edited");
+}
+
+TEST_F(LoadModuleTest, AlwaysReadsTheSearchResultsAgain) {
+  book_.WriteLines("{ZDT}SRC.TMP", {"result"});
+  Load("{ZDT}SRC.TMP");
+  EXPECT_EQ(state_.currentFile, state_.resultsFile);
+  state_.docLines[1] = host::PadRight("edited", kLineWidth);
+  Load("{ZDT}SRC.TMP");
+  EXPECT_EQ(Line(1), "result");
+}
+
+TEST_F(LoadModuleTest, AppendsEveryLoadToTheHistoryButNotTheHistoryItself) {
+  book_.WriteLines("ZDT00003.ZDX", {"\x1bTInstallation", "x"});
+  Load("ZDT00003.ZDX");
+  Load("ZDT.TOC");
+  Load("ZDT00003.ZDX");
+  const std::string history = book_.Read("{ZDT}HST.TMP");
+  const std::string module = "\x11" + book_.Dir() + "ZDT00003.ZDX,1\x16Installation\x10\r\n";
+  EXPECT_EQ(history, module + "\x11" + book_.Dir() + "ZDT.TOC,1\x16The Book\x10\r\n" + module);
+  Load("{ZDT}HST.TMP");
+  EXPECT_EQ(state_.currentFile, state_.historyFile);
+  EXPECT_EQ(book_.Read("{ZDT}HST.TMP"), history);
+}
+
+TEST(QualifyFileName, MapsWorkFilesAndTheHelpBookAndAvoidsDoublingTheBookDirectory) {
+  ReaderState state;
+  state.bookDir = "/books/guide/";
+  state.tempDir = "/tmp/w/";
+  RebuildWorkFileNames(state);
+  state.helpBook = "/opt/zdt/ZDT.HLP";
+  EXPECT_EQ(QualifyFileName(state, " zdt00001.zdx "), "/books/guide/ZDT00001.ZDX");
+  EXPECT_EQ(QualifyFileName(state, "/books/guide/ZDT00001.ZDX"), "/books/guide/ZDT00001.ZDX");
+  EXPECT_EQ(QualifyFileName(state, "sub/pic.pcx"), "/books/guide/SUB/PIC.PCX");
+  EXPECT_EQ(QualifyFileName(state, "{ZDT}HST.TMP"), "/tmp/w/{ZDT}HST.TMP");
+  EXPECT_EQ(QualifyFileName(state, "C:\\OLD\\{ZDT}BKM.TMP"), "C:\\OLD\\{ZDT}BKM.TMP");
+  EXPECT_EQ(QualifyFileName(state, "\\old\\{ZDT}BKM.TMP"), "/tmp/w/{ZDT}BKM.TMP");
+  EXPECT_EQ(QualifyFileName(state, "ZDT.HLP"), "/opt/zdt/ZDT.HLP");
+  EXPECT_EQ(QualifyFileName(state, "{zdt}hst.tmp"), "/books/guide/{ZDT}HST.TMP");
+}
+
+TEST(StripMarkup, RemovesMarksAndRawTargets) {
+  EXPECT_EQ(StripMarkup("See \x11setting up\x10 now"), "See setting up now");
+  EXPECT_EQ(StripMarkup("See \x11ZDT00005.ZDX,12\x16setting up\x10 and \x11" "A,1\x16" "b\x10."),
+            "See setting up and b.");
+  EXPECT_EQ(StripMarkup("no marks"), "no marks");
+  EXPECT_EQ(StripMarkup("\x10\x10x\x11"), "x");
+}
+
+}  // namespace
+}  // namespace reader
