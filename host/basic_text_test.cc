@@ -19,6 +19,21 @@ TEST(BasicText, InStrFindsFromStart) {
   EXPECT_EQ(InStr(3, "A.B.C", "."), 4);
   EXPECT_EQ(InStr("ABC", "X"), 0);
   EXPECT_EQ(InStr(9, "ABC", "A"), 0);
+  // An empty pattern is found at the start position while it is in the text.
+  EXPECT_EQ(InStr(2, "ABC", ""), 2);
+  EXPECT_EQ(InStr(4, "ABC", ""), 0);
+  EXPECT_EQ(InStr("", ""), 0);
+}
+
+TEST(BasicText, OutOfRangePositionsGiveEmptyOrWholeText) {
+  EXPECT_EQ(Mid("ABC", 0, 2), "AB");
+  EXPECT_EQ(Mid("ABC", 2, 99), "BC");
+  EXPECT_EQ(Mid("ABC", 2, 0), "");
+  EXPECT_EQ(Left("ABC", -1), "");
+  EXPECT_EQ(Right("ABC", 99), "ABC");
+  EXPECT_EQ(PadRight("ABC", 5), "ABC  ");
+  EXPECT_EQ(PadRight("ABCDEF", 4), "ABCD");
+  EXPECT_EQ(Space(-3), "");
 }
 
 TEST(BasicText, UCaseChangesOnlyAsciiLetters) {
@@ -44,6 +59,17 @@ TEST(BasicText, ValReadsLeadingNumberAndRoundsHalvesToEven) {
   EXPECT_EQ(RoundHalfEven(Val("2.5")), 2);
   EXPECT_EQ(RoundHalfEven(Val("3.5")), 4);
   EXPECT_EQ(RoundHalfEven(Val(" 1.6 ")), 2);
+  EXPECT_EQ(RoundHalfEven(-2.5), -2);
+  EXPECT_EQ(Val("+7"), 7);
+  EXPECT_EQ(Val(".5"), 0.5);
+  EXPECT_EQ(Val("1.2.3"), 1.2);
+  EXPECT_EQ(Val("\t5"), 0);  // only blanks are skipped
+}
+
+TEST(BasicText, HugeNumbersSaturateInsteadOfOverflowing) {
+  std::string digits(400, '9');
+  EXPECT_GT(RoundHalfEven(Val(digits)), 9000000000000000000LL);
+  EXPECT_LT(RoundHalfEven(Val("-" + digits)), -9000000000000000000LL);
 }
 
 }  // namespace

@@ -75,7 +75,7 @@ class TextOutput {
   TextOutput& operator=(const TextOutput&) = delete;
 
   void Write(std::string_view bytes);
-  void WriteLine(std::string_view line);  // line + CR LF
+  void WriteLine(std::string_view line = {});  // line + CR LF
   void Close();                            // throws when the data cannot be written
 
  private:

@@ -1,0 +1,104 @@
+#include "host/dos_names.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+
+#include <gtest/gtest.h>
+
+#include "host/files.h"
+#include "host/run_error.h"
+
+namespace host {
+namespace {
+
+namespace fs = std::filesystem;
+
+// A fresh directory that is the working directory while the test runs.
+class ResolverTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    saved_ = fs::current_path();
+    char tmpl[] = "/tmp/zdk-names-XXXXXX";
+    ASSERT_NE(mkdtemp(tmpl), nullptr);
+    dir_ = tmpl;
+    fs::current_path(dir_);
+  }
+  void TearDown() override {
+    fs::current_path(saved_);
+    fs::remove_all(dir_);
+  }
+  static void Make(const std::string& path, const std::string& bytes = "x") {
+    fs::create_directories(fs::path(path).parent_path().empty() ? "." : fs::path(path).parent_path());
+    std::ofstream(path, std::ios::binary) << bytes;
+  }
+  static std::string Contents(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+  }
+  fs::path saved_, dir_;
+};
+
+TEST_F(ResolverTest, FindsEachComponentIgnoringCaseAndReadsBackslashes) {
+  Make("out/book.toc");
+  struct Case {
+    const char* name;
+    const char* expected;  // "" = nothing
+  } cases[] = {
+      {"out/book.toc", "out/book.toc"},   {"OUT/BOOK.TOC", "out/book.toc"},
+      {"Out\\Book.Toc", "out/book.toc"},  {".\\OUT\\BOOK.TOC", "./out/book.toc"},
+      {"OUT/", "out/"},                   {"OUT/MISSING.TOC", ""},
+      {"C:\\OUT\\BOOK.TOC", ""},          {"c:book.toc", ""},
+      {"", ""},
+  };
+  for (const auto& c : cases) {
+    auto got = ResolveExisting(c.name);
+    EXPECT_EQ(got.value_or(""), c.expected) << c.name;
+  }
+  EXPECT_EQ(ResolveExisting(dir_.string() + "/OUT/BOOK.TOC").value_or(""), dir_.string() + "/out/book.toc");
+}
+
+TEST_F(ResolverTest, PrefersTheExactNameThenTheFirstInByteOrder) {
+  Make("zdt.cfg", "lower");
+  Make("ZDT.CFG", "upper");
+  Make("Zdt.cfg", "mixed");
+  EXPECT_EQ(*ResolveExisting("zdt.cfg"), "zdt.cfg");
+  EXPECT_EQ(*ResolveExisting("Zdt.cfg"), "Zdt.cfg");
+  EXPECT_EQ(*ResolveExisting("zDT.CFG"), "ZDT.CFG");  // "ZDT.CFG" < "Zdt.cfg" < "zdt.cfg"
+}
+
+TEST_F(ResolverTest, ACreatedFileReplacesItsOtherCaseTwin) {
+  Make("sub/readme.txt", "old contents");
+  {
+    TextOutput out("SUB\\README.TXT");
+    out.WriteLine("new");
+    out.Close();
+  }
+  EXPECT_EQ(Contents("sub/readme.txt"), "new\r\n");
+  EXPECT_FALSE(fs::exists("sub/README.TXT"));
+  EXPECT_EQ(std::distance(fs::directory_iterator("sub"), fs::directory_iterator{}), 1);
+  // Without a twin the name is taken as written.
+  EXPECT_EQ(ResolveForCreate("SUB/NEW.TXT"), "sub/NEW.TXT");
+}
+
+TEST_F(ResolverTest, CreatingInAMissingDirectoryGives76) {
+  struct Case {
+    const char* name;
+    int number;
+  } cases[] = {{"nodir/file.txt", err::kPathNotFound}, {"a/b/c.txt", err::kPathNotFound},
+               {"", err::kBadFileName},                 {"C:\\FILE.TXT", err::kBadFileName}};
+  for (const auto& c : cases) {
+    try {
+      ResolveForCreate(c.name);
+      ADD_FAILURE() << c.name << " resolved";
+    } catch (const RunError& e) {
+      EXPECT_EQ(e.Number(), c.number) << c.name;
+    }
+  }
+}
+
+}  // namespace
+}  // namespace host

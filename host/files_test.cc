@@ -1,0 +1,197 @@
+#include "host/files.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+
+#include <gtest/gtest.h>
+
+#include "host/run_error.h"
+
+namespace host {
+namespace {
+
+namespace fs = std::filesystem;
+
+class FilesTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    saved_ = fs::current_path();
+    char tmpl[] = "/tmp/zdk-files-XXXXXX";
+    ASSERT_NE(mkdtemp(tmpl), nullptr);
+    dir_ = tmpl;
+    fs::current_path(dir_);
+  }
+  void TearDown() override {
+    fs::current_path(saved_);
+    fs::remove_all(dir_);
+  }
+  static void Make(const std::string& path, const std::string& bytes) {
+    std::ofstream(path, std::ios::binary) << bytes;
+  }
+  static std::string Contents(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+  }
+  static std::vector<std::string> Lines(const std::string& name) {
+    TextInput in(name);
+    std::vector<std::string> lines;
+    std::string line;
+    while (in.ReadLine(line)) lines.push_back(line);
+    return lines;
+  }
+  static int ErrorOf(const std::function<void()>& f) {
+    try {
+      f();
+    } catch (const RunError& e) {
+      return e.Number();
+    }
+    return 0;
+  }
+  fs::path saved_, dir_;
+};
+
+using Strings = std::vector<std::string>;
+
+TEST_F(FilesTest, LinesEndAtCrLfLfOrLoneCrAndAt0x1A) {
+  struct Case {
+    std::string bytes;
+    Strings lines;
+  } cases[] = {
+      {"", {}},
+      {"a\r\nb\r\n", {"a", "b"}},
+      {"a\nb", {"a", "b"}},
+      {"a\rb\r", {"a", "b"}},
+      {"a\r\r\nb", {"a", "", "b"}},
+      {"a\n\nb\n", {"a", "", "b"}},
+      {"a\r\nb\x1A" "c\r\nd\r\n", {"a", "b"}},
+      {"\x1A" "a\r\n", {}},
+      {"\xB3\x11x\x10\r\n", {"\xB3\x11x\x10"}},
+  };
+  for (const auto& c : cases) {
+    Make("t.txt", c.bytes);
+    EXPECT_EQ(Lines("T.TXT"), c.lines) << testing::PrintToString(c.bytes);
+  }
+}
+
+TEST_F(FilesTest, ACrLfSplitAcrossTheReadBufferIsOneLineEnd) {
+  std::string big(65535, 'x');
+  Make("big.txt", big + "\r\nnext\r\n");
+  EXPECT_EQ(Lines("big.txt"), (Strings{big, "next"}));
+  TextInput in("big.txt");
+  EXPECT_EQ(in.LineInput(), big);
+  EXPECT_EQ(in.LineInput(), "next");
+  EXPECT_TRUE(in.AtEnd());
+  EXPECT_EQ(ErrorOf([&] { in.LineInput(); }), err::kInputPastEnd);
+}
+
+TEST_F(FilesTest, TextOutputWritesCrLfAndAppends) {
+  {
+    TextOutput out("log.txt");
+    out.WriteLine("one");
+    out.Write("tw");
+    out.WriteLine("o");
+    out.Close();
+  }
+  {
+    TextOutput out("LOG.TXT", TextOutput::Mode::kAppend);
+    out.WriteLine("three");
+    out.WriteLine();
+    out.Close();
+  }
+  EXPECT_EQ(Contents("log.txt"), "one\r\ntwo\r\nthree\r\n\r\n");
+  {
+    TextOutput out("log.txt");  // create truncates
+    out.Close();
+  }
+  EXPECT_EQ(Contents("log.txt"), "");
+}
+
+TEST_F(FilesTest, OpenFailuresCarryTheirErrorNumbers) {
+  fs::create_directory("dir");
+  Make("plain", "x");
+  EXPECT_EQ(ErrorOf([] { TextInput("missing.txt"); }), err::kFileNotFound);
+  EXPECT_EQ(ErrorOf([] { TextInput("nodir/missing.txt"); }), err::kPathNotFound);
+  EXPECT_EQ(ErrorOf([] { TextInput("plain/missing.txt"); }), err::kPathNotFound);
+  EXPECT_EQ(ErrorOf([] { TextInput("DIR"); }), err::kPathFileAccessError);
+  EXPECT_EQ(ErrorOf([] { RecordFile("dir", 30, RecordFile::Mode::kRead); }), err::kPathFileAccessError);
+  EXPECT_EQ(ErrorOf([] { TextOutput("nodir/new.txt"); }), err::kPathNotFound);
+  EXPECT_EQ(ErrorOf([] { FileLength("missing.txt"); }), err::kFileNotFound);
+  EXPECT_EQ(ErrorOf([] { RemoveFile("missing.txt"); }), err::kFileNotFound);
+  EXPECT_FALSE(CanOpenForReading("dir"));
+  EXPECT_TRUE(CanOpenForReading("PLAIN"));
+  EXPECT_TRUE(DirectoryExists("DIR"));
+}
+
+TEST_F(FilesTest, RecordFilesReadWriteAndPadWithZeros) {
+  {
+    RecordFile f("recs.dat", 4, RecordFile::Mode::kCreate);
+    f.Write(1, "abcd");
+    f.Write(3, "ef");         // short record: zero-padded; record 2 is a hole
+    f.Write(2, "ghijkl");     // long record: cut
+    EXPECT_EQ(f.Read(1), "abcd");
+    f.Write(1, "ABCD");       // write after read
+    EXPECT_EQ(f.Read(3), std::string("ef\0\0", 4));
+    EXPECT_EQ(f.ByteLength(), 12);
+    EXPECT_EQ(f.Read(9), std::string(4, '\0'));  // past the end
+    EXPECT_EQ(ErrorOf([&] { f.Read(0); }), err::kBadRecordNumber);
+    f.Close();
+  }
+  EXPECT_EQ(Contents("recs.dat"), std::string("ABCDghijef\0\0", 12));
+  Make("short.dat", "abcdef");
+  RecordFile f("SHORT.DAT", 4, RecordFile::Mode::kRead);
+  EXPECT_EQ(f.Read(2), std::string("ef\0\0", 4));  // a partial last record
+  {
+    RecordFile rw("short.dat", 4, RecordFile::Mode::kReadWrite);  // keeps contents
+    rw.Write(3, "wxyz");
+    rw.Close();
+  }
+  EXPECT_EQ(Contents("short.dat"), std::string("abcdef\0\0wxyz", 12));
+}
+
+TEST_F(FilesTest, CopyKeepsBytesAndExecuteBits) {
+  std::string bytes;
+  for (int i = 0; i < 200000; ++i) bytes += static_cast<char>(i * 7);
+  Make("prog", bytes);
+  chmod("prog", 0751);
+  Make("TARGET", "old and longer than nothing");
+  chmod("TARGET", 0640);
+  CopyFileBytes("PROG", "target");  // replaces TARGET, its other-case twin
+  EXPECT_EQ(Contents("TARGET"), bytes);
+  struct stat st;
+  ASSERT_EQ(stat("TARGET", &st), 0);
+  EXPECT_EQ(st.st_mode & 0111, 0111u & 0751u);
+  EXPECT_TRUE(IsExecutableFile("target"));
+  Make("data", "d");
+  chmod("data", 0644);
+  CopyFileBytes("data", "data2");
+  EXPECT_FALSE(IsExecutableFile("data2"));
+  EXPECT_TRUE(IsSameFile("TARGET", "target"));
+  EXPECT_FALSE(IsSameFile("data", "data2"));
+  EXPECT_EQ(ReadFileBytes("Data2"), "d");
+}
+
+TEST_F(FilesTest, WildcardsMatchTheLastComponentIgnoringCase) {
+  fs::create_directory("Sub");
+  for (const char* n : {"{ZDT}HST.TMP", "{zdt}not.tmp", "ZDT.TOC", "README", "a.b.c"}) Make(std::string("Sub/") + n, "");
+  fs::create_directory("Sub/X.TMP");  // directories never match
+  struct Case {
+    const char* pattern;
+    Strings names;
+  } cases[] = {
+      {"SUB\\{ZDT}*.TMP", {"SUB/{ZDT}HST.TMP", "SUB/{zdt}not.tmp"}},
+      {"sub/*.*", {"sub/README", "sub/ZDT.TOC", "sub/a.b.c", "sub/{ZDT}HST.TMP", "sub/{zdt}not.tmp"}},
+      {"sub/ZDT.???", {"sub/ZDT.TOC"}},
+      {"sub/readme", {"sub/README"}},
+      {"sub/*.TMP", {"sub/{ZDT}HST.TMP", "sub/{zdt}not.tmp"}},
+      {"nodir/*.*", {}},
+      {"sub/", {}},
+  };
+  for (const auto& c : cases) EXPECT_EQ(ListMatchingFiles(c.pattern), c.names) << c.pattern;
+}
+
+}  // namespace
+}  // namespace host
