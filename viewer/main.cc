@@ -1,0 +1,61 @@
+// zdtp: shows one PCX picture on an emulated display adapter, in the terminal
+// until a key is pressed, or writes the emulated screen as a PNG file.
+// Exit status 0 after a picture, 1 after a message.
+#include <string>
+#include <vector>
+
+#include "host/console.h"
+#include "host/environment.h"
+#include "host/run_error.h"
+#include "viewer/command_line.h"
+#include "viewer/picture_viewer.h"
+#include "viewer/present/chafa_terminal.h"
+#include "viewer/present/png_writer.h"
+#include "viewer/screen_image.h"
+#include "viewer/video_modes.h"
+#include "viewer/viewer_messages.h"
+
+namespace {
+
+int ShowMessage(const std::string& message) {
+  host::ConsoleWriteLine(message);
+  host::ConsoleFlush();
+  return 1;
+}
+
+int Run(const std::vector<std::string>& args) {
+  viewer::CommandLine line = viewer::ParseCommandLine(args);
+  if (!line.valid) return ShowMessage(viewer::UsageMessage());
+  viewer::ViewerState state(viewer::AdapterKindFromName(host::GetEnvironment("ZDTP_ADAPTER")));
+  // A script asking for a PNG keeps its terminal as it was.
+  if (!line.pngFile) host::ConsoleClearScreen();
+  std::string name = line.picture ? *line.picture : viewer::PromptForFileName();
+  state.fileName = viewer::WithPcxExtension(name);
+
+  if (std::optional<std::string> message = viewer::ViewPcxFile(state)) return ShowMessage(*message);
+
+  viewer::ScreenImage image = viewer::RenderScreen(state.adapter);
+  if (line.pngFile) {
+    try {
+      viewer::WritePngFile(*line.pngFile, image);
+    } catch (const host::RunError&) {
+      state.adapter.SetMode(viewer::kModeText);
+      return ShowMessage(viewer::CannotWritePngMessage(*line.pngFile));
+    }
+  } else if (host::StdoutIsTerminal()) {
+    viewer::ShowPictureInTerminal(image);
+  }
+  state.adapter.SetMode(viewer::kModeText);
+  return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::vector<std::string> args(argv + 1, argv + argc);
+  try {
+    return Run(args);
+  } catch (const host::RunError& e) {
+    return ShowMessage(viewer::RunTimeErrorMessage(e.Number()));
+  }
+}
