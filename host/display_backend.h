@@ -1,0 +1,85 @@
+// The one door between a full-screen program and its screen, keyboard and
+// mouse.  Two kinds exist: the terminal (terminal_backend.h, ncursesw) and
+// the headless one of the tests (headless_backend.h).
+//
+// Input model.  Everything the device reports goes, decoded, into one queue
+// in arrival order: keys (the BIOS keyboard buffer) and mouse reports (which
+// a DOS mouse driver would have applied the moment they happened).  Mouse
+// reports at the front of the queue are applied to the emulated driver
+// (terminal_mouse.h) whenever a key is asked for or the driver is queried;
+// a key is taken only when it reaches the front.  Taking a key sets the
+// keyboard's shift flags to the Shift that came with it.
+//
+// Output model.  The program draws into a ScreenModel; Present shows it,
+// writing only what changed.  Every wait presents first, so whatever was
+// drawn is on the screen whenever the program waits for the user.
+#pragma once
+
+#include <deque>
+#include <functional>
+#include <optional>
+
+#include "host/key_decoder.h"
+#include "host/screen_model.h"
+#include "host/terminal_mouse.h"
+
+namespace host {
+
+class DisplayBackend : public MousePump {
+ public:
+  DisplayBackend();
+  ~DisplayBackend() override;
+  DisplayBackend(const DisplayBackend&) = delete;
+  DisplayBackend& operator=(const DisplayBackend&) = delete;
+
+  // The model that Present and the waits show.  Must be called before any
+  // of them; the model must outlive the backend's use of it.
+  void Attach(const ScreenModel& screen) { screen_ = &screen; }
+  // Shows the attached model now (only changed cells reach the device).
+  void Present();
+
+  // Takes the next key without waiting, or nothing.
+  std::optional<DosKey> TakeKey();
+  // A key is waiting (it is not taken).
+  bool KeyWaiting();
+  // Presents, then waits until input arrives or timeoutMs passes (-1: no
+  // limit).  Returns at once when input is already queued.
+  void WaitForInput(int timeoutMs);
+
+  // The emulated mouse driver and shift flags; always there, even when the
+  // mouse is off (then its reset answers 0).
+  TerminalMouse& Mouse() { return mouse_; }
+
+  virtual void Beep() = 0;
+  // Hands the device back for a child program, and takes it again; the
+  // next Present repaints everything.
+  virtual void Suspend() = 0;
+  virtual void Resume() = 0;
+  // Restores the device for good; later calls do nothing.
+  virtual void Close() = 0;
+  // Run when the program is asked from outside to end (SIGTERM, SIGINT,
+  // SIGHUP), at the next moment it reads input; afterwards the device is
+  // restored and the program ends by that signal.
+  virtual void SetTerminationAction(std::function<void()> action) { (void)action; }
+
+  // MousePump
+  void PumpMouse(int waitMs) override;
+
+ protected:
+  const ScreenModel* AttachedScreen() const { return screen_; }
+  // Shows screen on the device.
+  virtual void Show(const ScreenModel& screen) = 0;
+  // Appends the events that have arrived, waiting up to timeoutMs (0: not
+  // at all, -1: no limit) for the first.  The headless backend, asked to wait
+  // without limit on an empty script, ends the test with a message.
+  virtual void ReadEvents(int timeoutMs, std::deque<InputEvent>& out) = 0;
+
+ private:
+  // Applies the mouse reports at the front of the queue.
+  void ApplyLeadingMouseEvents();
+  const ScreenModel* screen_ = nullptr;
+  std::deque<InputEvent> queue_;
+  TerminalMouse mouse_;
+};
+
+}  // namespace host

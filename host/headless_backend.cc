@@ -1,0 +1,116 @@
+#include "host/headless_backend.h"
+
+#include <cstdio>
+#include <cstdlib>
+
+namespace host {
+
+HeadlessBackend::HeadlessBackend(bool mouse) { Mouse().SetEnabled(mouse); }
+
+HeadlessBackend& HeadlessBackend::Keys(std::string_view characters) {
+  for (unsigned char c : characters) Key(c);
+  return *this;
+}
+
+HeadlessBackend& HeadlessBackend::Key(int ascii, int scan, bool shift) {
+  Entry e;
+  e.event = InputEvent::Key(ascii, scan, shift);
+  script_.push_back(e);
+  return *this;
+}
+
+HeadlessBackend& HeadlessBackend::Code(int code) {
+  if (code >= 1000)
+    return Key(0, code - 1000, true);
+  if (code >= 500) return Key(0, code - 500, false);
+  return Key(code);
+}
+
+HeadlessBackend& HeadlessBackend::Bytes(std::string_view terminalBytes) {
+  Entry e;
+  e.kind = Entry::Kind::kBytes;
+  e.bytes = std::string(terminalBytes);
+  script_.push_back(e);
+  return *this;
+}
+
+HeadlessBackend& HeadlessBackend::Press(int row, int column, int button) {
+  Entry e;
+  e.event = InputEvent::Mouse(MouseAction::kPress, button, row, column);
+  script_.push_back(e);
+  return *this;
+}
+
+HeadlessBackend& HeadlessBackend::Release(int row, int column, int button) {
+  Entry e;
+  e.event = InputEvent::Mouse(MouseAction::kRelease, button, row, column);
+  script_.push_back(e);
+  return *this;
+}
+
+HeadlessBackend& HeadlessBackend::Move(int row, int column, int button) {
+  Entry e;
+  e.event = InputEvent::Mouse(MouseAction::kMotion, button, row, column);
+  script_.push_back(e);
+  return *this;
+}
+
+HeadlessBackend& HeadlessBackend::Click(int row, int column, int button) {
+  return Press(row, column, button).Release(row, column, button);
+}
+
+HeadlessBackend& HeadlessBackend::Pause(int waits) {
+  Entry e;
+  e.kind = Entry::Kind::kPause;
+  e.waits = waits;
+  script_.push_back(e);
+  return *this;
+}
+
+void HeadlessBackend::Show(const ScreenModel& screen) {
+  ++presents_;
+  shown_ = screen;
+}
+
+void HeadlessBackend::ReadEvents(int timeoutMs, std::deque<InputEvent>& out) {
+  if (timeoutMs < 0) ++blockingWaits_;
+  if (timeoutMs > 0) ++timedWaits_;
+  if (script_.empty()) {
+    if (timeoutMs < 0 && out.empty()) {
+      std::fprintf(stderr,
+                   "headless display: the program waits for input but the script is "
+                   "exhausted; screen:\n");
+      const ScreenModel* screen = AttachedScreen();
+      if (screen != nullptr)
+        for (int r = 1; r <= kScreenRows; ++r)
+          std::fprintf(stderr, "%2d|%s|\n", r, screen->RowText(r).c_str());
+      std::abort();
+    }
+    return;
+  }
+  // One entry arrives per read: a program that reads after each key sees
+  // the script as a user would type it.
+  Entry& e = script_.front();
+  switch (e.kind) {
+    case Entry::Kind::kPause:
+      if (timeoutMs == 0) return;  // a poll without waiting sees nothing yet
+      if (--e.waits <= 0) script_.pop_front();
+      return;
+    case Entry::Kind::kEvent:
+      out.push_back(e.event);
+      break;
+    case Entry::Kind::kBytes: {
+      std::string_view rest = e.bytes;
+      while (!rest.empty()) {
+        DecodeStep step = DecodeInput(rest, true);
+        if (step.consumed == 0) break;
+        if (step.event) out.push_back(*step.event);
+        rest.remove_prefix(step.consumed);
+      }
+      break;
+    }
+  }
+  script_.pop_front();
+}
+
+}  // namespace host

@@ -1,0 +1,78 @@
+// The headless display of the tests: a script of keys and mouse events in,
+// the screen model out.  Screens and whole sessions run on it in-process and
+// are checked cell by cell.
+//
+// Script entries are consumed in order.  An entry may be a decoded event or
+// a burst of terminal bytes, which goes through the real key decoder (a
+// sequence cut at the end of a burst resolves as it would after the lone-Esc
+// delay).  A wait without time limit on an exhausted script means the
+// program under test wants more input than the test gave: the test process
+// ends with a message naming the screen, rather than hanging.
+#pragma once
+
+#include <cstdint>
+#include <deque>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "host/display_backend.h"
+
+namespace host {
+
+class HeadlessBackend : public DisplayBackend {
+ public:
+  explicit HeadlessBackend(bool mouse = true);
+
+  // Script.  Characters are code page 437 bytes; Ctrl+letter is its control
+  // byte ("\x03" for Ctrl+C).
+  HeadlessBackend& Keys(std::string_view characters);
+  HeadlessBackend& Key(int ascii, int scan = 0, bool shift = false);
+  // A key code of the reader (1-255, 500 + scan, 1000 + scan).
+  HeadlessBackend& Code(int code);
+  HeadlessBackend& Bytes(std::string_view terminalBytes);
+  HeadlessBackend& Press(int row, int column, int button = 0);
+  HeadlessBackend& Release(int row, int column, int button = 0);
+  HeadlessBackend& Move(int row, int column, int button = 0);
+  // Press and release.
+  HeadlessBackend& Click(int row, int column, int button = 0);
+  // Makes input arrive only after this many waits of a limited time (the
+  // program has polled that often without input), e.g. a button held while a
+  // program repeats something.
+  HeadlessBackend& Pause(int waits);
+
+  bool ScriptDone() const { return script_.empty(); }
+  int Beeps() const { return beeps_; }
+  int Presents() const { return presents_; }
+  int Suspends() const { return suspends_; }
+  // Waits without time limit, and waits with one, so far.
+  int BlockingWaits() const { return blockingWaits_; }
+  int TimedWaits() const { return timedWaits_; }
+  // What the last Present showed.
+  const ScreenModel& Shown() const { return shown_; }
+
+  void Beep() override { ++beeps_; }
+  void Suspend() override { ++suspends_; }
+  void Resume() override {}
+  void Close() override { closed_ = true; }
+  bool Closed() const { return closed_; }
+
+ protected:
+  void Show(const ScreenModel& screen) override;
+  void ReadEvents(int timeoutMs, std::deque<InputEvent>& out) override;
+
+ private:
+  struct Entry {
+    enum class Kind { kEvent, kBytes, kPause } kind = Kind::kEvent;
+    InputEvent event;
+    std::string bytes;
+    int waits = 0;
+  };
+  std::deque<Entry> script_;
+  ScreenModel shown_;
+  int beeps_ = 0, presents_ = 0, suspends_ = 0;
+  int blockingWaits_ = 0, timedWaits_ = 0;
+  bool closed_ = false;
+};
+
+}  // namespace host

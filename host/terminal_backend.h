@@ -1,0 +1,62 @@
+// The terminal display (ncursesw): the 80 x 25 model at the top-left of the
+// terminal, keys and mouse from the terminal's reports.
+//
+// Output: each cell as the code page 437 glyph in Unicode (the control range
+// included: 0x10 ►, 0x18 ↑, 0x7F ⌂); DOS colour numbers mapped to the
+// terminal's (DOS 1 blue is its 4, DOS 4 red its 1, ...; 8-15 as bright
+// colours, or bold where the terminal has only eight); only cells that differ
+// from what the terminal shows are written; the cursor's shape by DECSCUSR
+// (a low block for scan lines 5-7, a full block for 0-7).  A terminal
+// smaller than 80 x 25 shows a one-line request to enlarge it until it is
+// large enough; a resize repaints everything.
+//
+// Input: raw mode (Ctrl+C, Ctrl+S, Ctrl+Z arrive as keys, no signals, no flow
+// control); bytes decoded by key_decoder.h with the lone-Esc delay; mouse
+// reports in SGR form (X10 understood too) unless ZDT_MOUSE=0 or the terminal
+// has no mouse.  Waiting blocks in poll(2) on the terminal, the resize and
+// the signal wake-ups; nothing spins.
+//
+// Restoring: Close (also run by the destructor) leaves curses mode, turns
+// the mouse reports off and gives back the cursor.  SIGTERM, SIGINT and
+// SIGHUP from outside run the termination action at the next input read and
+// then end the program by that signal; a second one, or a crash (SIGSEGV,
+// SIGBUS, SIGFPE, SIGILL, SIGABRT), restores the terminal at once from the
+// signal handler, writes a short report to standard error and ends.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "host/display_backend.h"
+
+namespace host {
+
+class TerminalBackend;
+
+// Opens the terminal on standard input and output.  Returns null, with a
+// message in error, when they are not a terminal or curses cannot start.
+std::unique_ptr<TerminalBackend> OpenTerminalBackend(std::string& error);
+
+class TerminalBackend : public DisplayBackend {
+ public:
+  ~TerminalBackend() override;
+
+  void Beep() override;
+  void Suspend() override;
+  void Resume() override;
+  void Close() override;
+  void SetTerminationAction(std::function<void()> action) override;
+
+  struct Impl;
+
+ protected:
+  void Show(const ScreenModel& screen) override;
+  void ReadEvents(int timeoutMs, std::deque<InputEvent>& out) override;
+
+ private:
+  friend std::unique_ptr<TerminalBackend> OpenTerminalBackend(std::string& error);
+  TerminalBackend();
+  std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace host

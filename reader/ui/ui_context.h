@@ -1,0 +1,82 @@
+// The screen toolkit's share of the reader's state.
+//
+// One UiContext lives for the whole run, inside the reader's state object,
+// and is passed by reference to every screen routine.  It owns the screen
+// model and holds the display backend (the terminal, or the headless one of
+// the tests), the flags that the reader and the toolkit share, the dialog
+// control table, and the actions by which the toolkit asks the reader to
+// repaint what it owns.  The toolkit knows nothing of documents: everything
+// about the text window comes in through those actions.
+//
+// What the reader supplies:
+//   - idleRepaint: rewrap the notepad when it is shown, then repaint the text
+//     window without scrolling (ScrollTextWindow (0)).  ReadKey runs it when
+//     no key is waiting, no menu is operated and redrawPending is set, and
+//     clears redrawPending afterwards.
+//   - repaintTextWindow: ScrollTextWindow (0).  MessageBoxHelp and the
+//     callers of ShowPopupHelp use it to remove their boxes.
+//   - popupHelpFile: the full name of ZDTPOP.HLP found at start-up.
+//   - onTerminate (optional): what to do before the program ends because it
+//     was asked to from outside (SIGTERM, SIGINT, SIGHUP), e.g. delete the
+//     work files.  The terminal is restored afterwards by the toolkit.
+//   - commandCode / lastKey: kept up to date by the main loop and dispatch,
+//     shown by the critical-error screen.
+//   - mousePresent: 1 when MouseReset answered at start-up (StartScreen sets
+//     it); the other mouse routines are used only then.
+#pragma once
+
+#include <array>
+#include <functional>
+#include <string>
+
+#include "common/mouse_keyboard.h"
+#include "host/display_backend.h"
+#include "host/screen_model.h"
+
+namespace zdt {
+
+constexpr int kMaxDialogControls = 8;
+constexpr int kDialogValueLength = 200;
+
+// One control of a dialog (records 1 ... 8 are used, in focus order).
+struct DialogControl {
+  char kind = ' ';  // 'B' text field, 'X' check box, 'R' radio group, 'O' button row
+  int row = 0;
+  int column = 0;  // field: first cell; check box: mark cell; radio: "("; buttons: first "<"
+  int width = 0;   // field: characters per row; check box / radio: clickable label width;
+                   // buttons: width of one button
+  int count = 0;   // field: rows; radio: options; buttons: number of buttons; check box: 0
+  std::string value;  // field: text; check box: "X" or " "; radio / buttons: a number as digits
+};
+
+struct UiContext {
+  // Attaches the screen to the backend and hooks the termination action.
+  explicit UiContext(host::DisplayBackend& display);
+  UiContext(const UiContext&) = delete;
+  UiContext& operator=(const UiContext&) = delete;
+
+  common::MouseDriver& Mouse() { return backend.Mouse(); }
+
+  host::ScreenModel screen;
+  host::DisplayBackend& backend;
+
+  int mousePresent = 0;   // MousePresent
+  int menuMode = 0;       // MenuMode: a menu is being operated (set by the menus)
+  int redrawPending = 0;  // RedrawPending: repaint the text window when idle
+  int insertMode = 1;     // InsertMode of the notepad: 1 insert, 0 overwrite
+  int errorFlag = 0;      // ErrorFlag: 99 after a failed guarded operation
+  int dialogState = 0;    // DialogState: how the focused control was left
+  int commandCode = 0;    // CommandCode of the main loop
+  int lastKey = 0;        // LastKey kept by the dispatcher
+
+  std::string popupHelpFile;  // PopupHelpFile
+
+  // Dialog control table; element 0 is not used.
+  std::array<DialogControl, kMaxDialogControls + 1> dialog;
+
+  std::function<void()> idleRepaint;
+  std::function<void()> repaintTextWindow;
+  std::function<void()> onTerminate;
+};
+
+}  // namespace zdt
