@@ -1,0 +1,293 @@
+#include "indexer/indexer.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <sstream>
+
+#include "host/basic_text.h"
+
+namespace indexer {
+namespace {
+
+namespace fs = std::filesystem;
+
+class FakeConsole : public Console {
+ public:
+  explicit FakeConsole(bool terminal) : terminal_(terminal) {}
+  bool IsTerminal() override { return terminal_; }
+  void Write(std::string_view text) override { text_ += text; }
+  void ClearScreen() override { text_ += "<CLS>"; }
+  void Beep() override { text_ += "<BEEP>"; }
+  void WaitForKey() override { text_ += "<KEY>"; }
+  void Flush() override {}
+  const std::string& Text() const { return text_; }
+
+ private:
+  bool terminal_;
+  std::string text_;
+};
+
+// A word-index record as the file holds it; bits are bytes 1 ... 8.
+std::string Record(const std::string& word, int group, std::array<uint8_t, 8> bits) {
+  std::string r = host::PadRight(word, 20);
+  r += static_cast<char>(group & 0xFF);
+  r += static_cast<char>((group >> 8) & 0xFF);
+  for (uint8_t b : bits) r += static_cast<char>(b);
+  return r;
+}
+
+// The bitmap with only byte 8 (slots 1 ... 8) set.
+std::array<uint8_t, 8> Low(uint8_t byte8) { return {0, 0, 0, 0, 0, 0, 0, byte8}; }
+
+class IndexerRun : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::random_device random;
+    // Lower-case letters and digits only: the command tail is taken in
+    // capitals, and the names resolve case-insensitively.
+    dir_ = fs::temp_directory_path() / ("zdkindex_test_" + std::to_string(random() % 1000000000u));
+    fs::create_directories(dir_);
+  }
+  void TearDown() override { fs::remove_all(dir_); }
+
+  std::string Dir() const { return dir_.string() + "/"; }
+  std::string Shown() const { return host::UCase(Dir()); }  // as the messages show it
+
+  void WriteFile(const std::string& name, const std::string& bytes) {
+    std::ofstream(dir_ / name, std::ios::binary) << bytes;
+  }
+  std::string ReadFile(const std::string& name) {
+    std::ifstream in(dir_ / name, std::ios::binary);
+    std::ostringstream all;
+    all << in.rdbuf();
+    return all.str();
+  }
+  bool Exists(const std::string& name) { return fs::exists(dir_ / name); }
+
+  // A module file list as the builder writes it: names padded to 72.
+  void WriteModuleList(const std::vector<std::string>& names) {
+    std::string list;
+    for (const std::string& n : names) list += host::PadRight(n, 72) + "\r\n";
+    WriteFile("BOOK.MFL", list);
+  }
+  // Module n of a list of count lines is "M<n>.ZDX" when text is given for it.
+  void WriteBook(int count, const std::map<int, std::string>& modules) {
+    std::vector<std::string> names;
+    for (int n = 1; n <= count; ++n) names.push_back("M" + std::to_string(n) + ".ZDX");
+    WriteModuleList(names);
+    for (const auto& [n, text] : modules) WriteFile("M" + std::to_string(n) + ".ZDX", text);
+  }
+
+  int Run(const std::string& tail, long bufferSize = 0, bool terminal = false) {
+    IndexerSettings settings;
+    settings.commandTail = tail;
+    settings.temp = Dir();
+    settings.availableMemory = 2400000;  // B = 10000
+    settings.forcedBufferSize = bufferSize;
+    FakeConsole console(terminal);
+    int status = RunIndexer(settings, console);
+    output_ = console.Text();
+    return status;
+  }
+  int RunBook(long bufferSize = 0, bool terminal = false) { return Run(Dir() + "book", bufferSize, terminal); }
+
+  std::string Header() const {
+    return "<CLS>\nZDK Index builder 1.01\nAvailable memory:  2400000 , buffer size= 10000\n\n"
+           "Indexing: " + Shown() + "BOOK.MFL\nTo: " + Shown() + "BOOK.IDX\nWork file: " + Dir() + "{ZDK}WRK\n";
+  }
+  std::string IndexingLine(const std::string& file) const {
+    return "Indexing " + Shown() + file + std::string(20, ' ') + "\n";
+  }
+  static constexpr const char* kComplete = "ZDKINDEX: Complete, no errors detected\nPress any key to continue\n<KEY>";
+
+  fs::path dir_;
+  std::string output_;
+};
+
+TEST_F(IndexerRun, ModulesThreeAndSeventyGiveOneRecordPerGroup) {
+  // Lines 1, 2 and 4 ... 69 name missing files; they keep their numbers.
+  WriteBook(70, {{3, "Common three\r\n"}, {70, "common seventy\r\n"}});
+  ASSERT_EQ(RunBook(), 0);
+  EXPECT_EQ(ReadFile("BOOK.IDX"), Record("COMMON", 0, Low(0x04)) + Record("COMMON", 1, Low(0x20)) +
+                                      Record("SEVENTY", 1, Low(0x20)) + Record("THREE", 0, Low(0x04)));
+  // The group change at module 70 merges module 3's words first.
+  EXPECT_EQ(output_, Header() + IndexingLine("M3.ZDX") + IndexingLine("M70.ZDX") +
+                         "Merging  100 % complete.  Word Count  2\n"
+                         "Merging  100 % complete.  Word Count  4\n" +
+                         kComplete);
+  EXPECT_FALSE(Exists("{ZDK}WRK.$W$"));
+}
+
+TEST_F(IndexerRun, ModuleSixtyFourIsTheLastSlotOfGroupZero) {
+  WriteBook(65, {{64, "edge\r\n"}, {65, "edge\r\n"}});
+  ASSERT_EQ(RunBook(), 0);
+  EXPECT_EQ(ReadFile("BOOK.IDX"), Record("EDGE", 0, {0x80, 0, 0, 0, 0, 0, 0, 0}) + Record("EDGE", 1, Low(0x01)));
+}
+
+TEST_F(IndexerRun, GroupChangeWithAnEmptyBufferStillMerges) {
+  WriteBook(65, {{1, "1995 a 3.14\r\n"}, {65, "words\r\n"}});
+  ASSERT_EQ(RunBook(), 0);
+  EXPECT_EQ(ReadFile("BOOK.IDX"), Record("WORDS", 1, Low(0x01)));
+  EXPECT_EQ(output_, Header() + IndexingLine("M1.ZDX") + IndexingLine("M65.ZDX") + "Word Count  0\n" +
+                         "Merging  100 % complete.  Word Count  1\n" + kComplete);
+}
+
+TEST_F(IndexerRun, LongWordsAreCutToTwentyCharacters) {
+  WriteBook(2, {{1, "abcdefghijklmnopqrst uvwxyzabcdefghijklmnop\r\n"}, {2, "UVWXYZABCDEFGHIJKLMNxx\r\n"}});
+  ASSERT_EQ(RunBook(), 0);
+  EXPECT_EQ(ReadFile("BOOK.IDX"),
+            Record("ABCDEFGHIJKLMNOPQRST", 0, Low(0x01)) + Record("UVWXYZABCDEFGHIJKLMN", 0, Low(0x03)));
+}
+
+TEST_F(IndexerRun, WordOfSeveralLoadsEndsInOneRecord) {
+  // B = 3: modules 1 and 2 fill the first load, the rest goes in a second.
+  WriteBook(3, {{1, "alpha beta\r\n"}, {2, "alpha gamma\r\n"}, {3, "alpha\r\n"}});
+  ASSERT_EQ(RunBook(3), 0);
+  EXPECT_EQ(ReadFile("BOOK.IDX"),
+            Record("ALPHA", 0, Low(0x07)) + Record("BETA", 0, Low(0x01)) + Record("GAMMA", 0, Low(0x02)));
+  EXPECT_NE(output_.find(IndexingLine("M2.ZDX") + "Merging  100 % complete.  Word Count  2\n" +
+                         IndexingLine("M3.ZDX") + "Merging  100 % complete.  Word Count  3\n"),
+            std::string::npos)
+      << output_;
+}
+
+TEST_F(IndexerRun, IndexDoesNotDependOnTheBufferSize) {
+  std::map<int, std::string> modules;
+  const char* words[] = {"zeta", "alpha", "Beta", "gamma", "delta-", "epsilon x", "alpha", "omega"};
+  for (int n = 1; n <= 140; n += 3) {
+    std::string text;
+    for (int k = 0; k < 5; ++k) text += std::string(words[(n * 7 + k * 3) % 8]) + (k % 2 ? "\r\n" : " ");
+    modules[n] = text;
+  }
+  WriteBook(140, modules);
+  ASSERT_EQ(RunBook(), 0);
+  std::string expected = ReadFile("BOOK.IDX");
+  ASSERT_GT(expected.size(), 30u * 10);
+  for (long size : {1, 2, 5, 17}) {
+    SCOPED_TRACE(size);
+    ASSERT_EQ(RunBook(size), 0);
+    EXPECT_EQ(ReadFile("BOOK.IDX"), expected);
+  }
+}
+
+TEST_F(IndexerRun, EmptyModuleListGivesAnEmptyIndex) {
+  WriteFile("BOOK.MFL", "");
+  ASSERT_EQ(RunBook(), 0);
+  EXPECT_TRUE(Exists("BOOK.IDX"));
+  EXPECT_EQ(ReadFile("BOOK.IDX"), "");
+  EXPECT_EQ(output_, Header() + kComplete);
+}
+
+TEST_F(IndexerRun, ModuleListLinesAreCutAtABar) {
+  WriteModuleList({"GONE.ZDX", "M2.ZDX|a note", "|M3.ZDX", "M4.ZDX"});
+  WriteFile("M2.ZDX", "two\r\n");
+  WriteFile("M3.ZDX", "three\r\n");
+  WriteFile("M4.ZDX", "four\r\n");
+  ASSERT_EQ(RunBook(), 0);
+  EXPECT_EQ(ReadFile("BOOK.IDX"), Record("FOUR", 0, Low(0x08)) + Record("TWO", 0, Low(0x02)));
+}
+
+TEST_F(IndexerRun, TwoRunsGiveTheSameIndexAndEachAddsToThePackingList) {
+  WriteBook(2, {{1, "first words\r\n"}, {2, "second words\r\n"}});
+  WriteFile("PACKING.LST", ">/book/\r\nM1.ZDX\r\nM2.ZDX\r\n");
+  ASSERT_EQ(RunBook(2), 0);
+  std::string first = ReadFile("BOOK.IDX");
+  EXPECT_EQ(ReadFile("PACKING.LST"), ">/book/\r\nM1.ZDX\r\nM2.ZDX\r\nBOOK.IDX\r\n");
+  ASSERT_EQ(RunBook(2), 0);
+  EXPECT_EQ(ReadFile("BOOK.IDX"), first);
+  EXPECT_EQ(first, Record("FIRST", 0, Low(1)) + Record("SECOND", 0, Low(2)) + Record("WORDS", 0, Low(3)));
+  EXPECT_EQ(ReadFile("PACKING.LST"), ">/book/\r\nM1.ZDX\r\nM2.ZDX\r\nBOOK.IDX\r\nBOOK.IDX\r\n");
+}
+
+TEST_F(IndexerRun, TerminalRewritesTheMergeFigureInPlace) {
+  WriteBook(1, {{1, "beta alpha\r\n"}});
+  ASSERT_EQ(RunBook(0, true), 0);
+  EXPECT_EQ(output_, Header() + IndexingLine("M1.ZDX") +
+                         "Merging  50 % complete.  \rMerging  100 % complete.  Word Count  2\n" + kComplete);
+}
+
+TEST_F(IndexerRun, OptionsNameTheIndexAndTheWorkFile) {
+  WriteBook(1, {{1, "some text\r\n"}});
+  ASSERT_EQ(Run(Dir() + "book.mfl /w-" + Dir() + "work.tmp /i-" + Dir() + "out.idx"), 0);
+  EXPECT_NE(output_.find("To: " + Shown() + "OUT.IDX\nWork file: " + Shown() + "WORK\n"), std::string::npos);
+  EXPECT_EQ(ReadFile("OUT.IDX"), Record("SOME", 0, Low(1)) + Record("TEXT", 0, Low(1)));
+  EXPECT_FALSE(Exists("BOOK.IDX"));
+  EXPECT_FALSE(Exists("WORK.$W$"));
+}
+
+TEST_F(IndexerRun, IndexNameIsNeverAPattern) {
+  WriteBook(2, {{1, "one\r\n"}, {2, "two\r\n"}});
+  ASSERT_EQ(Run(Dir() + "book /i-" + Dir() + "*.zdx"), 0);
+  EXPECT_EQ(ReadFile("M1.ZDX"), "one\r\n");
+  EXPECT_EQ(ReadFile("M2.ZDX"), "two\r\n");
+  EXPECT_EQ(ReadFile("*.ZDX"), Record("ONE", 0, Low(1)) + Record("TWO", 0, Low(2)));
+}
+
+TEST_F(IndexerRun, RefusesNamesThatWouldDestroyItsInput) {
+  WriteBook(1, {{1, "text\r\n"}});
+  const std::string list = ReadFile("BOOK.MFL");
+  WriteFile("X.$W$", list);
+  struct Case {
+    std::string tail, reason;
+  } cases[] = {
+      {Dir() + "book /i-" + Dir() + "book.mfl", "The index file is the module file list"},
+      {Dir() + "x.$w$ /w-" + Dir() + "x.dat", "The work file is the module file list"},
+      {Dir() + "book /w-" + Dir() + "x /i-" + Dir() + "x.$w$", "The work file is the index file"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.tail);
+    EXPECT_EQ(Run(c.tail), 1);
+    EXPECT_TRUE(output_.ends_with("<BEEP>ZDKINDEX: Error - " + c.reason + "\n          Unable to proceed\n"))
+        << output_;
+    EXPECT_EQ(ReadFile("BOOK.MFL"), list);
+    EXPECT_EQ(ReadFile("X.$W$"), list);
+  }
+}
+
+TEST_F(IndexerRun, MissingModuleListIsAnUnexpectedError) {
+  EXPECT_EQ(RunBook(), 2);
+  EXPECT_EQ(output_, Header() + "<BEEP>ZDKINDEX Unexpected error  9053 - 0\nPress any key to exit\n<KEY>");
+}
+
+TEST_F(IndexerRun, MoreThan32767ModulesOverflow) {
+  WriteFile("BOOK.MFL", std::string(32767, '\n'));
+  EXPECT_EQ(RunBook(), 0);
+  WriteFile("BOOK.MFL", std::string(32768, '\n'));
+  EXPECT_EQ(RunBook(), 2);
+  EXPECT_TRUE(output_.ends_with("ZDKINDEX Unexpected error  9006 - 0\nPress any key to exit\n<KEY>")) << output_;
+}
+
+TEST(BufferSize, IsAnEighthOfMemoryInEntriesWithinItsBounds) {
+  EXPECT_EQ(BufferSize(0), 256);
+  EXPECT_EQ(BufferSize(256LL * 30 * 8 - 1), 256);
+  EXPECT_EQ(BufferSize(1000LL * 30 * 8 + 239), 1000);
+  EXPECT_EQ(BufferSize(4194304LL * 30 * 8), 4194304);
+  EXPECT_EQ(BufferSize(1LL << 40), 4194304);
+}
+
+TEST(RunIndexer, StopsWhenMemoryIsShort) {
+  IndexerSettings settings;
+  settings.commandTail = "BOOK";
+  settings.availableMemory = 256 * 30 - 1;
+  FakeConsole console(false);
+  EXPECT_EQ(RunIndexer(settings, console), 1);
+  EXPECT_EQ(console.Text(), "<CLS>ZDKINDEX: Error - Insufficient memory \n          Unable to proceed\n");
+}
+
+TEST(RunIndexer, WarnsWhenMemoryIsLow) {
+  IndexerSettings settings;
+  settings.commandTail = "/NO/SUCH/DIR/BOOK";
+  settings.availableMemory = 256 * 30 * 8;
+  FakeConsole console(false);
+  EXPECT_EQ(RunIndexer(settings, console), 2);
+  EXPECT_NE(console.Text().find("Available memory:  61440 , buffer size= 256 (Warning: memory low)<BEEP>\n"),
+            std::string::npos)
+      << console.Text();
+}
+
+}  // namespace
+}  // namespace indexer
