@@ -1,0 +1,83 @@
+// Copies into the book: #INCLUDE files and the reader's program files.
+#include "builder/include_files.h"
+
+#include <sys/stat.h>
+
+#include <filesystem>
+
+#include "builder/builder_test_support.h"
+#include "builder/packaging.h"
+
+namespace builder::testing {
+namespace {
+
+void WriteFile(const std::string& name, const std::string& bytes) {
+  host::TextOutput out(name);
+  out.Write(bytes);
+  out.Close();
+}
+
+TEST(CopyFile, ACopyOntoItselfIsRefusedHoweverTheNamesAreWritten) {
+  TempDir dir;
+  RecordingConsole con;
+  BuilderState state(con);
+  WriteFile(dir.path() + "a.pcx", "picture");
+  std::filesystem::create_directory(dir.path() + "sub");
+  CopyFile(state, dir.path() + "a.pcx", dir.path() + "sub/../A.PCX");
+  EXPECT_EQ(con.text, "Warning: file cannot be copied onto itself\n");
+  EXPECT_EQ(con.beeps, 1);
+  EXPECT_EQ(host::ReadFileBytes(dir.path() + "a.pcx"), "picture");
+}
+
+TEST(CopyFile, CopiesWholeFilesAndWarnsAboutMissingOnes) {
+  TempDir dir;
+  RecordingConsole con(true);
+  BuilderState state(con);
+  std::string bytes(5000, 'x');
+  WriteFile(dir.path() + "big", bytes);
+  WriteFile(dir.path() + "OLD", "older and longer content");
+  CopyFile(state, dir.path() + "big", dir.path() + "OLD");
+  EXPECT_EQ(host::ReadFileBytes(dir.path() + "OLD"), bytes);
+  CopyFile(state, dir.path() + "gone.pcx", dir.path() + "GONE.PCX");
+  EXPECT_FALSE(std::filesystem::exists(dir.path() + "GONE.PCX"));
+  EXPECT_EQ(con.screen[21], host::PadRight(dir.path() + "gone.pcx", 80));
+  EXPECT_EQ(con.screen[22], host::PadRight("   ^   Warning: #INCLUDE file not found", 80));
+}
+
+TEST(CopyIncludeFile, NamesTheCopyInCapitalsAndIgnoresTheRestOfTheLine) {
+  TempDir dir;
+  RecordingConsole con;
+  BuilderState state(con);
+  std::filesystem::create_directory(dir.path() + "book");
+  WriteFile(dir.path() + "pic.pcx", "P");
+  EXPECT_EQ(CopyIncludeFile(state, "  " + dir.path() + "pic.pcx  the picture", dir.path() + "book"), "PIC.PCX");
+  EXPECT_EQ(host::ReadFileBytes(dir.path() + "book/PIC.PCX"), "P");
+}
+
+TEST(ProgramFiles, CopiedFromBesideTheBuilderKeepingExecutePermission) {
+  TempDir dir;
+  RecordingConsole con;
+  BuilderState state(con);
+  std::string tools = dir.path() + "bin/", book = dir.path() + "book/";
+  std::filesystem::create_directory(tools);
+  std::filesystem::create_directory(book);
+  WriteFile(tools + "zdt", "#!/bin/sh\n");
+  chmod((tools + "zdt").c_str(), 0755);
+  WriteFile(tools + "ZDTPOP.HLP", "help");
+  state.settings.builderDir = tools;
+  state.settings.destDir = book;
+  CopyProgramFiles(state);
+  EXPECT_TRUE(host::IsExecutableFile(book + "zdt"));
+  EXPECT_EQ(host::ReadFileBytes(book + "ZDTPOP.HLP"), "help");
+  EXPECT_EQ(con.text, "Including ZDT program files\n" + tools + "ZDT.HLP\n   ^   Warning: #INCLUDE file not found\n" +
+                          tools + "zdtp\n   ^   Warning: #INCLUDE file not found\n");
+  // Built into the builder's own directory: every present file is itself.
+  con.text.clear();
+  state.settings.destDir = tools;
+  CopyProgramFiles(state);
+  EXPECT_EQ(host::ReadFileBytes(tools + "zdt"), "#!/bin/sh\n");
+  EXPECT_NE(con.text.find("Warning: file cannot be copied onto itself\n"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace builder::testing

@@ -1,0 +1,143 @@
+// Settings: command line, answers, command file, checks and derived names.
+#include "builder/settings.h"
+
+#include "builder/builder_test_support.h"
+
+namespace builder::testing {
+namespace {
+
+TEST(ParseCommandLine, FirstWordNamesTheCommandFileAndBOptionSetsTheLevel) {
+  CommandLine cl = ParseCommandLine({"book.cmd", "/b=2"});
+  EXPECT_EQ(cl.commandFile, "book.cmd");
+  EXPECT_TRUE(cl.hasBreakOption);
+  EXPECT_EQ(cl.breakOption, 2);
+  EXPECT_EQ(ParseCommandLine({"/B=2.5"}).breakOption, 2);  // halves to even
+  EXPECT_EQ(ParseCommandLine({"/B="}).breakOption, 0);
+  EXPECT_EQ(ParseCommandLine({"/B=99999"}).breakOption, 0);
+  EXPECT_FALSE(ParseCommandLine({"a.cmd"}).hasBreakOption);
+  EXPECT_EQ(ParseCommandLine({}).commandFile, "");
+}
+
+TEST(Answers, TextAnswersAreRefusedWhenTheyHoldAComma) {
+  EXPECT_EQ(ParseTextAnswer("   book.obj  "), "book.obj");
+  EXPECT_EQ(ParseTextAnswer(""), "");
+  EXPECT_EQ(ParseTextAnswer("a,b"), std::nullopt);
+  EXPECT_EQ(ParseTextAnswer("\"a,b\""), "a,b");
+  EXPECT_EQ(ParseTextAnswer("\"a\" x"), std::nullopt);
+}
+
+TEST(Answers, NumberAnswersMustBeOneNumberOfThe16BitRange) {
+  struct Case {
+    const char* in;
+    std::optional<int16_t> out;
+  } cases[] = {{"2", 2},     {"  3 ", 3},   {"", 0},           {"2.5", 2},         {"3.5", 4},
+               {"-1", -1},   {"1e0", 1},    {"x", std::nullopt}, {"2x", std::nullopt}, {"1,2", std::nullopt},
+               {"32767", 32767}, {"32768", std::nullopt}, {"-32769", std::nullopt}, {".", std::nullopt}};
+  for (const Case& c : cases) EXPECT_EQ(ParseNumberAnswer(c.in), c.out) << c.in;
+}
+
+TEST(BreakLevelFromText, TakesTheLeadingNumber) {
+  EXPECT_EQ(BreakLevelFromText("2 levels"), 2);
+  EXPECT_EQ(BreakLevelFromText("none"), 0);
+  EXPECT_EQ(BreakLevelFromText(" 1.5"), 2);
+  EXPECT_LT(BreakLevelFromText("99999"), 0);  // out of range, refused by the check
+}
+
+TEST(MainBaseOf, CutsOnlyTheLastComponentAtItsFirstDot) {
+  struct Case {
+    const char* dir;
+    const char* main;
+    const char* base;
+  } cases[] = {
+      {"./out/", "ZDT.TOC", "./out/ZDT"},     {"../books/", "manual.txt", "../books/MANUAL"},
+      {"/c/my.dir/", "x.y.toc", "/c/my.dir/X"}, {"out/", "BOOK/X.TOC", "out/BOOK/X"},
+      {"out/", "noext", "out/NOEXT"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(MainBaseOf(c.dir, c.main), c.base) << c.dir << c.main;
+}
+
+class SettingsTest : public BookTest {};
+
+TEST_F(SettingsTest, CommandFileValuesAreEchoedWithTheirLabels) {
+  ASSERT_EQ(Build({Rec("H", 1, 1)}, "2", "", ""), kExitDone);
+  std::string expected = "Input (object) file:" + dir_.path() + "BOOK.OBJ\nDestination directory:" + dest_ +
+                         "\nMain output (table of contents) file:\nBreak modules at heading (1-8): 2 \n"
+                         "Unique file identifier (Max 3 characters):\n";
+  EXPECT_NE(console_.text.find("\n\n" + expected + " Constructing hypertext cross reference\n"), std::string::npos)
+      << console_.text;
+  EXPECT_EQ(console_.text.rfind("ZDK - Hypertext Book Builder\nAvailable memory: ", 0), 0u);
+}
+
+TEST_F(SettingsTest, RefusalsPrintTheirErrorBeepAndEndWithStatusOne) {
+  bookformat::WriteObjectFile(dir_.path() + "BOOK.OBJ", {Rec("H", 1, 1)});
+  struct Case {
+    std::string object, level, id, message;
+  } cases[] = {
+      {dir_.path() + "MISSING.OBJ", "1", "", "Error: " + dir_.path() + "MISSING.OBJ not found!\n"},
+      {dir_.path() + "BOOK.OBJ", "9", "", "Error: invalid break value\n"},
+      {dir_.path() + "BOOK.OBJ", "-1", "", "Error: invalid break value\n"},
+      {dir_.path() + "BOOK.OBJ", "1", "ABCD", "Error: Invalid unique file identifier\n"},
+      {dir_.path() + "BOOK.OBJ", "1", "A B", "Error: Invalid unique file identifier\n"},
+      {dir_.path() + "BOOK.OBJ", "1", "a/b", "Error: Invalid unique file identifier\n"},
+  };
+  for (const Case& c : cases) {
+    console_ = RecordingConsole();
+    EXPECT_EQ(BuildObject(c.object, c.level, "", c.id), kExitRefused);
+    EXPECT_TRUE(console_.text.ends_with(c.message)) << console_.text;
+    EXPECT_EQ(console_.beeps, 1);
+    EXPECT_FALSE(Exists("ZDT.CFG"));
+  }
+}
+
+TEST_F(SettingsTest, MissingAndShortCommandFiles) {
+  EXPECT_EQ(RunBuilder({dir_.path() + "nothere.cmd"}, console_), kExitRefused);
+  EXPECT_TRUE(console_.text.ends_with("Error: Command file (" + dir_.path() + "nothere.cmd) not found!\n"));
+  host::TextOutput cmd(dir_.path() + "SHORT.CMD");
+  cmd.WriteLine("a.obj");
+  cmd.WriteLine("out");
+  cmd.Close();
+  console_ = RecordingConsole();
+  EXPECT_EQ(RunBuilder({dir_.path() + "SHORT.CMD"}, console_), kExitCritical);
+  EXPECT_TRUE(console_.text.ends_with("Input (object) file:a.obj\nDestination directory:out\n"
+                                      "ZDKMAKE: Critical Error Handler\nError:  9062 - 0 \n"))
+      << console_.text;
+  EXPECT_EQ(console_.beeps, 2);
+}
+
+TEST_F(SettingsTest, MissingDestinationWarnsThenStopsAtTheModuleFileList) {
+  bookformat::WriteObjectFile(dir_.path() + "BOOK.OBJ", {Rec("H", 1, 1)});
+  dest_ = dir_.path() + "nowhere";
+  EXPECT_EQ(BuildObject(dir_.path() + "BOOK.OBJ"), kExitRefused);
+  EXPECT_TRUE(console_.text.ends_with("Warning: Unable to write " + dest_ + "/ZDT.CFG\n\nError: Unable to write " +
+                                      dest_ + "/ZDT.MFL\n"))
+      << console_.text;
+}
+
+TEST_F(SettingsTest, PromptsRefuseBadAnswersAndAskAgain) {
+  bookformat::WriteObjectFile(dir_.path() + "BOOK.OBJ", {Rec("H", 1, 1), Rec("B", 2, 2)});
+  console_ = RecordingConsole(false, {"  " + dir_.path() + "BOOK.OBJ", "a,b", dest_, "Out.Toc", "two", "40000", "2"});
+  ASSERT_EQ(RunBuilder({}, console_), kExitDone);
+  EXPECT_NE(console_.text.find("\n\nInput (object) file ? \nDestination directory:? \nRedo from start\n"
+                               "Destination directory:? \nMain output file:? \nBreak modules at heading (1-8):? \n"
+                               "Redo from start\nBreak modules at heading (1-8):? \nRedo from start\n"
+                               "Break modules at heading (1-8):? \n Constructing"),
+            std::string::npos)
+      << console_.text;
+  EXPECT_TRUE(Exists("OUT.TOC"));
+  EXPECT_TRUE(Exists("ZDT00002.ZDX"));
+}
+
+TEST_F(SettingsTest, PromptModeStopsOnAMissingObjectFile) {
+  console_ = RecordingConsole(false, {""});
+  EXPECT_EQ(RunBuilder({}, console_), kExitRefused);
+  EXPECT_TRUE(console_.text.ends_with("Input (object) file ? \n\nError: No object file \n"));
+  console_ = RecordingConsole(false, {"  gone.obj "});
+  EXPECT_EQ(RunBuilder({}, console_), kExitRefused);
+  EXPECT_TRUE(console_.text.ends_with("\nError: File not found: gone.obj\n"));
+  // Running out of answers is an empty answer, never a wait.
+  console_ = RecordingConsole(false, {});
+  EXPECT_EQ(RunBuilder({}, console_), kExitRefused);
+}
+
+}  // namespace
+}  // namespace builder::testing
