@@ -1,22 +1,370 @@
 #include "host/terminal_backend.h"
 
+#include <poll.h>
+#include <sys/ioctl.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <array>
+#include <cerrno>
+#include <csignal>
+#include <chrono>
+#include <clocale>
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+// ncurses defines macros named like common words; keep it last.
+#include <curses.h>
+#include <term.h>
+
+#include "host/codepage437.h"
+#include "host/environment.h"
+#include "host/terminal_signals.h"
+
 namespace host {
 
-struct TerminalBackend::Impl {};
+namespace {
 
-std::unique_ptr<TerminalBackend> OpenTerminalBackend(std::string& error) {
-  error = "the terminal display is not built yet";
-  return nullptr;
+using Clock = std::chrono::steady_clock;
+
+// DOS colour number -> the terminal's (ANSI order: 1 red, 4 blue).
+constexpr int kAnsiOfDos[8] = {0, 4, 2, 6, 1, 5, 3, 7};
+
+constexpr const char* kMouseOn = "\x1b[?1000h\x1b[?1002h\x1b[?1006h";
+constexpr const char* kMouseOff = "\x1b[?1006l\x1b[?1002l\x1b[?1000l";
+// DECSCUSR: 1 blinking block, 3 blinking underline, 0 the terminal's own.
+constexpr const char* kCursorBlock = "\x1b[1 q";
+constexpr const char* kCursorLow = "\x1b[3 q";
+constexpr const char* kCursorDefault = "\x1b[0 q";
+
+std::string Capability(const char* name) {
+  char* value = tigetstr(const_cast<char*>(name));
+  if (value == nullptr || value == reinterpret_cast<char*>(-1)) return {};
+  return value;
 }
 
-TerminalBackend::TerminalBackend() = default;
-TerminalBackend::~TerminalBackend() = default;
-void TerminalBackend::Beep() {}
-void TerminalBackend::Suspend() {}
-void TerminalBackend::Resume() {}
-void TerminalBackend::Close() {}
-void TerminalBackend::SetTerminationAction(std::function<void()>) {}
-void TerminalBackend::Show(const ScreenModel&) {}
-void TerminalBackend::ReadEvents(int, std::deque<InputEvent>&) {}
+void WriteRaw(const std::string& bytes) {
+  const char* p = bytes.data();
+  size_t left = bytes.size();
+  while (left > 0) {
+    ssize_t n = write(STDOUT_FILENO, p, left);
+    if (n <= 0) {
+      if (n < 0 && errno == EINTR) continue;
+      return;
+    }
+    p += n;
+    left -= static_cast<size_t>(n);
+  }
+}
+
+}  // namespace
+
+struct TerminalBackend::Impl {
+  SCREEN* screen = nullptr;
+  TerminalModes modes;
+  bool closed = false;
+  bool suspended = false;
+  bool mouse = false;
+  // Colours: 16 foregrounds of their own, or 8 with bold for the bright ones.
+  bool colours = false;
+  bool sixteen = false;
+  // What the terminal shows now.
+  std::array<ScreenCell, kScreenRows * kScreenColumns> shown{};
+  bool shownValid = false;
+  std::uint64_t shownVersion = 0;
+  CursorState shownCursor;
+  bool cursorShapeSent = false;
+  bool tooSmall = false;
+  int smallRows = 0, smallColumns = 0;
+  // Input bytes not yet decoded (the start of a sequence), and since when.
+  std::string pending;
+  Clock::time_point pendingSince;
+  std::function<void()> terminationAction;
+  bool terminating = false;
+
+  short PairOf(int fore, int back) const {
+    int f = sixteen ? fore : (fore & 7);
+    return static_cast<short>(1 + f * 8 + back);
+  }
+};
+
+std::unique_ptr<TerminalBackend> OpenTerminalBackend(std::string& error) {
+  if (!isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO)) {
+    error = "the reader needs a terminal: standard input and output must be one";
+    return nullptr;
+  }
+  std::setlocale(LC_ALL, "");
+  std::unique_ptr<TerminalBackend> backend(new TerminalBackend());
+  TerminalBackend::Impl& t = *backend->impl_;
+  t.modes.fd = STDOUT_FILENO;
+  tcgetattr(STDIN_FILENO, &t.modes.original);
+  // The handlers first: curses leaves a SIGWINCH handler that is there alone.
+  TerminalWakeFd();
+  t.screen = newterm(nullptr, stdout, stdin);
+  if (t.screen == nullptr) {
+    error = "the terminal type (TERM) is unknown to curses";
+    return nullptr;
+  }
+  set_term(t.screen);
+  raw();
+  noecho();
+  nonl();
+  keypad(stdscr, FALSE);
+  typeahead(-1);  // never cut an update short to look at input
+  meta(stdscr, TRUE);
+  curs_set(0);
+  // Raw input: no signal keys, no flow control, no literal-next, 8 bits.
+  termios program;
+  tcgetattr(STDIN_FILENO, &program);
+  program.c_iflag &= ~static_cast<tcflag_t>(IXON | IXOFF | ICRNL | INLCR | IGNCR | ISTRIP);
+  program.c_lflag &= ~static_cast<tcflag_t>(ISIG | ICANON | IEXTEN | ECHO);
+  program.c_cc[VMIN] = 1;
+  program.c_cc[VTIME] = 0;
+  tcsetattr(STDIN_FILENO, TCSADRAIN, &program);
+  def_prog_mode();
+  t.modes.program = program;
+
+  if (has_colors()) {
+    start_color();
+    t.colours = true;
+    t.sixteen = COLORS >= 16 && COLOR_PAIRS >= 129;
+    int foregrounds = t.sixteen ? 16 : 8;
+    for (int f = 0; f < foregrounds; ++f)
+      for (int b = 0; b < 8; ++b) {
+        int pair = 1 + f * 8 + b;
+        if (pair >= COLOR_PAIRS) continue;
+        int fc = kAnsiOfDos[f & 7] + (f >= 8 ? 8 : 0);
+        init_pair(static_cast<short>(pair), static_cast<short>(fc),
+                  static_cast<short>(kAnsiOfDos[b]));
+      }
+  }
+
+  t.mouse = GetEnvironment("ZDT_MOUSE") != "0" && !Capability("kmous").empty();
+  backend->Mouse().SetEnabled(t.mouse);
+  t.modes.restoreBytes = std::string(t.mouse ? kMouseOff : "") + kCursorDefault +
+                         Capability("cnorm") + Capability("sgr0") + Capability("rmcup");
+  t.modes.enterBytes = Capability("smcup") + (t.mouse ? kMouseOn : "");
+  HoldTerminal(t.modes);
+  if (t.mouse) WriteRaw(kMouseOn);
+  return backend;
+}
+
+TerminalBackend::TerminalBackend() : impl_(std::make_unique<Impl>()) {}
+
+TerminalBackend::~TerminalBackend() { Close(); }
+
+void TerminalBackend::Beep() {
+  if (impl_->closed || impl_->suspended) return;
+  WriteRaw("\a");
+}
+
+void TerminalBackend::Suspend() {
+  Impl& t = *impl_;
+  if (t.closed || t.suspended) return;
+  if (t.mouse) WriteRaw(kMouseOff);
+  WriteRaw(kCursorDefault);
+  def_prog_mode();
+  endwin();
+  ReleaseTerminal(true);
+  t.suspended = true;
+}
+
+void TerminalBackend::Resume() {
+  Impl& t = *impl_;
+  if (t.closed || !t.suspended) return;
+  t.suspended = false;
+  reset_prog_mode();
+  tcsetattr(STDIN_FILENO, TCSADRAIN, &t.modes.program);
+  HoldTerminal(t.modes);
+  if (t.mouse) WriteRaw(kMouseOn);
+  // The child may have taken the release of a button, and has drawn over
+  // everything.
+  Mouse().ReleaseAll();
+  t.shownValid = false;
+  t.cursorShapeSent = false;
+  clearok(curscr, TRUE);
+}
+
+void TerminalBackend::Close() {
+  Impl& t = *impl_;
+  if (t.closed) return;
+  t.closed = true;
+  if (t.screen == nullptr) return;
+  if (!t.suspended) {
+    if (t.mouse) WriteRaw(kMouseOff);
+    curs_set(1);
+    endwin();
+    WriteRaw(kCursorDefault);
+  }
+  ReleaseTerminal(false);
+  tcsetattr(STDIN_FILENO, TCSADRAIN, &t.modes.original);
+  delscreen(t.screen);
+  t.screen = nullptr;
+}
+
+void TerminalBackend::SetTerminationAction(std::function<void()> action) {
+  impl_->terminationAction = std::move(action);
+}
+
+void TerminalBackend::Show(const ScreenModel& screen) {
+  Impl& t = *impl_;
+  if (t.closed || t.suspended) return;
+  if (LINES < kScreenRows || COLS < kScreenColumns) {
+    if (!t.tooSmall || t.smallRows != LINES || t.smallColumns != COLS) {
+      t.tooSmall = true;
+      t.smallRows = LINES;
+      t.smallColumns = COLS;
+      attrset(A_NORMAL);
+      erase();
+      std::string request = "Please enlarge the terminal to 80 x 25 (now " +
+                            std::to_string(COLS) + " x " + std::to_string(LINES) + ")";
+      mvaddnstr(0, 0, request.c_str(), COLS);
+      curs_set(0);
+      refresh();
+    }
+    t.shownValid = false;
+    return;
+  }
+  if (t.tooSmall) {
+    t.tooSmall = false;
+    erase();
+    t.shownValid = false;
+  }
+  if (t.shownValid && t.shownVersion == screen.Version()) return;
+  for (int r = 1; r <= kScreenRows; ++r) {
+    for (int c = 1; c <= kScreenColumns; ++c) {
+      ScreenCell cell = screen.At(r, c);
+      ScreenCell& old = t.shown[(r - 1) * kScreenColumns + (c - 1)];
+      if (t.shownValid && old == cell) continue;
+      old = cell;
+      int fore = ForegroundOf(cell.attribute), back = BackgroundOf(cell.attribute);
+      unsigned char byte = cell.byte;
+      attr_t attributes = A_NORMAL;
+      short pair = 0;
+      if (t.colours) {
+        int shownFore = t.sixteen ? fore : (fore & 7);
+        if (shownFore == back) {
+          // Invisible on the PC too; a blank needs no pair of its own, which
+          // keeps within terminals that have only 64 pairs.
+          byte = ' ';
+          fore = back == 0 ? 7 : 0;
+        }
+        pair = t.PairOf(fore, back);
+        if (pair >= COLOR_PAIRS) pair = 0;
+        if (!t.sixteen && (fore & 8)) attributes |= A_BOLD;
+      } else {
+        if (back != 0) attributes |= A_REVERSE;
+        if (fore & 8) attributes |= A_BOLD;
+      }
+      wchar_t text[2] = {static_cast<wchar_t>(byte == 0 ? U' ' : Cp437ToUnicode(byte)), 0};
+      cchar_t wide;
+      setcchar(&wide, text, attributes, pair, nullptr);
+      mvadd_wch(r - 1, c - 1, &wide);
+    }
+  }
+  const CursorState& cursor = screen.Cursor();
+  if (cursor.visible) {
+    move(cursor.row - 1, cursor.column - 1);
+    curs_set(1);
+  } else {
+    curs_set(0);
+  }
+  refresh();
+  if (cursor.visible &&
+      (!t.cursorShapeSent || cursor.startLine != t.shownCursor.startLine ||
+       cursor.endLine != t.shownCursor.endLine)) {
+    WriteRaw(cursor.startLine >= 4 ? kCursorLow : kCursorBlock);
+    t.cursorShapeSent = true;
+  }
+  t.shownCursor = cursor;
+  t.shownValid = true;
+  t.shownVersion = screen.Version();
+}
+
+void TerminalBackend::ReadEvents(int timeoutMs, std::deque<InputEvent>& out) {
+  Impl& t = *impl_;
+  if (t.closed) return;
+  Clock::time_point deadline = Clock::now() + std::chrono::milliseconds(timeoutMs < 0 ? 0 : timeoutMs);
+  size_t before = out.size();
+  for (;;) {
+    if (int sig = PendingTerminationSignal(); sig != 0 && !t.terminating) {
+      t.terminating = true;
+      if (t.terminationAction) t.terminationAction();
+      Close();
+      EndBySignal(sig);
+    }
+    if (TakeResizeRequest()) {
+      winsize size{};
+      if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) == 0 && size.ws_row > 0 && size.ws_col > 0)
+        resize_term(size.ws_row, size.ws_col);
+      t.shownValid = false;
+      t.cursorShapeSent = false;
+      clearok(curscr, TRUE);
+      if (AttachedScreen() != nullptr) Show(*AttachedScreen());
+    }
+    // Decode what has come.
+    while (!t.pending.empty()) {
+      DecodeStep step = DecodeInput(t.pending, false);
+      if (step.partial) break;
+      if (step.event) out.push_back(*step.event);
+      t.pending.erase(0, step.consumed);
+      t.pendingSince = Clock::now();
+    }
+    if (out.size() > before) return;
+    // How long to wait now: for the rest of a cut sequence, then for the
+    // caller's time.
+    Clock::time_point now = Clock::now();
+    auto msUntil = [&](Clock::time_point when) {
+      if (now >= when) return 0;
+      return static_cast<int>(
+                 std::chrono::duration_cast<std::chrono::milliseconds>(when - now).count()) +
+             1;
+    };
+    int waitMs = timeoutMs < 0 ? -1 : msUntil(deadline);
+    bool cut = !t.pending.empty();
+    if (cut) {
+      auto escapeEnd = t.pendingSince + std::chrono::milliseconds(kLoneEscapeMs);
+      if (now >= escapeEnd) {
+        DecodeStep step = DecodeInput(t.pending, true);
+        if (step.event) out.push_back(*step.event);
+        t.pending.erase(0, step.consumed == 0 ? t.pending.size() : step.consumed);
+        t.pendingSince = now;
+        continue;
+      }
+      int escapeMs = msUntil(escapeEnd);
+      if (waitMs < 0 || escapeMs < waitMs) waitMs = escapeMs;
+    }
+    pollfd fds[2] = {{STDIN_FILENO, POLLIN, 0}, {TerminalWakeFd(), POLLIN, 0}};
+    int ready = poll(fds, TerminalWakeFd() >= 0 ? 2 : 1, waitMs);
+    if (ready < 0) {
+      if (errno == EINTR) continue;
+      return;
+    }
+    if (ready == 0) {
+      if (cut && Clock::now() >= t.pendingSince + std::chrono::milliseconds(kLoneEscapeMs))
+        continue;  // the lone-Esc time is up
+      return;
+    }
+    if (fds[1].revents & POLLIN) DrainTerminalWake();
+    if (fds[0].revents & (POLLIN | POLLHUP | POLLERR)) {
+      char buffer[4096];
+      ssize_t n = read(STDIN_FILENO, buffer, sizeof buffer);
+      if (n > 0) {
+        if (t.pending.empty()) t.pendingSince = Clock::now();
+        t.pending.append(buffer, static_cast<size_t>(n));
+      } else if (n == 0 || (errno != EINTR && errno != EAGAIN)) {
+        // The terminal is gone: end as a hang-up would.
+        if (!t.terminating) {
+          t.terminating = true;
+          if (t.terminationAction) t.terminationAction();
+          Close();
+          EndBySignal(SIGHUP);
+        }
+        return;
+      }
+    }
+  }
+}
 
 }  // namespace host
