@@ -204,10 +204,11 @@ TEST_F(IndexerRun, TwoRunsGiveTheSameIndexAndEachAddsToThePackingList) {
 }
 
 TEST_F(IndexerRun, TerminalRewritesTheMergeFigureInPlace) {
-  WriteBook(1, {{1, "beta alpha\r\n"}});
+  // The three entries of ALPHA are taken together: 3 of 4 entries, 75 %.
+  WriteBook(1, {{1, "beta alpha alpha\r\nalpha\r\n"}});
   ASSERT_EQ(RunBook(0, true), 0);
   EXPECT_EQ(output_, Header() + IndexingLine("M1.ZDX") +
-                         "Merging  50 % complete.  \rMerging  100 % complete.  Word Count  2\n" + kComplete);
+                         "Merging  75 % complete.  \rMerging  100 % complete.  Word Count  2\n" + kComplete);
 }
 
 TEST_F(IndexerRun, OptionsNameTheIndexAndTheWorkFile) {

@@ -88,19 +88,23 @@ void DeleteNamedFile(const std::string& name) {
 }
 
 void SortAndMerge(WordBuffer& buffer, const IndexerNames& names, Screen& screen) {
-  buffer.Sort();
+  const std::vector<WordBuffer::FoldedWord>& words = buffer.SortedWords();
   const long count = buffer.Count();
   const bool terminal = screen.IsTerminal();
 
   IndexReader index(names.indexName);
   WorkWriter work(names.workFile);
 
+  // F is the next word of the buffer with all its entries folded in; p counts
+  // the entries taken so far.
   RawRecord a, f;
   long p = 0;
+  size_t next = 0;
   auto takeF = [&] {
-    if (p < count) {
-      f = buffer.Entry(++p);
-      while (p < count && SameWordAndGroup(buffer.Entry(p + 1), f)) OrInto(f, buffer.Entry(++p));
+    if (next < words.size()) {
+      f = words[next].record;
+      p += words[next].entries;
+      ++next;
     } else {
       f = EndOfInput();
     }

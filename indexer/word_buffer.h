@@ -1,17 +1,24 @@
-// The buffer of word entries and its sort.
+// The buffer of word entries.
 //
-// An entry is held as the 30 bytes of its index record (word, group, module
-// bitmap; see bookformat/index_record.h), so the merge moves records between
-// the buffer and the files without converting them.  All entries in the
-// buffer belong to one module group: the buffer is merged whenever the group
-// changes.  Entries count from 1; element 0 exists and is not used.
+// The buffer takes B word occurrences (entries) before it must be merged.
+// All entries in it belong to one module group: the buffer is merged whenever
+// the group changes.  Entries of the same word are folded as they arrive: the
+// merge would fold them anyway (their bitmaps OR together), and a book repeats
+// its words so much that sorting every occurrence would cost far more than
+// reading the text.  Each folded word keeps the number of entries it stands
+// for, so the merge's progress and the moment the buffer is full are those of
+// a buffer of single entries.
+//
+// A record is held as its 30 file bytes (word, group, module bitmap; see
+// bookformat/index_record.h), so the merge moves records between the buffer
+// and the files without converting them.
 #pragma once
 
 #include <array>
 #include <cstdint>
 #include <cstring>
-#include <memory>
 #include <string_view>
+#include <vector>
 
 #include "bookformat/index_record.h"
 
@@ -47,34 +54,39 @@ inline void OrInto(RawRecord& a, const RawRecord& b) {
 RawRecord ToRawRecord(const bookformat::IndexRecord& record);
 const RawRecord& EndOfInput();
 
-class WordBuffer {
- public:
-  // Room for size entries; pages are only touched as entries are stored.
-  explicit WordBuffer(long size);
-
-  long Size() const { return size_; }
-  long Count() const { return count_; }
-  void Clear() { count_ = 0; }
-  bool Full() const { return count_ >= size_; }
-
-  // Stores word (cut or blank-padded to 20 bytes) with the group and bitmap
-  // of the current module.  Pre: not Full().
-  void Add(std::string_view word, const RawRecord& moduleTemplate);
-
-  RawRecord& Entry(long n) { return entries_[static_cast<size_t>(n)]; }
-  const RawRecord& Entry(long n) const { return entries_[static_cast<size_t>(n)]; }
-
-  // Entries 1 ... count in ascending order of word.  Equal words may come in
-  // any order: the merge folds them.
-  void Sort();
-
- private:
-  long size_;
-  long count_ = 0;
-  std::unique_ptr<RawRecord[]> entries_;
-};
-
 // The module's part of every entry it stores: blank word, group, slot bitmap.
 RawRecord ModuleTemplate(int module);
+
+class WordBuffer {
+ public:
+  // A word with the OR of its entries' bitmaps and the count of its entries.
+  struct FoldedWord {
+    RawRecord record;
+    long entries;
+  };
+
+  explicit WordBuffer(long size) : size_(size) {}
+
+  long Size() const { return size_; }
+  long Count() const { return count_; }  // entries stored, 0 ... Size()
+  bool Full() const { return count_ >= size_; }
+  void Clear();
+
+  // Stores one entry: word (cut or blank-padded to 20 bytes) with the group
+  // and bitmap of the current module.  Pre: not Full().
+  void Add(std::string_view word, const RawRecord& moduleTemplate);
+
+  // The words stored, in ascending order of their keys.
+  const std::vector<FoldedWord>& SortedWords();
+
+ private:
+  size_t Slot(const RawRecord& key) const;
+  void Grow();
+
+  long size_;
+  long count_ = 0;
+  std::vector<FoldedWord> words_;
+  std::vector<int32_t> table_;  // open addressing: index into words_, -1 free
+};
 
 }  // namespace indexer

@@ -33,19 +33,44 @@ TEST(CompareRecords, OrdersAsRecordKeyDoes) {
     }
 }
 
-TEST(WordBuffer, StoresWordsCutOrPaddedWithTheModulesBitmap) {
-  WordBuffer buffer(2);
+TEST(WordBuffer, FoldsEntriesOfAWordAndCountsThemAll) {
+  WordBuffer buffer(4);
   buffer.Add("ABCDEFGHIJKLMNOPQRSTUVWXYZ", ModuleTemplate(70));
-  buffer.Add("AB", ModuleTemplate(64));
+  buffer.Add("AB", ModuleTemplate(71));
+  buffer.Add("ABCDEFGHIJKLMNOPQRSTXX", ModuleTemplate(72));
+  EXPECT_FALSE(buffer.Full());
+  buffer.Add("AB", ModuleTemplate(71));
   EXPECT_TRUE(buffer.Full());
-  bookformat::IndexRecord first = bookformat::DecodeIndexRecord({buffer.Entry(1).data(), 30});
-  EXPECT_EQ(first.word, "ABCDEFGHIJKLMNOPQRST");
+  EXPECT_EQ(buffer.Count(), 4);
+  const auto& words = buffer.SortedWords();
+  ASSERT_EQ(words.size(), 2u);
+  bookformat::IndexRecord first = bookformat::DecodeIndexRecord({words[0].record.data(), 30});
+  EXPECT_EQ(first.word, "AB                  ");
   EXPECT_EQ(first.group, 1);
-  EXPECT_EQ(first.moduleBits, bookformat::SlotBitmap(6));
-  bookformat::IndexRecord second = bookformat::DecodeIndexRecord({buffer.Entry(2).data(), 30});
-  EXPECT_EQ(second.word, "AB                  ");
-  EXPECT_EQ(second.group, 0);
-  EXPECT_EQ(second.moduleBits, bookformat::SlotBitmap(64));
+  EXPECT_EQ(first.moduleBits, bookformat::SlotBitmap(7));
+  EXPECT_EQ(words[0].entries, 2);
+  bookformat::IndexRecord second = bookformat::DecodeIndexRecord({words[1].record.data(), 30});
+  EXPECT_EQ(second.word, "ABCDEFGHIJKLMNOPQRST");
+  EXPECT_EQ(second.moduleBits, bookformat::OrBitmaps(bookformat::SlotBitmap(6), bookformat::SlotBitmap(8)));
+  EXPECT_EQ(words[1].entries, 2);
+  buffer.Clear();
+  EXPECT_EQ(buffer.Count(), 0);
+  EXPECT_TRUE(buffer.SortedWords().empty());
+}
+
+TEST(WordBuffer, KeepsEveryWordOfALargeLoad) {
+  WordBuffer buffer(1 << 20);
+  for (int i = 0; i < 30000; ++i) buffer.Add("W" + std::to_string(i % 9973), ModuleTemplate(1 + i % 64));
+  const auto& words = buffer.SortedWords();
+  ASSERT_EQ(words.size(), 9973u);
+  long entries = 0;
+  for (size_t i = 0; i < words.size(); ++i) {
+    entries += words[i].entries;
+    if (i > 0) {
+      EXPECT_LT(CompareRecords(words[i - 1].record, words[i].record), 0);
+    }
+  }
+  EXPECT_EQ(entries, 30000);
 }
 
 }  // namespace
