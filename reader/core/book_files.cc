@@ -6,7 +6,7 @@
 #include "host/files.h"
 #include "host/run_error.h"
 
-namespace reader {
+namespace zdt {
 
 using host::Trim;
 
@@ -98,4 +98,4 @@ bool FindBookFiles(ReaderState& state, const std::string& commandTail,
   return Exists(state.mainFile);
 }
 
-}  // namespace reader
+}  // namespace zdt

@@ -5,7 +5,7 @@
 
 #include "reader/core/reader_state.h"
 
-namespace reader {
+namespace zdt {
 
 // Fills every file-name setting of the state from the command tail (the book
 // name, possibly empty) and the directory of the running program ("" when
@@ -20,4 +20,4 @@ bool FindBookFiles(ReaderState& state, const std::string& commandTail,
 // "./out/GUIDE.XYZ" gives "./out/GUIDE"; a dot in a directory stays.
 std::string DropExtension(const std::string& bookName);
 
-}  // namespace reader
+}  // namespace zdt

@@ -2,9 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include "host/headless_backend.h"
+
 #include "reader/core/test_book.h"
 
-namespace reader {
+namespace zdt {
 namespace {
 
 using testing::ScopedEnv;
@@ -15,7 +17,8 @@ TEST(FindBookFiles, TakesTheBookFromTheConfigurationFileWhenNoArgumentIsGiven) {
   ScopedEnv temp("TEMP", nullptr);
   book.WriteLines("ZDT.CFG", {"GUIDE.TOC", "ignored"});
   book.WriteLines("GUIDE.TOC", {"x"});
-  ReaderState state;
+  host::HeadlessBackend backend;
+  ReaderState state(backend);
   ASSERT_TRUE(FindBookFiles(state, "  ", ""));
   EXPECT_EQ(state.mainFile, book.Dir() + "GUIDE.TOC");
   EXPECT_EQ(state.moduleList, book.Dir() + "GUIDE.MFL");
@@ -28,7 +31,8 @@ TEST(FindBookFiles, FallsBackToTheBookZdtAndNamesEveryWorkFile) {
   TempBook book;
   ScopedEnv temp("TEMP", nullptr);
   book.WriteLines("ZDT.TOC", {"x"});
-  ReaderState state;
+  host::HeadlessBackend backend;
+  ReaderState state(backend);
   ASSERT_TRUE(FindBookFiles(state, "", ""));
   EXPECT_EQ(state.mainFile, book.Dir() + "ZDT.TOC");
   EXPECT_EQ(state.tempDir, book.Dir());
@@ -44,7 +48,8 @@ TEST(FindBookFiles, IgnoresTheExtensionOfTheArgumentAndTakesItsDirectory) {
   TempBook book;
   ScopedEnv temp("TEMP", nullptr);
   book.WriteLines("books/GUIDE.TOC", {"x"});
-  ReaderState state;
+  host::HeadlessBackend backend;
+  ReaderState state(backend);
   ASSERT_TRUE(FindBookFiles(state, " " + book.Dir() + "books\\GUIDE.XYZ ", ""));
   EXPECT_EQ(state.bookDir, book.Dir() + "books\\");
   EXPECT_EQ(state.mainFile, book.Dir() + "books\\GUIDE.TOC");
@@ -58,7 +63,8 @@ TEST(FindBookFiles, CutsTheExtensionInTheLastComponentOnly) {
   TempBook book;
   ScopedEnv temp("TEMP", nullptr);
   book.WriteLines("my.dir/GUIDE.TOC", {"x"});
-  ReaderState state;
+  host::HeadlessBackend backend;
+  ReaderState state(backend);
   EXPECT_TRUE(FindBookFiles(state, "./my.dir/GUIDE", ""));
 }
 
@@ -66,7 +72,8 @@ TEST(FindBookFiles, UsesTheCurrentDirectoryWhenTempCannotBeWritten) {
   TempBook book;
   ScopedEnv temp("TEMP", (book.Dir() + "missing").c_str());
   book.WriteLines("ZDT.TOC", {"x"});
-  ReaderState state;
+  host::HeadlessBackend backend;
+  ReaderState state(backend);
   ASSERT_TRUE(FindBookFiles(state, "", ""));
   EXPECT_EQ(state.tempDir, book.Dir());
   EXPECT_EQ(book.Files(), (std::vector<std::string>{"ZDT.TOC"}));
@@ -77,7 +84,8 @@ TEST(FindBookFiles, UsesAWritableTempAndLeavesNoProbeBehind) {
   ScopedEnv temp("TEMP", (book.Dir() + "tmp").c_str());
   book.WriteLines("tmp/keep", {"x"});
   book.WriteLines("ZDT.TOC", {"x"});
-  ReaderState state;
+  host::HeadlessBackend backend;
+  ReaderState state(backend);
   ASSERT_TRUE(FindBookFiles(state, "", ""));
   EXPECT_EQ(state.tempDir, book.Dir() + "tmp/");
   EXPECT_EQ(state.historyFile, book.Dir() + "tmp/{ZDT}HST.TMP");
@@ -87,7 +95,8 @@ TEST(FindBookFiles, UsesAWritableTempAndLeavesNoProbeBehind) {
 TEST(FindBookFiles, ReportsAMissingTableOfContentsWithoutWritingAnything) {
   TempBook book;
   ScopedEnv temp("TEMP", nullptr);
-  ReaderState state;
+  host::HeadlessBackend backend;
+  ReaderState state(backend);
   EXPECT_FALSE(FindBookFiles(state, "NOBOOK", ""));
   EXPECT_EQ(state.mainFile, "NOBOOK.TOC");
   EXPECT_TRUE(book.Files().empty());
@@ -101,7 +110,8 @@ TEST(FindBookFiles, TakesTheProgramDirectoryFromZdtThenZdk) {
   {
     ScopedEnv zdt("ZDT", (" " + book.Dir() + "prog ").c_str());
     ScopedEnv zdk("ZDK", "/elsewhere");
-    ReaderState state;
+    host::HeadlessBackend backend;
+    ReaderState state(backend);
     FindBookFiles(state, "", "");
     EXPECT_EQ(state.programDir, book.Dir() + "prog/");
     EXPECT_EQ(state.helpBook, book.Dir() + "prog/ZDT.HLP");
@@ -111,17 +121,19 @@ TEST(FindBookFiles, TakesTheProgramDirectoryFromZdtThenZdk) {
   {
     ScopedEnv zdt("ZDT", nullptr);
     ScopedEnv zdk("ZDK", (book.Dir() + "prog/").c_str());
-    ReaderState state;
+    host::HeadlessBackend backend;
+    ReaderState state(backend);
     FindBookFiles(state, "", "");
     EXPECT_EQ(state.programDir, book.Dir() + "prog/");
   }
   {
     ScopedEnv zdt("ZDT", "/ignored");
-    ReaderState state;
+    host::HeadlessBackend backend;
+    ReaderState state(backend);
     FindBookFiles(state, "", book.Dir() + "prog/");
     EXPECT_EQ(state.programDir, book.Dir() + "prog/");
   }
 }
 
 }  // namespace
-}  // namespace reader
+}  // namespace zdt

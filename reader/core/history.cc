@@ -5,10 +5,11 @@
 #include "bookformat/markup.h"
 #include "host/basic_text.h"
 #include "host/files.h"
-#include "host/run_error.h"
-#include "reader/core/feedback.h"
+#include "reader/ui/error_traps.h"
+#include "reader/ui/dialogs.h"
+#include "reader/ui/screen.h"
 
-namespace reader {
+namespace zdt {
 
 void AppendHistory(ReaderState& state) {
   const std::string& file = state.currentFile;
@@ -16,15 +17,12 @@ void AppendHistory(ReaderState& state) {
   std::string entry = std::string(1, bookformat::kLinkStart) + file + "," +
                       std::to_string(state.cursorLine) + bookformat::kLinkTextStart +
                       state.moduleTitle + bookformat::kLinkEnd;
-  state.errorFlag = 0;
-  try {
+  FlagErrorTrap(state.ui, [&] {
     host::TextOutput out(state.historyFile, host::TextOutput::Mode::kAppend);
     out.WriteLine(entry);
     out.Close();
-  } catch (const host::RunError&) {
-    state.errorFlag = 99;
-  }
-  if (state.errorFlag == 99) Message(state, "Error writing history file", 9);
+  });
+  if (state.ui.errorFlag == kErrorFlagFailed) MessageBoxHelp(state.ui, "Error writing history file", 9);
 }
 
-}  // namespace reader
+}  // namespace zdt

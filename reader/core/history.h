@@ -7,10 +7,10 @@
 
 #include "reader/core/reader_state.h"
 
-namespace reader {
+namespace zdt {
 
 // Appends the document just loaded; the history itself and the search
 // results are not added.  A file that cannot be opened is reported.
 void AppendHistory(ReaderState& state);
 
-}  // namespace reader
+}  // namespace zdt

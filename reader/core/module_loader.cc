@@ -7,10 +7,11 @@
 #include "host/basic_text.h"
 #include "host/files.h"
 #include "host/run_error.h"
-#include "reader/core/feedback.h"
+#include "reader/ui/dialogs.h"
+#include "reader/ui/screen.h"
 #include "reader/core/history.h"
 
-namespace reader {
+namespace zdt {
 
 using bookformat::kControl;
 using bookformat::kHeadingMark;
@@ -216,7 +217,7 @@ int LoadModule(ReaderState& state, std::string& name) {
   std::string probe = name;
   const bool exists = common::FileExists(probe) == 1;
   if (!exists) {
-    Message(state, "Module (" + name + ") not found", 10);
+    MessageBoxHelp(state.ui, "Module (" + name + ") not found", 10);
   } else if (name != state.currentFile || state.currentFile == state.resultsFile) {
     state.lineCount = 0;
     state.linkCount = 0;
@@ -226,7 +227,7 @@ int LoadModule(ReaderState& state, std::string& name) {
     state.textLeft = 2;
     state.textWidth = 78;
     state.textRows = 20;
-    Hint(state, "Please wait...");
+    ShowHint(state.ui, "Please wait...");
     {
       // The file was there a moment ago; when it cannot be read now the
       // run-time error goes to the critical-error trap, as any other.
@@ -243,9 +244,9 @@ int LoadModule(ReaderState& state, std::string& name) {
 
   const std::string top = state.backDepth > 0 ? state.backStack[state.backDepth].file : "";
   if (!top.empty() && top == state.resultsFile)
-    Hint(state, "Hint: F3=Find Hit   F7=Prev Hit Module    F8=Next Hit Module");
+    ShowHint(state.ui, "Hint: F3=Find Hit   F7=Prev Hit Module    F8=Next Hit Module");
   else
-    Hint(state, "");
+    ShowHint(state.ui, "");
 
   if (state.lineCount < 1) {
     for (int i = 1; i <= 10; ++i) {
@@ -258,4 +259,4 @@ int LoadModule(ReaderState& state, std::string& name) {
   return state.lineCount;
 }
 
-}  // namespace reader
+}  // namespace zdt

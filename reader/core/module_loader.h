@@ -12,7 +12,7 @@
 
 #include "reader/core/reader_state.h"
 
-namespace reader {
+namespace zdt {
 
 // The full name of a file the reader opens: a work file or the help book by
 // its own name, anything else under the book directory.
@@ -33,4 +33,4 @@ std::string ScanLinks(ReaderState& state, std::string line, int lineNumber,
 // are always read again).  name is qualified in place.  Returns LineCount.
 int LoadModule(ReaderState& state, std::string& name);
 
-}  // namespace reader
+}  // namespace zdt

@@ -2,11 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include "host/headless_backend.h"
+
 #include "host/basic_text.h"
 #include "reader/core/book_files.h"
 #include "reader/core/test_book.h"
 
-namespace reader {
+namespace zdt {
 namespace {
 
 using testing::Link;
@@ -27,7 +29,8 @@ class LoadModuleTest : public ::testing::Test {
 
   ScopedEnv temp_;
   TempBook book_;
-  ReaderState state_;
+  host::HeadlessBackend backend_;
+  ReaderState state_{backend_};
 };
 
 TEST_F(LoadModuleTest, StoresTheWorkedExampleAndItsLinkRecord) {
@@ -36,7 +39,7 @@ TEST_F(LoadModuleTest, StoresTheWorkedExampleAndItsLinkRecord) {
   EXPECT_EQ(Load("ZDT00001.ZDX"), 2);
   EXPECT_EQ(state_.docLines[2], host::PadRight("See \x11setting up\x10 for details.", kLineWidth));
   ASSERT_EQ(state_.linkCount, 1);
-  const reader::Link& link = state_.linkTable[1];
+  const zdt::Link& link = state_.linkTable[1];
   EXPECT_EQ(link.target, "ZDT00005.ZDX");
   EXPECT_EQ(link.line, 2);
   EXPECT_EQ(link.column, 5);
@@ -199,6 +202,7 @@ TEST_F(LoadModuleTest, LeavesTheDocumentWhenTheFileIsMissingOrAlreadyShown) {
   state_.docLines[1] = host::PadRight("edited", kLineWidth);
   EXPECT_EQ(Load("m.zdx"), 1);
   EXPECT_EQ(Line(1), "edited");
+  backend_.Code(13);  // the message's OK
   EXPECT_EQ(Load("GONE.ZDX"), 1);
   EXPECT_EQ(state_.currentFile, book_.Dir() + "M.ZDX");
   EXPECT_EQ(Line(1), "edited");
@@ -227,7 +231,8 @@ TEST_F(LoadModuleTest, AppendsEveryLoadToTheHistoryButNotTheHistoryItself) {
 }
 
 TEST(QualifyFileName, MapsWorkFilesAndTheHelpBookAndAvoidsDoublingTheBookDirectory) {
-  ReaderState state;
+  host::HeadlessBackend backend;
+  ReaderState state(backend);
   state.bookDir = "/books/guide/";
   state.tempDir = "/tmp/w/";
   RebuildWorkFileNames(state);
@@ -251,4 +256,4 @@ TEST(StripMarkup, RemovesMarksAndRawTargets) {
 }
 
 }  // namespace
-}  // namespace reader
+}  // namespace zdt

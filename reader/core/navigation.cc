@@ -6,19 +6,20 @@
 #include "host/basic_text.h"
 #include "host/files.h"
 #include "host/run_error.h"
-#include "reader/core/feedback.h"
+#include "reader/ui/dialogs.h"
+#include "reader/ui/screen.h"
 #include "reader/core/module_loader.h"
 #include "reader/ui/launching.h"
 #include "reader/ui/text_viewer.h"
 
-namespace reader {
+namespace zdt {
 
 using host::InStr;
 using host::Trim;
 
 void PushBack(ReaderState& state) {
   if (state.backDepth > kBackStackSize - 1) {
-    Hint(state, "Warning: stack overflow. reorganizing stack.");
+    ShowHint(state.ui, "Warning: stack overflow. reorganizing stack.");
     for (int i = 2; i <= kBackStackSize - 1; ++i) state.backStack[i] = state.backStack[i + 1];
     state.backDepth = kBackStackSize - 1;
   }
@@ -34,7 +35,7 @@ void GoBack(ReaderState& state) {
   state.cursorCol = top.cursorCol;
   KeepCursorInView(state);
   --state.backDepth;
-  Hint(state, "");
+  ShowHint(state.ui, "");
 }
 
 namespace {
@@ -75,7 +76,7 @@ int NextModule(ReaderState& state) {
 }
 
 int PreviousModule(ReaderState& state) {
-  Hint(state, "Please wait");
+  ShowHint(state.ui, "Please wait");
   std::string previous;
   bool matched = false;
   try {
@@ -101,7 +102,7 @@ int PreviousModule(ReaderState& state) {
     DrawTextFrame(state);
     result = 1;
   }
-  Hint(state, "");
+  ShowHint(state.ui, "");
   return result;
 }
 
@@ -117,7 +118,7 @@ void FollowLinkAtCursor(ReaderState& state) {
   } else {
     const int targetLine = link.targetLine;
     PushBack(state);
-    Hint(state, "Hint: press Esc to return");
+    ShowHint(state.ui, "Hint: press Esc to return");
     if (target != state.currentFile) state.lineCount = LoadModule(state, target);
     if (targetLine > 0) {
       state.cursorLine = targetLine;
@@ -129,7 +130,7 @@ void FollowLinkAtCursor(ReaderState& state) {
   DrawTextFrame(state);
   ScrollTextWindow(state, 0);
   UpdateCursor(state);
-  Hint(state, "HINT: Press Escape to go back");
+  ShowHint(state.ui, "HINT: Press Escape to go back");
 }
 
 namespace {
@@ -157,4 +158,4 @@ void StepReference(ReaderState& state, bool forward) {
 void NextReference(ReaderState& state) { StepReference(state, true); }
 void PreviousReference(ReaderState& state) { StepReference(state, false); }
 
-}  // namespace reader
+}  // namespace zdt

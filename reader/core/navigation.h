@@ -5,7 +5,7 @@
 
 #include "reader/core/reader_state.h"
 
-namespace reader {
+namespace zdt {
 
 // Pushes (CurrentFile, CursorLine, CursorCol).  A 26th place drops the
 // second-oldest one, so the place of the very first link survives.
@@ -21,4 +21,4 @@ void FollowLinkAtCursor(ReaderState& state);
 void NextReference(ReaderState& state);
 void PreviousReference(ReaderState& state);
 
-}  // namespace reader
+}  // namespace zdt

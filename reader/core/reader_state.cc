@@ -1,17 +1,22 @@
 #include "reader/core/reader_state.h"
 
 #include "host/basic_text.h"
+#include "reader/ui/text_viewer.h"
 
-namespace reader {
+namespace zdt {
 
-ReaderState::ReaderState()
-    : docLines(kMaxLines + 1, host::Space(kLineWidth)),
+ReaderState::ReaderState(host::DisplayBackend& display)
+    : ui(display),
+      docLines(kMaxLines + 1, host::Space(kLineWidth)),
       lineColour(kMaxLines + 1, kTextFore),
       linkTable(kMaxLinks + 1),
       backStack(kBackStackSize + 1),
       aboutLines(kMaxAboutLines + 1, host::Space(kAboutLineWidth)),
       menuTitles(kMenuCount + 1),
-      menuEntries(kMenuCount + 1, std::vector<MenuEntry>(kMenuEntries + 1)) {}
+      menuEntries(kMenuCount + 1, std::vector<MenuEntry>(kMenuEntries + 1)) {
+  ui.idleRepaint = [this] { ScrollTextWindow(*this, 0); };
+  ui.repaintTextWindow = [this] { ScrollTextWindow(*this, 0); };
+}
 
 std::string WithTrailingSeparator(const std::string& directory) {
   if (directory.empty() || directory.back() == '/' || directory.back() == '\\') return directory;
@@ -35,4 +40,4 @@ void ClearDocument(ReaderState& state) {
   state.bottomLine = 1;
 }
 
-}  // namespace reader
+}  // namespace zdt

@@ -12,11 +12,11 @@
 #include <string>
 #include <vector>
 
-namespace ui {
-struct Screen;
-}
+#include "host/display_backend.h"
+#include "reader/ui/screen.h"
+#include "reader/ui/ui_context.h"
 
-namespace reader {
+namespace zdt {
 
 constexpr int kMaxLines = 1024;
 constexpr int kMaxLinks = 1024;
@@ -24,17 +24,6 @@ constexpr int kLineWidth = 90;
 constexpr int kBackStackSize = 25;
 constexpr int kMaxAboutLines = 5;
 constexpr int kAboutLineWidth = 57;
-
-// Colour settings, fixed for the whole run.
-constexpr int kBarFore = 0;
-constexpr int kBarBack = 7;
-constexpr int kTextFore = 7;
-constexpr int kTextBack = 1;
-constexpr int kSelectFore = 7;
-constexpr int kSelectBack = 1;
-constexpr int kBoxBack = 7;
-constexpr int kShadowColour = 0;
-constexpr int kHighlightFore = 15;
 
 // Command codes that no key produces and the menu's own results.
 namespace code {
@@ -81,7 +70,16 @@ struct MenuEntry {
 };
 
 struct ReaderState {
-  ReaderState();
+  // The screen toolkit's context is built on the display; its repaint
+  // actions call back into this state, which therefore stays in one place.
+  explicit ReaderState(host::DisplayBackend& display);
+  ReaderState(const ReaderState&) = delete;
+  ReaderState& operator=(const ReaderState&) = delete;
+
+  // The screen, the flags shared with the toolkit (MousePresent, MenuMode,
+  // RedrawPending, InsertMode, ErrorFlag, CommandCode, LastKey) and the
+  // dialog table.
+  UiContext ui;
 
   // The document.
   std::vector<std::string> docLines;
@@ -138,22 +136,9 @@ struct ReaderState {
   // Other settings.
   int printerType = 0;
   std::string searchSettings = "  XX";
-  int errorFlag = 0;
-  int commandCode = 0;
-  int lastKey = 0;
-  int menuMode = 0;
   int currentMenu = 1;
   std::vector<MenuTitle> menuTitles;                // [1..kMenuCount]
   std::vector<std::vector<MenuEntry>> menuEntries;  // [1..kMenuCount][0..kMenuEntries]
-  int insertMode = 1;
-  int mousePresent = 0;
-  bool redrawPending = false;
-
-  // The text the hint line shows now (kept so the state can be inspected).
-  std::string hint;
-
-  // The screen toolkit's context; null only in tests of pure logic.
-  ui::Screen* screen = nullptr;
 };
 
 // "/" appended to a non-empty directory that does not end in a separator.
@@ -163,4 +148,4 @@ void RebuildWorkFileNames(ReaderState& state);
 // Lines 1..kMaxLines blank, LineCount 0, TopLine 1, BottomLine 1.
 void ClearDocument(ReaderState& state);
 
-}  // namespace reader
+}  // namespace zdt

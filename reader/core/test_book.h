@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-namespace reader::testing {
+namespace zdt::testing {
 
 class TempBook {
  public:
@@ -92,4 +92,4 @@ inline std::string Link(const std::string& target, const std::string& text) {
   return "\x11" + target + "\x16" + text + "\x10";
 }
 
-}  // namespace reader::testing
+}  // namespace zdt::testing

@@ -6,7 +6,7 @@
 
 #include "reader/core/reader_state.h"
 
-namespace reader {
+namespace zdt {
 
 // Runs the program file through /bin/sh -c with its path quoted, so that no
 // character of the name can change the command; the shell reports what
@@ -21,4 +21,4 @@ void ViewPicture(ReaderState& state, const std::string& name);
 // the qualified name when nothing matches.
 std::string LaunchPath(const ReaderState& state, const std::string& name);
 
-}  // namespace reader
+}  // namespace zdt

@@ -1,8 +1,13 @@
 #include "reader/ui/menus.h"
 
-#include "host/basic_text.h"
+#include <algorithm>
 
-namespace reader {
+#include "host/basic_text.h"
+#include "reader/ui/popup_help.h"
+#include "reader/ui/screen.h"
+#include "reader/ui/text_viewer.h"
+
+namespace zdt {
 
 namespace {
 
@@ -95,4 +100,158 @@ int MenuTitleAt(const ReaderState& state, int row, int column) {
   return 0;
 }
 
-}  // namespace reader
+void DrawMenuBar(ReaderState& state) {
+  UiContext& ui = state.ui;
+  HidePointer(ui);
+  WriteAt(ui, 1, 1, host::Space(80), kBarFore, kBarBack);
+  for (int m = 1; m <= kMenuCount; ++m) {
+    const MenuTitle& t = state.menuTitles[m];
+    WriteAt(ui, t.row, t.column, t.text, kBarFore, kBarBack);
+  }
+  WriteAt(ui, 25, 1, host::Space(80), kBarFore, kBarBack);
+  ShowPointer(ui);
+}
+
+void DrawPullDown(ReaderState& state, int menu, int entry) {
+  UiContext& ui = state.ui;
+  const MenuTitle& t = state.menuTitles[menu];
+  const int w = t.boxWidth, r = t.row, c = t.column, n = t.entryCount;
+  HidePointer(ui);
+  CursorOff(ui);
+  entry = std::clamp(entry, 1, n);
+  WriteAt(ui, r, c, host::RTrim(t.text), kSelectFore, kSelectBack);
+  const std::string rule = host::RepeatChar(w, kBoxHorizontal);
+  WriteAt(ui, r + 1, c, std::string(1, kBoxTopLeft) + rule + kBoxTopRight, kBarFore, kBarBack);
+  for (int i = 1; i <= n; ++i) {
+    const MenuEntry& e = state.menuEntries[menu][i];
+    const int row = r + 1 + i;
+    if (host::Trim(e.text).empty()) {
+      WriteAt(ui, row, c, std::string(1, kBoxTeeLeft) + rule + kBoxTeeRight, kBarFore, kBarBack);
+      continue;
+    }
+    const int fore = i == entry ? kSelectFore : kBarFore;
+    const int back = i == entry ? kSelectBack : kBarBack;
+    PutAt(ui, row, c, kBoxVertical, kBarFore, kBarBack);
+    WriteAt(ui, row, c + 1, host::PadRight(host::Left(e.text, w), w), fore, back);
+    const long p = host::InStr(e.text, std::string(1, e.hotLetter));
+    if (p > 0 && p <= w) PutAt(ui, row, c + static_cast<int>(p), e.hotLetter, kHotFore, back);
+    PutAt(ui, row, c + w + 1, kBoxVertical, kBarFore, kBarBack);
+  }
+  WriteAt(ui, r + n + 2, c, std::string(1, kBoxBottomLeft) + rule + kBoxBottomRight, kBarFore,
+          kBarBack);
+  ShowPointer(ui);
+}
+
+void CloseMenu(ReaderState& state, int menu) {
+  UiContext& ui = state.ui;
+  const MenuTitle& t = state.menuTitles[menu];
+  WriteAt(ui, t.row, t.column, host::RTrim(t.text), kBarFore, kBarBack);
+  WriteAt(ui, t.row + 1, t.column, host::RepeatChar(t.boxWidth + 2, kFrameHorizontal), kTextFore,
+          kTextBack);
+  const std::string title = host::Left(state.moduleTitle, std::max(0, state.textWidth - 2));
+  WriteAt(ui, 2, 39 - static_cast<int>(title.size()) / 2, " " + title + " ", kBarFore, kBarBack);
+  // A module that made the window smaller leaves cells of the box outside
+  // the frame, which the window's repaint would not reach: they get the
+  // start-up colours back and the frame is drawn again.
+  if (state.textTop != 3 || state.textLeft != 2) {
+    for (int row = t.row + 1; row <= t.row + t.entryCount + 2; ++row)
+      WriteAt(ui, row, t.column, host::Space(t.boxWidth + 2), 7, 0);
+    DrawTextFrame(state);
+  }
+  ScrollTextWindow(state, 0);
+}
+
+namespace {
+
+bool Enabled(const ReaderState& state, int menu, int entry) {
+  return state.menuEntries[menu][entry].enabled != 0;
+}
+
+int NextEntry(const ReaderState& state, int menu, int entry, int step) {
+  const int n = state.menuTitles[menu].entryCount;
+  for (int tries = 0; tries < n; ++tries) {
+    entry += step;
+    if (entry > n) entry = 1;
+    if (entry < 1) entry = n;
+    if (Enabled(state, menu, entry)) break;
+  }
+  return entry;
+}
+
+// The entry's code, or 1024 for a separator.
+int Choose(const ReaderState& state, int menu, int entry) {
+  return Enabled(state, menu, entry) ? state.menuEntries[menu][entry].code : code::kMenuDisabled;
+}
+
+char Upper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
+
+}  // namespace
+
+int RunMenu(ReaderState& state, int& menu, int& entry) {
+  UiContext& ui = state.ui;
+  int result = 0;
+  while (result == 0) {
+    entry = std::clamp(entry, 1, state.menuTitles[menu].entryCount);
+    DrawPullDown(state, menu, entry);
+    int key = ReadKey(ui, 0, 0);
+    if (key == key::kLeftClick) {
+      const MenuTitle& t = state.menuTitles[menu];
+      const int pr = PointerRow(ui), pc = PointerColumn(ui);
+      const int r = t.row, c = t.column, w = t.boxWidth, n = t.entryCount;
+      if (pc >= c && pc <= c + w + 1 && pr >= r + 2 && pr <= r + n + 1) {
+        key = static_cast<unsigned char>(state.menuEntries[menu][pr - r - 1].hotLetter);
+      } else if (pr == r) {
+        const int other = MenuTitleAt(state, pr, pc);
+        if (other != 0 && other != menu) {
+          CloseMenu(state, menu);
+          menu = other;
+        }
+        continue;
+      } else if (pr >= state.textTop && pr <= state.textTop + state.textRows &&
+                 pc >= state.textLeft + 1 && pc <= state.textLeft + state.textWidth - 1) {
+        state.cursorLine = pr - state.textTop + state.topLine;
+        state.cursorCol = pc - state.textLeft + 1;
+        KeepCursorInView(state);
+        ScrollTextWindow(state, 0);
+        UpdateCursor(state);
+        key = key::kEsc;
+      } else {
+        continue;
+      }
+    }
+    const int n = state.menuTitles[menu].entryCount;
+    if (key == key::kEsc) {
+      result = code::kMenuCancelled;
+      CloseMenu(state, menu);
+    } else if (key == key::kDown) {
+      entry = NextEntry(state, menu, entry, 1);
+    } else if (key == key::kUp) {
+      entry = NextEntry(state, menu, entry, -1);
+    } else if (key == key::kRight || key == key::kLeft) {
+      CloseMenu(state, menu);
+      menu += key == key::kRight ? 1 : -1;
+      if (menu > kMenuCount) menu = 1;
+      if (menu < 1) menu = kMenuCount;
+      entry = 1;
+    } else if (key == key::kEnter) {
+      result = Choose(state, menu, entry);
+    } else if (key >= 32 && key <= 128) {
+      const char letter = Upper(static_cast<char>(key));
+      for (int i = 1; i <= n; ++i) {
+        if (Upper(state.menuEntries[menu][i].hotLetter) == letter) {
+          result = Choose(state, menu, i);
+          break;
+        }
+      }
+    } else if (key == key::kF1) {
+      CloseMenu(state, menu);
+      ShowHint(ui, "");
+      ShowPopupHelp(ui, state.menuEntries[menu][entry].helpTopic);
+      ScrollTextWindow(state, 0);
+    }
+  }
+  CloseMenu(state, menu);
+  return result;
+}
+
+}  // namespace zdt

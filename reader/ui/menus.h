@@ -7,7 +7,7 @@
 
 #include "reader/core/reader_state.h"
 
-namespace reader {
+namespace zdt {
 
 // Fills the table once at start-up; it never changes afterwards.
 void BuildMenuTable(ReaderState& state);
@@ -23,4 +23,4 @@ int RunMenu(ReaderState& state, int& menu, int& entry);
 // The menu whose title lies under (row, column) of the bar, or 0.
 int MenuTitleAt(const ReaderState& state, int row, int column);
 
-}  // namespace reader
+}  // namespace zdt

@@ -10,7 +10,7 @@
 
 #include "reader/core/reader_state.h"
 
-namespace reader {
+namespace zdt {
 
 // Drawing.
 void DrawTextFrame(ReaderState& state);
@@ -45,7 +45,7 @@ void HopToPreviousLink(ReaderState& state);
 // the code is not one of them.
 bool HandleViewerKey(ReaderState& state, int code);
 // A left click (2001) in the document view; the pointer is asked for here.
-// Sets code to 1 when the click asked for a menu, else 0.
-void HandleViewerClick(ReaderState& state, int& code);
+// Sets result to 1 when the click asked for a menu, else 0.
+void HandleViewerClick(ReaderState& state, int& result);
 
-}  // namespace reader
+}  // namespace zdt

@@ -5,7 +5,7 @@
 #include "host/basic_text.h"
 #include "reader/ui/text_viewer.h"
 
-namespace reader {
+namespace zdt {
 
 void KeepCursorInView(ReaderState& state) {
   state.cursorLine = std::max(1, std::min(state.cursorLine, state.lineCount));
@@ -105,7 +105,7 @@ void HopTo(ReaderState& state, int k) {
   state.cursorLine = state.linkTable[k].line;
   state.cursorCol = state.linkTable[k].column;
   KeepCursorInView(state);
-  state.redrawPending = true;
+  state.ui.redrawPending = 1;
 }
 
 }  // namespace
@@ -113,4 +113,4 @@ void HopTo(ReaderState& state, int k) {
 void HopToNextLink(ReaderState& state) { HopTo(state, NextLinkFromCursor(state)); }
 void HopToPreviousLink(ReaderState& state) { HopTo(state, PreviousLinkFromCursor(state)); }
 
-}  // namespace reader
+}  // namespace zdt

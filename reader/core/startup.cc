@@ -1,0 +1,64 @@
+#include "reader/core/startup.h"
+
+#include "common/file_utils.h"
+#include "reader/core/about_box.h"
+#include "reader/core/book_files.h"
+#include "reader/core/main_loop.h"
+#include "reader/core/module_loader.h"
+#include "reader/ui/error_traps.h"
+#include "reader/ui/menus.h"
+#include "reader/ui/screen.h"
+#include "reader/ui/text_viewer.h"
+
+namespace zdt {
+
+std::string MainFileMissingLine(const ReaderState& state) {
+  return "ERROR 1: Main file (" + state.mainFile + ") not found.";
+}
+
+void DeleteWorkFiles(ReaderState& state) {
+  for (const std::string* file : {&state.historyFile, &state.clipboardFile, &state.notepadFile,
+                                  &state.workFile, &state.resultsFile}) {
+    if (!file->empty()) common::DeleteFile(*file);
+  }
+}
+
+void ExitReader(ReaderState& state) {
+  HidePointer(state.ui);
+  DeleteWorkFiles(state);
+  EndScreen(state.ui);
+}
+
+int RunReader(ReaderState& state, const std::string& commandTail,
+              const std::string& programDirectory) {
+  UiContext& ui = state.ui;
+  StartScreen(ui);
+  int status = kExitNormal;
+  WithCriticalErrorTrap(ui, [&] {
+    ClearDocument(state);
+    AboutBox(state, 0);
+    BuildMenuTable(state);
+    if (!FindBookFiles(state, commandTail, programDirectory)) {
+      ClearScreen(ui, 7, 0);
+      WriteAt(ui, 1, 1, MainFileMissingLine(state), 7, 0);
+      WriteAt(ui, 2, 1, kUnableToContinue, 7, 0);
+      status = kExitMainFileMissing;
+      return;
+    }
+    ui.popupHelpFile = state.popupHelpFile;
+    ui.onTerminate = [&state] { DeleteWorkFiles(state); };
+    DrawMenuBar(state);
+    state.lineCount = LoadModule(state, state.mainFile);
+    DrawTextFrame(state);
+    ScrollTextWindow(state, 0);
+    ui.menuMode = 0;
+    state.currentMenu = 1;
+    ui.commandCode = 0;
+    ShowHint(ui, "Hint: place cursor on a hypertext link and press enter");
+    MainLoop(state);
+    ExitReader(state);
+  });
+  return status;
+}
+
+}  // namespace zdt

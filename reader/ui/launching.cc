@@ -1,0 +1,58 @@
+#include "reader/ui/launching.h"
+
+#include <optional>
+
+#include "common/mouse_keyboard.h"
+#include "host/child_process.h"
+#include "host/dos_names.h"
+#include "reader/core/module_loader.h"
+#include "reader/ui/menus.h"
+#include "reader/ui/screen.h"
+#include "reader/ui/text_viewer.h"
+
+namespace zdt {
+
+namespace {
+
+constexpr int kCouldNotExecute = 127;
+
+// The terminal goes to the child with the cursor on row 3, column 1.
+void HandOver(ReaderState& state) {
+  HidePointer(state.ui);
+  CursorOn(state.ui, 3, 1, state.ui.insertMode);
+  SuspendScreen(state.ui);
+}
+
+}  // namespace
+
+std::string LaunchPath(const ReaderState& state, const std::string& name) {
+  const std::string qualified = QualifyFileName(state, name);
+  const std::optional<std::string> found = host::ResolveExisting(qualified);
+  return found ? *found : host::ToHostSeparators(qualified);
+}
+
+void RunProgram(ReaderState& state, const std::string& name) {
+  const std::string path = LaunchPath(state, name);
+  HandOver(state);
+  host::RunShellCommand(host::ShellQuote(path));
+  ResumeScreen(state.ui);
+  DrawMenuBar(state);
+  ScrollTextWindow(state, 0);
+  ShowPointer(state.ui);
+}
+
+void ViewPicture(ReaderState& state, const std::string& name) {
+  const std::string path = LaunchPath(state, name);
+  HandOver(state);
+  const int status = host::RunAndWait(state.programDir + "zdtp", {path});
+  ResumeScreen(state.ui);
+  DrawMenuBar(state);
+  DrawTextFrame(state);
+  ScrollTextWindow(state, 0);
+  state.ui.mousePresent = common::MouseReset(state.ui.Mouse());
+  // Without a shell nothing else would say why no picture appeared.
+  if (status == kCouldNotExecute || status < 0)
+    ShowHint(state.ui, "Hint: the picture viewer (" + state.programDir + "zdtp) could not be started");
+}
+
+}  // namespace zdt
