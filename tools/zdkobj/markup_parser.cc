@@ -1,0 +1,286 @@
+#include "tools/zdkobj/markup_parser.h"
+
+#include <cstdio>
+
+#include "bookformat/markup.h"
+#include "host/basic_text.h"
+#include "host/codepage437.h"
+
+namespace zdkobj {
+
+namespace {
+
+using bookformat::kKeywordEnd;
+using bookformat::kKeywordStart;
+using bookformat::kLinkEnd;
+using bookformat::kLinkStart;
+using bookformat::kLinkTextStart;
+
+std::string GlyphOf(unsigned char byte) {
+  std::string s;
+  host::AppendUtf8(s, host::Cp437ToUnicode(byte));
+  return s;
+}
+
+std::string HexByte(unsigned char byte) {
+  char buf[8];
+  std::snprintf(buf, sizeof buf, "0x%02X", byte);
+  return buf;
+}
+
+bool IsContinuationByte(unsigned char c) { return (c & 0xC0) == 0x80; }
+
+}  // namespace
+
+bool IsEscapable(char c) {
+  return c == '\\' || c == '[' || c == ']' || c == '{' || c == '}' || c == '|' || c == '=';
+}
+
+bool IsValidName(std::string_view name) {
+  if (name.empty()) return false;
+  for (char c : name) {
+    bool ok = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
+              c == '.' || c == '_' || c == '-' || c == ':' || c == '/';
+    if (!ok) return false;
+  }
+  return true;
+}
+
+std::optional<std::string> ForbiddenByte(unsigned char byte, bool inText) {
+  std::string what = GlyphOf(byte) + " (" + HexByte(byte) + ")";
+  switch (byte) {
+    case 0x0A:
+    case 0x0D:
+      return what + " would break the line in the book's text files";
+    case 0x1A:
+      return what + " would end the book's text files there (the DOS end-of-file mark)";
+    default:
+      break;
+  }
+  if (!inText) return std::nullopt;
+  switch (byte) {
+    case static_cast<unsigned char>(kLinkStart):
+      return what + " is the link start mark; write links as [[name|text]]";
+    case static_cast<unsigned char>(kLinkEnd):
+      return what + " is the link end mark; write links as [[name|text]]";
+    case static_cast<unsigned char>(kLinkTextStart):
+      return what + " separates a link's target from its text in the book files";
+    case static_cast<unsigned char>(kKeywordStart):
+      return what + " is the keyword start mark; write keywords as {{text}}";
+    case static_cast<unsigned char>(kKeywordEnd):
+      return what + " is the keyword end mark; write keywords as {{text}}";
+    default:
+      return std::nullopt;
+  }
+}
+
+bool DecodeSourceLine(std::string_view utf8, int lineNumber, DecodedLine& out,
+                      std::vector<Diagnostic>& diagnostics) {
+  // Expand tabs first, counting characters, and remember each character's
+  // column in the line as written.
+  std::string expanded;
+  std::vector<int> columns;
+  int column = 0, shown = 0;
+  for (size_t i = 0; i < utf8.size(); ++i) {
+    unsigned char c = static_cast<unsigned char>(utf8[i]);
+    if (IsContinuationByte(c)) {
+      expanded += static_cast<char>(c);
+      continue;
+    }
+    ++column;
+    if (c == '\t') {
+      do {
+        expanded += ' ';
+        columns.push_back(column);
+        ++shown;
+      } while (shown % 8 != 0);
+      continue;
+    }
+    expanded += static_cast<char>(c);
+    columns.push_back(column);
+    ++shown;
+  }
+  size_t bad = 0;
+  if (!host::Utf8ToCp437(expanded, out.bytes, &bad)) {
+    // The character index of the bad byte gives its source column.
+    size_t index = 0;
+    for (size_t i = 0; i < bad; ++i)
+      if (!IsContinuationByte(static_cast<unsigned char>(expanded[i]))) ++index;
+    size_t endOfChar = bad + 1;
+    while (endOfChar < expanded.size() &&
+           IsContinuationByte(static_cast<unsigned char>(expanded[endOfChar])))
+      ++endOfChar;
+    std::string ch = expanded.substr(bad, endOfChar - bad);
+    int col = index < columns.size() ? columns[index] : column + 1;
+    bool malformed = (static_cast<unsigned char>(expanded[bad]) & 0xC0) == 0x80 ||
+                     static_cast<unsigned char>(expanded[bad]) >= 0xF8 ||
+                     ch.size() == 1;
+    diagnostics.push_back(
+        {lineNumber, col,
+         malformed ? std::string("the line is not valid UTF-8 here")
+                   : "the character " + ch + " has no code page 437 byte"});
+    return false;
+  }
+  out.columns = std::move(columns);
+  return true;
+}
+
+CellLine ParseMarkup(const DecodedLine& line, size_t begin, size_t end, int lineNumber,
+                     const LinkResolver& resolver, std::vector<Diagnostic>& diagnostics) {
+  const std::string& b = line.bytes;
+  CellLine out;
+  enum class Unit { kLink, kKeyword };
+  struct Open {
+    Unit unit;
+    int column;
+    size_t contentStart;  // index in out after the start mark
+  };
+  std::vector<Open> open;
+  auto inLink = [&] {
+    for (const Open& o : open)
+      if (o.unit == Unit::kLink) return true;
+    return false;
+  };
+  auto inKeyword = [&] {
+    for (const Open& o : open)
+      if (o.unit == Unit::kKeyword) return true;
+    return false;
+  };
+  auto emit = [&](char byte, int column, int16_t linkId = 0, bool unit = false) {
+    Cell c;
+    c.byte = byte;
+    c.line = lineNumber;
+    c.column = column;
+    c.inUnit = unit || !open.empty();
+    c.linkId = linkId;
+    out.push_back(c);
+  };
+  auto error = [&](int column, std::string message) {
+    diagnostics.push_back({lineNumber, column, std::move(message)});
+  };
+  auto pair = [&](size_t i, char c) { return i + 1 < end && b[i] == c && b[i + 1] == c; };
+
+  size_t i = begin;
+  while (i < end) {
+    int col = line.columns[i];
+    char c = b[i];
+    if (c == '\\' && i + 1 < end && IsEscapable(b[i + 1])) {
+      emit(b[i + 1], col);
+      i += 2;
+      continue;
+    }
+    if (pair(i, '[')) {
+      if (inLink()) {
+        error(col, "a link cannot hold another link");
+        return out;
+      }
+      size_t j = i + 2;
+      while (j < end && b[j] != '|' && !pair(j, ']')) ++j;
+      if (j >= end) {
+        error(col, "the link is not closed with ]]");
+        return out;
+      }
+      std::string name = host::Trim(std::string_view(b).substr(i + 2, j - i - 2));
+      std::optional<LinkTarget> target;
+      if (name.empty()) {
+        error(col, "the link has no name");
+      } else if (!IsValidName(name)) {
+        error(col, "the link name \"" + host::Cp437ToUtf8(name) +
+                       "\" may hold only letters, digits and . _ - : /");
+      } else {
+        target = resolver(name);
+        if (!target) error(col, "unknown link name \"" + name + "\"");
+      }
+      emit(kLinkStart, col, target ? target->id : 0, true);
+      if (b[j] == ']') {
+        std::string text = target ? target->text : name;
+        if (text.empty()) error(col, "the link's target has no text to show; write [[name|text]]");
+        open.push_back({Unit::kLink, col, out.size()});
+        for (char t : text) emit(t, col);
+        open.pop_back();
+        emit(kLinkEnd, col, 0, true);
+        i = j + 2;
+      } else {
+        open.push_back({Unit::kLink, col, out.size()});
+        i = j + 1;
+      }
+      continue;
+    }
+    if (pair(i, ']') && inLink()) {
+      if (open.back().unit != Unit::kLink) {
+        error(open.back().column, "the keyword must close before the link around it");
+        return out;
+      }
+      if (out.size() == open.back().contentStart) error(open.back().column, "the link has no text");
+      emit(kLinkEnd, col, 0, true);
+      open.pop_back();
+      i += 2;
+      continue;
+    }
+    if (pair(i, '{')) {
+      if (inKeyword()) {
+        error(col, "a keyword cannot hold another keyword");
+        return out;
+      }
+      emit(kKeywordStart, col, 0, true);
+      open.push_back({Unit::kKeyword, col, out.size()});
+      i += 2;
+      continue;
+    }
+    if (pair(i, '}') && inKeyword()) {
+      if (open.back().unit != Unit::kKeyword) {
+        error(open.back().column, "the link must close before the keyword around it");
+        return out;
+      }
+      if (out.size() == open.back().contentStart) error(open.back().column, "the keyword is empty");
+      open.pop_back();
+      emit(kKeywordEnd, col, 0, true);
+      i += 2;
+      continue;
+    }
+    if (auto why = ForbiddenByte(static_cast<unsigned char>(c), true)) {
+      error(col, *why);
+      ++i;
+      continue;
+    }
+    emit(c, col);
+    ++i;
+  }
+  if (!open.empty()) {
+    const Open& o = open.back();
+    error(o.column, o.unit == Unit::kLink ? "the link is not closed with ]]"
+                                          : "the keyword is not closed with }}");
+  }
+  return out;
+}
+
+size_t FindTrailingTarget(const std::string& bytes, size_t begin, size_t end) {
+  while (end > begin && bytes[end - 1] == ' ') --end;
+  if (end == begin || bytes[end - 1] != '}') return std::string::npos;
+  size_t open = bytes.rfind("{#", end - 1);
+  if (open == std::string::npos || open < begin) return std::string::npos;
+  if (bytes.find('}', open) != end - 1) return std::string::npos;
+  size_t slashes = 0;
+  for (size_t k = open; k > begin && bytes[k - 1] == '\\'; --k) ++slashes;
+  if (slashes % 2 == 1) return std::string::npos;
+  return open;
+}
+
+std::string PlainText(std::string_view bytes) {
+  std::string s;
+  for (char c : bytes)
+    if (c != kLinkStart && c != kLinkEnd && c != kKeywordStart && c != kKeywordEnd) s += c;
+  s = host::Trim(s);
+  if (!s.empty() && s[0] == bookformat::kHeadingMark) s = host::Trim(s.substr(1));
+  return s;
+}
+
+bool IsIncludeDirective(std::string_view bytes) { return host::UCase(host::Left(bytes, 8)) == "#INCLUDE"; }
+
+std::string IncludeFileName(std::string_view bytes) {
+  std::string rest = host::LTrim(host::Mid(bytes, 9));
+  size_t blank = rest.find(' ');
+  return blank == std::string::npos ? rest : rest.substr(0, blank);
+}
+
+}  // namespace zdkobj

@@ -1,0 +1,91 @@
+#include "tools/zdkobj/reflow.h"
+
+#include <string>
+
+#include "bookformat/markup.h"
+
+namespace zdkobj {
+
+std::vector<CellLine> SplitWords(const CellLine& line) {
+  std::vector<CellLine> words;
+  CellLine word;
+  for (const Cell& c : line) {
+    if (c.byte == ' ' && !c.inUnit) {
+      if (!word.empty()) words.push_back(std::move(word));
+      word.clear();
+    } else {
+      word.push_back(c);
+    }
+  }
+  if (!word.empty()) words.push_back(std::move(word));
+  return words;
+}
+
+int ShownWidth(const CellLine& cells) {
+  int n = 0;
+  for (const Cell& c : cells)
+    if (c.byte != bookformat::kKeywordStart && c.byte != bookformat::kKeywordEnd) ++n;
+  return n;
+}
+
+int LinkCount(const CellLine& cells) {
+  int n = 0;
+  for (const Cell& c : cells)
+    if (c.byte == bookformat::kLinkStart) ++n;
+  return n;
+}
+
+bool FitsOnLine(const CellLine& line, const CellLine& word, int width) {
+  return ShownWidth(line) + 1 + ShownWidth(word) <= width &&
+         static_cast<int>(line.size() + 1 + word.size()) <= kMaxLineBytes &&
+         LinkCount(line) + LinkCount(word) <= kMaxLinksPerLine;
+}
+
+namespace {
+
+const Cell* NthLinkStart(const CellLine& cells, int n) {
+  for (const Cell& c : cells)
+    if (c.byte == bookformat::kLinkStart && --n == 0) return &c;
+  return nullptr;
+}
+
+}  // namespace
+
+std::vector<CellLine> Reflow(const std::vector<CellLine>& lines, int width,
+                             std::vector<Diagnostic>& diagnostics) {
+  std::vector<CellLine> out;
+  CellLine current;
+  for (const CellLine& line : lines) {
+    for (CellLine& word : SplitWords(line)) {
+      if (static_cast<int>(word.size()) > kMaxLineBytes) {
+        diagnostics.push_back({word[0].line, word[0].column,
+                               "a word of " + std::to_string(word.size()) +
+                                   " bytes cannot be reflowed into an object line of 98"});
+        continue;
+      }
+      if (LinkCount(word) > kMaxLinksPerLine) {
+        const Cell* ninth = NthLinkStart(word, kMaxLinksPerLine + 1);
+        diagnostics.push_back({ninth->line, ninth->column,
+                               "more than 8 links in one line (write a blank between them)"});
+        continue;
+      }
+      if (current.empty()) {
+        current = std::move(word);
+      } else if (FitsOnLine(current, word, width)) {
+        Cell blank = word[0];
+        blank.byte = ' ';
+        blank.inUnit = false;
+        blank.linkId = 0;
+        current.push_back(blank);
+        current.insert(current.end(), word.begin(), word.end());
+      } else {
+        out.push_back(std::move(current));
+        current = std::move(word);
+      }
+    }
+  }
+  if (!current.empty()) out.push_back(std::move(current));
+  return out;
+}
+
+}  // namespace zdkobj

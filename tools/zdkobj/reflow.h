@@ -1,0 +1,30 @@
+// Reflowing a paragraph into object lines.
+//
+// A word is a run of cells between blanks that lie outside links and
+// keywords, so a link's or keyword's text is never broken.  Lines are filled
+// greedily: a word joins the line when the line stays within the width (in
+// shown columns: the keyword marks are not shown, the link marks are), within
+// the 98 bytes of an object line and within 8 links.  A word that is wider
+// than the width stands on a line of its own.
+#pragma once
+
+#include <vector>
+
+#include "tools/zdkobj/cells.h"
+
+namespace zdkobj {
+
+std::vector<CellLine> SplitWords(const CellLine& line);
+int ShownWidth(const CellLine& cells);
+int LinkCount(const CellLine& cells);
+
+// The words of all lines, filled into new lines.  A word that no object line
+// can hold (more than 98 bytes or more than 8 links) gives a diagnostic and
+// is left out.
+std::vector<CellLine> Reflow(const std::vector<CellLine>& lines, int width,
+                             std::vector<Diagnostic>& diagnostics);
+
+// Whether the word could still join the line.
+bool FitsOnLine(const CellLine& line, const CellLine& word, int width);
+
+}  // namespace zdkobj
