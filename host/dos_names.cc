@@ -35,17 +35,25 @@ static bool Exists(const std::string& path) {
   return lstat(path.c_str(), &st) == 0 || stat(path.c_str(), &st) == 0;
 }
 
+static bool IsDirectory(const std::string& path) {
+  struct stat st;
+  return stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
 // The entry of dir whose name equals component ignoring case; the smallest in
-// byte order when there are several.
-static std::optional<std::string> MatchInDirectory(const std::string& dir,
-                                                   const std::string& component) {
+// byte order when there are several.  On the way to a deeper name only
+// directories count, so a file BOOK does not hide the directory book/.
+static std::optional<std::string> MatchInDirectory(const std::string& dir, const std::string& component,
+                                                   bool directoryOnly) {
   DIR* d = opendir(dir.empty() ? "." : dir.c_str());
   if (!d) return std::nullopt;
   std::optional<std::string> best;
   while (dirent* e = readdir(d)) {
     std::string_view n = e->d_name;
     if (n == "." || n == "..") continue;
-    if (SameNameIgnoringCase(n, component) && (!best || n < *best)) best = std::string(n);
+    if (!SameNameIgnoringCase(n, component) || (best && n >= *best)) continue;
+    if (directoryOnly && !IsDirectory(dir + std::string(n))) continue;
+    best = std::string(n);
   }
   closedir(d);
   return best;
@@ -76,9 +84,9 @@ static std::optional<std::string> ResolveComponents(const std::string& path, boo
       continue;
     }
     std::string exact = prefix + part;
-    if (part == "." || part == ".." || Exists(exact)) {
+    if (part == "." || part == ".." || (last ? Exists(exact) : IsDirectory(exact))) {
       prefix = exact;
-    } else if (auto m = MatchInDirectory(prefix, part)) {
+    } else if (auto m = MatchInDirectory(prefix, part, !last)) {
       prefix += *m;
     } else if (last && lastMayBeNew) {
       prefix = exact;

@@ -70,6 +70,13 @@ TEST_F(ResolverTest, PrefersTheExactNameThenTheFirstInByteOrder) {
   EXPECT_EQ(*ResolveExisting("zDT.CFG"), "ZDT.CFG");  // "ZDT.CFG" < "Zdt.cfg" < "zdt.cfg"
 }
 
+TEST_F(ResolverTest, OnTheWayToADeeperNameOnlyDirectoriesMatch) {
+  Make("BOOK", "a file");
+  Make("book/zdt.toc");
+  EXPECT_EQ(*ResolveExisting("Book/ZDT.TOC"), "book/zdt.toc");
+  EXPECT_EQ(*ResolveExisting("Book"), "BOOK");
+}
+
 TEST_F(ResolverTest, ACreatedFileReplacesItsOtherCaseTwin) {
   Make("sub/readme.txt", "old contents");
   {
