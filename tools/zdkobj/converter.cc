@@ -171,6 +171,16 @@ ConvertResult ConvertSource(const std::vector<std::string>& utf8Lines, const Con
     if (found == targets.end()) return std::nullopt;
     return LinkTarget{found->second.id, found->second.text};
   };
+  // A heading that holds a short link shows that link's text: read the
+  // headings once more with the texts known so far.
+  std::map<std::string, std::string> secondRound;
+  for (const SourceLine& s : lines) {
+    if (s.kind != Kind::kHeading || s.targetId == 0) continue;
+    std::vector<Diagnostic> ignored;
+    secondRound[s.targetName] =
+        PlainText(CellBytes(ParseMarkup(s.decoded, s.textBegin, s.textEnd, s.number, resolver, ignored)));
+  }
+  for (auto& [name, text] : secondRound) targets[name].text = text;
 
   // The records, paragraphs reflowed.
   std::vector<CellLine> paragraph;

@@ -1,0 +1,114 @@
+#include "tools/zdkobj/dumper.h"
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "tools/zdkobj/converter.h"
+
+namespace zdkobj {
+namespace {
+
+using bookformat::ObjectRecord;
+
+std::vector<std::string> SplitLines(const std::string& text) {
+  std::vector<std::string> lines;
+  std::istringstream in(text);
+  std::string line;
+  while (std::getline(in, line)) lines.push_back(line);
+  return lines;
+}
+
+std::string Bytes(const std::vector<ObjectRecord>& records) {
+  std::string s;
+  for (const ObjectRecord& r : records) s += bookformat::EncodeObjectRecord(r);
+  return s;
+}
+
+// source -> object -> source -> object
+void ExpectRoundTrip(const std::vector<std::string>& source, int width, bool keepLines = false) {
+  ConvertResult first = ConvertSource(source, {width, keepLines});
+  ASSERT_TRUE(first.diagnostics.empty())
+      << first.diagnostics[0].line << ":" << first.diagnostics[0].column << " " << first.diagnostics[0].message;
+  DumpResult dump = DumpObject(first.records);
+  EXPECT_TRUE(dump.warnings.empty()) << dump.warnings[0];
+  ConvertResult second = ConvertSource(SplitLines(dump.source), {});
+  ASSERT_TRUE(second.diagnostics.empty())
+      << second.diagnostics[0].line << ": " << second.diagnostics[0].message << "\n" << dump.source;
+  EXPECT_EQ(Bytes(first.records), Bytes(second.records)) << dump.source;
+  // And the source written again is the same source.
+  EXPECT_EQ(DumpObject(second.records).source, dump.source);
+}
+
+const std::vector<std::string> kBook = {
+    "#TITLE The Guide",
+    "#ABOUT  by us",
+    "= Getting started {#start}",
+    "Read the [[keys|list of keys]] first, then follow [[start]] or {{open}} a module; the",
+    "paragraph runs on over several lines so that it is reflowed at every width we try here.",
+    "  $ zdk GUIDE.CMD      (kept as written)",
+    "\\= a line that starts with an equals sign, C:\\BOOKS\\ and \\\\ and \\[[ and \\{{ and a {#",
+    "",
+    "== Keys {#keys}",
+    "=== F1 \\{#help}",
+    "#INCLUDE KIT.PCX the picture {#kit}",
+    "#INCLUDE OTHER.PCX \\{#no}",
+    "See [[kit]], [[kit|the {{picture}}]] and [[keys]]]",
+    "\x1b" "R5",
+    "tight     spaces\\",
+    "========= Hidden {#hidden}",
+    "a [[hidden]] b [[hidden]] c [[hidden]] d [[hidden]] e [[hidden]] f [[hidden]] g [[hidden]] "
+    "h [[hidden]] i [[hidden]] j",
+    "ending in a backslash \\\\",
+};
+
+TEST(DumpObjectTest, SourceObjectSourceObjectGivesTheSameObject) {
+  for (int width : {76, 98, 40, 20, 8}) {
+    SCOPED_TRACE(width);
+    ExpectRoundTrip(kBook, width);
+  }
+  // Lines kept one by one come back through kept-line marks.
+  std::vector<std::string> fewLinks = kBook;
+  fewLinks.erase(fewLinks.begin() + 16);
+  ExpectRoundTrip(fewLinks, 76, true);
+}
+
+TEST(DumpObjectTest, WritesReadableSource) {
+  ConvertResult r = ConvertSource(
+      {"= Getting Started! {#s}", "See [[s]] and [[s|here]].", "#INCLUDE Kit.Pcx {#k}", "[[k]]"}, {});
+  DumpResult dump = DumpObject(r.records);
+  EXPECT_EQ(dump.source,
+            "= Getting Started! {#getting-started}\n"
+            "See [[getting-started]] and [[getting-started|here]].\n"
+            "#INCLUDE Kit.Pcx {#kit.pcx}\n"
+            "[[kit.pcx]]\n");
+}
+
+TEST(DumpObjectTest, KeepsLinesTheReflowWouldJoin) {
+  // Made with width 20; at the default width "aaa" would join "one two".
+  ConvertResult r = ConvertSource({"one two three four five six"}, {20, false});
+  DumpResult dump = DumpObject(r.records);
+  EXPECT_EQ(dump.source, "one two three four\\\nfive six\n");
+}
+
+TEST(DumpObjectTest, WarnsAboutWhatCannotComeBack) {
+  ObjectRecord heading;
+  heading.text = "Title";
+  heading.level = 1;
+  heading.targetId = 7;
+  ObjectRecord again = heading;
+  ObjectRecord link;
+  link.text = "\x11" "x" "\x10" " \x11" "y" "\x10";
+  link.linkIds[0] = 7;
+  link.linkIds[1] = 9;
+  DumpResult dump = DumpObject({heading, again, link});
+  ASSERT_EQ(dump.warnings.size(), 2u);
+  EXPECT_NE(dump.warnings[0].find("record 2: target id 7 repeats"), std::string::npos);
+  EXPECT_NE(dump.warnings[1].find("record 3: link 2 leads to target id 9"), std::string::npos);
+  EXPECT_EQ(SplitLines(dump.source)[2], "[[title|x]] [[unknown-9|y]]");
+}
+
+}  // namespace
+}  // namespace zdkobj
