@@ -50,6 +50,10 @@ class DisplayBackend : public MousePump {
   // mouse is off (then its reset answers 0).
   TerminalMouse& Mouse() { return mouse_; }
 
+  // Whether a wait for the user can end: false on a headless display whose
+  // script has run out, so that a "press any key" does not wait for ever.
+  virtual bool WaitsForUser() { return true; }
+
   virtual void Beep() = 0;
   // Hands the device back for a child program, and takes it again; the
   // next Present repaints everything.

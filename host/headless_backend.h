@@ -51,6 +51,7 @@ class HeadlessBackend : public DisplayBackend {
   // What the last Present showed.
   const ScreenModel& Shown() const { return shown_; }
 
+  bool WaitsForUser() override { return !script_.empty(); }
   void Beep() override { ++beeps_; }
   void Suspend() override { ++suspends_; }
   void Resume() override {}
