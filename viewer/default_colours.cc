@@ -38,7 +38,7 @@ std::array<uint8_t, 16> DefaultPaletteRegisters(int mode) {
   std::array<uint8_t, 16> registers = kEgaDefault;
   if (mode == kModeCga4 || mode == kModeCga4Grey) {
     // Background black, then the CGA's bright cyan, bright magenta and white.
-    registers[1] = 0x1B;
+    registers[1] = 0x3B;
     registers[2] = 0x3D;
     registers[3] = 0x3F;
   } else if (mode == kModeCga2) {

@@ -1,0 +1,31 @@
+#include "viewer/command_line.h"
+
+#include <gtest/gtest.h>
+
+namespace viewer {
+namespace {
+
+TEST(CommandLine, ANameWithoutAPeriodGetsPcx) {
+  EXPECT_EQ(WithPcxExtension("PIC"), "PIC.pcx");
+  EXPECT_EQ(WithPcxExtension("PIC.PCX"), "PIC.PCX");
+  EXPECT_EQ(WithPcxExtension("..\\PIC"), "..\\PIC") << "the period of the directory counts";
+  EXPECT_EQ(WithPcxExtension(""), ".pcx");
+}
+
+TEST(CommandLine, OnlyThePictureArgumentAfterTheOptionsIsUsed) {
+  CommandLine line = ParseCommandLine({"A.PCX", "B.PCX"});
+  EXPECT_TRUE(line.valid);
+  EXPECT_FALSE(line.pngFile);
+  EXPECT_EQ(line.picture, "A.PCX");
+  line = ParseCommandLine({"--png", "out.png", "A.PCX"});
+  EXPECT_EQ(line.pngFile, "out.png");
+  EXPECT_EQ(line.picture, "A.PCX");
+  line = ParseCommandLine({"--png", "out.png"});
+  EXPECT_TRUE(line.valid);
+  EXPECT_FALSE(line.picture) << "asks for the name";
+  EXPECT_FALSE(ParseCommandLine({"--png"}).valid);
+  EXPECT_FALSE(ParseCommandLine({}).picture);
+}
+
+}  // namespace
+}  // namespace viewer
