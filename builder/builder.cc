@@ -14,6 +14,7 @@
 #include "builder/module_writer.h"
 #include "builder/packaging.h"
 #include "builder/progress.h"
+#include "builder/record_blocks.h"
 #include "builder/settings.h"
 #include "common/file_utils.h"
 #include "host/basic_text.h"
@@ -55,8 +56,8 @@ std::optional<int> OpenFiles(BuilderState& state) {
   const DerivedNames& n = state.names;
   const std::string* current = &state.settings.objectFile;
   try {
-    state.objectList = std::make_unique<host::RecordFile>(state.settings.objectFile, bookformat::kObjectRecordLength,
-                                                          host::RecordFile::Mode::kRead);
+    state.objectList =
+        OpenBlockFile(state.settings.objectFile, bookformat::kObjectRecordLength, host::RecordFile::Mode::kRead);
     state.objectCount = bookformat::ObjectRecordCount(state.objectList->ByteLength());
     current = &n.targetListFile;
     state.targetList = std::make_unique<host::RecordFile>(n.targetListFile, bookformat::kWorkRecordLength,

@@ -10,6 +10,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "builder/buffered_output.h"
 #include "builder/builder_console.h"
 #include "host/files.h"
 
@@ -65,6 +66,7 @@ struct BuilderState {
   std::string moduleName;
   long long moduleLineCount = 0;
   long long lastHeadingLine = 0;
+  std::string lineBuffer;  // the line being built, kept to reuse its storage
 
   // Link prefix (0x11 file "," line 0x16) of the first target, in object
   // order, of every target id; filled when the targets are assigned.
@@ -75,7 +77,7 @@ struct BuilderState {
   std::unique_ptr<host::RecordFile> keywordList;
   std::unique_ptr<host::TextOutput> moduleList;
   std::unique_ptr<host::TextOutput> packingList;
-  std::unique_ptr<host::TextOutput> module;
+  std::unique_ptr<BufferedOutput> module;
 };
 
 }  // namespace builder

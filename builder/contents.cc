@@ -15,9 +15,9 @@ namespace builder {
 
 namespace {
 
-std::unique_ptr<host::TextOutput> CreateAnew(const std::string& name) {
+std::unique_ptr<BufferedOutput> CreateAnew(const std::string& name) {
   DeleteExactFile(name);
-  return std::make_unique<host::TextOutput>(name);
+  return std::make_unique<BufferedOutput>(name);
 }
 
 std::string Entry(const std::string& file, long line, const std::string& text) {

@@ -1,11 +1,14 @@
 #include "builder/cross_reference.h"
 
+#include <algorithm>
 #include <array>
+#include <vector>
 
 #include "bookformat/book_names.h"
 #include "bookformat/markup.h"
 #include "bookformat/work_record.h"
 #include "builder/progress.h"
+#include "builder/record_blocks.h"
 #include "common/file_utils.h"
 #include "host/basic_text.h"
 #include "host/run_error.h"
@@ -49,9 +52,11 @@ void ScanObjectFile(BuilderState& state) {
   state.targetCount = 0;
   long seq = 0;
   const long long n = state.objectCount;
+  RecordReader objects(*state.objectList, bookformat::kObjectRecordLength);
+  bookformat::ObjectRecord rec;
   for (long long r = 1; r <= n; ++r) {
     ShowProgress(state, r, n);
-    bookformat::ObjectRecord rec = bookformat::DecodeObjectRecord(state.objectList->Read(r));
+    DecodeObjectInto(objects.Record(r), rec);
     const std::string& text = rec.text;
     if (!text.empty() && text[0] == '#') {
       std::string caps = UCase(host::Left(text, 8));
@@ -115,32 +120,46 @@ void AssignTargets(BuilderState& state, int16_t breakLevel) {
   std::string current = bookformat::ModuleFileName(id, 0);
   state.linkPrefixes.clear();
   const long long n = state.targetCount;
-  for (long long r = 1; r <= n; ++r) {
-    ShowProgress(state, r, n);
-    WorkRecord w = ReadTarget(state, r);
-    std::string file;
-    long line;
-    if (!w.text.empty() && w.text[0] == '#') {
-      // The work record holds at most 12 characters of the name; a link
-      // needs all of it.
-      file = IncludeTargetName(w.text);
-      line = w.line;
-    } else {
-      if (breakLevel < w.kind) {
-        w.file = current;
-        w.line = static_cast<int16_t>(w.sequence - base);
+  // Records are read a block at a time and written back in place a block
+  // at a time: alternating single reads and writes would make the stream
+  // seek and refill its buffer for every record.
+  constexpr long long kBlock = 512;
+  std::vector<std::string> block;
+  for (long long first = 1; first <= n; first += kBlock) {
+    long long last = std::min(n, first + kBlock - 1);
+    block.clear();
+    for (long long r = first; r <= last; ++r) {
+      ShowProgress(state, r, n);
+      WorkRecord w = ReadTarget(state, r);
+      std::string file;
+      long line;
+      if (!w.text.empty() && w.text[0] == '#') {
+        // The work record holds at most 12 characters of the name; a link
+        // needs all of it.
+        file = IncludeTargetName(w.text);
+        line = w.line;
+        block.push_back(std::string());
       } else {
-        ++modCount;
-        current = bookformat::ModuleFileName(id, modCount);
-        base = w.sequence;
-        w.file = current;
-        w.line = 1;
+        if (breakLevel < w.kind) {
+          w.file = current;
+          w.line = static_cast<int16_t>(w.sequence - base);
+        } else {
+          ++modCount;
+          current = bookformat::ModuleFileName(id, modCount);
+          base = w.sequence;
+          w.file = current;
+          w.line = 1;
+        }
+        block.push_back(bookformat::EncodeWorkRecord(w));
+        file = host::RTrim(w.file);
+        line = w.line;
       }
-      state.targetList->Write(r, bookformat::EncodeWorkRecord(w));
-      file = host::RTrim(w.file);
-      line = w.line;
+      state.linkPrefixes.try_emplace(w.targetId, bookformat::LinkPrefix(file, line));
     }
-    state.linkPrefixes.try_emplace(w.targetId, bookformat::LinkPrefix(file, line));
+    for (long long r = first; r <= last; ++r) {
+      const std::string& bytes = block[static_cast<size_t>(r - first)];
+      if (!bytes.empty()) state.targetList->Write(r, bytes);
+    }
   }
 }
 

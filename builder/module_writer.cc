@@ -7,6 +7,7 @@
 #include "bookformat/work_record.h"
 #include "builder/cross_reference.h"
 #include "builder/progress.h"
+#include "builder/record_blocks.h"
 #include "common/file_utils.h"
 #include "host/basic_text.h"
 
@@ -21,7 +22,7 @@ bool StartsWith(const std::string& text, const char* prefix) { return text.rfind
 
 void OpenModule(BuilderState& state) {
   state.packingList->WriteLine(state.moduleName);
-  state.module = std::make_unique<host::TextOutput>(state.settings.destDir + state.moduleName);
+  state.module = std::make_unique<BufferedOutput>(state.settings.destDir + state.moduleName);
 }
 
 void ListModule(BuilderState& state) {
@@ -65,20 +66,21 @@ void AppendKeyword(BuilderState& state, const std::string& text, long long line)
 void WriteModuleRecord(BuilderState& state, const bookformat::ObjectRecord& record, int16_t breakLevel) {
   if (state.lastHeadingLine > state.moduleLineCount) state.lastHeadingLine = 1;
   const std::string& text = record.text;
-  host::TextOutput& out = *state.module;
-  if (StartsWith(text, "#ABOUT")) {
+  BufferedOutput& out = *state.module;
+  const bool directive = !text.empty() && text[0] == '#';
+  if (directive && StartsWith(text, "#ABOUT")) {
     out.WriteLine(bookformat::ControlLine(bookformat::kAboutLetter, host::RTrim(Mid(text, 7))));
     return;
   }
-  if (StartsWith(text, "#TITLE")) {
+  if (directive && StartsWith(text, "#TITLE")) {
     out.WriteLine(bookformat::ControlLine(bookformat::kTitleLetter, host::Trim(Mid(text, 7))));
     return;
   }
-  if (StartsWith(host::UCase(host::Left(text, 8)), "#KEYWORD")) {
+  if (directive && host::UCase(host::Left(text, 8)) == "#KEYWORD") {
     AppendKeyword(state, host::LTrim(Mid(text, 9)), std::min(state.lastHeadingLine, state.moduleLineCount));
     return;
   }
-  if (!text.empty() && text[0] == '#') return;
+  if (directive) return;
 
   const bool hasLink = text.find(bookformat::kLinkStart) != std::string::npos;
   const bool hasKeyword = text.find(bookformat::kKeywordStart) != std::string::npos;
@@ -94,8 +96,8 @@ void WriteModuleRecord(BuilderState& state, const bookformat::ObjectRecord& reco
   }
 
   if (hasLink || hasKeyword) {
-    std::string body;
-    body.reserve(text.size() + 64);
+    std::string& body = state.lineBuffer;
+    body.clear();
     int k = 0;
     for (char c : text) {
       if (c == bookformat::kLinkStart)
@@ -103,9 +105,9 @@ void WriteModuleRecord(BuilderState& state, const bookformat::ObjectRecord& reco
       else if (c != bookformat::kKeywordStart && c != bookformat::kKeywordEnd)
         body += c;
     }
-    out.WriteLine(host::RTrim(body));
+    out.WriteLine(RTrimmed(body));
   } else {
-    out.WriteLine(host::RTrim(text));
+    out.WriteLine(RTrimmed(text));
   }
   ++state.moduleLineCount;
 }
@@ -117,9 +119,11 @@ void GenerateModules(BuilderState& state, int16_t breakLevel) {
   state.moduleLineCount = 0;
   OpenModule(state);
   const long long n = state.objectCount;
+  RecordReader objects(*state.objectList, bookformat::kObjectRecordLength);
+  bookformat::ObjectRecord rec;
   for (long long r = 1; r <= n; ++r) {
     ShowProgress(state, r, n);
-    bookformat::ObjectRecord rec = bookformat::DecodeObjectRecord(state.objectList->Read(r));
+    DecodeObjectInto(objects.Record(r), rec);
     if (rec.level > 0 && rec.level <= breakLevel && !(!rec.text.empty() && rec.text[0] == '#')) {
       if (state.moduleLineCount > 0) ListModule(state);
       CloseModule(state);

@@ -1,0 +1,42 @@
+// Block-wise reading of a file of fixed-length records.  The phases walk the
+// object file front to back; reading a block of records per call keeps that
+// to one system call per block instead of one per few records.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "bookformat/object_record.h"
+#include "host/files.h"
+
+namespace builder {
+
+// A record file opened with a block of whole records as its record length.
+std::unique_ptr<host::RecordFile> OpenBlockFile(const std::string& name, size_t recordLength,
+                                                host::RecordFile::Mode mode);
+
+// Reads the records of a block file.  A record beyond the end of the file,
+// or the missing part of the last one, reads as zero bytes.
+class RecordReader {
+ public:
+  RecordReader(host::RecordFile& file, size_t recordLength);
+  // Record r (from 1); the view stays valid until the next call.
+  std::string_view Record(long long r);
+
+ private:
+  host::RecordFile& file_;
+  size_t length_;
+  long long perBlock_;
+  long long blockNo_ = 0;
+  std::string block_;
+};
+
+// Decodes an object record into rec, reusing its text's storage: the same
+// fields as bookformat::DecodeObjectRecord without an allocation per line.
+void DecodeObjectInto(std::string_view bytes, bookformat::ObjectRecord& rec);
+
+// The text without its trailing blanks.
+std::string_view RTrimmed(std::string_view text);
+
+}  // namespace builder
