@@ -1,0 +1,56 @@
+#!/usr/bin/env bash
+# zdtp in a real terminal (tmux): asks for the name, shows the picture as
+# character art in its colours, returns on one key (a function key's whole
+# sequence included) with status 0, and returns to the text screen.
+set -euo pipefail
+zdtp="$ZDK_BIN_DIR/zdtp"
+command -v tmux >/dev/null || { echo "tmux is not installed; skipped"; exit 0; }
+work=$(mktemp -d)
+socket="zdtp_e2e_$$"
+cleanup() { tmux -L "$socket" kill-server 2>/dev/null || true; rm -rf "$work"; }
+trap cleanup EXIT
+cd "$work"
+
+# A 320 x 200 256-colour picture: the left half colour 1 (pure red), the
+# right half colour 2 (pure blue), with its palette at the end.
+{
+  printf '\x0a\x05\x01\x08'                 # manufacturer, version 5, RLE, 8 bits
+  printf '\x00\x00\x00\x00\x3f\x01\xc7\x00' # 0,0 - 319,199
+  head -c 53 /dev/zero                      # resolution and 16-colour palette
+  printf '\x01\x40\x01'                     # 1 plane, 320 bytes a line
+  head -c 60 /dev/zero
+  for ((row = 0; row < 200; row++)); do
+    printf '\xff\x01\xff\x01\xe2\x01\xff\x02\xff\x02\xe2\x02'  # 160 x 1, 160 x 2
+  done
+  printf '\x0c\x00\x00\x00\xff\x00\x00\x00\x00\xff'
+  head -c 759 /dev/zero
+} > RED.PCX
+
+fail() { echo "FAIL: $*"; tmux -L "$socket" capture-pane -p -t zdtp 2>/dev/null | sed 's/^/| /'; exit 1; }
+wait_for() {  # text, seconds
+  for ((i = 0; i < $2 * 10; i++)); do
+    tmux -L "$socket" capture-pane -p -t zdtp | grep -qF -- "$1" && return 0
+    sleep 0.1
+  done
+  return 1
+}
+
+tmux -L "$socket" new-session -d -s zdtp -x 100 -y 30 \
+  "cd '$work' && TERM=xterm-256color '$zdtp'; echo STATUS=\$?; sleep 60"
+wait_for "Enter file name:" 5 || fail "no prompt"
+tmux -L "$socket" capture-pane -p -t zdtp | grep -qF "ZDTP.EXE - display a PCX file" || fail "no title"
+tmux -L "$socket" send-keys -t zdtp "red" Enter
+wait_for "▌" 5 || wait_for "█" 1 || wait_for "▀" 1 || sleep 1
+screen=$(tmux -L "$socket" capture-pane -e -p -t zdtp)
+# Red and blue cells, as 24-bit or 256-colour attributes.
+grep -qE '\[(38|48);(2;255;0;0|5;196|5;9)m|;(38|48);(2;255;0;0|5;196|5;9)m|(38|48);2;255;0;0' <<<"$screen" || fail "no red"
+grep -qE '(38|48);(2;0;0;255|5;21|5;12)' <<<"$screen" || fail "no blue"
+grep -qF "STATUS=" <<<"$screen" && fail "ended before a key"
+
+tmux -L "$socket" send-keys -t zdtp F5
+wait_for "STATUS=0" 5 || fail "no return after a key"
+after=$(tmux -L "$socket" capture-pane -p -t zdtp)
+grep -qF "ZDTP.EXE - display a PCX file" <<<"$after" || fail "the text screen is not back"
+# Nothing of F5's escape sequence may reach the shell's screen.
+grep -qE '\[15~|~' <<<"$after" && fail "stray key bytes"
+echo "zdtp terminal test passed"
