@@ -29,32 +29,40 @@ void ExitReader(ReaderState& state) {
   EndScreen(state.ui);
 }
 
-int RunReader(ReaderState& state, const std::string& commandTail,
-              const std::string& programDirectory) {
+bool StartReader(ReaderState& state, const std::string& commandTail,
+                 const std::string& programDirectory) {
   UiContext& ui = state.ui;
   StartScreen(ui);
+  ClearDocument(state);
+  AboutBox(state, 0);
+  BuildMenuTable(state);
+  if (!FindBookFiles(state, commandTail, programDirectory)) {
+    ClearScreen(ui, 7, 0);
+    WriteAt(ui, 1, 1, MainFileMissingLine(state), 7, 0);
+    WriteAt(ui, 2, 1, kUnableToContinue, 7, 0);
+    return false;
+  }
+  ui.popupHelpFile = state.popupHelpFile;
+  ui.onTerminate = [&state] { DeleteWorkFiles(state); };
+  DrawMenuBar(state);
+  state.lineCount = LoadModule(state, state.mainFile);
+  DrawTextFrame(state);
+  ScrollTextWindow(state, 0);
+  ui.menuMode = 0;
+  state.currentMenu = 1;
+  ui.commandCode = 0;
+  ShowHint(ui, "Hint: place cursor on a hypertext link and press enter");
+  return true;
+}
+
+int RunReader(ReaderState& state, const std::string& commandTail,
+              const std::string& programDirectory) {
   int status = kExitNormal;
-  WithCriticalErrorTrap(ui, [&] {
-    ClearDocument(state);
-    AboutBox(state, 0);
-    BuildMenuTable(state);
-    if (!FindBookFiles(state, commandTail, programDirectory)) {
-      ClearScreen(ui, 7, 0);
-      WriteAt(ui, 1, 1, MainFileMissingLine(state), 7, 0);
-      WriteAt(ui, 2, 1, kUnableToContinue, 7, 0);
+  WithCriticalErrorTrap(state.ui, [&] {
+    if (!StartReader(state, commandTail, programDirectory)) {
       status = kExitMainFileMissing;
       return;
     }
-    ui.popupHelpFile = state.popupHelpFile;
-    ui.onTerminate = [&state] { DeleteWorkFiles(state); };
-    DrawMenuBar(state);
-    state.lineCount = LoadModule(state, state.mainFile);
-    DrawTextFrame(state);
-    ScrollTextWindow(state, 0);
-    ui.menuMode = 0;
-    state.currentMenu = 1;
-    ui.commandCode = 0;
-    ShowHint(ui, "Hint: place cursor on a hypertext link and press enter");
     MainLoop(state);
     ExitReader(state);
   });
