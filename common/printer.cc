@@ -33,7 +33,9 @@ int TextLine(host::PrinterDevice& printer, std::string_view text) {
   return ok ? 0 : 1;
 }
 
-int Raw(host::PrinterDevice& printer, std::string_view bytes) { return printer.WriteRaw(bytes) ? 0 : 1; }
+int Raw(host::PrinterDevice& printer, std::string_view bytes) {
+  return printer.WriteRaw(bytes) ? 0 : 1;
+}
 
 }  // namespace
 
@@ -63,17 +65,22 @@ std::string PostScriptEscape(const std::string& line) {
 
 int PrinterStart(host::PrinterDevice& printer, int printerType) {
   switch (printerType) {
-    case kEpsonPrinter: return Raw(printer, std::string{kEsc, 'F'});
-    case kIbmPpdsPrinter: return Raw(printer, "\x12");
-    case kLaserJetPrinter: return Raw(printer, std::string{kEsc, 'E'});
+    case kEpsonPrinter:
+      return Raw(printer, std::string{kEsc, 'F'});
+    case kIbmPpdsPrinter:
+      return Raw(printer, "\x12");
+    case kLaserJetPrinter:
+      return Raw(printer, std::string{kEsc, 'E'});
     case kPostScriptPrinter: {
       // A printer that refuses the first line gets none of the others.
       if (RawLine(printer, kPostScriptPrologue[0]) != 0) return 1;
       int result = 0;
-      for (size_t i = 1; i < kPostScriptPrologue.size(); ++i) result |= RawLine(printer, kPostScriptPrologue[i]);
+      for (size_t i = 1; i < kPostScriptPrologue.size(); ++i)
+        result |= RawLine(printer, kPostScriptPrologue[i]);
       return result;
     }
-    default: return 0;
+    default:
+      return 0;
   }
 }
 
@@ -95,7 +102,8 @@ int PrinterLine(host::PrinterDevice& printer, const std::string& line, int print
       result |= RawLine(printer, "newline");
       return result;
     }
-    default: return TextLine(printer, line);
+    default:
+      return TextLine(printer, line);
   }
 }
 
@@ -106,16 +114,19 @@ int PrinterEndPage(host::PrinterDevice& printer, int printerType) {
       for (int i = 0; i < 5; ++i) result |= printer.WriteLineEnd() ? 0 : 1;
       return result;
     }
-    case kEpsonPrinter: return Raw(printer, std::string{'\x0C', kEsc, 'F'});
+    case kEpsonPrinter:
+      return Raw(printer, std::string{'\x0C', kEsc, 'F'});
     case kIbmPpdsPrinter:
-    case kLaserJetPrinter: return Raw(printer, "\x0C");
+    case kLaserJetPrinter:
+      return Raw(printer, "\x0C");
     case kPostScriptPrinter: {
       int result = RawLine(printer, "showpage");
       result |= RawLine(printer, "/vpos 750 def");
       result |= RawLine(printer, "20 vpos moveto");
       return result;
     }
-    default: return 0;
+    default:
+      return 0;
   }
 }
 

@@ -123,7 +123,8 @@ bool PrinterDevice::Open() {
   posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
   const char* argv[] = {"sh", "-c", command.c_str(), nullptr};
   pid_t pid = -1;
-  int spawned = posix_spawn(&pid, "/bin/sh", &actions, &attributes, const_cast<char* const*>(argv), environ);
+  int spawned =
+      posix_spawn(&pid, "/bin/sh", &actions, &attributes, const_cast<char* const*>(argv), environ);
   posix_spawn_file_actions_destroy(&actions);
   posix_spawnattr_destroy(&attributes);
   close(ends[0]);
@@ -144,7 +145,8 @@ bool PrinterDevice::Send(std::string_view bytes) {
     ssize_t n = write(fd_, bytes.data(), bytes.size());
     if (n < 0) {
       if (errno == EINTR) continue;
-      Fail(errno == EPIPE ? "the printer command stopped reading" : std::string(std::strerror(errno)));
+      Fail(errno == EPIPE ? "the printer command stopped reading"
+                          : std::string(std::strerror(errno)));
       return false;
     }
     bytes.remove_prefix(static_cast<size_t>(n));
