@@ -8,7 +8,7 @@ function(zdk_add_test)
   add_executable(${T_NAME} ${T_SOURCES})
   target_link_libraries(${T_NAME} PRIVATE ${T_LIBS} GTest::gtest_main GTest::gmock)
   set_target_properties(${T_NAME} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
-  gtest_discover_tests(${T_NAME} DISCOVERY_TIMEOUT 60
+  gtest_discover_tests(${T_NAME} DISCOVERY_TIMEOUT 60 TEST_PREFIX "${T_NAME}."
     PROPERTIES ENVIRONMENT "ZDK_BIN_DIR=${ZDK_BIN_DIR};ZDK_SOURCE_DIR=${CMAKE_SOURCE_DIR}")
 endfunction()
 
