@@ -42,13 +42,20 @@ void RenderCga(const DisplayAdapter& adapter, ScreenImage& image, int bits) {
 
 void RenderPlanar(const DisplayAdapter& adapter, ScreenImage& image) {
   const ColourTable colours = ShownColours(adapter, 16);
-  const int rowBytes = image.width / 8;
-  for (int y = 0; y < image.height; ++y) {
-    for (int x = 0; x < image.width; ++x) {
-      size_t at = static_cast<size_t>(y) * rowBytes + x / 8;
-      int bit = 7 - x % 8, index = 0;
-      for (int k = 0; k < 4; ++k) index |= ((adapter.Plane(k)[at] >> bit) & 1) << k;
-      Put(image, x, y, colours[index]);
+  const size_t rowBytes = static_cast<size_t>(image.width / 8);
+  const uint8_t* planes[4] = {adapter.Plane(0).data(), adapter.Plane(1).data(), adapter.Plane(2).data(),
+                              adapter.Plane(3).data()};
+  uint8_t* out = image.rgb.data();
+  for (size_t at = 0; at < rowBytes * static_cast<size_t>(image.height); ++at) {
+    const unsigned p0 = planes[0][at], p1 = planes[1][at], p2 = planes[2][at], p3 = planes[3][at];
+    for (int bit = 7; bit >= 0; --bit) {
+      const unsigned index = ((p0 >> bit) & 1) | ((p1 >> bit) & 1) << 1 | ((p2 >> bit) & 1) << 2 |
+                             ((p3 >> bit) & 1) << 3;
+      const auto& c = colours[index];
+      out[0] = c[0];
+      out[1] = c[1];
+      out[2] = c[2];
+      out += 3;
     }
   }
 }
