@@ -29,16 +29,18 @@ class IndexReader {
     total_ = file_->ByteLength() / static_cast<long long>(kRecordLength);
   }
 
-  void Next(RawRecord& record) {
+  // The next record, or the end-of-input record and false.
+  bool Next(RawRecord& record) {
     if (read_ >= total_) {
       record = EndOfInput();
-      return;
+      return false;
     }
     if (read_ % static_cast<long long>(kRecordsPerBlock) == 0)
       block_ = file_->Read(read_ / static_cast<long long>(kRecordsPerBlock) + 1);
     size_t at = static_cast<size_t>(read_ % static_cast<long long>(kRecordsPerBlock)) * kRecordLength;
     std::memcpy(record.data(), block_.data() + at, kRecordLength);
     ++read_;
+    return true;
   }
 
   void Close() {
@@ -96,27 +98,19 @@ void SortAndMerge(WordBuffer& buffer, const IndexerNames& names, Screen& screen)
   WorkWriter work(names.workFile);
 
   // F is the next word of the buffer with all its entries folded in; p counts
-  // the entries taken so far.
+  // the entries taken so far.  The progress figure changes only when p does,
+  // and every real F is compared at least once, so showing the figure as F is
+  // taken shows what a message before every comparison would.
   RawRecord a, f;
+  bool aEnded = false, fEnded = false;
   long p = 0;
   size_t next = 0;
+  long long shown = -1;  // the figure on the screen
   auto takeF = [&] {
     if (next < words.size()) {
       f = words[next].record;
       p += words[next].entries;
       ++next;
-    } else {
-      f = EndOfInput();
-    }
-  };
-
-  index.Next(a);
-  takeF();
-  long long shown = -1;  // the figure on the screen
-  const RawRecord& end = EndOfInput();
-  for (;;) {
-    if (a == end && f == end) break;
-    if (count > 0) {
       long long percent = 100LL * p / count;
       if (percent != shown) {
         shown = percent;
@@ -126,14 +120,23 @@ void SortAndMerge(WordBuffer& buffer, const IndexerNames& names, Screen& screen)
           screen.Flush();
         }
       }
+    } else {
+      f = EndOfInput();
+      fEnded = true;
     }
+  };
+  auto readA = [&] { aEnded = !index.Next(a); };
+
+  readA();
+  takeF();
+  while (!(aEnded && fEnded)) {
     int order = CompareRecords(a, f);
     if (order == 0) {
       OrInto(a, f);
       takeF();
     } else if (order < 0) {
       work.Append(a);
-      index.Next(a);
+      readA();
     } else {
       work.Append(f);
       takeF();

@@ -15,6 +15,7 @@
 #pragma once
 
 #include <array>
+#include <bit>
 #include <cstdint>
 #include <cstring>
 #include <string_view>
@@ -34,11 +35,23 @@ inline int RecordGroup(const RawRecord& r) {
                                                     static_cast<unsigned char>(r[kGroupOffset + 1]) << 8));
 }
 
+inline uint64_t BigEndian64(const char* bytes) {
+  uint64_t v;
+  std::memcpy(&v, bytes, sizeof v);
+  if constexpr (std::endian::native == std::endian::little) v = __builtin_bswap64(v);
+  return v;
+}
+
 // The order of RecordKey (word, then the group in five digits) for the groups
-// a module number can give (0 ... 511): <0, 0 or >0.
+// a module number can give (0 ... 511): <0, 0 or >0.  The 20 word bytes are
+// compared as unsigned bytes, eight at a time.
 inline int CompareRecords(const RawRecord& a, const RawRecord& b) {
-  int words = std::memcmp(a.data(), b.data(), bookformat::kIndexWordLength);
-  if (words != 0) return words;
+  for (size_t at = 0; at < 16; at += 8) {
+    uint64_t x = BigEndian64(a.data() + at), y = BigEndian64(b.data() + at);
+    if (x != y) return x < y ? -1 : 1;
+  }
+  uint64_t x = BigEndian64(a.data() + 16) >> 32, y = BigEndian64(b.data() + 16) >> 32;
+  if (x != y) return x < y ? -1 : 1;
   return RecordGroup(a) - RecordGroup(b);
 }
 
