@@ -75,6 +75,10 @@ void HeadlessBackend::Show(const ScreenModel& screen) {
 void HeadlessBackend::ReadEvents(int timeoutMs, std::deque<InputEvent>& out) {
   if (timeoutMs < 0) ++blockingWaits_;
   if (timeoutMs > 0) ++timedWaits_;
+  // A terminal without a mouse reports none.
+  while (!script_.empty() && !Mouse().Enabled() && script_.front().kind == Entry::Kind::kEvent &&
+         script_.front().event.kind == InputEvent::Kind::kMouse)
+    script_.pop_front();
   if (script_.empty()) {
     if (timeoutMs < 0 && out.empty()) {
       std::fprintf(stderr,

@@ -1,0 +1,135 @@
+// The input model of the displays, on the headless one: keys and mouse
+// reports in arrival order, the emulated driver's once-per-press answer, the
+// shift flags of the key taken, and the waits.
+#include "host/headless_backend.h"
+
+#include <gtest/gtest.h>
+
+
+namespace host {
+namespace {
+
+// The driver's function 3: buttons held now.
+int Held(TerminalMouse& mouse) {
+  int buttons, x, y;
+  mouse.GetState(buttons, x, y);
+  return buttons;
+}
+
+int Row(TerminalMouse& mouse) {
+  int buttons, x, y;
+  mouse.GetState(buttons, x, y);
+  return y / 8 + 1;
+}
+
+TEST(HeadlessBackend, ShouldCountPressesUntilTheyAreAskedFor) {
+  HeadlessBackend display;
+  ScreenModel screen;
+  display.Attach(screen);
+  ASSERT_EQ(display.Mouse().Reset(), -1);  // a driver is there
+  display.Press(5, 10);
+  int buttons, x, y;
+  display.Mouse().GetState(buttons, x, y);
+  EXPECT_EQ(buttons, 1);
+  EXPECT_EQ(x, 72);  // column 10 is pixel 72 of the 640 x 200 screen
+  EXPECT_EQ(y, 32);
+  EXPECT_EQ(display.Mouse().PressCount(0), 1);
+  EXPECT_EQ(display.Mouse().PressCount(0), 0);  // asked once: counter reset
+  EXPECT_EQ(Held(display.Mouse()), 1);          // still held
+  display.Release(5, 10).Press(6, 11);
+  EXPECT_EQ(Held(display.Mouse()), 0);
+  EXPECT_EQ(Held(display.Mouse()), 1);
+  EXPECT_EQ(display.Mouse().PressCount(0), 1);
+}
+
+TEST(HeadlessBackend, ShouldKeepAHeldRightButtonHeld) {
+  HeadlessBackend display;
+  ScreenModel screen;
+  display.Attach(screen);
+  display.Press(3, 3, 1);
+  for (int i = 0; i < 5; ++i) EXPECT_EQ(Held(display.Mouse()), 2) << i;
+}
+
+TEST(HeadlessBackend, ShouldNotLoseAClickWhosePressAndReleaseArriveTogether) {
+  HeadlessBackend display;
+  ScreenModel screen;
+  display.Attach(screen);
+  // Both reports in one burst of terminal bytes, then a key.
+  display.Bytes("\x1b[<0;7;4M\x1b[<0;7;4mx");
+  EXPECT_FALSE(display.TakeKey());  // the click comes first
+  EXPECT_EQ(Held(display.Mouse()), 1);
+  EXPECT_EQ(Row(display.Mouse()), 4);
+  std::optional<DosKey> key = display.TakeKey();
+  ASSERT_TRUE(key);
+  EXPECT_EQ(key->ascii, 'x');
+  EXPECT_EQ(display.Mouse().ButtonsHeld(), 0);
+}
+
+TEST(HeadlessBackend, ShouldSetTheShiftFlagsFromTheKeyTaken) {
+  HeadlessBackend display;
+  ScreenModel screen;
+  display.Attach(screen);
+  display.Bytes("\x1b[1;2C").Bytes("\x1b[C");
+  ASSERT_TRUE(display.TakeKey());
+  EXPECT_EQ(display.Mouse().ShiftFlags() & 3, 2);
+  ASSERT_TRUE(display.TakeKey());
+  EXPECT_EQ(display.Mouse().ShiftFlags() & 3, 0);
+}
+
+TEST(HeadlessBackend, ShouldAnswerTheResetWithNoDriverWhenTheMouseIsOff) {
+  HeadlessBackend display(false);
+  ScreenModel screen;
+  display.Attach(screen);
+  EXPECT_EQ(display.Mouse().Reset(), 0);
+  display.Click(2, 2).Keys("k");
+  std::optional<DosKey> key = display.TakeKey();
+  ASSERT_TRUE(key);  // the clicks are dropped, the key still comes
+  EXPECT_EQ(key->ascii, 'k');
+}
+
+TEST(HeadlessBackend, ShouldPollHeldButtonsAtIntervalsInsteadOfSpinning) {
+  HeadlessBackend display;
+  ScreenModel screen;
+  display.Attach(screen);
+  display.Press(1, 1, 1).Pause(3).Release(1, 1, 1);
+  int polls = 0;
+  while (Held(display.Mouse()) != 0 && polls < 100) ++polls;
+  // A few queries are free (a click handler asks for buttons, row and
+  // column at once); after that each one waits for input.
+  EXPECT_LT(polls, 10);
+  EXPECT_GE(display.TimedWaits(), 3);
+  EXPECT_EQ(display.BlockingWaits(), 0);
+}
+
+TEST(HeadlessBackend, ShouldPresentTheScreenBeforeItWaits) {
+  HeadlessBackend display;
+  ScreenModel screen;
+  display.Attach(screen);
+  screen.Write(3, 4, "abc", 7, 1);
+  display.Keys("z");
+  display.WaitForInput(-1);
+  EXPECT_EQ(display.Shown().Text(3, 4, 3), "abc");
+  EXPECT_EQ(display.Shown().At(3, 4).attribute, MakeAttribute(7, 1));
+}
+
+TEST(ScreenModel, ShouldClipWritesAtTheEdgesAndTrackChanges) {
+  ScreenModel screen;
+  std::uint64_t v = screen.Version();
+  screen.Write(1, 78, "abcdef", 0, 7);
+  EXPECT_EQ(screen.Text(1, 78, 3), "abc");
+  EXPECT_GT(screen.Version(), v);
+  v = screen.Version();
+  screen.Write(1, 78, "abc", 0, 7);  // the same again
+  EXPECT_EQ(screen.Version(), v);
+  screen.Write(0, 1, "x", 7, 0);
+  screen.Write(26, 1, "x", 7, 0);
+  screen.Write(2, -1, "xyz", 7, 0);
+  EXPECT_EQ(screen.At(2, 1).byte, 'z');
+  EXPECT_EQ(screen.At(30, 90), ScreenCell{});
+  screen.Put(25, 80, 0xDB, 15, 1);
+  EXPECT_EQ(ForegroundOf(screen.At(25, 80).attribute), 15);
+  EXPECT_EQ(BackgroundOf(screen.At(25, 80).attribute), 1);
+}
+
+}  // namespace
+}  // namespace host
