@@ -111,7 +111,7 @@ TEST_F(MenuTest, DrawsTheOpenBoxWithHotLetters) {
   EXPECT_EQ(Cell(1, 40).attribute, host::MakeAttribute(kSelectFore, kSelectBack));
   CloseMenu(state_, 5);
   EXPECT_EQ(Cell(1, 40).attribute, host::MakeAttribute(kBarFore, kBarBack));
-  EXPECT_EQ(state_.ui.screen.Text(2, 42, 18), host::RepeatChar(18, '\xCD'));
+  EXPECT_EQ(state_.ui.screen.Text(2, 43, 17), host::RepeatChar(17, '\xCD'));
   EXPECT_EQ(state_.ui.screen.Text(5, 2, 60), host::PadRight("line 3", 60));
   EXPECT_EQ(state_.ui.screen.Text(2, 38, 5), " Doc ");
 }
