@@ -110,6 +110,12 @@ TEST(ConvertSourceTest, ParagraphsAreReflowedToTheWidth) {
                                                 "eight nine"}));
 }
 
+TEST(ConvertSourceTest, BlanksInsideALineAreKeptAndDroppedAtABreak) {
+  auto r = Convert({"Say \"F1=help    Esc=cancel\".  Then", "go on:  aaaa  bbbb"}, 41);
+  ASSERT_EQ(Errors(r), "");
+  EXPECT_EQ(Texts(r), (std::vector<std::string>{"Say \"F1=help    Esc=cancel\".  Then go on:", "aaaa  bbbb"}));
+}
+
 TEST(ConvertSourceTest, ALinkAtTheWrapPointMovesWholeToTheNextLine) {
   // "aaa bbb " fills 8 of 12 columns; the link is 8 wide with its marks.
   auto r = Convert({"= T {#t}", "aaa bbb [[t|x y z]] ccc"}, 12);

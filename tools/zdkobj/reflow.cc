@@ -6,18 +6,24 @@
 
 namespace zdkobj {
 
-std::vector<CellLine> SplitWords(const CellLine& line) {
-  std::vector<CellLine> words;
-  CellLine word;
+std::vector<Word> SplitWords(const CellLine& line) {
+  std::vector<Word> words;
+  Word word;
+  int blanks = 1;  // a word at the start of a line joins with one blank
   for (const Cell& c : line) {
     if (c.byte == ' ' && !c.inUnit) {
-      if (!word.empty()) words.push_back(std::move(word));
-      word.clear();
+      if (!word.cells.empty()) {
+        words.push_back(std::move(word));
+        word = Word{};
+        blanks = 0;
+      }
+      ++blanks;
     } else {
-      word.push_back(c);
+      if (word.cells.empty()) word.gap = words.empty() ? 1 : blanks;
+      word.cells.push_back(c);
     }
   }
-  if (!word.empty()) words.push_back(std::move(word));
+  if (!word.cells.empty()) words.push_back(std::move(word));
   return words;
 }
 
@@ -35,10 +41,10 @@ int LinkCount(const CellLine& cells) {
   return n;
 }
 
-bool FitsOnLine(const CellLine& line, const CellLine& word, int width) {
-  return ShownWidth(line) + 1 + ShownWidth(word) <= width &&
-         static_cast<int>(line.size() + 1 + word.size()) <= kMaxLineBytes &&
-         LinkCount(line) + LinkCount(word) <= kMaxLinksPerLine;
+bool FitsOnLine(const CellLine& line, const Word& word, int width) {
+  return ShownWidth(line) + word.gap + ShownWidth(word.cells) <= width &&
+         static_cast<int>(line.size() + static_cast<size_t>(word.gap) + word.cells.size()) <= kMaxLineBytes &&
+         LinkCount(line) + LinkCount(word.cells) <= kMaxLinksPerLine;
 }
 
 namespace {
@@ -56,7 +62,8 @@ std::vector<CellLine> Reflow(const std::vector<CellLine>& lines, int width,
   std::vector<CellLine> out;
   CellLine current;
   for (const CellLine& line : lines) {
-    for (CellLine& word : SplitWords(line)) {
+    for (Word& w : SplitWords(line)) {
+      CellLine& word = w.cells;
       if (static_cast<int>(word.size()) > kMaxLineBytes) {
         diagnostics.push_back({word[0].line, word[0].column,
                                "a word of " + std::to_string(word.size()) +
@@ -71,12 +78,12 @@ std::vector<CellLine> Reflow(const std::vector<CellLine>& lines, int width,
       }
       if (current.empty()) {
         current = std::move(word);
-      } else if (FitsOnLine(current, word, width)) {
+      } else if (FitsOnLine(current, w, width)) {
         Cell blank = word[0];
         blank.byte = ' ';
         blank.inUnit = false;
         blank.linkId = 0;
-        current.push_back(blank);
+        current.insert(current.end(), static_cast<size_t>(w.gap), blank);
         current.insert(current.end(), word.begin(), word.end());
       } else {
         out.push_back(std::move(current));

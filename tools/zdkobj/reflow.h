@@ -1,8 +1,10 @@
 // Reflowing a paragraph into object lines.
 //
 // A word is a run of cells between blanks that lie outside links and
-// keywords, so a link's or keyword's text is never broken.  Lines are filled
-// greedily: a word joins the line when the line stays within the width (in
+// keywords, so a link's or keyword's text is never broken.  Between two words
+// of one source line their blanks are kept; a line end becomes one blank, and
+// the blanks at a break are dropped.  Lines are filled greedily: a word
+// joins the line when the line stays within the width (in
 // shown columns: the keyword marks are not shown, the link marks are), within
 // the 98 bytes of an object line and within 8 links.  A word that is wider
 // than the width stands on a line of its own.
@@ -14,7 +16,12 @@
 
 namespace zdkobj {
 
-std::vector<CellLine> SplitWords(const CellLine& line);
+struct Word {
+  CellLine cells;
+  int gap = 1;  // blanks before the word when it joins a line
+};
+
+std::vector<Word> SplitWords(const CellLine& line);
 int ShownWidth(const CellLine& cells);
 int LinkCount(const CellLine& cells);
 
@@ -25,6 +32,6 @@ std::vector<CellLine> Reflow(const std::vector<CellLine>& lines, int width,
                              std::vector<Diagnostic>& diagnostics);
 
 // Whether the word could still join the line.
-bool FitsOnLine(const CellLine& line, const CellLine& word, int width);
+bool FitsOnLine(const CellLine& line, const Word& word, int width);
 
 }  // namespace zdkobj
