@@ -68,6 +68,11 @@ struct BuilderState {
   long long lastHeadingLine = 0;
   std::string lineBuffer;  // the line being built, kept to reuse its storage
 
+  // The keyword list in sorted order (records of the keyword list, one
+  // after the other), from the sort for the keyword index.
+  std::string sortedKeywords;
+  std::string keywordBuffer;  // a keyword record being appended
+
   // Link prefix (0x11 file "," line 0x16) of the first target, in object
   // order, of every target id; filled when the targets are assigned.
   std::unordered_map<int16_t, std::string> linkPrefixes;

@@ -8,6 +8,7 @@
 #include "bookformat/work_record.h"
 #include "builder/file_names.h"
 #include "builder/progress.h"
+#include "builder/record_blocks.h"
 #include "common/file_utils.h"
 #include "host/basic_text.h"
 
@@ -20,8 +21,28 @@ std::unique_ptr<BufferedOutput> CreateAnew(const std::string& name) {
   return std::make_unique<BufferedOutput>(name);
 }
 
-std::string Entry(const std::string& file, long line, const std::string& text) {
-  return bookformat::LinkPrefix(host::RTrim(file), line) + text + bookformat::kLinkEnd;
+bool IsMark(char c) {
+  return c == bookformat::kLinkStart || c == bookformat::kLinkEnd || c == bookformat::kKeywordStart ||
+         c == bookformat::kKeywordEnd;
+}
+
+// CleanText of text, appended to out.
+void AppendClean(std::string& out, std::string_view text) {
+  size_t first = text.find_first_not_of(' ');
+  if (first == std::string_view::npos) return;
+  size_t last = text.find_last_not_of(' ');
+  for (char c : text.substr(first, last - first + 1))
+    if (!IsMark(c)) out += c;
+}
+
+// 0x11 file "," line 0x16: the front of an entry, into a cleared line.
+void StartEntry(std::string& line, std::string_view file, long targetLine) {
+  line.clear();
+  line += bookformat::kLinkStart;
+  line += RTrimmed(file);
+  line += ',';
+  line += std::to_string(targetLine);
+  line += bookformat::kLinkTextStart;
 }
 
 void ListKeywordFile(BuilderState& state, const std::string& path) {
@@ -30,16 +51,14 @@ void ListKeywordFile(BuilderState& state, const std::string& path) {
   state.packingList->WriteLine(name);
 }
 
+// The 100-byte text field of a work record.
+std::string_view WorkText(std::string_view record) { return record.substr(2, bookformat::kWorkTextLength); }
+
 }  // namespace
 
 std::string CleanText(const std::string& text) {
-  std::string t = host::Trim(text);
   std::string out;
-  out.reserve(t.size());
-  for (char c : t)
-    if (c != bookformat::kLinkStart && c != bookformat::kLinkEnd && c != bookformat::kKeywordStart &&
-        c != bookformat::kKeywordEnd)
-      out += c;
+  AppendClean(out, text);
   return out;
 }
 
@@ -52,13 +71,21 @@ void WriteTableOfContents(BuilderState& state) {
   out->WriteLine(host::Space(29) + "Table of contents");
   out->WriteLine("");
   int entries = 0, fileNo = 0;
+  std::string line;
   const long long n = state.targetCount;
   for (long long r = 1; r <= n; ++r) {
     ShowProgress(state, r, n);
-    bookformat::WorkRecord w = bookformat::DecodeWorkRecord(state.targetList->Read(r));
-    if (w.kind < 1 || w.kind > 8) continue;
-    std::string text = host::PadRight(host::Space(2 * w.kind - 1) + CleanText(w.text), 74);
-    out->WriteLine(Entry(w.file, w.line, text));
+    const std::string record = state.targetList->Read(r);
+    const int kind = Le16(record, 0);
+    if (kind < 1 || kind > 8) continue;
+    StartEntry(line, std::string_view(record).substr(108, bookformat::kWorkFileLength), Le16(record, 120));
+    // (2 x level - 1) blanks and the heading, padded or cut to 74.
+    const size_t textStart = line.size();
+    line.append(static_cast<size_t>(2 * kind - 1), ' ');
+    AppendClean(line, WorkText(record));
+    line.resize(textStart + 74, ' ');
+    line += bookformat::kLinkEnd;
+    out->WriteLine(line);
     if (++entries > bookformat::kTocEntriesPerFile - 1) {
       out->Close();
       ++fileNo;
@@ -76,18 +103,22 @@ void WriteTableOfContents(BuilderState& state) {
 void SortKeywords(BuilderState& state) {
   ShowPhase(state, "Preparing keyword index");
   const long long n = state.keywordCount;
-  // The whole list in memory, each record with its sort key (the text in
-  // capitals); the procedure is the one the disk sort ran, step for step.
-  struct Item {
-    std::string key;
-    std::string record;
-  };
-  std::vector<Item> items(static_cast<size_t>(n) + 1);
+  const size_t width = bookformat::kWorkTextLength, length = bookformat::kKeywordRecordLength;
+  // The list in memory with each text in capitals beside it; the sort moves
+  // record numbers, step for step as the disk sort moved records, so equal
+  // keywords end in the same order.
+  std::string records, keys;
+  records.reserve(static_cast<size_t>(n) * length);
+  keys.reserve(static_cast<size_t>(n) * width);
   for (long long r = 1; r <= n; ++r) {
-    Item& it = items[static_cast<size_t>(r)];
-    it.record = state.keywordList->Read(r);
-    it.key = host::UCase(it.record.substr(2, bookformat::kWorkTextLength));
+    std::string record = state.keywordList->Read(r);
+    records += record;
+    // Capitals of a-z only, as everywhere in the kit.
+    for (char c : WorkText(record)) keys += (c >= 'a' && c <= 'z') ? static_cast<char>(c - 32) : c;
   }
+  std::vector<int32_t> at(static_cast<size_t>(n) + 1);  // at[position] = record, from 1
+  for (long long i = 1; i <= n; ++i) at[static_cast<size_t>(i)] = static_cast<int32_t>(i);
+  auto key = [&](long long position) { return keys.data() + (at[static_cast<size_t>(position)] - 1) * width; };
   long long gap = n;
   while (gap != 0) {
     ShowProgress(state, n - gap, n);
@@ -95,15 +126,17 @@ void SortKeywords(BuilderState& state) {
     for (long long i = 1; i <= n - gap; ++i) {
       long long j = i;
       do {
-        Item& a = items[static_cast<size_t>(j + gap)];
-        Item& b = items[static_cast<size_t>(j)];
-        if (std::memcmp(b.key.data(), a.key.data(), bookformat::kWorkTextLength) <= 0) break;
-        std::swap(a, b);
+        // B = record j, A = record j + gap: stop when B <= A, else exchange.
+        if (std::memcmp(key(j), key(j + gap), width) <= 0) break;
+        std::swap(at[static_cast<size_t>(j)], at[static_cast<size_t>(j + gap)]);
         j -= gap;
       } while (j > 0);
     }
   }
-  for (long long r = 1; r <= n; ++r) state.keywordList->Write(r, items[static_cast<size_t>(r)].record);
+  state.sortedKeywords.clear();
+  state.sortedKeywords.reserve(records.size());
+  for (long long i = 1; i <= n; ++i)
+    state.sortedKeywords.append(records, static_cast<size_t>(at[static_cast<size_t>(i)] - 1) * length, length);
 }
 
 void WriteKeywordIndex(BuilderState& state) {
@@ -113,12 +146,19 @@ void WriteKeywordIndex(BuilderState& state) {
   out->WriteLine(bookformat::ControlLine(bookformat::kTitleLetter, "Keyword Index"));
   ListKeywordFile(state, state.names.keywordFile);
   const long long n = state.keywordCount;
+  const std::string_view sorted(state.sortedKeywords);
+  std::string line;
   for (long long r = 1; r <= n; ++r) {
     ShowProgress(state, r, n);
-    bookformat::WorkRecord w = bookformat::DecodeWorkRecord(state.keywordList->Read(r));
-    std::string t = CleanText(w.text);
-    if (t.size() < 76) t = host::PadRight(t, 76);
-    out->WriteLine(Entry(w.file, w.line, t));
+    std::string_view record = sorted.substr(static_cast<size_t>(r - 1) * bookformat::kKeywordRecordLength,
+                                            bookformat::kKeywordRecordLength);
+    StartEntry(line, record.substr(108, bookformat::kWorkFileLength), Le16(record, 120));
+    // The keyword, blanks up to 76 when it is shorter.
+    const size_t textStart = line.size();
+    AppendClean(line, WorkText(record));
+    if (line.size() - textStart < 76) line.resize(textStart + 76, ' ');
+    line += bookformat::kLinkEnd;
+    out->WriteLine(line);
     if (++entries > bookformat::kKeywordsPerFile - 1) {
       out->Close();
       ++fileNo;

@@ -53,12 +53,13 @@ void ScanObjectFile(BuilderState& state) {
   long seq = 0;
   const long long n = state.objectCount;
   RecordReader objects(*state.objectList, bookformat::kObjectRecordLength);
-  bookformat::ObjectRecord rec;
   for (long long r = 1; r <= n; ++r) {
     ShowProgress(state, r, n);
-    DecodeObjectInto(objects.Record(r), rec);
-    const std::string& text = rec.text;
-    if (!text.empty() && text[0] == '#') {
+    std::string_view bytes = objects.Record(r);
+    std::string_view textView = bytes.substr(0, bookformat::kObjectTextLength);
+    const int16_t level = Le16(bytes, 98), targetId = Le16(bytes, 100);
+    if (textView[0] == '#') {
+      const std::string text(textView);
       std::string caps = UCase(host::Left(text, 8));
       if (state.bookTitle.empty() && StartsWith(caps, "#TITLE")) {
         std::string value = Mid(text, 7);
@@ -69,7 +70,7 @@ void ScanObjectFile(BuilderState& state) {
         WorkRecord w;
         w.kind = bookformat::kIncludeKind;
         w.text = text;
-        w.targetId = rec.targetId;
+        w.targetId = targetId;
         w.sequence = 0;
         w.file = IncludeTargetName(text);
         w.line = 1;
@@ -77,14 +78,14 @@ void ScanObjectFile(BuilderState& state) {
       }
       continue;
     }
-    if (state.bookTitle.empty()) state.bookTitle = text;
+    if (state.bookTitle.empty()) state.bookTitle = textView;
     if (++seq > kMaxTextLines) throw host::RunError(kOverflow, "more than 32767 text lines");
-    if (rec.IsHeadingLevel()) {
+    if (level >= 1 && level <= bookformat::kHiddenHeadingLevel) {
       state.noHeadings = false;
       WorkRecord w;
-      w.kind = rec.level;
-      w.text = text;
-      w.targetId = rec.targetId;
+      w.kind = level;
+      w.text = textView;
+      w.targetId = targetId;
       w.sequence = static_cast<int32_t>(seq);
       w.line = 0;
       state.targetList->Write(++state.targetCount, bookformat::EncodeWorkRecord(w));

@@ -52,14 +52,17 @@ void CollectInlineKeywords(BuilderState& state, const std::string& text) {
 }  // namespace
 
 void AppendKeyword(BuilderState& state, const std::string& text, long long line) {
-  bookformat::WorkRecord w;
-  w.kind = bookformat::kKeywordKind;
-  w.text = text;
-  w.targetId = 0;
-  w.file = state.moduleName;
-  w.line = static_cast<int16_t>(line);
-  std::string bytes = bookformat::EncodeWorkRecord(w);
-  bytes.resize(bookformat::kKeywordRecordLength, '\0');
+  // The work record layout, written into one reused buffer: a book has
+  // thousands of keywords.
+  std::string& bytes = state.keywordBuffer;
+  bytes.assign(bookformat::kKeywordRecordLength, '\0');
+  bookformat::PutInt16(bytes, 0, bookformat::kKeywordKind);
+  bytes.replace(2, bookformat::kWorkTextLength, bookformat::kWorkTextLength, ' ');
+  bytes.replace(2, std::min(text.size(), bookformat::kWorkTextLength), text, 0, bookformat::kWorkTextLength);
+  bytes.replace(108, bookformat::kWorkFileLength, bookformat::kWorkFileLength, ' ');
+  bytes.replace(108, std::min(state.moduleName.size(), bookformat::kWorkFileLength), state.moduleName, 0,
+                bookformat::kWorkFileLength);
+  bookformat::PutInt16(bytes, 120, static_cast<int16_t>(line));
   state.keywordList->Write(++state.keywordCount, bytes);
 }
 
@@ -88,9 +91,10 @@ void WriteModuleRecord(BuilderState& state, const bookformat::ObjectRecord& reco
 
   if (record.level >= 1 && record.level <= 8) {
     if (record.level == breakLevel) {
-      out.Write(std::string(1, bookformat::kControl) + bookformat::kTitleLetter);
+      static constexpr char kTitleMark[] = {bookformat::kControl, bookformat::kTitleLetter};
+      out.Write(std::string_view(kTitleMark, 2));
     } else {
-      out.Write(std::string(1, bookformat::kHeadingMark));
+      out.Write(std::string_view(&bookformat::kHeadingMark, 1));
       state.lastHeadingLine = state.moduleLineCount;
     }
   }
@@ -99,12 +103,15 @@ void WriteModuleRecord(BuilderState& state, const bookformat::ObjectRecord& reco
     std::string& body = state.lineBuffer;
     body.clear();
     int k = 0;
-    for (char c : text) {
-      if (c == bookformat::kLinkStart)
-        body += ResolveLink(state, record, ++k);
-      else if (c != bookformat::kKeywordStart && c != bookformat::kKeywordEnd)
-        body += c;
+    size_t run = 0;
+    for (size_t i = 0; i < text.size(); ++i) {
+      char c = text[i];
+      if (c != bookformat::kLinkStart && c != bookformat::kKeywordStart && c != bookformat::kKeywordEnd) continue;
+      body.append(text, run, i - run);
+      run = i + 1;
+      if (c == bookformat::kLinkStart) body += ResolveLink(state, record, ++k);
     }
+    body.append(text, run, std::string::npos);
     out.WriteLine(RTrimmed(body));
   } else {
     out.WriteLine(RTrimmed(text));

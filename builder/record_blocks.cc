@@ -1,5 +1,7 @@
 #include "builder/record_blocks.h"
 
+#include <cstring>
+
 namespace builder {
 
 namespace {
@@ -30,15 +32,22 @@ void DecodeObjectInto(std::string_view bytes, bookformat::ObjectRecord& rec) {
     return;
   }
   rec.text.assign(bytes.substr(0, bookformat::kObjectTextLength));
-  rec.level = bookformat::GetInt16(bytes, 98);
-  rec.targetId = bookformat::GetInt16(bytes, 100);
-  for (int i = 0; i < bookformat::kLinkSlots; ++i)
-    rec.linkIds[static_cast<size_t>(i)] = bookformat::GetInt16(bytes, 102 + 2 * static_cast<size_t>(i));
+  rec.level = Le16(bytes, 98);
+  rec.targetId = Le16(bytes, 100);
+  for (size_t i = 0; i < bookformat::kLinkSlots; ++i) rec.linkIds[i] = Le16(bytes, 102 + 2 * i);
   for (size_t i = 0; i < rec.reserved.size(); ++i) rec.reserved[i] = static_cast<uint8_t>(bytes[118 + i]);
 }
 
 std::string_view RTrimmed(std::string_view text) {
   size_t end = text.size();
+  // Book lines end in long runs of padding: skip it eight blanks at a time.
+  constexpr uint64_t kBlanks = 0x2020202020202020ULL;
+  while (end >= 8) {
+    uint64_t word;
+    std::memcpy(&word, text.data() + end - 8, 8);
+    if (word != kBlanks) break;
+    end -= 8;
+  }
   while (end > 0 && text[end - 1] == ' ') --end;
   return text.substr(0, end);
 }

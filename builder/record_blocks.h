@@ -32,6 +32,11 @@ class RecordReader {
   std::string block_;
 };
 
+// A 16-bit little-endian integer at offset of the record bytes.
+inline int16_t Le16(std::string_view b, size_t offset) {
+  return static_cast<int16_t>(static_cast<uint8_t>(b[offset]) | (static_cast<uint8_t>(b[offset + 1]) << 8));
+}
+
 // Decodes an object record into rec, reusing its text's storage: the same
 // fields as bookformat::DecodeObjectRecord without an allocation per line.
 void DecodeObjectInto(std::string_view bytes, bookformat::ObjectRecord& rec);
