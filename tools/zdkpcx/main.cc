@@ -1,0 +1,24 @@
+// zdkpcx: writes the picture of the sample book as a PCX file.
+#include <string>
+
+#include "host/files.h"
+#include "host/run_error.h"
+#include "tools/zdkobj/std_streams.h"
+#include "tools/zdkpcx/guide_picture.h"
+
+int main(int argc, char** argv) {
+  if (argc != 2) {
+    zdkobj::WriteStandardError("usage: zdkpcx PICTURE.PCX\n");
+    return 1;
+  }
+  try {
+    host::TextOutput out(argv[1]);
+    out.Write(zdkpcx::EncodePcx256(zdkpcx::DrawGuidePicture()));
+    out.Close();
+  } catch (const host::RunError& e) {
+    zdkobj::WriteStandardError(std::string("zdkpcx: cannot write ") + argv[1] + " (error " +
+                               std::to_string(e.Number()) + ")\n");
+    return 1;
+  }
+  return 0;
+}
