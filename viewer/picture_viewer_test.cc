@@ -4,6 +4,8 @@
 
 #include <random>
 
+#include "host/run_error.h"
+
 #include "viewer/colour_loading.h"
 #include "viewer/present/png_writer.h"
 #include "viewer/screen_image.h"
@@ -281,6 +283,53 @@ TEST(Viewer, EveryFailureEndsWithItsMessageInTextMode) {
   EXPECT_EQ(UnableToReadMessage("A.PCX"), "ZDTP Error (-3) unable to read file A.PCX.");
   EXPECT_EQ(FileNotFoundMessage("A.PCX"), "ZDTP Error (-1) file A.PCX not found.");
   EXPECT_EQ(DiskFullMessage(), "ZDTP Error (-2) disk full error");
+}
+
+// A file whose reads or close fail at a chosen point.
+class FailingSource : public BlockSource {
+ public:
+  FailingSource(std::string bytes, long long failBlock, bool failClose)
+      : bytes_(std::move(bytes)), failBlock_(failBlock), failClose_(failClose) {}
+  long long Length() override { return static_cast<long long>(bytes_.size()); }
+  std::string ReadBlock(long long n) override {
+    if (n == failBlock_) throw host::RunError(host::err::kDeviceIoError);
+    return bytes_.substr(std::min(bytes_.size(), static_cast<size_t>(n) * kInputBlockBytes), kInputBlockBytes);
+  }
+  void Close() override {
+    if (failClose_) throw host::RunError(host::err::kDiskFull);
+  }
+
+ private:
+  std::string bytes_;
+  long long failBlock_;
+  bool failClose_;
+};
+
+TEST(Viewer, ReadAndCloseErrorsEndWithTheirMessages) {
+  PcxPicture p = PatternPicture(1, 8, 320, 200);
+  p.pixels.assign(p.pixels.size(), 0);
+  for (size_t i = 0; i < p.pixels.size(); i += 2) p.pixels[i] = static_cast<uint8_t>(i % 191);
+  const std::string file = EncodePcx(p);
+  const long long lastBlock = static_cast<long long>(file.size() - 1) / kInputBlockBytes;
+  ASSERT_GE(lastBlock, 3);
+  struct Case {
+    long long failBlock;
+    bool failClose;
+    std::optional<std::string> message;
+  } cases[] = {
+      {0, false, UnableToReadMessage("PIC.PCX")},  // the header
+      {lastBlock, false, RunTimeErrorMessage(57)}, // the 256-colour palette
+      {1, false, UnableToReadMessage("PIC.PCX")},  // the image data
+      {-1, true, DiskFullMessage()},
+      {-1, false, std::nullopt},
+  };
+  for (const Case& c : cases) {
+    ViewerState state(AdapterKind::kVga);
+    state.fileName = "PIC.PCX";
+    PcxInput input(std::make_unique<FailingSource>(file, c.failBlock, c.failClose));
+    EXPECT_EQ(ViewPcxInput(state, input), c.message) << c.failBlock;
+  }
+  EXPECT_EQ(RunTimeErrorMessage(57), "ZDTP run-time error 57");
 }
 
 TEST(Viewer, AMissingFileIsNotFound) {
