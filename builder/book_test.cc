@@ -154,7 +154,7 @@ TEST_F(BookTest, KeywordIndexContinuesAfterEvery1023Entries) {
   for (int keywords : {1023, 1024}) {
     std::vector<ObjectRecord> recs{Rec("H", 1, 1)};
     for (int i = 1; i <= keywords; ++i) {
-      char kw[16];
+      char kw[32];
       std::snprintf(kw, sizeof kw, "#KEYWORD k%04d", i);
       recs.push_back(Rec(kw));
     }
@@ -262,6 +262,28 @@ TEST_F(BookTest, BreakOptionOverridesTheCommandFile) {
   EXPECT_TRUE(Exists("ZDT00002.ZDX"));
   ASSERT_EQ(Build(recs, "2", "", "X", {"/B=1"}), kExitDone);
   EXPECT_EQ(File("X00001.ZDX"), Crlf({"\x1bTA", "\x18" "B"}));
+}
+
+TEST_F(BookTest, ArbitraryBytesNeverCrashTheBuilder) {
+  // Random records: any level and id, text of any bytes, marks included,
+  // and file lengths that end inside a record.
+  uint32_t seed = 12345;
+  auto next = [&seed] { return seed = seed * 1103515245u + 12345u, (seed >> 8) & 0xFFFF; };
+  const char interesting[] = {'#', '\x11', '\x10', '\xF3', '\xF2', ' ', 'a', '\x1b'};
+  for (int round = 0; round < 40; ++round) {
+    std::string bytes;
+    size_t length = next() % 4000;
+    for (size_t i = 0; i < length; ++i)
+      bytes += next() % 3 ? interesting[next() % sizeof interesting] : static_cast<char>(next());
+    {
+      host::TextOutput out(dir_.path() + "RANDOM.OBJ");
+      out.Write(bytes);
+      out.Close();
+    }
+    console_ = RecordingConsole();
+    int status = BuildObject(dir_.path() + "RANDOM.OBJ", std::to_string(next() % 9));
+    EXPECT_EQ(status, kExitDone) << "round " << round << ": " << console_.text;
+  }
 }
 
 }  // namespace
