@@ -13,6 +13,7 @@ void HostConsole::Locate(int row, int column) { host::ConsoleLocate(row, column)
 void HostConsole::Clear() { host::ConsoleClearScreen(); }
 void HostConsole::ShowCursor(bool visible) { host::ConsoleShowCursor(visible); }
 void HostConsole::Beep() { host::ConsoleBeep(); }
+void HostConsole::Flush() { host::ConsoleFlush(); }
 bool HostConsole::ReadLine(std::string& line) { return host::ConsoleReadLine(line); }
 
 }  // namespace builder

@@ -24,6 +24,9 @@ class BuilderConsole {
   virtual void Clear() = 0;
   virtual void ShowCursor(bool visible) = 0;
   virtual void Beep() = 0;
+  // Sends what is written to the screen now (a terminal's output waits for
+  // a line end otherwise, and the bar has none).
+  virtual void Flush() = 0;
   // One line of standard input; false at its end.
   virtual bool ReadLine(std::string& line) = 0;
 };
@@ -39,6 +42,7 @@ class HostConsole : public BuilderConsole {
   void Clear() override;
   void ShowCursor(bool visible) override;
   void Beep() override;
+  void Flush() override;
   bool ReadLine(std::string& line) override;
 };
 

@@ -54,6 +54,7 @@ class RecordingConsole : public BuilderConsole {
   }
   void ShowCursor(bool) override {}
   void Beep() override { ++beeps; }
+  void Flush() override {}
   bool ReadLine(std::string& line) override {
     if (answers_.empty()) return false;
     line = answers_.front();

@@ -36,6 +36,7 @@ void ShowPhase(BuilderState& state, const std::string& title) {
   con.Write(shown);
   state.progress.boxShown = true;
   state.progress.barCells = 0;
+  con.Flush();
 }
 
 void ShowProgress(BuilderState& state, long long current, long long total) {
@@ -45,11 +46,12 @@ void ShowProgress(BuilderState& state, long long current, long long total) {
   // the screen exactly as redrawing the whole bar would.
   if (cells <= state.progress.barCells) return;
   BuilderConsole& con = state.console;
-  con.ShowCursor(false);
   int from = std::max(state.progress.barCells, 0);
+  if (from == 0) con.ShowCursor(false);
   con.Locate(kBoxTop + 2, kBoxLeft + 1 + from);
   con.Write(host::RepeatChar(static_cast<long>(cells) - from, kBar));
   state.progress.barCells = static_cast<int>(cells);
+  con.Flush();
 }
 
 void ShowWarning(BuilderState& state, int row, int column, const std::string& text) {
