@@ -13,6 +13,7 @@ namespace {
 class MenuTest : public ::testing::Test {
  protected:
   MenuTest() {
+    StartScreen(state_.ui);
     BuildMenuTable(state_);
     state_.lineCount = 30;
     for (int i = 1; i <= 30; ++i) state_.docLines[i] = host::PadRight("line " + std::to_string(i), 90);
