@@ -150,7 +150,9 @@ TEST_F(LoadModuleTest, KeepsTheFirstFiveOfSevenAboutLines) {
 
 TEST_F(LoadModuleTest, MovesTheWorkFilesWithATempDirectoryLine) {
   book_.WriteLines("M.ZDX", {"\x1bU " + book_.Dir() + "work ", "x"});
+  backend_.Code(13);  // OK to "Error writing history file": there is no work/ yet
   Load("M.ZDX");
+  EXPECT_TRUE(backend_.ScriptDone());
   EXPECT_EQ(state_.tempDir, book_.Dir() + "work/");
   EXPECT_EQ(state_.bookmarkFile, book_.Dir() + "work/{ZDT}BKM.TMP");
   EXPECT_EQ(state_.historyFile, book_.Dir() + "work/{ZDT}HST.TMP");
