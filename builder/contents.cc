@@ -107,14 +107,17 @@ void SortKeywords(BuilderState& state) {
   // The list in memory with each text in capitals beside it; the sort moves
   // record numbers, step for step as the disk sort moved records, so equal
   // keywords end in the same order.
-  std::string records, keys;
+  std::string records, keys(static_cast<size_t>(n) * width, ' ');
   records.reserve(static_cast<size_t>(n) * length);
-  keys.reserve(static_cast<size_t>(n) * width);
   for (long long r = 1; r <= n; ++r) {
     std::string record = state.keywordList->Read(r);
     records += record;
     // Capitals of a-z only, as everywhere in the kit.
-    for (char c : WorkText(record)) keys += (c >= 'a' && c <= 'z') ? static_cast<char>(c - 32) : c;
+    char* key = keys.data() + static_cast<size_t>(r - 1) * width;
+    for (size_t i = 0; i < width; ++i) {
+      char c = record[2 + i];
+      key[i] = (c >= 'a' && c <= 'z') ? static_cast<char>(c - 32) : c;
+    }
   }
   std::vector<int32_t> at(static_cast<size_t>(n) + 1);  // at[position] = record, from 1
   for (long long i = 1; i <= n; ++i) at[static_cast<size_t>(i)] = static_cast<int32_t>(i);

@@ -104,12 +104,20 @@ void WriteModuleRecord(BuilderState& state, const bookformat::ObjectRecord& reco
     body.clear();
     int k = 0;
     size_t run = 0;
-    for (size_t i = 0; i < text.size(); ++i) {
-      char c = text[i];
-      if (c != bookformat::kLinkStart && c != bookformat::kKeywordStart && c != bookformat::kKeywordEnd) continue;
-      body.append(text, run, i - run);
-      run = i + 1;
-      if (c == bookformat::kLinkStart) body += ResolveLink(state, record, ++k);
+    if (!hasKeyword) {
+      // Only links to replace: jump from one 0x11 to the next.
+      for (size_t at; (at = text.find(bookformat::kLinkStart, run)) != std::string::npos; run = at + 1) {
+        body.append(text, run, at - run);
+        body += ResolveLink(state, record, ++k);
+      }
+    } else {
+      for (size_t i = 0; i < text.size(); ++i) {
+        char c = text[i];
+        if (c != bookformat::kLinkStart && c != bookformat::kKeywordStart && c != bookformat::kKeywordEnd) continue;
+        body.append(text, run, i - run);
+        run = i + 1;
+        if (c == bookformat::kLinkStart) body += ResolveLink(state, record, ++k);
+      }
     }
     body.append(text, run, std::string::npos);
     out.WriteLine(RTrimmed(body));

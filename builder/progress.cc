@@ -40,7 +40,7 @@ void ShowPhase(BuilderState& state, const std::string& title) {
 }
 
 void ShowProgress(BuilderState& state, long long current, long long total) {
-  if (total <= 0 || !state.console.IsTerminal()) return;
+  if (total <= 0 || !state.progress.boxShown) return;  // the box is only drawn on a terminal
   long long cells = current <= 0 ? 0 : std::min<long long>(current * kBarCells / total, kBarCells);
   // The bar only ever grows within a phase, so drawing the new cells leaves
   // the screen exactly as redrawing the whole bar would.
