@@ -70,8 +70,7 @@ std::optional<int> OpenFiles(BuilderState& state) {
     state.packingList->WriteLine(">" + state.settings.destDir);
     current = &n.keywordListFile;
     DeleteExactFile(n.keywordListFile);
-    state.keywordList = std::make_unique<host::RecordFile>(n.keywordListFile, bookformat::kKeywordRecordLength,
-                                                           host::RecordFile::Mode::kCreate);
+    state.keywordList = OpenBlockFile(n.keywordListFile, bookformat::kKeywordRecordLength, host::RecordFile::Mode::kCreate);
   } catch (const host::RunError&) {
     FatalError(state, "Unable to write " + *current);
     CloseEverything(state);

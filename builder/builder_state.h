@@ -72,6 +72,9 @@ struct BuilderState {
   // after the other), from the sort for the keyword index.
   std::string sortedKeywords;
   std::string keywordBuffer;  // a keyword record being appended
+  // Every keyword record in the order met, as the keyword list holds them:
+  // the sort takes them from here, the list is written a block at a time.
+  std::string keywordRecords;
 
   // Link prefix (0x11 file "," line 0x16) of the first target, in object
   // order, of every target id; filled when the targets are assigned.

@@ -107,11 +107,10 @@ void SortKeywords(BuilderState& state) {
   // The list in memory with each text in capitals beside it; the sort moves
   // record numbers, step for step as the disk sort moved records, so equal
   // keywords end in the same order.
-  std::string records, keys(static_cast<size_t>(n) * width, ' ');
-  records.reserve(static_cast<size_t>(n) * length);
+  const std::string& records = state.keywordRecords;
+  std::string keys(static_cast<size_t>(n) * width, ' ');
   for (long long r = 1; r <= n; ++r) {
-    std::string record = state.keywordList->Read(r);
-    records += record;
+    const char* record = records.data() + static_cast<size_t>(r - 1) * length;
     // Capitals of a-z only, as everywhere in the kit.
     char* key = keys.data() + static_cast<size_t>(r - 1) * width;
     for (size_t i = 0; i < width; ++i) {

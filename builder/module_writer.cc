@@ -63,7 +63,15 @@ void AppendKeyword(BuilderState& state, const std::string& text, long long line)
   bytes.replace(108, std::min(state.moduleName.size(), bookformat::kWorkFileLength), state.moduleName, 0,
                 bookformat::kWorkFileLength);
   bookformat::PutInt16(bytes, 120, static_cast<int16_t>(line));
-  state.keywordList->Write(++state.keywordCount, bytes);
+  state.keywordRecords += bytes;
+  ++state.keywordCount;
+}
+
+void WriteKeywordList(BuilderState& state) {
+  const size_t block = state.keywordList->RecordLength();
+  const std::string& all = state.keywordRecords;
+  for (size_t at = 0, n = 1; at < all.size(); at += block, ++n)
+    state.keywordList->Write(static_cast<long long>(n), std::string_view(all).substr(at, block));
 }
 
 void WriteModuleRecord(BuilderState& state, const bookformat::ObjectRecord& record, int16_t breakLevel) {
@@ -151,6 +159,7 @@ void GenerateModules(BuilderState& state, int16_t breakLevel) {
   }
   ListModule(state);
   CloseModule(state);
+  WriteKeywordList(state);
 }
 
 }  // namespace builder

@@ -16,5 +16,7 @@ void GenerateModules(BuilderState& state, int16_t breakLevel);
 void WriteModuleRecord(BuilderState& state, const bookformat::ObjectRecord& record, int16_t breakLevel);
 // Appends a keyword entry pointing at line of the current module.
 void AppendKeyword(BuilderState& state, const std::string& text, long long line);
+// Writes the keyword entries collected so far to the keyword list.
+void WriteKeywordList(BuilderState& state);
 
 }  // namespace builder
