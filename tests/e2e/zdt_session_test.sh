@@ -1,0 +1,87 @@
+#!/usr/bin/env bash
+# The reader on a real terminal (tmux): the sample book opens on its
+# contents, Enter on a contents link opens the module, Esc returns, Alt+F
+# opens the File menu, Exit leaves a cleared, restored terminal and no work
+# file but the bookmarks.  When the build is the repository's own build/,
+# the book is opened through ./run, as a new user would.
+set -euo pipefail
+: "${ZDK_BIN_DIR:?}" "${ZDK_SOURCE_DIR:?}" "${ZDK_BUILD_DIR:?}"
+command -v tmux >/dev/null || { echo "tmux is not installed"; exit 1; }
+
+tmp="$(mktemp -d)"
+sock="zdt-e2e-$$"
+cleanup() {
+  tmux -L "$sock" kill-server 2>/dev/null || true
+  rm -rf "$tmp"
+}
+trap cleanup EXIT
+
+fail() {
+  echo "FAIL: $*"
+  echo "--- screen:"
+  tmux -L "$sock" capture-pane -p -t s 2>/dev/null || true
+  exit 1
+}
+screen() { tmux -L "$sock" capture-pane -p -t s; }
+# Waits up to 10 s for the text to appear on the screen.
+wait_for() {
+  for _ in $(seq 100); do
+    if screen | grep -qF -- "$1"; then return 0; fi
+    sleep 0.1
+  done
+  fail "waited for: $1"
+}
+keys() { tmux -L "$sock" send-keys -t s "$@"; }
+
+sample="$ZDK_BUILD_DIR/samples/guide/book"
+[[ -f "$sample/ZDT.TOC" ]] || fail "the sample book is not built ($sample)"
+work="$tmp/work"
+mkdir -p "$work"
+printf 'kept\r\n' >"$work/{ZDT}BKM.TMP"
+
+if [[ "$(cd "$ZDK_BUILD_DIR" && pwd)" == "$(cd "$ZDK_SOURCE_DIR" && pwd)/build" ]]; then
+  book="$sample"
+  command="cd '$ZDK_SOURCE_DIR' && TEMP='$work' ./run"
+else
+  book="$tmp/book"
+  cp -r "$sample" "$book"
+  command="cd '$book' && TEMP='$work' '$ZDK_BIN_DIR/zdt' ZDT.TOC"
+fi
+before="$(ls "$book")"
+
+tmux -L "$sock" new-session -d -s s -x 80 -y 25 \
+  "$command; echo \"EXIT=\$?\" >'$tmp/exit'; stty -a >'$tmp/stty'; sleep 60"
+
+wait_for "Table of contents"
+screen | head -1 | grep -q "File    Edit     View     Search      Navigate     Help" || fail "menu bar"
+screen | tail -1 | grep -q "Hint: place cursor on a hypertext link and press enter" || fail "first hint"
+title="$(screen | sed -n 2p)"
+
+# The first link of the contents, then Enter: its module, and the hint.
+keys Tab
+sleep 0.3
+keys Enter
+wait_for "HINT: Press Escape to go back"
+[[ "$(screen | sed -n 2p)" != "$title" ]] || fail "Enter did not open a module"
+
+keys Escape
+wait_for "Table of contents"
+[[ "$(screen | sed -n 2p)" == "$title" ]] || fail "Esc did not return to the contents"
+
+keys M-f
+wait_for "Open       Enter"
+wait_for "F1=help    Enter=accept    Escape=cancel"
+keys x
+for _ in $(seq 100); do [[ -f "$tmp/exit" ]] && break; sleep 0.1; done
+[[ "$(cat "$tmp/exit" 2>/dev/null)" == "EXIT=0" ]] || fail "exit status: $(cat "$tmp/exit" 2>/dev/null)"
+
+# A clean terminal: nothing left of the reader's screen, the line
+# discipline back (echo, canonical input).
+if screen | grep -q "Table of contents\|File    Edit"; then fail "the screen was not cleared"; fi
+grep -qE '(^| )icanon( |$)' "$tmp/stty" || fail "canonical input not restored: $(cat "$tmp/stty")"
+grep -qE '(^| )echo( |$)' "$tmp/stty" || fail "echo not restored"
+
+# Only the bookmarks outlive the run; the book directory is unchanged.
+[[ "$(ls -A "$work")" == "{ZDT}BKM.TMP" ]] || fail "work files left: $(ls -A "$work")"
+[[ "$(ls "$book")" == "$before" ]] || fail "files appeared in the book directory"
+echo "PASS"
