@@ -5,6 +5,7 @@
 #include "common/file_utils.h"
 #include "common/mouse_keyboard.h"
 #include "reader/core/about_box.h"
+#include "reader/core/hint_line.h"
 #include "reader/core/module_loader.h"
 #include "reader/core/navigation.h"
 #include "reader/ui/dialogs.h"
@@ -148,7 +149,7 @@ void MainLoop(ReaderState& state) {
     ui.commandCode = 0;
     while (ui.commandCode == 0) {
       if (ui.menuMode) {
-        ShowHint(ui, "F1=help    Enter=accept    Escape=cancel");
+        PutHint(ui, "F1=help    Enter=accept    Escape=cancel");
         int entry = 1;
         ui.commandCode = RunMenu(state, state.currentMenu, entry);
         ui.menuMode = 0;
@@ -158,7 +159,7 @@ void MainLoop(ReaderState& state) {
         if (ui.commandCode == key::kLeftClick) HandleViewerClick(state, ui.commandCode);
       }
     }
-    ShowHint(ui, "");
+    PutHint(ui, "");
     DispatchCommand(state, ui.commandCode);
     if (ui.commandCode == code::kExit) return;
   }

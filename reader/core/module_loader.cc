@@ -7,6 +7,7 @@
 #include "host/basic_text.h"
 #include "host/files.h"
 #include "host/run_error.h"
+#include "reader/core/hint_line.h"
 #include "reader/ui/dialogs.h"
 #include "reader/ui/screen.h"
 #include "reader/core/history.h"
@@ -227,7 +228,7 @@ int LoadModule(ReaderState& state, std::string& name) {
     state.textLeft = 2;
     state.textWidth = 78;
     state.textRows = 20;
-    ShowHint(state.ui, "Please wait...");
+    AnnounceHint(state.ui, "Please wait...");
     {
       // The file was there a moment ago; when it cannot be read now the
       // run-time error goes to the critical-error trap, as any other.
@@ -244,9 +245,9 @@ int LoadModule(ReaderState& state, std::string& name) {
 
   const std::string top = state.backDepth > 0 ? state.backStack[state.backDepth].file : "";
   if (!top.empty() && top == state.resultsFile)
-    ShowHint(state.ui, "Hint: F3=Find Hit   F7=Prev Hit Module    F8=Next Hit Module");
+    PutHint(state.ui, "Hint: F3=Find Hit   F7=Prev Hit Module    F8=Next Hit Module");
   else
-    ShowHint(state.ui, "");
+    PutHint(state.ui, "");
 
   if (state.lineCount < 1) {
     for (int i = 1; i <= 10; ++i) {

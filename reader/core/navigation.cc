@@ -6,9 +6,10 @@
 #include "host/basic_text.h"
 #include "host/files.h"
 #include "host/run_error.h"
+#include "reader/core/hint_line.h"
+#include "reader/core/module_loader.h"
 #include "reader/ui/dialogs.h"
 #include "reader/ui/screen.h"
-#include "reader/core/module_loader.h"
 #include "reader/ui/launching.h"
 #include "reader/ui/text_viewer.h"
 
@@ -19,7 +20,7 @@ using host::Trim;
 
 void PushBack(ReaderState& state) {
   if (state.backDepth > kBackStackSize - 1) {
-    ShowHint(state.ui, "Warning: stack overflow. reorganizing stack.");
+    PutHint(state.ui, "Warning: stack overflow. reorganizing stack.");
     for (int i = 2; i <= kBackStackSize - 1; ++i) state.backStack[i] = state.backStack[i + 1];
     state.backDepth = kBackStackSize - 1;
   }
@@ -35,7 +36,7 @@ void GoBack(ReaderState& state) {
   state.cursorCol = top.cursorCol;
   KeepCursorInView(state);
   --state.backDepth;
-  ShowHint(state.ui, "");
+  PutHint(state.ui, "");
 }
 
 namespace {
@@ -76,7 +77,7 @@ int NextModule(ReaderState& state) {
 }
 
 int PreviousModule(ReaderState& state) {
-  ShowHint(state.ui, "Please wait");
+  AnnounceHint(state.ui, "Please wait");
   std::string previous;
   bool matched = false;
   try {
@@ -102,7 +103,7 @@ int PreviousModule(ReaderState& state) {
     DrawTextFrame(state);
     result = 1;
   }
-  ShowHint(state.ui, "");
+  PutHint(state.ui, "");
   return result;
 }
 
@@ -118,7 +119,7 @@ void FollowLinkAtCursor(ReaderState& state) {
   } else {
     const int targetLine = link.targetLine;
     PushBack(state);
-    ShowHint(state.ui, "Hint: press Esc to return");
+    PutHint(state.ui, "Hint: press Esc to return");
     if (target != state.currentFile) state.lineCount = LoadModule(state, target);
     if (targetLine > 0) {
       state.cursorLine = targetLine;
@@ -130,7 +131,7 @@ void FollowLinkAtCursor(ReaderState& state) {
   DrawTextFrame(state);
   ScrollTextWindow(state, 0);
   UpdateCursor(state);
-  ShowHint(state.ui, "HINT: Press Escape to go back");
+  PutHint(state.ui, "HINT: Press Escape to go back");
 }
 
 namespace {

@@ -3,6 +3,7 @@
 #include "common/file_utils.h"
 #include "reader/core/about_box.h"
 #include "reader/core/book_files.h"
+#include "reader/core/hint_line.h"
 #include "reader/core/main_loop.h"
 #include "reader/core/module_loader.h"
 #include "reader/ui/error_traps.h"
@@ -51,7 +52,7 @@ bool StartReader(ReaderState& state, const std::string& commandTail,
   ui.menuMode = 0;
   state.currentMenu = 1;
   ui.commandCode = 0;
-  ShowHint(ui, "Hint: place cursor on a hypertext link and press enter");
+  PutHint(ui, "Hint: place cursor on a hypertext link and press enter");
   return true;
 }
 

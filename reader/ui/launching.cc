@@ -5,6 +5,7 @@
 #include "common/mouse_keyboard.h"
 #include "host/child_process.h"
 #include "host/dos_names.h"
+#include "reader/core/hint_line.h"
 #include "reader/core/module_loader.h"
 #include "reader/ui/menus.h"
 #include "reader/ui/screen.h"
@@ -52,7 +53,7 @@ void ViewPicture(ReaderState& state, const std::string& name) {
   state.ui.mousePresent = common::MouseReset(state.ui.Mouse());
   // Without a shell nothing else would say why no picture appeared.
   if (status == kCouldNotExecute || status < 0)
-    ShowHint(state.ui, "Hint: the picture viewer (" + state.programDir + "zdtp) could not be started");
+    PutHint(state.ui, "Hint: the picture viewer (" + state.programDir + "zdtp) could not be started");
 }
 
 }  // namespace zdt

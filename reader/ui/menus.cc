@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "host/basic_text.h"
+#include "reader/core/hint_line.h"
 #include "reader/ui/popup_help.h"
 #include "reader/ui/screen.h"
 #include "reader/ui/text_viewer.h"
@@ -245,7 +246,7 @@ int RunMenu(ReaderState& state, int& menu, int& entry) {
       }
     } else if (key == key::kF1) {
       CloseMenu(state, menu);
-      ShowHint(ui, "");
+      PutHint(ui, "");
       ShowPopupHelp(ui, state.menuEntries[menu][entry].helpTopic);
       ScrollTextWindow(state, 0);
     }

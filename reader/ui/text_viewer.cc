@@ -5,6 +5,7 @@
 
 #include "common/mouse_keyboard.h"
 #include "host/basic_text.h"
+#include "reader/core/hint_line.h"
 #include "reader/core/navigation.h"
 #include "reader/ui/menus.h"
 #include "reader/ui/screen.h"
@@ -124,7 +125,7 @@ void CursorDown(ReaderState& state, int n) {
   state.cursorLine += n;
   if (state.cursorLine >= state.lineCount) {
     state.cursorLine = state.lineCount;
-    ShowHint(state.ui, "Hint: press Page Down for next module");
+    PutHint(state.ui, "Hint: press Page Down for next module");
   }
   if (state.cursorLine > state.bottomLine) ScrollTextWindow(state, n);
   UpdateCursor(state);
@@ -135,7 +136,7 @@ void CursorUp(ReaderState& state, int n) {
   if (state.cursorLine < 2) {
     state.cursorLine = 1;
     if (state.currentFile != state.mainFile)
-      ShowHint(state.ui, "Hint: press Page Up for previous module");
+      PutHint(state.ui, "Hint: press Page Up for previous module");
   }
   if (state.cursorLine < state.topLine) ScrollTextWindow(state, -n);
   UpdateCursor(state);
@@ -172,12 +173,12 @@ void PageDown(ReaderState& state) {
     CursorDown(state, state.textRows + 1);
     return;
   }
-  ShowHint(state.ui, "Please wait");
+  AnnounceHint(state.ui, "Please wait");
   if (NextModule(state) == 0) {
     state.cursorLine = state.lineCount;
     ScrollTextWindow(state, 0);
   }
-  ShowHint(state.ui, "");
+  PutHint(state.ui, "");
 }
 
 void PageUp(ReaderState& state) {
