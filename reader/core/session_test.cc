@@ -13,6 +13,7 @@
 #include "reader/core/navigation.h"
 #include "reader/core/startup.h"
 #include "reader/core/test_book.h"
+#include "reader/ui/menus.h"
 #include "reader/ui/screen.h"
 #include "reader/ui/text_viewer.h"
 
@@ -443,6 +444,80 @@ TEST_F(Session, MovesByTheScrollBarArrowsAndTrack) {
   code = ReadKey(state_.ui, 0, 0);
   HandleViewerClick(state_, code);
   EXPECT_EQ(state_.cursorLine, 15);
+}
+
+TEST_F(Session, OpensTheHelpBookWithF1OrSaysItIsMissing) {
+  ASSERT_TRUE(Start());
+  backend_.Code(key::kEnter);  // OK to "Detailed help is not available"
+  Do(key::kF1);
+  EXPECT_TRUE(backend_.ScriptDone());
+  EXPECT_EQ(state_.currentFile, File("ZDT.TOC"));
+  EXPECT_EQ(state_.backDepth, 0);
+
+  book_.WriteLines("ZDT.HLP", {"\x1bTReader help", Link("ZDT.HLP,3", "keys"), "", "Keys"});
+  state_.helpBook = File("ZDT.HLP");
+  Do(key::kF1);
+  EXPECT_EQ(state_.currentFile, File("ZDT.HLP"));
+  EXPECT_EQ(state_.backDepth, 1);
+  Follow(1, 1);  // a link into the same file only moves the cursor
+  EXPECT_EQ(state_.currentFile, File("ZDT.HLP"));
+  EXPECT_EQ(state_.cursorLine, 3);
+  EXPECT_EQ(state_.backDepth, 2);
+  Do(key::kEsc);
+  EXPECT_EQ(state_.cursorLine, 1);
+  Do(key::kEsc);
+  EXPECT_EQ(state_.currentFile, File("ZDT.TOC"));
+}
+
+TEST_F(Session, TogglesInsertBeepsOnCutAndIgnoresTypingOutsideTheNotepad) {
+  ASSERT_TRUE(Start());
+  Do(key::kIns);
+  EXPECT_EQ(state_.ui.insertMode, 0);
+  Do(key::kIns);
+  EXPECT_EQ(state_.ui.insertMode, 1);
+  CursorTo(3, 1);
+  Do(key::kShiftRight);
+  Do(key::kCtrlT);
+  EXPECT_EQ(backend_.Beeps(), 1);
+  EXPECT_TRUE(state_.selectionActive);
+  const std::string before = Row(5);
+  for (int code : {int{'a'}, 8, 25, 583, 3, 6, 7, 19, 561, 904, 909, 1004, 1008, 1016, 1018, 1090, 593, 1093,
+                   903, 1082, 1024, 1027, 1})
+    Do(code);
+  EXPECT_EQ(state_.currentFile, File("ZDT.TOC"));
+  EXPECT_EQ(Row(5), before);
+  EXPECT_EQ(Row(25), host::Space(80));
+}
+
+TEST_F(Session, GoesBackWithTheRightButton) {
+  ASSERT_TRUE(Start());
+  Follow(3, 1);
+  backend_.Press(10, 10, 1).Pause(2).Release(10, 10, 1).Code(key::kAltF).Keys("x");
+  MainLoop(state_);
+  EXPECT_EQ(state_.currentFile, File("ZDT.TOC"));
+  EXPECT_EQ(state_.backDepth, 0);
+}
+
+TEST_F(Session, ShowsTheSearchHintInModulesReachedFromTheResults) {
+  book_.WriteLines("{ZDT}SRC.TMP", {"\x1bTSearch Results", Link("ZDT00001.ZDX,1", "A")});
+  ASSERT_TRUE(Start());
+  std::string results = "{ZDT}SRC.TMP";
+  LoadModule(state_, results);
+  Follow(1, 1);
+  Do(key::kF6);
+  EXPECT_EQ(state_.currentFile, File("ZDT00002.ZDX"));
+  EXPECT_EQ(host::RTrim(Row(25)), "Hint: F3=Find Hit   F7=Prev Hit Module    F8=Next Hit Module");
+}
+
+TEST_F(Session, ShowsPopUpHelpForAMenuEntryAndReturnsToTheMenu) {
+  book_.WriteLines("ZDTPOP.HLP", {"\x1bH516", "Exit ends the reader."});
+  ASSERT_TRUE(Start());
+  state_.ui.popupHelpFile = File("ZDTPOP.HLP");
+  int menu = 1, entry = 6;
+  backend_.Code(key::kF1).Code(key::kEnter).Code(key::kEnter);
+  state_.ui.menuMode = 1;
+  EXPECT_EQ(RunMenu(state_, menu, entry), 999);
+  EXPECT_TRUE(backend_.ScriptDone());
 }
 
 // A program that records its arguments, one per line, in the file ARGS.
