@@ -36,6 +36,7 @@ bool StartReader(ReaderState& state, const std::string& commandTail,
   StartScreen(ui);
   ClearDocument(state);
   AboutBox(state, 0);
+  Refresh(ui);  // the banner stays until the contents are drawn over it
   BuildMenuTable(state);
   if (!FindBookFiles(state, commandTail, programDirectory)) {
     ClearScreen(ui, 7, 0);
