@@ -75,6 +75,16 @@ void ConsoleBeep() {
 
 void ConsoleFlush() { std::fflush(stdout); }
 
+void ConsoleWriteBytes(std::string_view bytes) { Raw(bytes); }
+
+void ConsoleWriteErrorLine(std::string_view text) {
+  std::fflush(stdout);
+  std::string out = Cp437ToUtf8(text);
+  out += '\n';
+  std::fwrite(out.data(), 1, out.size(), stderr);
+  std::fflush(stderr);
+}
+
 bool ConsoleReadLine(std::string& line) {
   std::fflush(stdout);
   std::string raw;

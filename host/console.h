@@ -23,6 +23,11 @@ void ConsoleClearScreen();
 void ConsoleShowCursor(bool visible);
 void ConsoleBeep();  // the terminal bell, also when not a terminal
 void ConsoleFlush();
+// Bytes to standard output as they are, with no translation (a converter's
+// output stream, which may be a file).
+void ConsoleWriteBytes(std::string_view bytes);
+// A diagnostic line to standard error, as UTF-8, outside any screen layout.
+void ConsoleWriteErrorLine(std::string_view cp437Text);
 // LINE INPUT from standard input: false at the end of input.  The line is
 // taken as typed (UTF-8 to code page 437 where it can be, else bytes).
 bool ConsoleReadLine(std::string& line);

@@ -2,7 +2,10 @@
 
 #include <dirent.h>
 #include <sys/stat.h>
+#include <time.h>
 
+#include <algorithm>
+#include <map>
 #include <vector>
 
 #include "host/run_error.h"
@@ -32,7 +35,7 @@ bool SameNameIgnoringCase(std::string_view a, std::string_view b) {
 
 static bool Exists(const std::string& path) {
   struct stat st;
-  return lstat(path.c_str(), &st) == 0 || stat(path.c_str(), &st) == 0;
+  return lstat(path.c_str(), &st) == 0;
 }
 
 static bool IsDirectory(const std::string& path) {
@@ -40,23 +43,108 @@ static bool IsDirectory(const std::string& path) {
   return stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
+namespace {
+
+// Directory listings, kept while the directory is unchanged.  A book build
+// creates hundreds of files in one directory and each new name needs a
+// case-insensitive look for a twin; listing the directory afresh each time
+// costs more than writing the files.  A listing is trusted only while the
+// directory's identity and modification time are those seen when it was
+// read, or those seen right after this process changed the directory itself
+// (NoteDirectoryEntry), so changes by other processes are noticed.  (One
+// made within the same clock tick as a listing of ours can go unseen until
+// the directory changes again; the book and work directories are the
+// programs' own.)
+struct Listing {
+  dev_t device;
+  ino_t inode;
+  timespec modified;
+  long long checkedAt;             // monotonic microseconds of the last check
+  std::vector<std::string> names;  // sorted bytewise
+};
+
+long long MonotonicMicroseconds() {
+  timespec t;
+  clock_gettime(CLOCK_MONOTONIC, &t);
+  return static_cast<long long>(t.tv_sec) * 1000000 + t.tv_nsec / 1000;
+}
+
+std::map<std::string, Listing>& ListingCache() {
+  static std::map<std::string, Listing> cache;
+  return cache;
+}
+
+bool SameStamp(const Listing& l, const struct stat& st) {
+  return l.device == st.st_dev && l.inode == st.st_ino && l.modified.tv_sec == st.st_mtim.tv_sec &&
+         l.modified.tv_nsec == st.st_mtim.tv_nsec;
+}
+
+const std::vector<std::string>* DirectoryNames(const std::string& dir) {
+  const std::string key = dir.empty() ? std::string(".") : dir;
+  struct stat st;
+  if (stat(key.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return nullptr;
+  auto& cache = ListingCache();
+  auto it = cache.find(key);
+  if (it != cache.end() && SameStamp(it->second, st)) {
+    it->second.checkedAt = MonotonicMicroseconds();
+    return &it->second.names;
+  }
+  DIR* d = opendir(key.c_str());
+  if (!d) return nullptr;
+  Listing listing{st.st_dev, st.st_ino, st.st_mtim, MonotonicMicroseconds(), {}};
+  while (dirent* e = readdir(d)) {
+    std::string_view n = e->d_name;
+    if (n != "." && n != "..") listing.names.emplace_back(n);
+  }
+  closedir(d);
+  std::sort(listing.names.begin(), listing.names.end());
+  if (cache.size() > 64) cache.clear();
+  return &(cache[key] = std::move(listing)).names;
+}
+
+}  // namespace
+
+void NoteDirectoryEntry(const std::string& path, bool added) {
+  size_t slash = path.find_last_of('/');
+  std::string dir = slash == std::string::npos ? std::string(".") : path.substr(0, slash + 1);
+  std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
+  auto& cache = ListingCache();
+  auto it = cache.find(dir);
+  if (it == cache.end()) return;
+  struct stat st;
+  if (stat(dir.c_str(), &st) != 0) {
+    cache.erase(it);
+    return;
+  }
+  // A change made right after the listing was checked can be taken as ours
+  // alone; after a longer time, read the directory again next time.
+  long long now = MonotonicMicroseconds();
+  if (!SameStamp(it->second, st) && now - it->second.checkedAt > 20000) {
+    cache.erase(it);
+    return;
+  }
+  it->second.checkedAt = now;
+  auto& names = it->second.names;
+  auto at = std::lower_bound(names.begin(), names.end(), name);
+  bool present = at != names.end() && *at == name;
+  if (added && !present) names.insert(at, name);
+  if (!added && present) names.erase(at);
+  it->second.modified = st.st_mtim;
+}
+
 // The entry of dir whose name equals component ignoring case; the smallest in
 // byte order when there are several.  On the way to a deeper name only
 // directories count, so a file BOOK does not hide the directory book/.
 static std::optional<std::string> MatchInDirectory(const std::string& dir, const std::string& component,
                                                    bool directoryOnly) {
-  DIR* d = opendir(dir.empty() ? "." : dir.c_str());
-  if (!d) return std::nullopt;
-  std::optional<std::string> best;
-  while (dirent* e = readdir(d)) {
-    std::string_view n = e->d_name;
-    if (n == "." || n == "..") continue;
-    if (!SameNameIgnoringCase(n, component) || (best && n >= *best)) continue;
-    if (directoryOnly && !IsDirectory(dir + std::string(n))) continue;
-    best = std::string(n);
+  const std::vector<std::string>* names = DirectoryNames(dir);
+  if (!names) return std::nullopt;
+  for (const std::string& n : *names) {
+    if (!SameNameIgnoringCase(n, component)) continue;
+    if (directoryOnly && !IsDirectory(dir + n)) continue;
+    return n;
   }
-  closedir(d);
-  return best;
+  return std::nullopt;
 }
 
 // Resolves the components one by one.  prefix is what has been resolved so

@@ -32,6 +32,11 @@ std::optional<std::string> ResolveExisting(std::string_view name);
 // empty name or one that names a drive.
 std::string ResolveForCreate(std::string_view name);
 
+// Tells the resolver that this process has just created (added = true) or
+// removed the file at host path, so that its cached listing of the directory
+// stays valid.  The file layer calls it after every such change.
+void NoteDirectoryEntry(const std::string& hostPath, bool added);
+
 // ASCII-only case-insensitive equality of two names.
 bool SameNameIgnoringCase(std::string_view a, std::string_view b);
 

@@ -109,3 +109,31 @@ TEST_F(ResolverTest, CreatingInAMissingDirectoryGives76) {
 
 }  // namespace
 }  // namespace host
+
+namespace host {
+namespace {
+
+// The resolver keeps directory listings between look-ups; what this process
+// creates, removes or renames, and what another process changes later, must
+// still be seen.
+TEST_F(ResolverTest, KeepsUpWithChangesToADirectoryItHasListed) {
+  Make("book/ZDT.TOC");
+  EXPECT_FALSE(ResolveExisting("book/zdt.kyw"));  // lists book/
+  { TextOutput out("book/ZDT.KYW"); out.Close(); }
+  EXPECT_EQ(ResolveExisting("book/zdt.kyw"), "book/ZDT.KYW");
+  RenameFile("book/zdt.kyw", "book/ZDT.MFL");
+  EXPECT_FALSE(ResolveExisting("book/zdt.kyw"));
+  EXPECT_EQ(ResolveExisting("book/zdt.mfl"), "book/ZDT.MFL");
+  RemoveFile("book/zdt.mfl");
+  EXPECT_FALSE(ResolveExisting("book/zdt.mfl"));
+
+  usleep(30000);  // another process, later
+  Make("book/zdt00001.zdx");
+  EXPECT_EQ(ResolveForCreate("book/ZDT00001.ZDX"), "book/zdt00001.zdx");
+  fs::remove("book/zdt00001.zdx");
+  usleep(30000);
+  EXPECT_EQ(ResolveForCreate("book/ZDT00001.ZDX"), "book/ZDT00001.ZDX");
+}
+
+}  // namespace
+}  // namespace host

@@ -40,9 +40,21 @@ void ThrowIfDirectory(const std::string& path) {
 // byte offset.
 constexpr long long kMaxRecordNumber = 2147483647;
 
+// stdio's own buffer is one disk block (glibc ignores the size asked for
+// when it is to allocate the buffer itself); books are written in many short
+// lines, so each stream gets 64 KB of its own.  The buffer must outlive the
+// stream: members are destroyed after the destructor has closed it.
+std::unique_ptr<char[]> GiveLargeBuffer(std::FILE* file) {
+  constexpr size_t kSize = 1 << 16;
+  auto buffer = std::make_unique<char[]>(kSize);
+  std::setvbuf(file, buffer.get(), _IOFBF, kSize);
+  return buffer;
+}
+
 std::FILE* OpenOrThrow(const std::string& path, const char* mode) {
   std::FILE* f = std::fopen(path.c_str(), mode);
   if (!f) ThrowFromErrno(errno, path);
+  if (mode[0] != 'r') NoteDirectoryEntry(path, true);
   return f;
 }
 
@@ -110,6 +122,16 @@ void RemoveFile(std::string_view name) {
   struct stat st;
   if (stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) throw RunError(err::kPathFileAccessError, path);
   if (unlink(path.c_str()) != 0) ThrowFromErrno(errno, path);
+  NoteDirectoryEntry(path, false);
+}
+
+void RenameFile(std::string_view from, std::string_view to) {
+  std::string source = ExistingOrThrow(from);
+  ThrowIfDirectory(source);
+  std::string target = ResolveForCreate(to);
+  if (std::rename(source.c_str(), target.c_str()) != 0) ThrowFromErrno(errno, target);
+  NoteDirectoryEntry(source, false);
+  NoteDirectoryEntry(target, true);
 }
 
 std::vector<std::string> ListMatchingFiles(std::string_view pattern) {
@@ -181,6 +203,7 @@ void CopyFileBytes(std::string_view source, std::string_view target) {
     std::fclose(in);
     ThrowFromErrno(e, to);
   }
+  NoteDirectoryEntry(to, true);
   char buf[65536];
   size_t n;
   int failure = 0;
@@ -279,7 +302,7 @@ std::string TextInput::LineInput() {
 TextOutput::TextOutput(std::string_view name, Mode mode) {
   name_ = ResolveForCreate(name);
   file_ = OpenOrThrow(name_, mode == Mode::kAppend ? "ab" : "wb");
-  std::setvbuf(file_, nullptr, _IOFBF, 1 << 16);
+  buffer_ = GiveLargeBuffer(file_);
 }
 
 TextOutput::~TextOutput() {
@@ -331,7 +354,7 @@ RecordFile::RecordFile(std::string_view name, size_t recordLength, Mode mode)
       file_ = OpenOrThrow(name_, "w+b");
       break;
   }
-  std::setvbuf(file_, nullptr, _IOFBF, 1 << 16);
+  buffer_ = GiveLargeBuffer(file_);
 }
 
 RecordFile::~RecordFile() {

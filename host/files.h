@@ -24,6 +24,8 @@ bool DirectoryExists(std::string_view name);
 // Throws RunError 53 when missing.
 long long FileLength(std::string_view name);
 void RemoveFile(std::string_view name);
+// Renames from onto to (replacing it, or its twin in another letter case).
+void RenameFile(std::string_view from, std::string_view to);
 // The names of the files (not directories) matching pattern, whose last
 // component may hold the DOS wildcards * and ?, case-insensitively.  Each name
 // returned is the pattern's directory part as given followed by the file's own
@@ -81,6 +83,7 @@ class TextOutput {
  private:
   std::FILE* file_ = nullptr;
   std::string name_;
+  std::unique_ptr<char[]> buffer_;
 };
 
 // A file of fixed-length records (OPEN ... FOR RANDOM), numbered from 1.
@@ -108,6 +111,7 @@ class RecordFile {
   size_t length_;
   long long position_ = -1;  // byte offset the stream is at, -1 unknown
   bool writing_ = false;
+  std::unique_ptr<char[]> buffer_;
 };
 
 }  // namespace host

@@ -10,11 +10,15 @@
 namespace host {
 
 namespace err {
+constexpr int kIllegalFunctionCall = 5;
+constexpr int kOverflow = 6;
 constexpr int kOutOfMemory = 7;
 constexpr int kSubscriptOutOfRange = 9;
 constexpr int kDeviceTimeout = 24;
 constexpr int kDeviceFault = 25;
 constexpr int kOutOfPaper = 27;
+constexpr int kOutOfStringSpace = 14;
+constexpr int kBadFileNameOrNumber = 52;
 constexpr int kBadFileMode = 54;
 constexpr int kFileNotFound = 53;
 constexpr int kFileAlreadyOpen = 55;
