@@ -9,44 +9,49 @@ void DisplayBackend::Present() {
   if (screen_ != nullptr) Show(*screen_);
 }
 
-void DisplayBackend::ApplyLeadingMouseEvents() {
+void DisplayBackend::ApplyLeadingMouseEvents(bool presses) {
   while (!queue_.empty() && queue_.front().kind == InputEvent::Kind::kMouse) {
     if (!mouse_.Enabled()) {
       queue_.pop_front();
       continue;
     }
-    if (!mouse_.Apply(queue_.front().mouse)) return;  // release of an unseen press
+    const MouseReport& report = queue_.front().mouse;
+    if (!presses && report.action == MouseAction::kPress) return;
+    if (!mouse_.Apply(report)) return;  // release of an unseen press
     queue_.pop_front();
   }
 }
 
 std::optional<DosKey> DisplayBackend::TakeKey() {
   ReadEvents(0, queue_);
-  ApplyLeadingMouseEvents();
+  ApplyLeadingMouseEvents(true);
   if (queue_.empty() || queue_.front().kind != InputEvent::Kind::kKey) return std::nullopt;
   DosKey key = queue_.front().key;
   queue_.pop_front();
   mouse_.SetShiftFlags(key.shift ? 2 : 0);
+  KeyTaken(key);
   return key;
 }
 
 bool DisplayBackend::KeyWaiting() {
   ReadEvents(0, queue_);
-  ApplyLeadingMouseEvents();
+  ApplyLeadingMouseEvents(true);
   return !queue_.empty() && queue_.front().kind == InputEvent::Kind::kKey;
 }
 
 void DisplayBackend::WaitForInput(int timeoutMs) {
   Present();
-  ApplyLeadingMouseEvents();
-  if (!queue_.empty()) {
-    if (queue_.front().kind == InputEvent::Kind::kKey) return;
-    // A release held back until a query has seen its press: nothing new can
-    // happen before that query, so wait a little only, never without limit.
-    if (timeoutMs < 0 || timeoutMs > kHeldPollMs) timeoutMs = kHeldPollMs;
+  ApplyLeadingMouseEvents(true);
+  if (!queue_.empty() && queue_.front().kind == InputEvent::Kind::kMouse) {
+    // A release held back for its press: a program that waits now has had
+    // its chance to ask for the buttons and does not care; keys and later
+    // reports must not stay stuck behind it.
+    mouse_.MarkPressesSeen();
+    ApplyLeadingMouseEvents(true);
   }
+  if (!queue_.empty() && queue_.front().kind == InputEvent::Kind::kKey) return;
   ReadEvents(timeoutMs, queue_);
-  ApplyLeadingMouseEvents();
+  ApplyLeadingMouseEvents(true);
 }
 
 void DisplayBackend::PumpMouse(int waitMs) {
@@ -56,7 +61,7 @@ void DisplayBackend::PumpMouse(int waitMs) {
   } else {
     ReadEvents(0, queue_);
   }
-  ApplyLeadingMouseEvents();
+  ApplyLeadingMouseEvents(false);
 }
 
 }  // namespace host

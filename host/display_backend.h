@@ -66,11 +66,16 @@ class DisplayBackend : public MousePump {
   // restored and the program ends by that signal.
   virtual void SetTerminationAction(std::function<void()> action) { (void)action; }
 
-  // MousePump
+  // MousePump.  A driver query applies motion and releases but no new
+  // press: presses come in with the keys (TakeKey), so the position that a
+  // program asks for right after a click is that click's, even when the
+  // terminal has already sent the next one.
   void PumpMouse(int waitMs) override;
 
  protected:
   const ScreenModel* AttachedScreen() const { return screen_; }
+  // Told of every key taken, before the program sees it.
+  virtual void KeyTaken(const DosKey& key) { (void)key; }
   // Shows screen on the device.
   virtual void Show(const ScreenModel& screen) = 0;
   // Appends the events that have arrived, waiting up to timeoutMs (0: not
@@ -79,8 +84,9 @@ class DisplayBackend : public MousePump {
   virtual void ReadEvents(int timeoutMs, std::deque<InputEvent>& out) = 0;
 
  private:
-  // Applies the mouse reports at the front of the queue.
-  void ApplyLeadingMouseEvents();
+  // Applies the mouse reports at the front of the queue; presses only when
+  // asked, see PumpMouse.
+  void ApplyLeadingMouseEvents(bool presses);
   const ScreenModel* screen_ = nullptr;
   std::deque<InputEvent> queue_;
   TerminalMouse mouse_;

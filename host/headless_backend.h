@@ -12,6 +12,7 @@
 
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -41,6 +42,13 @@ class HeadlessBackend : public DisplayBackend {
   // program repeats something.
   HeadlessBackend& Pause(int waits);
 
+  // Called for every key as the program takes it, with the screen as it is
+  // at that moment (a test looks at where the focus is).
+  HeadlessBackend& OnKeyTaken(std::function<void(const DosKey&)> observer) {
+    observer_ = std::move(observer);
+    return *this;
+  }
+
   bool ScriptDone() const { return script_.empty(); }
   int Beeps() const { return beeps_; }
   int Presents() const { return presents_; }
@@ -61,6 +69,9 @@ class HeadlessBackend : public DisplayBackend {
  protected:
   void Show(const ScreenModel& screen) override;
   void ReadEvents(int timeoutMs, std::deque<InputEvent>& out) override;
+  void KeyTaken(const DosKey& key) override {
+    if (observer_) observer_(key);
+  }
 
  private:
   struct Entry {
@@ -74,6 +85,7 @@ class HeadlessBackend : public DisplayBackend {
   int beeps_ = 0, presents_ = 0, suspends_ = 0;
   int blockingWaits_ = 0, timedWaits_ = 0;
   bool closed_ = false;
+  std::function<void(const DosKey&)> observer_;
 };
 
 }  // namespace host

@@ -28,6 +28,9 @@ TEST(HeadlessBackend, ShouldCountPressesUntilTheyAreAskedFor) {
   display.Attach(screen);
   ASSERT_EQ(display.Mouse().Reset(), -1);  // a driver is there
   display.Press(5, 10);
+  // Presses come in with the keys: a program asks for a key, then for the
+  // buttons.
+  EXPECT_FALSE(display.KeyWaiting());
   int buttons, x, y;
   display.Mouse().GetState(buttons, x, y);
   EXPECT_EQ(buttons, 1);
@@ -38,7 +41,13 @@ TEST(HeadlessBackend, ShouldCountPressesUntilTheyAreAskedFor) {
   EXPECT_EQ(Held(display.Mouse()), 1);          // still held
   display.Release(5, 10).Press(6, 11);
   EXPECT_EQ(Held(display.Mouse()), 0);
+  // The next press waits for the next look for a key, so the position
+  // asked for after a click stays that click's.
+  EXPECT_EQ(Held(display.Mouse()), 0);
+  EXPECT_EQ(Row(display.Mouse()), 5);
+  display.KeyWaiting();
   EXPECT_EQ(Held(display.Mouse()), 1);
+  EXPECT_EQ(Row(display.Mouse()), 6);
   EXPECT_EQ(display.Mouse().PressCount(0), 1);
 }
 
@@ -47,6 +56,7 @@ TEST(HeadlessBackend, ShouldKeepAHeldRightButtonHeld) {
   ScreenModel screen;
   display.Attach(screen);
   display.Press(3, 3, 1);
+  display.KeyWaiting();
   for (int i = 0; i < 5; ++i) EXPECT_EQ(Held(display.Mouse()), 2) << i;
 }
 
@@ -92,6 +102,7 @@ TEST(HeadlessBackend, ShouldPollHeldButtonsAtIntervalsInsteadOfSpinning) {
   ScreenModel screen;
   display.Attach(screen);
   display.Press(1, 1, 1).Pause(3).Release(1, 1, 1);
+  display.KeyWaiting();
   int polls = 0;
   while (Held(display.Mouse()) != 0 && polls < 100) ++polls;
   // A few queries are free (a click handler asks for buttons, row and

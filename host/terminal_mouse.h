@@ -52,6 +52,10 @@ class TerminalMouse : public common::MouseDriver {
   // Forgets held buttons (the terminal was handed to another program, which
   // may have taken the release).
   void ReleaseAll();
+  // Counts the presses so far as seen by a query.
+  void MarkPressesSeen() {
+    for (bool& unseen : unseenPress_) unseen = false;
+  }
   int ButtonsHeld() const { return buttons_; }
   bool PointerShown() const { return shown_ >= 0; }
 
