@@ -232,6 +232,35 @@ TEST_F(LoadModuleTest, AppendsEveryLoadToTheHistoryButNotTheHistoryItself) {
   EXPECT_EQ(book_.Read("{ZDT}HST.TMP"), history);
 }
 
+TEST_F(LoadModuleTest, SurvivesArbitraryBytes) {
+  // Lines built mostly from the bytes that mean something to the loader.
+  const char alphabet[] = {'\x11', '\x16', '\x10', '\x1b', '\x18', '\t', '\f', ',', 'R', 'C', 'T',
+                           'A', 'D', 'P', '1', '9', '-', '.', ' ', 'x', '\0', '\xff', '\r', '\n'};
+  unsigned seed = 12345;
+  auto next = [&] { return seed = seed * 1103515245u + 12345u, (seed >> 16) & 0x7fff; };
+  for (int file = 0; file < 200; ++file) {
+    std::string bytes;
+    const int length = static_cast<int>(next() % 3000);
+    for (int i = 0; i < length; ++i) bytes += alphabet[next() % sizeof alphabet];
+    const std::string name = "R" + std::to_string(file) + ".ZDX";
+    book_.Write(name, bytes);
+    const int lines = Load(name);
+    ASSERT_GE(lines, 1);
+    ASSERT_LE(lines, kMaxLines);
+    ASSERT_LE(state_.linkCount, kMaxLinks);
+    for (int k = 1; k <= state_.linkCount; ++k) {
+      ASSERT_GE(state_.linkTable[k].line, 1);
+      ASSERT_LE(state_.linkTable[k].line, lines);
+      ASSERT_GE(state_.linkTable[k].column, 1);
+    }
+    for (int i = 1; i <= lines; ++i) ASSERT_EQ(state_.docLines[i].size(), size_t{kLineWidth});
+    ASSERT_GE(state_.textTop, 3);
+    ASSERT_LE(state_.textTop + state_.textRows, 22 + 1);
+    ASSERT_GE(state_.textLeft, 1);
+    ASSERT_LE(state_.textLeft + state_.textWidth, 80);
+  }
+}
+
 TEST(QualifyFileName, MapsWorkFilesAndTheHelpBookAndAvoidsDoublingTheBookDirectory) {
   host::HeadlessBackend backend;
   ReaderState state(backend);
