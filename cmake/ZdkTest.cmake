@@ -9,7 +9,9 @@ function(zdk_add_test)
   target_link_libraries(${T_NAME} PRIVATE ${T_LIBS} GTest::gtest_main GTest::gmock)
   set_target_properties(${T_NAME} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
   gtest_discover_tests(${T_NAME} DISCOVERY_TIMEOUT 60 TEST_PREFIX "${T_NAME}."
-    PROPERTIES ENVIRONMENT "ZDK_BIN_DIR=${ZDK_BIN_DIR};ZDK_SOURCE_DIR=${CMAKE_SOURCE_DIR}")
+    PROPERTIES ENVIRONMENT "ZDK_BIN_DIR=${ZDK_BIN_DIR}"
+    # One value per property: a list here would be split into separate properties.
+    ENVIRONMENT_MODIFICATION "ZDK_SOURCE_DIR=set:${CMAKE_SOURCE_DIR}")
 endfunction()
 
 # zdk_library(name [LIBS dep ...]): a static library of the folder's *.cc

@@ -77,6 +77,12 @@ void ConsoleFlush() { std::fflush(stdout); }
 
 void ConsoleWriteBytes(std::string_view bytes) { Raw(bytes); }
 
+void ConsoleWriteErrorBytes(std::string_view bytes) {
+  std::fflush(stdout);
+  std::fwrite(bytes.data(), 1, bytes.size(), stderr);
+  std::fflush(stderr);
+}
+
 void ConsoleWriteErrorLine(std::string_view text) {
   std::fflush(stdout);
   std::string out = Cp437ToUtf8(text);

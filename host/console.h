@@ -26,6 +26,8 @@ void ConsoleFlush();
 // Bytes to standard output as they are, with no translation (a converter's
 // output stream, which may be a file).
 void ConsoleWriteBytes(std::string_view bytes);
+// Bytes to standard error as they are, flushed at once.
+void ConsoleWriteErrorBytes(std::string_view bytes);
 // A diagnostic line to standard error, as UTF-8, outside any screen layout.
 void ConsoleWriteErrorLine(std::string_view cp437Text);
 // LINE INPUT from standard input: false at the end of input.  The line is

@@ -1,22 +1,16 @@
 #include "tools/zdkobj/std_streams.h"
 
-#include <cstdio>
+#include "host/console.h"
 
 namespace zdkobj {
 
-// The host layer's console writes code page 437 and has no standard error;
-// the tools need both streams as they are (UTF-8 source on standard output,
-// messages on standard error, which must not mix into a dump).  Opening
-// /dev/stdout anew would write at its own offset and overwrite what the
-// shell writes into the same file, so the inherited streams are used here.
+// The tools write UTF-8 themselves: source on standard output, messages on
+// standard error, which must not mix into a dump.
 void WriteStandardOutput(std::string_view bytes) {
-  std::fwrite(bytes.data(), 1, bytes.size(), stdout);
-  std::fflush(stdout);
+  host::ConsoleWriteBytes(bytes);
+  host::ConsoleFlush();
 }
 
-void WriteStandardError(std::string_view bytes) {
-  std::fwrite(bytes.data(), 1, bytes.size(), stderr);
-  std::fflush(stderr);
-}
+void WriteStandardError(std::string_view bytes) { host::ConsoleWriteErrorBytes(bytes); }
 
 }  // namespace zdkobj
