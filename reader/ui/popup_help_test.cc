@@ -148,7 +148,7 @@ TEST_F(PopupHelpTest, ShouldCloseOnAClickOnOkAndReadTheFileAfreshEachTime) {
   WriteFile({"@1", "old text"});
   HeadlessUi t;
   t.ui.popupHelpFile = file_;
-  t.display.Click(9, 40);
+  t.display.Click(7, 40);  // one line: the OK button on row 7
   ShowPopupHelp(t.ui, 1);
   EXPECT_TRUE(t.display.ScriptDone());
   EXPECT_EQ(host::RTrim(t.Text(5, 20, 40)), "old text");
