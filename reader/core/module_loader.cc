@@ -29,6 +29,7 @@ namespace {
 const std::string kStart(1, kLinkStart);
 const std::string kEnd(1, kLinkEnd);
 const std::string kTextStart(1, kLinkTextStart);
+constexpr size_t kScanLimit = 8192;
 
 // A number as the control lines and link targets write it.
 int NumberOf(const std::string& text) {
@@ -95,9 +96,20 @@ std::string StripMarkup(std::string line) {
 
 std::string ScanLinks(ReaderState& state, std::string line, int lineNumber,
                       const std::string& linkDirectory) {
+  // Every pass removes a 0x16 and scans the line, so a line's cost grows
+  // with its length times its 0x16 bytes.  Book lines are a few hundred
+  // bytes and the reader's own lists hold a path and a title; a longer line
+  // keeps only its first kScanLimit bytes, so no file can stall the loader.
+  if (line.size() > kScanLimit) line.resize(kScanLimit);
   long p = 0;
   while (InStr(line, kTextStart) > 0) {
     long s = InStr(p + 1, line, kStart);
+    if (s == 0 && InStr(line, kStart) == 0) {
+      // No start mark left anywhere: each further pass would cut the line
+      // up to its first 0x16, so what stays is what follows the last one.
+      line.erase(0, line.rfind(kLinkTextStart) + 1);
+      break;
+    }
     long m = s == 0 ? InStr(line, kTextStart) : InStr(s + 1, line, kTextStart);
     // A start mark with no target end after it, while an earlier 0x16
     // stands in the line: nothing more can be cut from this line.
@@ -118,7 +130,7 @@ std::string ScanLinks(ReaderState& state, std::string line, int lineNumber,
       }
       link.target = ResolveLinkTarget(state, target, linkDirectory);
     }
-    line = Left(line, s) + Mid(line, m + 1);
+    line.erase(static_cast<size_t>(s), static_cast<size_t>(m - s));
     p = s;
   }
   return line;
