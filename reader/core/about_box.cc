@@ -46,7 +46,7 @@ void AboutBox(ReaderState& state, int wait) {
         if (column >= 37 && column <= 44) break;
       }
     }
-    ScrollTextWindow(state, 0);
+    RepaintAfterBox(state);
     return;  // the pointer is shown already
   }
   ShowPointer(ui);

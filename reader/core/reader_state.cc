@@ -15,7 +15,7 @@ ReaderState::ReaderState(host::DisplayBackend& display)
       menuTitles(kMenuCount + 1),
       menuEntries(kMenuCount + 1, std::vector<MenuEntry>(kMenuEntries + 1)) {
   ui.idleRepaint = [this] { ScrollTextWindow(*this, 0); };
-  ui.repaintTextWindow = [this] { ScrollTextWindow(*this, 0); };
+  ui.repaintTextWindow = [this] { RepaintAfterBox(*this); };
 }
 
 std::string WithTrailingSeparator(const std::string& directory) {

@@ -316,6 +316,24 @@ TEST_F(Session, DrawsTheWindowWhereRowAndColumnLinesPutIt) {
   EXPECT_EQ(Cell(22, 3).byte, 0xC8);
   EXPECT_EQ(state_.ui.screen.Text(5, 4, 3), "one");
   EXPECT_EQ(state_.ui.screen.Text(4, 37, 7), " Small ");
+  // Nothing of the contents' larger window is left around the small one.
+  EXPECT_EQ(Row(2), host::Space(80));
+  EXPECT_EQ(Row(23), host::Space(80));
+  EXPECT_EQ(Cell(10, 1), (host::ScreenCell{' ', 0x07}));
+  // A menu's box reaches outside the small window; closing it leaves
+  // nothing behind there.
+  int menu = 1, entry = 1;
+  backend_.Code(key::kEsc);
+  state_.ui.menuMode = 1;
+  RunMenu(state_, menu, entry);
+  state_.ui.menuMode = 0;
+  EXPECT_EQ(Cell(3, 2), (host::ScreenCell{' ', 0x07}));
+  EXPECT_EQ(Cell(9, 2), (host::ScreenCell{' ', 0x07}));
+  EXPECT_EQ(Cell(4, 3).byte, 0xC9);
+  EXPECT_EQ(state_.ui.screen.Text(5, 4, 3), "one");
+  Do(key::kEsc);
+  EXPECT_EQ(Cell(2, 1).byte, 0xC9);
+  EXPECT_EQ(Cell(5, 2).byte, 0x11);
 }
 
 TEST_F(Session, PutsTheThumbAndTheTitleWhereTheyBelong) {

@@ -151,15 +151,7 @@ void CloseMenu(ReaderState& state, int menu) {
           kTextBack);
   const std::string title = host::Left(state.moduleTitle, std::max(0, state.textWidth - 2));
   WriteAt(ui, 2, 39 - static_cast<int>(title.size()) / 2, " " + title + " ", kBarFore, kBarBack);
-  // A module that made the window smaller leaves cells of the box outside
-  // the frame, which the window's repaint would not reach: they get the
-  // start-up colours back and the frame is drawn again.
-  if (state.textTop != 3 || state.textLeft != 2) {
-    for (int row = t.row + 1; row <= t.row + t.entryCount + 2; ++row)
-      WriteAt(ui, row, t.column, host::Space(t.boxWidth + 2), 7, 0);
-    DrawTextFrame(state);
-  }
-  ScrollTextWindow(state, 0);
+  RepaintAfterBox(state);
 }
 
 namespace {
@@ -248,7 +240,7 @@ int RunMenu(ReaderState& state, int& menu, int& entry) {
       CloseMenu(state, menu);
       PutHint(ui, "");
       ShowPopupHelp(ui, state.menuEntries[menu][entry].helpTopic);
-      ScrollTextWindow(state, 0);
+      RepaintAfterBox(state);
     }
   }
   CloseMenu(state, menu);

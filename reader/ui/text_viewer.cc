@@ -36,6 +36,14 @@ void BlankRowsBelow(ReaderState& state, int lastLine) {
 void DrawTextFrame(ReaderState& state) {
   UiContext& ui = state.ui;
   CursorOff(ui);
+  // A window of another size leaves the old frame and text outside the new
+  // one: rows 2 to 24 get the start-up colours back first.
+  if (state.frameTop != 0 && (state.frameTop != state.textTop || state.frameLeft != state.textLeft)) {
+    for (int row = 2; row <= 24; ++row) WriteAt(ui, row, 1, host::Space(80), 7, 0);
+    state.thumbRow = 0;
+  }
+  state.frameTop = state.textTop;
+  state.frameLeft = state.textLeft;
   const int left = state.textLeft - 1;
   const int right = RightFrameColumn(state);
   const int last = LastWindowRow(state);
@@ -119,6 +127,15 @@ void DrawSelection(ReaderState& state) {
     WriteAt(state.ui, row, state.textLeft + last, host::Mid(text, last + 1), kTextFore, kTextBack);
   }
   BlankRowsBelow(state, state.bottomLine);
+}
+
+void RepaintAfterBox(ReaderState& state) {
+  if (state.textTop != 3 || state.textLeft != 2) {
+    for (int row = 2; row <= 24; ++row) WriteAt(state.ui, row, 1, host::Space(80), 7, 0);
+    state.thumbRow = 0;
+    DrawTextFrame(state);
+  }
+  ScrollTextWindow(state, 0);
 }
 
 void CursorDown(ReaderState& state, int n) {

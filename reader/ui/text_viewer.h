@@ -17,6 +17,11 @@ void DrawTextFrame(ReaderState& state);
 void ScrollTextWindow(ReaderState& state, int delta);
 void UpdateCursor(ReaderState& state);
 void DrawSelection(ReaderState& state);
+// Removes a box, menu or help window drawn over the text window: the
+// window's repaint, which covers any box while the window has its full
+// size.  A module's smaller window leaves parts of a box outside it; then
+// rows 2 to 24 are cleared and the frame is drawn again as well.
+void RepaintAfterBox(ReaderState& state);
 
 // Cursor movement.
 void KeepCursorInView(ReaderState& state);
