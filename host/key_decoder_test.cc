@@ -233,6 +233,41 @@ TEST(KeyDecoder, ShouldReadMouseReportsInSgrAndX10Form) {
   EXPECT_EQ(CodeOf(wheel[1]), 580);
 }
 
+TEST(KeyDecoder, ShouldAlwaysMakeProgressOnArbitraryBytes) {
+  // Bytes biased towards the ones sequences are made of.
+  static constexpr char kAlphabet[] = "\x1b[O<;~$^@M0123456789ABCDHFPQRSZabcdmjy\xc3\xa9\xe2\x80\xff\x7f\r";
+  unsigned seed = 12345;
+  for (int round = 0; round < 20000; ++round) {
+    std::string bytes;
+    int length = 1 + static_cast<int>((seed = seed * 1103515245 + 12345) >> 16) % 12;
+    for (int i = 0; i < length; ++i) {
+      seed = seed * 1103515245 + 12345;
+      bytes += kAlphabet[(seed >> 16) % (sizeof kAlphabet - 1)];
+    }
+    std::string_view rest = bytes;
+    int steps = 0;
+    while (!rest.empty() && steps++ < 100) {
+      DecodeStep partial = DecodeInput(rest, false);
+      if (!partial.partial) {
+        ASSERT_GT(partial.consumed, 0u) << Printable(bytes);
+        ASSERT_LE(partial.consumed, rest.size()) << Printable(bytes);
+      }
+      DecodeStep step = DecodeInput(rest, true);
+      ASSERT_FALSE(step.partial) << Printable(bytes);
+      ASSERT_GT(step.consumed, 0u) << Printable(bytes);
+      ASSERT_LE(step.consumed, rest.size()) << Printable(bytes);
+      if (step.event && step.event->kind == InputEvent::Kind::kMouse) {
+        EXPECT_GE(step.event->mouse.row, 1);
+        EXPECT_LE(step.event->mouse.row, 25);
+        EXPECT_GE(step.event->mouse.column, 1);
+        EXPECT_LE(step.event->mouse.column, 80);
+      }
+      rest.remove_prefix(step.consumed);
+    }
+    ASSERT_TRUE(rest.empty()) << Printable(bytes);
+  }
+}
+
 TEST(KeyDecoder, ShouldNameTheAltScanCodesOfTheKeyboardRows) {
   EXPECT_EQ(AltScanCode('q'), 16);
   EXPECT_EQ(AltScanCode('P'), 25);
