@@ -36,7 +36,6 @@ bool StartReader(ReaderState& state, const std::string& commandTail,
   StartScreen(ui);
   ClearDocument(state);
   AboutBox(state, 0);
-  Refresh(ui);  // the banner stays until the contents are drawn over it
   BuildMenuTable(state);
   if (!FindBookFiles(state, commandTail, programDirectory)) {
     ClearScreen(ui, 7, 0);
@@ -44,6 +43,9 @@ bool StartReader(ReaderState& state, const std::string& commandTail,
     WriteAt(ui, 2, 1, kUnableToContinue, 7, 0);
     return false;
   }
+  // The banner reaches the terminal only now, so a missing book shows
+  // nothing but its two lines; it stays while the contents are read.
+  Refresh(ui);
   ui.popupHelpFile = state.popupHelpFile;
   ui.onTerminate = [&state] { DeleteWorkFiles(state); };
   DrawMenuBar(state);
