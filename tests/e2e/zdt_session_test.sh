@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The reader on a real terminal (tmux): the sample book opens on its
 # contents, Enter on a contents link opens the module, Esc returns, Alt+F
-# opens the File menu, Exit leaves a cleared, restored terminal and no work
+# opens the File menu, the mouse opens a menu and the About box, Exit leaves a cleared, restored terminal and no work
 # file but the bookmarks.  When the build is the repository's own build/,
 # the book is opened through ./run, as a new user would.
 set -euo pipefail
@@ -67,6 +67,16 @@ wait_for "HINT: Press Escape to go back"
 keys Escape
 wait_for "Table of contents"
 [[ "$(screen | sed -n 2p)" == "$title" ]] || fail "Esc did not return to the contents"
+
+# The mouse, in the terminal's own reports (SGR): a click on the Help title
+# opens its menu, a click on About shows the About box, Enter closes it.
+keys -l $'\e[<0;54;1M\e[<0;54;1m'
+wait_for "Help    F1"
+keys -l $'\e[<0;56;4M\e[<0;56;4m'
+wait_for "ABOUT ZDT"
+keys Enter
+for _ in $(seq 50); do screen | grep -q "ABOUT ZDT" || break; sleep 0.1; done
+if screen | grep -q "ABOUT ZDT"; then fail "the About box stayed"; fi
 
 keys M-f
 wait_for "Open       Enter"
