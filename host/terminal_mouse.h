@@ -14,7 +14,12 @@
 //     with it): a terminal has no live Shift state, only the Shift that came
 //     with each key, and the programs test Shift right after taking a key.
 //
-// GetState first pulls in whatever input has arrived (through the pump).
+// GetState first pulls in whatever input has arrived (through the pump):
+// motion and releases, but not a new press, which comes in only when the
+// program looks for a key (DisplayBackend::TakeKey, as ReadKey does before
+// it asks for the buttons).  So the pointer cell asked for right after a
+// click is that click's even when the terminal has sent the next one; a
+// loop that waits for a new press must read keys too.
 // While a button is held and queries come faster than input, it waits about
 // kHeldPollMs for input, so a program's "repeat while held" loop runs about
 // 20 times a second instead of spinning the processor.

@@ -23,7 +23,11 @@ trap cleanup EXIT
 demo="$ZDK_BIN_DIR/ui_demo"
 if [[ ! -x "$demo" ]]; then
   demo="$work/ui_demo"
-  g++ -std=c++20 -O1 -I"$ZDK_SOURCE_DIR" "$ZDK_SOURCE_DIR/reader/ui/demo/ui_demo.cc" \
+  flags=()
+  if grep -q '^ZDK_SANITIZE:BOOL=ON' "$ZDK_BUILD_DIR/CMakeCache.txt" 2>/dev/null; then
+    flags=(-fsanitize=address,undefined)
+  fi
+  g++ -std=c++20 -O1 "${flags[@]}" -I"$ZDK_SOURCE_DIR" "$ZDK_SOURCE_DIR/reader/ui/demo/ui_demo.cc" \
     "$ZDK_BUILD_DIR/reader/libzdt_ui.a" "$ZDK_BUILD_DIR/common/libcommon.a" \
     "$ZDK_BUILD_DIR/host/libhost.a" $(pkg-config --libs ncursesw) -o "$demo"
 fi
