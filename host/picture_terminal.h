@@ -4,6 +4,10 @@
 // the screen model.
 #pragma once
 
+#include <signal.h>
+#include <termios.h>
+
+#include <string>
 #include <string_view>
 
 namespace host {
@@ -19,17 +23,50 @@ struct PictureTerminalSize {
 // it is not a terminal.
 PictureTerminalSize GetPictureTerminalSize();
 
-// Switches to the terminal's alternate screen, clears it and hides the
-// cursor; PictureTerminalEnd returns to the text as it was.
-void PictureTerminalBegin();
-void PictureTerminalEnd();
-// Bytes as they are (escape sequences, UTF-8); rows and columns from 1.
-void PictureTerminalWrite(std::string_view bytes);
-void PictureTerminalMoveTo(int row, int column);
+// Whether the program runs inside a terminal multiplexer (tmux, screen),
+// which passes image sequences on only when told to and then slowly.
+bool InsideTerminalMultiplexer();
 
-// Waits for one key when standard input is a terminal and reads it whole
-// (all bytes of a function key's sequence); returns at once otherwise.
-// Ctrl+C is read as a key too, so the terminal is always restored.
-void PictureTerminalWaitForKey();
+// The picture's screen, for as long as the object lives: the alternate
+// screen, cleared, without cursor, keys read raw and not echoed.
+//
+// A termination signal (SIGINT, SIGTERM, SIGHUP, SIGQUIT) that arrives
+// meanwhile is held back: drawing stops, the wait ends, the destructor gives
+// the terminal back as it was and only then lets the signal end the program.
+// Ctrl+C is read as a key.  Create the object before any work that may start
+// threads (libchafa's), so that they hold the signals back too.
+class PictureTerminal {
+ public:
+  PictureTerminal();
+  ~PictureTerminal();
+  PictureTerminal(const PictureTerminal&) = delete;
+  PictureTerminal& operator=(const PictureTerminal&) = delete;
+
+  // Bytes as they are (escape sequences, UTF-8), in blocks.  False, with the
+  // rest left unwritten, once a key has been pressed, a termination signal
+  // is held back or the terminal takes no more: the picture is over then.
+  bool Write(std::string_view bytes);
+  // Rows and columns from 1.
+  bool MoveTo(int row, int column);
+  // Short sequences that take an image off the screen: written also after
+  // the picture was stopped.
+  void WriteClosing(std::string_view bytes);
+
+  // Waits for one key when standard input is a terminal and reads it whole
+  // (all bytes of a function key's sequence); returns at once otherwise, and
+  // when a termination signal is held back.
+  void WaitForKey();
+
+ private:
+  bool StopRequested();
+  bool WriteAll(std::string_view bytes);
+
+  sigset_t savedMask_;
+  termios savedModes_{};
+  bool rawKeys_ = false;
+  int signalFd_ = -1;
+  bool stopped_ = false;
+  bool cut_ = false;  // a Write stopped inside its bytes
+};
 
 }  // namespace host

@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # zdtp in a real terminal (tmux): asks for the name, shows the picture as
 # character art in its colours, returns on one key (a function key's whole
-# sequence included) with status 0, and returns to the text screen.
+# sequence included) with status 0, and returns to the text screen.  Inside
+# tmux an outer iTerm or kitty still gets character art; SIGTERM while the
+# picture is up ends zdtp with the terminal back in its text screen and modes.
 set -euo pipefail
 zdtp="$ZDK_BIN_DIR/zdtp"
 command -v tmux >/dev/null || { echo "tmux is not installed; skipped"; exit 0; }
@@ -53,4 +55,28 @@ after=$(tmux -L "$socket" capture-pane -p -t zdtp)
 grep -qF "ZDTP.EXE - display a PCX file" <<<"$after" || fail "the text screen is not back"
 # Nothing of F5's escape sequence may reach the shell's screen.
 grep -qE '\[15~|~' <<<"$after" && fail "stray key bytes"
+tmux -L "$socket" kill-session -t zdtp
+
+# Started from iTerm or kitty, tmux passes TERM_PROGRAM and KITTY_WINDOW_ID on;
+# their image sequences would not get through tmux, character art does.
+tmux -L "$socket" new-session -d -s zdtp -x 100 -y 30 \
+  "cd '$work' && TERM=xterm-256color TERM_PROGRAM=iTerm.app KITTY_WINDOW_ID=1 '$zdtp' RED.PCX; echo STATUS=\$?; sleep 60"
+sleep 1
+screen=$(tmux -L "$socket" capture-pane -e -p -t zdtp)
+grep -qE '(38|48);(2;255;0;0|5;196|5;9)' <<<"$screen" || fail "no character art inside tmux"
+tmux -L "$socket" send-keys -t zdtp C-c  # Ctrl+C is a key
+wait_for "STATUS=0" 5 || fail "Ctrl+C did not end the picture as a key"
+tmux -L "$socket" kill-session -t zdtp
+
+# SIGTERM while the picture waits for its key.
+tmux -L "$socket" new-session -d -s zdtp -x 100 -y 30 \
+  "cd '$work' && export TERM=xterm-256color && sh -c 'echo \$\$ >pid; exec \"$zdtp\" RED.PCX'; echo STATUS=\$?; stty -a | tr ' ' '\\n' | grep -xE -- '-?(icanon|echo)' | tr '\\n' ' '; echo; sleep 60"
+sleep 1
+pid=$(cat pid 2>/dev/null || true)
+[[ -n "$pid" ]] || fail "no pid"
+kill -TERM "$pid"
+wait_for "STATUS=143" 5 || fail "SIGTERM did not end zdtp"
+after=$(tmux -L "$socket" capture-pane -p -t zdtp)
+grep -qE '[▌█▀▄]' <<<"$after" && fail "the picture's screen is still up"
+grep -qE '(^| )icanon echo' <<<"$after" || fail "the terminal is left in raw mode"
 echo "zdtp terminal test passed"
