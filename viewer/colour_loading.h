@@ -1,5 +1,6 @@
 // Loading a version 5 picture's colours, by the rule of the mode the picture
-// asked for, into whatever registers the adapter has.
+// asked for, into whatever registers the adapter has.  (A 640 x 480 picture
+// that an EGA shows in 10h takes the 10h rule: the caller decides.)
 //
 //   13h       all 256 colour registers from the 256-colour palette (8-bit
 //             components divided by 4); all zero when the file has none.

@@ -31,6 +31,15 @@ std::optional<int> SetGraphicsMode(DisplayAdapter& adapter, int chosen) {
   return std::nullopt;
 }
 
+// The 12h rule points the palette registers at colour registers; an
+// adapter that fell back to 10h has none behind them, and the picture would
+// show fixed colours.  It gets the 10h rule, which puts the header colours
+// into the palette registers themselves.
+int ColourRuleMode(int chosen, int inUse) {
+  if (chosen == kModeVga && inUse == kModeEga) return kModeEga;
+  return chosen;
+}
+
 bool SizeIsUsable(const PcxHeader& header) {
   if (header.Width() < 1 || header.Height() < 1 || header.bytesPerLine < 1) return false;
   return header.planes * header.bytesPerLine + kLongestRun <= kLineBufferBytes;
@@ -102,7 +111,8 @@ std::optional<std::string> ViewPcxInput(ViewerState& state, PcxInput& input) {
 
   std::optional<int> mode = SetGraphicsMode(state.adapter, choice->mode);
   if (!mode) return TextModeMessage(state, NoGraphicModeMessage());
-  if (header.version == kPaletteVersion) LoadColours(choice->mode, header, palette256, state.adapter);
+  if (header.version == kPaletteVersion)
+    LoadColours(ColourRuleMode(choice->mode, *mode), header, palette256, state.adapter);
 
   try {
     DecodeAndDraw(state, input, header, choice->maxRows, *mode);

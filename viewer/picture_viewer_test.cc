@@ -55,7 +55,8 @@ Rgb HeaderColour(const PcxPicture& p, int v) {
 }
 
 // The colour a pixel value of the picture must show, by the loading rule of
-// the mode the picture asks for, on the adapter's registers.
+// the mode the picture asks for (10h after a fall-back from 12h), on the
+// adapter's registers.
 Rgb ExpectedColour(const PcxPicture& p, int value, int chosenMode, AdapterKind kind) {
   if (chosenMode == kModeMcga) {
     const auto& pal = *p.palette256;
@@ -63,8 +64,8 @@ Rgb ExpectedColour(const PcxPicture& p, int value, int chosenMode, AdapterKind k
                   static_cast<uint8_t>(pal[3 * value + 2] / 4)});
   }
   if (kind == AdapterKind::kCga) return Eight(ColourOfPaletteValue(DefaultPaletteRegisters(chosenMode)[value]));
-  if (chosenMode == kModeVga) {
-    if (kind == AdapterKind::kEga) return Eight(ColourOfPaletteValue(static_cast<uint8_t>(value)));
+  // A 640 x 480 picture on an EGA is shown in 10h by the 10h rule (below).
+  if (chosenMode == kModeVga && kind != AdapterKind::kEga) {
     Rgb c = HeaderColour(p, value);
     return Eight({static_cast<uint8_t>(c[0] / 4), static_cast<uint8_t>(c[1] / 4), static_cast<uint8_t>(c[2] / 4)});
   }
@@ -183,8 +184,12 @@ TEST(Viewer, FourHundredEightyRowsAreSqueezedIntoThreeHundredFiftyOnAnEga) {
   for (long s : {0L, 1L, 100L, 348L, 349L}) {
     long r = (s * 480 + 479) / 350;
     while (r * 350 / 480 > s) --r;
-    EXPECT_EQ(PixelAt(o.image, 10, s), Eight(ColourOfPaletteValue(static_cast<uint8_t>(r % 16)))) << s;
+    EXPECT_EQ(PixelAt(o.image, 10, s), ExpectedColour(p, static_cast<int>(r % 16), kModeVga, AdapterKind::kEga))
+        << s;
   }
+  // In the header's colours, not the fixed ones palette values 0 ... 15 select.
+  const Rgb colour9 = HeaderColour(p, 9);
+  EXPECT_EQ(PixelAt(o.image, 10, 9 * 350 / 480), colour9);  // row 6 shows image row 9
 }
 
 TEST(Viewer, RowsFromYminKeepTheirNumberWhenTheyFit) {
