@@ -31,8 +31,9 @@ int main(int argc, char** argv) {
   const int status = zdt::RunReader(state, book + "ZDT.TOC", book);
   const double ms =
       std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
-  std::printf("%d PgDn: %.1f ms in all, %.4f ms per key, %d display updates, %d waits, ended in %s\n",
-              n, ms, ms / n, backend.Presents(), backend.BlockingWaits() + backend.TimedWaits(),
-              state.currentFile.c_str());
+  std::printf(
+      "%d PgDn: %.1f ms in all, %.4f ms per key, %d display updates, %d waits, ended in %s\n", n,
+      ms, ms / n, backend.Presents(), backend.BlockingWaits() + backend.TimedWaits(),
+      state.currentFile.c_str());
   return status;
 }

@@ -22,7 +22,8 @@ int RunAndWait(const std::string& program, const std::vector<std::string>& argum
   struct sigaction ignore {};
   ignore.sa_handler = SIG_IGN;
   sigemptyset(&ignore.sa_mask);
-  struct sigaction oldInt {}, oldQuit {};
+  struct sigaction oldInt {
+  }, oldQuit{};
 
   // As system() does: while the child runs, the keyboard's interrupt
   // belongs to it alone.  The child gets the old dispositions back.

@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include "host/headless_backend.h"
-
 #include "reader/core/test_book.h"
 
 namespace zdt {

@@ -5,8 +5,8 @@
 #include "bookformat/markup.h"
 #include "host/basic_text.h"
 #include "host/files.h"
-#include "reader/ui/error_traps.h"
 #include "reader/ui/dialogs.h"
+#include "reader/ui/error_traps.h"
 #include "reader/ui/screen.h"
 
 namespace zdt {
@@ -22,7 +22,8 @@ void AppendHistory(ReaderState& state) {
     out.WriteLine(entry);
     out.Close();
   });
-  if (state.ui.errorFlag == kErrorFlagFailed) MessageBoxHelp(state.ui, "Error writing history file", 9);
+  if (state.ui.errorFlag == kErrorFlagFailed)
+    MessageBoxHelp(state.ui, "Error writing history file", 9);
 }
 
 }  // namespace zdt

@@ -55,12 +55,18 @@ void BackByMouse(ReaderState& state) {
 // Alt+F, Alt+E, Alt+V, Alt+S, Alt+N, Alt+H open menus 1 ... 6.
 int MenuOfAltKey(int code) {
   switch (code) {
-    case key::kAltF: return 1;
-    case key::kAltE: return 2;
-    case key::kAltV: return 3;
-    case key::kAltS: return 4;
-    case key::kAltN: return 5;
-    case key::kAltH: return 6;
+    case key::kAltF:
+      return 1;
+    case key::kAltE:
+      return 2;
+    case key::kAltV:
+      return 3;
+    case key::kAltS:
+      return 4;
+    case key::kAltN:
+      return 5;
+    case key::kAltH:
+      return 6;
   }
   return 0;
 }

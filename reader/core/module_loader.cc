@@ -8,9 +8,9 @@
 #include "host/files.h"
 #include "host/run_error.h"
 #include "reader/core/hint_line.h"
+#include "reader/core/history.h"
 #include "reader/ui/dialogs.h"
 #include "reader/ui/screen.h"
-#include "reader/core/history.h"
 
 namespace zdt {
 

@@ -2,9 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "host/headless_backend.h"
-
 #include "host/basic_text.h"
+#include "host/headless_backend.h"
 #include "reader/core/book_files.h"
 #include "reader/core/test_book.h"
 
@@ -34,8 +33,9 @@ class LoadModuleTest : public ::testing::Test {
 };
 
 TEST_F(LoadModuleTest, StoresTheWorkedExampleAndItsLinkRecord) {
-  book_.WriteLines("ZDT00001.ZDX", {"\x1bTIntro", "first",
-                                    "See " + Link("ZDT00005.ZDX,12", "setting up") + " for details."});
+  book_.WriteLines(
+      "ZDT00001.ZDX",
+      {"\x1bTIntro", "first", "See " + Link("ZDT00005.ZDX,12", "setting up") + " for details."});
   EXPECT_EQ(Load("ZDT00001.ZDX"), 2);
   EXPECT_EQ(state_.docLines[2], host::PadRight("See \x11setting up\x10 for details.", kLineWidth));
   ASSERT_EQ(state_.linkCount, 1);
@@ -59,9 +59,14 @@ TEST_F(LoadModuleTest, QualifiesTheCallersNameInPlace) {
 
 TEST_F(LoadModuleTest, ScansSeveralLinksAndOddTargets) {
   book_.WriteLines("M.ZDX", {Link("A.ZDX,3", "a") + " and " + Link("b.zdx", "b") + Link(",7", "c") +
-                                 Link("C.ZDX,4,99", "d")});
+                             Link("C.ZDX,4,99", "d")});
   Load("M.ZDX");
-  EXPECT_EQ(Line(1), "\x11" "a\x10 and \x11" "b\x10\x11" "c\x10\x11" "d\x10");
+  EXPECT_EQ(Line(1),
+            "\x11"
+            "a\x10 and \x11"
+            "b\x10\x11"
+            "c\x10\x11"
+            "d\x10");
   ASSERT_EQ(state_.linkCount, 4);
   EXPECT_EQ(state_.linkTable[1].column, 1);
   EXPECT_EQ(state_.linkTable[2].column, 9);
@@ -75,13 +80,17 @@ TEST_F(LoadModuleTest, ScansSeveralLinksAndOddTargets) {
 
 TEST_F(LoadModuleTest, CutsStrayTargetMarksAndEndsOnAStartWithoutTarget) {
   // A 0x16 without a start mark: everything up to it goes.
-  book_.WriteLines("M.ZDX", {"junk\x16 text", "\x16 x \x11" "A.ZDX,1"});
+  book_.WriteLines("M.ZDX", {"junk\x16 text",
+                             "\x16 x \x11"
+                             "A.ZDX,1"});
   Load("M.ZDX");
   EXPECT_EQ(Line(1), " text");
   EXPECT_EQ(state_.linkCount, 0);
   // A start mark with no 0x16 after it while one stands before it: the scan
   // of that line ends and the stray bytes stay.
-  EXPECT_EQ(Line(2), "\x16 x \x11" "A.ZDX,1");
+  EXPECT_EQ(Line(2),
+            "\x16 x \x11"
+            "A.ZDX,1");
 }
 
 TEST_F(LoadModuleTest, HandlesTabsFormFeedsHeadingsAndALoneEscape) {
@@ -97,7 +106,10 @@ TEST_F(LoadModuleTest, HandlesTabsFormFeedsHeadingsAndALoneEscape) {
 }
 
 TEST_F(LoadModuleTest, ObeysControlLines) {
-  book_.WriteLines("M.ZDX", {"\x1bR5", "\x1b" "C4", "\x1bP 3.6", "\x1b?OTHER.HLP", "\x1bLLIST.MFL",
+  book_.WriteLines("M.ZDX", {"\x1bR5",
+                             "\x1b"
+                             "C4",
+                             "\x1bP 3.6", "\x1b?OTHER.HLP", "\x1bLLIST.MFL",
                              "\x1bT  Title with blanks   ", "\x1bZunknown", "text"});
   Load("M.ZDX");
   EXPECT_EQ(state_.textTop, 5);
@@ -116,9 +128,24 @@ TEST_F(LoadModuleTest, IgnoresGeometryOutsideItsRangeAndResetsItForEveryLoad) {
     std::string line;
     int top, rows, left, width;
   } cases[] = {
-      {"\x1bR3", 3, 20, 2, 78},  {"\x1bR10", 3, 20, 2, 78}, {"\x1bR9", 9, 8, 2, 78},
-      {"\x1b" "C30", 3, 20, 2, 78}, {"\x1b" "C0", 3, 20, 2, 78},  {"\x1b" "C0.3", 3, 20, 2, 78},
-      {"\x1b" "C29", 3, 20, 29, 23}, {"\x1b" "C1", 3, 20, 1, 79},
+      {"\x1bR3", 3, 20, 2, 78},
+      {"\x1bR10", 3, 20, 2, 78},
+      {"\x1bR9", 9, 8, 2, 78},
+      {"\x1b"
+       "C30",
+       3, 20, 2, 78},
+      {"\x1b"
+       "C0",
+       3, 20, 2, 78},
+      {"\x1b"
+       "C0.3",
+       3, 20, 2, 78},
+      {"\x1b"
+       "C29",
+       3, 20, 29, 23},
+      {"\x1b"
+       "C1",
+       3, 20, 1, 79},
   };
   int n = 0;
   for (const Case& c : cases) {
@@ -134,7 +161,11 @@ TEST_F(LoadModuleTest, IgnoresGeometryOutsideItsRangeAndResetsItForEveryLoad) {
 
 TEST_F(LoadModuleTest, KeepsTheFirstFiveOfSevenAboutLines) {
   std::vector<std::string> lines;
-  for (int i = 1; i <= 7; ++i) lines.push_back("\x1b" "AAbout " + std::to_string(i));
+  for (int i = 1; i <= 7; ++i)
+    lines.push_back(
+        "\x1b"
+        "AAbout " +
+        std::to_string(i));
   lines.push_back("text");
   book_.WriteLines("M.ZDX", lines);
   state_.aboutCount = 3;
@@ -159,8 +190,10 @@ TEST_F(LoadModuleTest, MovesTheWorkFilesWithATempDirectoryLine) {
 }
 
 TEST_F(LoadModuleTest, ResolvesLinksAgainstALinkDirectory) {
-  book_.WriteLines("M.ZDX", {Link("A.ZDX", "before"), "\x1b" "D pics", Link("P.PCX,1", "pic"),
-                             Link("{ZDT}BKM.TMP", "marks")});
+  book_.WriteLines("M.ZDX", {Link("A.ZDX", "before"),
+                             "\x1b"
+                             "D pics",
+                             Link("P.PCX,1", "pic"), Link("{ZDT}BKM.TMP", "marks")});
   Load("M.ZDX");
   ASSERT_EQ(state_.linkCount, 3);
   EXPECT_EQ(state_.linkTable[1].target, "A.ZDX");
@@ -169,7 +202,9 @@ TEST_F(LoadModuleTest, ResolvesLinksAgainstALinkDirectory) {
 }
 
 TEST_F(LoadModuleTest, ShowsTenBlankLinesForAModuleOfOnlyControlLines) {
-  book_.WriteLines("M.ZDX", {"\x1bTOnly control", "\x1b" "A about"});
+  book_.WriteLines("M.ZDX", {"\x1bTOnly control",
+                             "\x1b"
+                             "A about"});
   EXPECT_EQ(Load("M.ZDX"), 10);
   EXPECT_EQ(state_.linkCount, 0);
   for (int i = 1; i <= 10; ++i) {
@@ -181,7 +216,8 @@ TEST_F(LoadModuleTest, ShowsTenBlankLinesForAModuleOfOnlyControlLines) {
 
 TEST_F(LoadModuleTest, ReadsAtMost1024LinesAnd1024Links) {
   std::vector<std::string> lines;
-  for (int i = 1; i <= 1025; ++i) lines.push_back("line " + std::to_string(i) + Link("A.ZDX,1", "x"));
+  for (int i = 1; i <= 1025; ++i)
+    lines.push_back("line " + std::to_string(i) + Link("A.ZDX,1", "x"));
   book_.WriteLines("M.ZDX", lines);
   EXPECT_EQ(Load("M.ZDX"), 1024);
   EXPECT_EQ(state_.linkCount, 1024);
@@ -234,8 +270,9 @@ TEST_F(LoadModuleTest, AppendsEveryLoadToTheHistoryButNotTheHistoryItself) {
 
 TEST_F(LoadModuleTest, SurvivesArbitraryBytes) {
   // Lines built mostly from the bytes that mean something to the loader.
-  const char alphabet[] = {'\x11', '\x16', '\x10', '\x1b', '\x18', '\t', '\f', ',', 'R', 'C', 'T',
-                           'A', 'D', 'P', '1', '9', '-', '.', ' ', 'x', '\0', '\xff', '\r', '\n'};
+  const char alphabet[] = {'\x11', '\x16', '\x10', '\x1b', '\x18', '\t',   '\f', ',',
+                           'R',    'C',    'T',    'A',    'D',    'P',    '1',  '9',
+                           '-',    '.',    ' ',    'x',    '\0',   '\xff', '\r', '\n'};
   unsigned seed = 12345;
   auto next = [&] { return seed = seed * 1103515245u + 12345u, (seed >> 16) & 0x7fff; };
   for (int file = 0; file < 200; ++file) {
@@ -280,7 +317,9 @@ TEST(QualifyFileName, MapsWorkFilesAndTheHelpBookAndAvoidsDoublingTheBookDirecto
 
 TEST(StripMarkup, RemovesMarksAndRawTargets) {
   EXPECT_EQ(StripMarkup("See \x11setting up\x10 now"), "See setting up now");
-  EXPECT_EQ(StripMarkup("See \x11ZDT00005.ZDX,12\x16setting up\x10 and \x11" "A,1\x16" "b\x10."),
+  EXPECT_EQ(StripMarkup("See \x11ZDT00005.ZDX,12\x16setting up\x10 and \x11"
+                        "A,1\x16"
+                        "b\x10."),
             "See setting up and b.");
   EXPECT_EQ(StripMarkup("no marks"), "no marks");
   EXPECT_EQ(StripMarkup("\x10\x10x\x11"), "x");

@@ -9,8 +9,8 @@
 #include "reader/core/hint_line.h"
 #include "reader/core/module_loader.h"
 #include "reader/ui/dialogs.h"
-#include "reader/ui/screen.h"
 #include "reader/ui/launching.h"
+#include "reader/ui/screen.h"
 #include "reader/ui/text_viewer.h"
 
 namespace zdt {

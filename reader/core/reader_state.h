@@ -62,7 +62,7 @@ struct MenuTitle {
 };
 
 struct MenuEntry {
-  std::string text;       // kMenuEntryWidth bytes; all blanks: a separator
+  std::string text;  // kMenuEntryWidth bytes; all blanks: a separator
   char hotLetter = ' ';
   int code = 0;
   int enabled = 0;

@@ -1,9 +1,8 @@
 // Whole reader sessions on the headless display: a small book written byte
 // for byte, commands dispatched as the main loop would, the screen and the
 // work files checked afterwards.
-#include <sys/stat.h>
-
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include "host/basic_text.h"
 #include "host/headless_backend.h"
@@ -29,11 +28,15 @@ std::string Listed(const std::string& name) { return host::PadRight(name, 72); }
 class Session : public ::testing::Test {
  protected:
   Session() : temp_("TEMP", nullptr), zdt_("ZDT", nullptr), zdk_("ZDK", nullptr) {
-    book_.WriteLines("ZDT.TOC", {"\x1bTTest Book", "\x1b" "AFirst about line", "\x1b" "ASecond",
-                                 host::Space(29) + "Table of contents", "",
-                                 Link("ZDT00001.ZDX,1", " Chapter A"),
-                                 Link("ZDT00002.ZDX,3", " Chapter B"),
-                                 "See " + Link("ZDT00005.ZDX,12", "setting up") + " for details."});
+    book_.WriteLines(
+        "ZDT.TOC", {"\x1bTTest Book",
+                    "\x1b"
+                    "AFirst about line",
+                    "\x1b"
+                    "ASecond",
+                    host::Space(29) + "Table of contents", "", Link("ZDT00001.ZDX,1", " Chapter A"),
+                    Link("ZDT00002.ZDX,3", " Chapter B"),
+                    "See " + Link("ZDT00005.ZDX,12", "setting up") + " for details."});
     std::vector<std::string> a = {"\x1bTChapter A", Link("ZDT00002.ZDX,1", "to B") + " text"};
     for (int i = 2; i <= 30; ++i) a.push_back("A line " + std::to_string(i));
     book_.WriteLines("ZDT00001.ZDX", a);
@@ -78,7 +81,8 @@ TEST_F(Session, StartsOnTheContentsUnderTheMenuBar) {
   EXPECT_EQ(state_.currentFile, File("ZDT.TOC"));
   EXPECT_EQ(state_.mainFile, File("ZDT.TOC"));
   EXPECT_EQ(Row(1), host::PadRight(" File    Edit     View     Search      Navigate     Help", 80));
-  EXPECT_EQ(Row(2), "\xC9" + host::RepeatChar(33, '\xCD') + " Test Book " + host::RepeatChar(34, '\xCD') + "\xBB");
+  EXPECT_EQ(Row(2), "\xC9" + host::RepeatChar(33, '\xCD') + " Test Book " +
+                        host::RepeatChar(34, '\xCD') + "\xBB");
   EXPECT_EQ(Row(3), "\xBA" + host::PadRight(host::Space(29) + "Table of contents", 78) + "\x18");
   EXPECT_EQ(Row(25), host::PadRight("Hint: place cursor on a hypertext link and press enter", 80));
   EXPECT_EQ(Cell(5, 2).byte, 0x11);
@@ -106,7 +110,9 @@ TEST_F(Session, FollowsTheWorkedExampleToLine12AndComesBack) {
   EXPECT_EQ(state_.currentFile, File("ZDT00005.ZDX"));
   EXPECT_EQ(state_.topLine, 12);
   EXPECT_EQ(state_.cursorLine, 12);
-  EXPECT_EQ(state_.ui.screen.Text(3, 1, 14), "\xBA" "Five line 12 ");
+  EXPECT_EQ(state_.ui.screen.Text(3, 1, 14),
+            "\xBA"
+            "Five line 12 ");
   EXPECT_EQ(host::RTrim(Row(25)), "HINT: Press Escape to go back");
   EXPECT_EQ(state_.backDepth, 1);
   Do(key::kEsc);
@@ -208,8 +214,8 @@ TEST_F(Session, TopReturnsToTheFirstPlaceAfterThreeLinks) {
 
 TEST_F(Session, ContentsDoNotPushSoEscReturnsBeforeTheLastLink) {
   ASSERT_TRUE(Start());
-  Follow(3, 1);   // contents -> A
-  Follow(1, 1);   // A -> B
+  Follow(3, 1);  // contents -> A
+  Follow(1, 1);  // A -> B
   Do(key::kAltC);
   EXPECT_EQ(state_.currentFile, File("ZDT.TOC"));
   const std::string history = book_.Read("{ZDT}HST.TMP");
@@ -270,7 +276,11 @@ TEST_F(Session, HopsBetweenLinksWithTabAndDefersTheRepaint) {
 
 TEST_F(Session, ShowsAnAboutBoxWithFiveOfSevenLinesAndWaitsForOk) {
   std::vector<std::string> lines = {"\x1bTAbout test"};
-  for (int i = 1; i <= 7; ++i) lines.push_back("\x1b" "Aline " + std::to_string(i));
+  for (int i = 1; i <= 7; ++i)
+    lines.push_back(
+        "\x1b"
+        "Aline " +
+        std::to_string(i));
   lines.push_back("text");
   book_.WriteLines("ZDT.TOC", lines);
   ASSERT_TRUE(Start());
@@ -304,7 +314,10 @@ TEST_F(Session, PlacesTheOkButtonOfThreeAboutLinesOnRow18) {
 }
 
 TEST_F(Session, DrawsTheWindowWhereRowAndColumnLinesPutIt) {
-  book_.WriteLines("ZDT00001.ZDX", {"\x1bR5", "\x1b" "C4", "\x1bTSmall", "one", "two"});
+  book_.WriteLines("ZDT00001.ZDX", {"\x1bR5",
+                                    "\x1b"
+                                    "C4",
+                                    "\x1bTSmall", "one", "two"});
   ASSERT_TRUE(Start());
   Follow(3, 1);
   EXPECT_EQ(state_.textTop, 5);
@@ -499,8 +512,8 @@ TEST_F(Session, TogglesInsertBeepsOnCutAndIgnoresTypingOutsideTheNotepad) {
   EXPECT_EQ(backend_.Beeps(), 1);
   EXPECT_TRUE(state_.selectionActive);
   const std::string before = Row(5);
-  for (int code : {int{'a'}, 8, 25, 583, 3, 6, 7, 19, 561, 904, 909, 1004, 1008, 1016, 1018, 1090, 593, 1093,
-                   903, 1082, 1024, 1027, 1})
+  for (int code : {int{'a'}, 8,    25,   583,  3,   6,    7,   19,   561,  904,  909, 1004,
+                   1008,     1016, 1018, 1090, 593, 1093, 903, 1082, 1024, 1027, 1})
     Do(code);
   EXPECT_EQ(state_.currentFile, File("ZDT.TOC"));
   EXPECT_EQ(Row(5), before);
@@ -540,13 +553,16 @@ TEST_F(Session, ShowsPopUpHelpForAMenuEntryAndReturnsToTheMenu) {
 
 // A program that records its arguments, one per line, in the file ARGS.
 void WriteRecorder(const TempBook& book, const std::string& name, const std::string& marker) {
-  book.Write(name, "#!/bin/sh\nfor a in \"$@\"; do echo \"$a\"; done > '" + book.Path(marker) + "'\n");
+  book.Write(name,
+             "#!/bin/sh\nfor a in \"$@\"; do echo \"$a\"; done > '" + book.Path(marker) + "'\n");
   chmod(book.Path(name).c_str(), 0755);
 }
 
 TEST_F(Session, ShowsAPictureWithTheViewerAndTheFullPath) {
   book_.Write("pics/photo.pcx", "not really");
-  book_.WriteLines("ZDT00001.ZDX", {"\x1b" "D pics", Link("PHOTO.PCX", "picture")});
+  book_.WriteLines("ZDT00001.ZDX", {"\x1b"
+                                    "D pics",
+                                    Link("PHOTO.PCX", "picture")});
   WriteRecorder(book_, "zdtp", "ARGS");
   ASSERT_TRUE(Start());
   Follow(3, 1);

@@ -53,7 +53,8 @@ void ViewPicture(ReaderState& state, const std::string& name) {
   state.ui.mousePresent = common::MouseReset(state.ui.Mouse());
   // Without a shell nothing else would say why no picture appeared.
   if (status == kCouldNotExecute || status < 0)
-    PutHint(state.ui, "Hint: the picture viewer (" + state.programDir + "zdtp) could not be started");
+    PutHint(state.ui,
+            "Hint: the picture viewer (" + state.programDir + "zdtp) could not be started");
 }
 
 }  // namespace zdt

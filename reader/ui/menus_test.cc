@@ -16,7 +16,8 @@ class MenuTest : public ::testing::Test {
     StartScreen(state_.ui);
     BuildMenuTable(state_);
     state_.lineCount = 30;
-    for (int i = 1; i <= 30; ++i) state_.docLines[i] = host::PadRight("line " + std::to_string(i), 90);
+    for (int i = 1; i <= 30; ++i)
+      state_.docLines[i] = host::PadRight("line " + std::to_string(i), 90);
     state_.moduleTitle = "Doc";
     DrawMenuBar(state_);
     DrawTextFrame(state_);
@@ -40,7 +41,7 @@ TEST_F(MenuTest, BuildsTheTableOfEveryMenu) {
   struct Title {
     const char* text;
     int column, width, count;
-  } titles[] = {{"File", 2, 16, 6},  {"Edit", 10, 22, 6},     {"View", 19, 22, 8},
+  } titles[] = {{"File", 2, 16, 6},    {"Edit", 10, 22, 6},     {"View", 19, 22, 8},
                 {"Search", 28, 20, 4}, {"Navigate", 40, 18, 7}, {"Help", 53, 10, 2}};
   for (int m = 1; m <= 6; ++m) {
     const MenuTitle& t = state_.menuTitles[m];
@@ -102,7 +103,9 @@ TEST_F(MenuTest, DrawsTheOpenBoxWithHotLetters) {
   EXPECT_EQ(state_.ui.screen.Text(2, 40, 20), "\xDA" + host::RepeatChar(18, '\xC4') + "\xBF");
   EXPECT_EQ(state_.ui.screen.Text(7, 40, 20), "\xC3" + host::RepeatChar(18, '\xC4') + "\xB4");
   EXPECT_EQ(state_.ui.screen.Text(10, 40, 20), "\xC0" + host::RepeatChar(18, '\xC4') + "\xD9");
-  EXPECT_EQ(state_.ui.screen.Text(5, 40, 20), "\xB3" "Prev Reference  F7\xB3");
+  EXPECT_EQ(state_.ui.screen.Text(5, 40, 20),
+            "\xB3"
+            "Prev Reference  F7\xB3");
   // "Prev Reference  F7": the hot letter r is the r of Prev, column 42.
   EXPECT_EQ(Cell(5, 42).byte, 'r');
   EXPECT_EQ(Cell(5, 42).attribute, host::MakeAttribute(15, kSelectBack));

@@ -38,7 +38,8 @@ void DrawTextFrame(ReaderState& state) {
   CursorOff(ui);
   // A window of another size leaves the old frame and text outside the new
   // one: rows 2 to 24 get the start-up colours back first.
-  if (state.frameTop != 0 && (state.frameTop != state.textTop || state.frameLeft != state.textLeft)) {
+  if (state.frameTop != 0 &&
+      (state.frameTop != state.textTop || state.frameLeft != state.textLeft)) {
     for (int row = 2; row <= 24; ++row) WriteAt(ui, row, 1, host::Space(80), 7, 0);
     state.thumbRow = 0;
   }
@@ -47,14 +48,15 @@ void DrawTextFrame(ReaderState& state) {
   const int left = state.textLeft - 1;
   const int right = RightFrameColumn(state);
   const int last = LastWindowRow(state);
-  for (int row = state.textTop; row <= last; ++row) PutAt(ui, row, left, kFrameVertical, kTextFore, kTextBack);
+  for (int row = state.textTop; row <= last; ++row)
+    PutAt(ui, row, left, kFrameVertical, kTextFore, kTextBack);
   PutAt(ui, state.textTop, right, kArrowUp, kTextFore, kTextBack);
   for (int row = state.textTop + 1; row <= last - 1; ++row)
     PutAt(ui, row, right, kScrollTrack, kTextFore, kTextBack);
   PutAt(ui, last, right, kArrowDown, kTextFore, kTextBack);
   const std::string rule = host::RepeatChar(state.textWidth, kFrameHorizontal);
-  WriteAt(ui, last + 1, left, std::string(1, kFrameBottomLeft) + rule + kFrameBottomRight, kTextFore,
-          kTextBack);
+  WriteAt(ui, last + 1, left, std::string(1, kFrameBottomLeft) + rule + kFrameBottomRight,
+          kTextFore, kTextBack);
   WriteAt(ui, state.textTop - 1, left, std::string(1, kFrameTopLeft) + rule + kFrameTopRight,
           kTextFore, kTextBack);
   const std::string title = ShownTitle(state);
@@ -65,7 +67,8 @@ void DrawTextFrame(ReaderState& state) {
 void ScrollTextWindow(ReaderState& state, int delta) {
   HidePointer(state.ui);
   state.topLine += delta;
-  if (state.topLine > state.lineCount - state.textRows) state.topLine = state.lineCount - state.textRows;
+  if (state.topLine > state.lineCount - state.textRows)
+    state.topLine = state.lineCount - state.textRows;
   if (state.topLine < 1) state.topLine = 1;
   state.bottomLine = std::min(state.topLine + state.textRows, state.lineCount);
   if (state.selectionActive) {
