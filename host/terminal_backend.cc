@@ -33,10 +33,16 @@ constexpr int kAnsiOfDos[8] = {0, 4, 2, 6, 1, 5, 3, 7};
 
 constexpr const char* kMouseOn = "\x1b[?1000h\x1b[?1002h\x1b[?1006h";
 constexpr const char* kMouseOff = "\x1b[?1006l\x1b[?1002l\x1b[?1000l";
-// DECSCUSR: 1 blinking block, 3 blinking underline, 0 the terminal's own.
-constexpr const char* kCursorBlock = "\x1b[1 q";
-constexpr const char* kCursorLow = "\x1b[3 q";
-constexpr const char* kCursorDefault = "\x1b[0 q";
+// Cursor shapes.  DECSCUSR (xterm and most others): 1 blinking block, 3
+// blinking underline, 0 the terminal's own.  The Linux console has its own
+// form: 6 a full block, 3 the lower third, 0 its default.
+struct CursorShapes {
+  const char* block;
+  const char* low;
+  const char* normal;
+};
+constexpr CursorShapes kDecCursors = {"\x1b[1 q", "\x1b[3 q", "\x1b[0 q"};
+constexpr CursorShapes kLinuxCursors = {"\x1b[?6c", "\x1b[?3c", "\x1b[?0c"};
 
 std::string Capability(const char* name) {
   char* value = tigetstr(const_cast<char*>(name));
@@ -66,6 +72,7 @@ struct TerminalBackend::Impl {
   bool closed = false;
   bool suspended = false;
   bool mouse = false;
+  CursorShapes cursors = kDecCursors;
   // Colours: 16 foregrounds of their own, or 8 with bold for the bright ones.
   bool colours = false;
   bool sixteen = false;
@@ -140,9 +147,10 @@ std::unique_ptr<TerminalBackend> OpenTerminalBackend(std::string& error) {
       }
   }
 
+  if (GetEnvironment("TERM").rfind("linux", 0) == 0) t.cursors = kLinuxCursors;
   t.mouse = GetEnvironment("ZDT_MOUSE") != "0" && !Capability("kmous").empty();
   backend->Mouse().SetEnabled(t.mouse);
-  t.modes.restoreBytes = std::string(t.mouse ? kMouseOff : "") + kCursorDefault +
+  t.modes.restoreBytes = std::string(t.mouse ? kMouseOff : "") + t.cursors.normal +
                          Capability("cnorm") + Capability("sgr0") + Capability("rmcup");
   t.modes.enterBytes = Capability("smcup") + (t.mouse ? kMouseOn : "");
   HoldTerminal(t.modes);
@@ -163,7 +171,7 @@ void TerminalBackend::Suspend() {
   Impl& t = *impl_;
   if (t.closed || t.suspended) return;
   if (t.mouse) WriteRaw(kMouseOff);
-  WriteRaw(kCursorDefault);
+  WriteRaw(t.cursors.normal);
   def_prog_mode();
   endwin();
   ReleaseTerminal(true);
@@ -195,7 +203,7 @@ void TerminalBackend::Close() {
     if (t.mouse) WriteRaw(kMouseOff);
     curs_set(1);
     endwin();
-    WriteRaw(kCursorDefault);
+    WriteRaw(t.cursors.normal);
   }
   ReleaseTerminal(false);
   tcsetattr(STDIN_FILENO, TCSADRAIN, &t.modes.original);
@@ -274,7 +282,7 @@ void TerminalBackend::Show(const ScreenModel& screen) {
   if (cursor.visible &&
       (!t.cursorShapeSent || cursor.startLine != t.shownCursor.startLine ||
        cursor.endLine != t.shownCursor.endLine)) {
-    WriteRaw(cursor.startLine >= 4 ? kCursorLow : kCursorBlock);
+    WriteRaw(cursor.startLine >= 4 ? t.cursors.low : t.cursors.block);
     t.cursorShapeSent = true;
   }
   t.shownCursor = cursor;

@@ -6,7 +6,8 @@
 // terminal's (DOS 1 blue is its 4, DOS 4 red its 1, ...; 8-15 as bright
 // colours, or bold where the terminal has only eight); only cells that differ
 // from what the terminal shows are written; the cursor's shape by DECSCUSR
-// (a low block for scan lines 5-7, a full block for 0-7).  A terminal
+// (a low block for scan lines 5-7, a full block for 0-7; the Linux console
+// by its own codes).  A terminal
 // smaller than 80 x 25 shows a one-line request to enlarge it until it is
 // large enough; a resize repaints everything.
 //

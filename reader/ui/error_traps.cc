@@ -55,6 +55,7 @@ void ShowCriticalErrorScreen(UiContext& ui, int failureCode, int line) {
 
 void CriticalErrorTrap(UiContext& ui, int failureCode, int line) {
   std::vector<std::string> lines = CriticalErrorLines(ui, failureCode, line);
+  ui.backend.Resume();  // a failure while a child program had the terminal
   ShowCriticalErrorScreen(ui, failureCode, line);
   ui.backend.Close();
   // The full-screen display is gone with the terminal's alternate screen;
