@@ -20,8 +20,7 @@ HeadlessBackend& HeadlessBackend::Key(int ascii, int scan, bool shift) {
 }
 
 HeadlessBackend& HeadlessBackend::Code(int code) {
-  if (code >= 1000)
-    return Key(0, code - 1000, true);
+  if (code >= 1000) return Key(0, code - 1000, true);
   if (code >= 500) return Key(0, code - 500, false);
   return Key(code);
 }

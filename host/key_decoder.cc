@@ -14,8 +14,29 @@ namespace {
 // The keys that come as escape sequences, and their scan codes plain, with
 // Shift, with Ctrl and with Alt.
 enum BaseKey {
-  kUp, kDown, kRight, kLeft, kHome, kEnd, kPgUp, kPgDn, kIns, kDel,
-  kF1, kF2, kF3, kF4, kF5, kF6, kF7, kF8, kF9, kF10, kF11, kF12, kNone
+  kUp,
+  kDown,
+  kRight,
+  kLeft,
+  kHome,
+  kEnd,
+  kPgUp,
+  kPgDn,
+  kIns,
+  kDel,
+  kF1,
+  kF2,
+  kF3,
+  kF4,
+  kF5,
+  kF6,
+  kF7,
+  kF8,
+  kF9,
+  kF10,
+  kF11,
+  kF12,
+  kNone
 };
 
 struct ScanCodes {
@@ -23,28 +44,28 @@ struct ScanCodes {
 };
 
 constexpr std::array<ScanCodes, kNone> kScan = {{
-    {72, 72, 141, 152},   // Up
-    {80, 80, 145, 160},   // Down
-    {77, 77, 116, 157},   // Right
-    {75, 75, 115, 155},   // Left
-    {71, 71, 119, 151},   // Home
-    {79, 79, 117, 159},   // End
-    {73, 73, 132, 153},   // PgUp
-    {81, 81, 118, 161},   // PgDn
-    {82, 82, 146, 162},   // Ins
-    {83, 83, 147, 163},   // Del
-    {59, 84, 94, 104},    // F1
-    {60, 85, 95, 105},    // F2
-    {61, 86, 96, 106},    // F3
-    {62, 87, 97, 107},    // F4
-    {63, 88, 98, 108},    // F5
-    {64, 89, 99, 109},    // F6
-    {65, 90, 100, 110},   // F7
-    {66, 91, 101, 111},   // F8
-    {67, 92, 102, 112},   // F9
-    {68, 93, 103, 113},   // F10
-    {133, 135, 137, 139}, // F11
-    {134, 136, 138, 140}, // F12
+    {72, 72, 141, 152},    // Up
+    {80, 80, 145, 160},    // Down
+    {77, 77, 116, 157},    // Right
+    {75, 75, 115, 155},    // Left
+    {71, 71, 119, 151},    // Home
+    {79, 79, 117, 159},    // End
+    {73, 73, 132, 153},    // PgUp
+    {81, 81, 118, 161},    // PgDn
+    {82, 82, 146, 162},    // Ins
+    {83, 83, 147, 163},    // Del
+    {59, 84, 94, 104},     // F1
+    {60, 85, 95, 105},     // F2
+    {61, 86, 96, 106},     // F3
+    {62, 87, 97, 107},     // F4
+    {63, 88, 98, 108},     // F5
+    {64, 89, 99, 109},     // F6
+    {65, 90, 100, 110},    // F7
+    {66, 91, 101, 111},    // F8
+    {67, 92, 102, 112},    // F9
+    {68, 93, 103, 113},    // F10
+    {133, 135, 137, 139},  // F11
+    {134, 136, 138, 140},  // F12
 }};
 
 // Modifier bits as xterm numbers them (its parameter minus one).
@@ -86,56 +107,97 @@ DecodeStep Incomplete(bool atEnd) {
 
 BaseKey TildeKey(int code) {
   switch (code) {
-    case 1: case 7: return kHome;
-    case 2: return kIns;
-    case 3: return kDel;
-    case 4: case 8: return kEnd;
-    case 5: return kPgUp;
-    case 6: return kPgDn;
-    case 11: return kF1;
-    case 12: return kF2;
-    case 13: return kF3;
-    case 14: return kF4;
-    case 15: return kF5;
-    case 17: return kF6;
-    case 18: return kF7;
-    case 19: return kF8;
-    case 20: return kF9;
-    case 21: return kF10;
-    case 23: return kF11;
-    case 24: return kF12;
-    default: return kNone;
+    case 1:
+    case 7:
+      return kHome;
+    case 2:
+      return kIns;
+    case 3:
+      return kDel;
+    case 4:
+    case 8:
+      return kEnd;
+    case 5:
+      return kPgUp;
+    case 6:
+      return kPgDn;
+    case 11:
+      return kF1;
+    case 12:
+      return kF2;
+    case 13:
+      return kF3;
+    case 14:
+      return kF4;
+    case 15:
+      return kF5;
+    case 17:
+      return kF6;
+    case 18:
+      return kF7;
+    case 19:
+      return kF8;
+    case 20:
+      return kF9;
+    case 21:
+      return kF10;
+    case 23:
+      return kF11;
+    case 24:
+      return kF12;
+    default:
+      return kNone;
   }
 }
 
 // The Linux console and rxvt send Shift+F3 ... Shift+F10 as F13 ... F20.
 BaseKey ShiftedTildeKey(int code) {
   switch (code) {
-    case 25: return kF3;
-    case 26: return kF4;
-    case 28: return kF5;
-    case 29: return kF6;
-    case 31: return kF7;
-    case 32: return kF8;
-    case 33: return kF9;
-    case 34: return kF10;
-    default: return kNone;
+    case 25:
+      return kF3;
+    case 26:
+      return kF4;
+    case 28:
+      return kF5;
+    case 29:
+      return kF6;
+    case 31:
+      return kF7;
+    case 32:
+      return kF8;
+    case 33:
+      return kF9;
+    case 34:
+      return kF10;
+    default:
+      return kNone;
   }
 }
 
 BaseKey LetterKey(char final) {
   switch (final) {
-    case 'A': return kUp;
-    case 'B': return kDown;
-    case 'C': return kRight;
-    case 'D': return kLeft;
-    case 'H': return kHome;
-    case 'F': return kEnd;
-    case 'P': return kF1;
-    case 'Q': return kF2;
-    case 'R': return kF3;
-    case 'S': return kF4;
-    default: return kNone;
+    case 'A':
+      return kUp;
+    case 'B':
+      return kDown;
+    case 'C':
+      return kRight;
+    case 'D':
+      return kLeft;
+    case 'H':
+      return kHome;
+    case 'F':
+      return kEnd;
+    case 'P':
+      return kF1;
+    case 'Q':
+      return kF2;
+    case 'R':
+      return kF3;
+    case 'S':
+      return kF4;
+    default:
+      return kNone;
   }
 }
 
@@ -225,16 +287,23 @@ DecodeStep DecodeCsi(std::string_view bytes, bool atEnd) {
     if (p.size() < 3) return Accept(consumed, std::nullopt);
     return Accept(consumed, MouseEvent(p[0], p[1], p[2], fin == 'm'));
   }
-  if (!params.empty() && (params[0] < '0' || params[0] > ';')) return Accept(consumed, std::nullopt);
+  if (!params.empty() && (params[0] < '0' || params[0] > ';'))
+    return Accept(consumed, std::nullopt);
   std::vector<int> p = Parameters(params);
   int modifiers = p.size() >= 2 ? XtermModifiers(p[1]) : 0;
 
   switch (fin) {
     case 'Z':
       return Accept(consumed, InputEvent::Key(0, 15, true));
-    case 'a': case 'b': case 'c': case 'd':  // rxvt Shift+arrows
+    case 'a':
+    case 'b':
+    case 'c':
+    case 'd':  // rxvt Shift+arrows
       return Accept(consumed, Extended(LetterKey(static_cast<char>(fin - 'a' + 'A')), kShiftBit));
-    case '~': case '$': case '^': case '@': {
+    case '~':
+    case '$':
+    case '^':
+    case '@': {
       if (fin == '$') modifiers |= kShiftBit;
       if (fin == '^') modifiers |= kCtrlBit;
       if (fin == '@') modifiers |= kCtrlBit | kShiftBit;
@@ -267,7 +336,7 @@ DecodeStep DecodeSs3(std::string_view bytes, bool atEnd) {
   size_t consumed = i + 1;
   if (c >= 'a' && c <= 'd')  // rxvt Ctrl+arrows
     return Accept(consumed, Extended(LetterKey(static_cast<char>(c - 'a' + 'A')), kCtrlBit));
-  if (c == 'M') return Accept(consumed, InputEvent::Key(13));  // keypad Enter
+  if (c == 'M') return Accept(consumed, InputEvent::Key(13));      // keypad Enter
   static constexpr std::string_view kKeypad = "*+,-./0123456789";  // j ... y
   if (c >= 'j' && c <= 'y') return Accept(consumed, InputEvent::Key(kKeypad[c - 'j']));
   if (c == 'X') return Accept(consumed, InputEvent::Key('='));
@@ -279,7 +348,10 @@ DecodeStep DecodeSs3(std::string_view bytes, bool atEnd) {
 // Pre: bytes[0] >= 0x80.
 DecodeStep DecodeUtf8(std::string_view bytes, bool atEnd) {
   unsigned char lead = static_cast<unsigned char>(bytes[0]);
-  size_t length = lead >= 0xF0 && lead <= 0xF4 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC2 && lead < 0xE0 ? 2 : 0;
+  size_t length = lead >= 0xF0 && lead <= 0xF4  ? 4
+                  : lead >= 0xE0                ? 3
+                  : lead >= 0xC2 && lead < 0xE0 ? 2
+                                                : 0;
   if (lead > 0xF4) length = 0;
   if (length == 0) return Accept(1, std::nullopt);
   char32_t cp = lead & (0x7F >> length);

@@ -141,17 +141,50 @@ TEST(KeyDecoder, ShouldReadEveryKeyOfXtermAndTheLinuxConsole) {
       {"keypad Enter", "\x1bOM", 13},
       {"keypad 5", "\x1bOu", '5'},
       // Alt+letter as ESC and the letter
-      {"Alt+F", "\x1b" "f", 533},
-      {"Alt+F (capital)", "\x1b" "F", 533},
-      {"Alt+E", "\x1b" "e", 518},
-      {"Alt+V", "\x1b" "v", 547},
-      {"Alt+S", "\x1b" "s", 531},
-      {"Alt+N", "\x1b" "n", 549},
-      {"Alt+H", "\x1b" "h", 535},
-      {"Alt+C", "\x1b" "c", 546},
-      {"Alt+Q", "\x1b" "q", 516},
-      {"Alt+M", "\x1b" "m", 550},
-      {"Alt+1", "\x1b" "1", 620},
+      {"Alt+F",
+       "\x1b"
+       "f",
+       533},
+      {"Alt+F (capital)",
+       "\x1b"
+       "F",
+       533},
+      {"Alt+E",
+       "\x1b"
+       "e",
+       518},
+      {"Alt+V",
+       "\x1b"
+       "v",
+       547},
+      {"Alt+S",
+       "\x1b"
+       "s",
+       531},
+      {"Alt+N",
+       "\x1b"
+       "n",
+       549},
+      {"Alt+H",
+       "\x1b"
+       "h",
+       535},
+      {"Alt+C",
+       "\x1b"
+       "c",
+       546},
+      {"Alt+Q",
+       "\x1b"
+       "q",
+       516},
+      {"Alt+M",
+       "\x1b"
+       "m",
+       550},
+      {"Alt+1",
+       "\x1b"
+       "1",
+       620},
       {"Alt+Enter (no Alt code)", "\x1b\r", 13},
       // typed Unicode to code page 437
       {"e acute", "\xc3\xa9", 0x82},
@@ -211,10 +244,10 @@ TEST(KeyDecoder, ShouldReadMouseReportsInSgrAndX10Form) {
   const std::vector<MouseCase> cases = {
       {"\x1b[<0;10;5M", InputEvent::Mouse(MouseAction::kPress, 0, 5, 10)},
       {"\x1b[<0;10;5m", InputEvent::Mouse(MouseAction::kRelease, 0, 5, 10)},
-      {"\x1b[<2;1;1M", InputEvent::Mouse(MouseAction::kPress, 1, 1, 1)},  // right
+      {"\x1b[<2;1;1M", InputEvent::Mouse(MouseAction::kPress, 1, 1, 1)},      // right
       {"\x1b[<1;80;25M", InputEvent::Mouse(MouseAction::kPress, 2, 25, 80)},  // middle
       {"\x1b[<32;12;7M", InputEvent::Mouse(MouseAction::kMotion, 0, 7, 12)},
-      {"\x1b[<4;3;3M", InputEvent::Mouse(MouseAction::kPress, 0, 3, 3)},  // with Shift
+      {"\x1b[<4;3;3M", InputEvent::Mouse(MouseAction::kPress, 0, 3, 3)},       // with Shift
       {"\x1b[<0;200;90M", InputEvent::Mouse(MouseAction::kPress, 0, 25, 80)},  // clamped
       {"\x1b[M !!", InputEvent::Mouse(MouseAction::kPress, 0, 1, 1)},
       {"\x1b[M\"*%", InputEvent::Mouse(MouseAction::kPress, 1, 5, 10)},
@@ -235,7 +268,8 @@ TEST(KeyDecoder, ShouldReadMouseReportsInSgrAndX10Form) {
 
 TEST(KeyDecoder, ShouldAlwaysMakeProgressOnArbitraryBytes) {
   // Bytes biased towards the ones sequences are made of.
-  static constexpr char kAlphabet[] = "\x1b[O<;~$^@M0123456789ABCDHFPQRSZabcdmjy\xc3\xa9\xe2\x80\xff\x7f\r";
+  static constexpr char kAlphabet[] =
+      "\x1b[O<;~$^@M0123456789ABCDHFPQRSZabcdmjy\xc3\xa9\xe2\x80\xff\x7f\r";
   unsigned seed = 12345;
   for (int round = 0; round < 20000; ++round) {
     std::string bytes;

@@ -19,7 +19,8 @@ void ScreenModel::Write(int row, int column, std::string_view bytes, int foregro
   for (size_t i = 0; i < bytes.size(); ++i) {
     long c = column + static_cast<long>(i);
     if (c > kScreenColumns) break;
-    if (c >= 1) Put(row, static_cast<int>(c), static_cast<unsigned char>(bytes[i]), foreground, background);
+    if (c >= 1)
+      Put(row, static_cast<int>(c), static_cast<unsigned char>(bytes[i]), foreground, background);
   }
 }
 

@@ -7,9 +7,9 @@
 
 #include <array>
 #include <cerrno>
-#include <csignal>
 #include <chrono>
 #include <clocale>
+#include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -225,8 +225,8 @@ void TerminalBackend::Show(const ScreenModel& screen) {
       t.smallColumns = COLS;
       attrset(A_NORMAL);
       erase();
-      std::string request = "Please enlarge the terminal to 80 x 25 (now " +
-                            std::to_string(COLS) + " x " + std::to_string(LINES) + ")";
+      std::string request = "Please enlarge the terminal to 80 x 25 (now " + std::to_string(COLS) +
+                            " x " + std::to_string(LINES) + ")";
       mvaddnstr(0, 0, request.c_str(), COLS);
       curs_set(0);
       refresh();
@@ -279,9 +279,8 @@ void TerminalBackend::Show(const ScreenModel& screen) {
     curs_set(0);
   }
   refresh();
-  if (cursor.visible &&
-      (!t.cursorShapeSent || cursor.startLine != t.shownCursor.startLine ||
-       cursor.endLine != t.shownCursor.endLine)) {
+  if (cursor.visible && (!t.cursorShapeSent || cursor.startLine != t.shownCursor.startLine ||
+                         cursor.endLine != t.shownCursor.endLine)) {
     WriteRaw(cursor.startLine >= 4 ? t.cursors.low : t.cursors.block);
     t.cursorShapeSent = true;
   }
@@ -293,7 +292,8 @@ void TerminalBackend::Show(const ScreenModel& screen) {
 void TerminalBackend::ReadEvents(int timeoutMs, std::deque<InputEvent>& out) {
   Impl& t = *impl_;
   if (t.closed) return;
-  Clock::time_point deadline = Clock::now() + std::chrono::milliseconds(timeoutMs < 0 ? 0 : timeoutMs);
+  Clock::time_point deadline =
+      Clock::now() + std::chrono::milliseconds(timeoutMs < 0 ? 0 : timeoutMs);
   size_t before = out.size();
   for (;;) {
     if (int sig = PendingTerminationSignal(); sig != 0 && !t.terminating) {

@@ -7,9 +7,9 @@
 // colours, or bold where the terminal has only eight); only cells that differ
 // from what the terminal shows are written; the cursor's shape by DECSCUSR
 // (a low block for scan lines 5-7, a full block for 0-7; the Linux console
-// by its own codes).  A terminal
-// smaller than 80 x 25 shows a one-line request to enlarge it until it is
-// large enough; a resize repaints everything.
+// by its own codes).  A terminal smaller than 80 x 25 shows a one-line
+// request to enlarge it until it is large enough; a resize repaints
+// everything.
 //
 // Input: raw mode (Ctrl+C, Ctrl+S, Ctrl+Z arrive as keys, no signals, no flow
 // control); bytes decoded by key_decoder.h with the lone-Esc delay; mouse

@@ -80,7 +80,7 @@ class TerminalMouse : public common::MouseDriver {
   int presses_[3] = {0, 0, 0};
   bool unseenPress_[3] = {false, false, false};
   int shiftFlags_ = 0;
-  int shown_ = -1;  // the driver's pointer counter: shown from 0 up
+  int shown_ = -1;       // the driver's pointer counter: shown from 0 up
   int idleQueries_ = 0;  // GetState calls with a button held and no new input
 };
 

@@ -189,7 +189,9 @@ std::string EditField(UiContext& ui, int row, int col, int width, int rows, std:
     at(rr, width - 1) = ' ';
   };
   for (;;) {
-    for (int i = 0; i < rows; ++i) Write(ui, row + i, col, work.substr(static_cast<size_t>(i * width), static_cast<size_t>(width)));
+    for (int i = 0; i < rows; ++i)
+      Write(ui, row + i, col,
+            work.substr(static_cast<size_t>(i * width), static_cast<size_t>(width)));
     int k = ReadControlKey(ui, row + r, col + c, insert ? 1 : 0);
     if (k >= 32 && k <= 126) {
       if (insert) {
@@ -282,7 +284,9 @@ std::string EditField(UiContext& ui, int row, int col, int width, int rows, std:
         if (r == 0) {
           // Keeps the focus; editing starts again at the first cell.
           ui.screen.SetCursorPosition(row, col);
-          for (int i = 0; i < rows; ++i) Write(ui, row + i, col, work.substr(static_cast<size_t>(i * width), static_cast<size_t>(width)));
+          for (int i = 0; i < rows; ++i)
+            Write(ui, row + i, col,
+                  work.substr(static_cast<size_t>(i * width), static_cast<size_t>(width)));
           return work;
         }
         --r;
@@ -292,7 +296,9 @@ std::string EditField(UiContext& ui, int row, int col, int width, int rows, std:
     }
     if (ui.dialogState != kStay) break;
   }
-  for (int i = 0; i < rows; ++i) Write(ui, row + i, col, work.substr(static_cast<size_t>(i * width), static_cast<size_t>(width)));
+  for (int i = 0; i < rows; ++i)
+    Write(ui, row + i, col,
+          work.substr(static_cast<size_t>(i * width), static_cast<size_t>(width)));
   return work;
 }
 
@@ -317,7 +323,8 @@ int RunDialog(UiContext& ui, int n) {
         int rows = c.count < 1 ? 1 : c.count;
         std::string text = host::PadRight(c.value, static_cast<long>(c.width) * rows);
         for (int r = 0; r < rows; ++r)
-          Write(ui, c.row + r, c.column, text.substr(static_cast<size_t>(r * c.width), static_cast<size_t>(c.width)));
+          Write(ui, c.row + r, c.column,
+                text.substr(static_cast<size_t>(r * c.width), static_cast<size_t>(c.width)));
         endRow = c.row + rows - 1;
         endCol = c.column + c.width;
         break;

@@ -198,8 +198,10 @@ TEST(EditField, ShouldEditItsRowByTheKeyRules) {
       {"the cursor stays on the last cell", "", {'1', '2', '3', '4', '5', '6', 13}, "12346"},
       {"backspace removes left of the cursor", "abcde", {key::kRight, key::kRight, 8, 13}, "acde "},
       {"backspace at the first cell removes nothing", "abc", {8, 13}, "abc  "},
-      {"backspace in overwrite blanks the cell it stood on", "abcde",
-       {key::kIns, key::kRight, key::kRight, 8, 13}, "ab de"},
+      {"backspace in overwrite blanks the cell it stood on",
+       "abcde",
+       {key::kIns, key::kRight, key::kRight, 8, 13},
+       "ab de"},
       {"del removes at the cursor", "abcde", {key::kRight, key::kDel, 13}, "acde "},
       {"end goes after the last non-blank", "ab   ", {key::kEnd, 'X', 13}, "abX  "},
       {"home goes to the first cell", "ab", {key::kRight, key::kHome, 'X', 13}, "Xab  "},
@@ -218,8 +220,8 @@ TEST(EditField, ShouldEditItsRowByTheKeyRules) {
 
 TEST(EditField, ShouldLeaveWithTheStateOfItsKey) {
   const std::vector<std::pair<int, int>> cases = {
-      {key::kTab, 9},     {key::kEsc, 27},  {key::kShiftTab, 1015},
-      {key::kF1, 559},    {key::kDown, 9},  {key::kEnter, 13},
+      {key::kTab, 9},  {key::kEsc, 27}, {key::kShiftTab, 1015},
+      {key::kF1, 559}, {key::kDown, 9}, {key::kEnter, 13},
   };
   for (auto [k, state] : cases) {
     HeadlessUi t;
@@ -238,7 +240,8 @@ TEST(EditField, ShouldLeaveWithTheStateOfItsKey) {
 TEST(EditField, ShouldShowItsOwnInsertModeInTheCursorShape) {
   HeadlessUi t;
   std::vector<int> shapes;
-  t.display.OnKeyTaken([&](const host::DosKey&) { shapes.push_back(t.ui.screen.Cursor().startLine); });
+  t.display.OnKeyTaken(
+      [&](const host::DosKey&) { shapes.push_back(t.ui.screen.Cursor().startLine); });
   t.display.Code(key::kIns).Code(key::kIns).Code(key::kEnter);
   EditField(t.ui, 8, 20, 5, 1, "");
   EXPECT_EQ(shapes, (std::vector<int>{5, 0, 5}));

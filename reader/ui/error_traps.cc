@@ -61,7 +61,8 @@ void CriticalErrorTrap(UiContext& ui, int failureCode, int line) {
   // The full-screen display is gone with the terminal's alternate screen;
   // the report stays readable below the shell prompt.
   lines.pop_back();
-  for (const std::string& text : lines) std::fprintf(stderr, "%s\n", host::Cp437ToUtf8(text).c_str());
+  for (const std::string& text : lines)
+    std::fprintf(stderr, "%s\n", host::Cp437ToUtf8(text).c_str());
   std::fflush(stderr);
   std::exit(kTrapExitStatus);
 }

@@ -24,8 +24,7 @@ TEST(CriticalErrorScreen, ShouldShowTheFailureAndWaitForAKey) {
   t.display.Keys("x");
   ShowCriticalErrorScreen(t.ui, 53, 0);
   EXPECT_EQ(screenAtKey, (std::vector<std::string>{"ZDT.EXE Critical Error in function - 13",
-                                                   "Error Number is  9053",
-                                                   "Position  577",
+                                                   "Error Number is  9053", "Position  577",
                                                    "Press any key to exit", "", ""}));
   // Numbers carry their trailing blank.
   EXPECT_EQ(t.Text(2, 1, 22), "Error Number is  9053 ");
@@ -56,8 +55,7 @@ TEST(OutOfMemoryTrap, ShouldWriteItsTwoLinesAndEndAtOnce) {
   HeadlessUi t;
   ShowOutOfMemoryMessage(&t.ui);
   EXPECT_EQ(host::RTrim(t.ui.screen.RowText(1)), "Insufficient memory to run Zendrake");
-  EXPECT_EQ(host::RTrim(t.ui.screen.RowText(2)),
-            "Unload any TSRs or other programs and try again");
+  EXPECT_EQ(host::RTrim(t.ui.screen.RowText(2)), "Unload any TSRs or other programs and try again");
   EXPECT_EQ(host::RTrim(t.ui.screen.RowText(3)), "");
   EXPECT_EXIT(WithOutOfMemoryTrap(nullptr, [] { throw std::bad_alloc(); }),
               ::testing::ExitedWithCode(2), "");

@@ -45,8 +45,8 @@ class PopupHelpTest : public ::testing::Test {
 };
 
 TEST_F(PopupHelpTest, ShouldTakeTheFirstOccurrenceOfATopicAndContinueARepeatedTopicLine) {
-  WriteFile({"before any topic", "@1", "one a", "one b", "@1", "one c", "@ 2", "two",
-             "@1", "one again", "@3", "three a", "three b"});
+  WriteFile({"before any topic", "@1", "one a", "one b", "@1", "one c", "@ 2", "two", "@1",
+             "one again", "@3", "three a", "three b"});
   EXPECT_EQ(Topic(1), (std::vector<std::string>{"one a", "one b", "one c"}));
   EXPECT_EQ(Topic(2), (std::vector<std::string>{"two"}));
   // After the last topic line, to the end of the file.
@@ -88,7 +88,8 @@ TEST_F(PopupHelpTest, ShouldShowAShortTopicWithoutScrollMarks) {
   HeadlessUi t;
   t.ui.popupHelpFile = file_;
   std::vector<std::string> hints;
-  t.display.OnKeyTaken([&](const host::DosKey&) { hints.push_back(host::RTrim(t.Text(25, 1, 80))); });
+  t.display.OnKeyTaken(
+      [&](const host::DosKey&) { hints.push_back(host::RTrim(t.Text(25, 1, 80))); });
   t.display.Code(key::kEsc);
   ShowPopupHelp(t.ui, 4);
   // Rows 4 to 10; the OK button on row 9; no marks; the hint line empty.
@@ -118,7 +119,9 @@ TEST_F(PopupHelpTest, ShouldScrollALongTopicByKeysAndByTheMarks) {
   const std::vector<Case> cases = {
       {"five Downs", {key::kDown, key::kDown, key::kDown, key::kDown, key::kDown}, false, 6},
       {"a sixth Down does nothing",
-       {key::kDown, key::kDown, key::kDown, key::kDown, key::kDown, key::kDown}, false, 6},
+       {key::kDown, key::kDown, key::kDown, key::kDown, key::kDown, key::kDown},
+       false,
+       6},
       {"Up at the top does nothing", {key::kUp}, false, 1},
       {"Down then Up", {key::kDown, key::kDown, key::kUp}, false, 2},
       {"the down mark stops one line earlier", {}, true, 5},
@@ -127,7 +130,8 @@ TEST_F(PopupHelpTest, ShouldScrollALongTopicByKeysAndByTheMarks) {
     HeadlessUi t;
     t.ui.popupHelpFile = file_;
     std::string hintWhileOpen;
-    t.display.OnKeyTaken([&](const host::DosKey&) { hintWhileOpen = host::RTrim(t.Text(25, 1, 80)); });
+    t.display.OnKeyTaken(
+        [&](const host::DosKey&) { hintWhileOpen = host::RTrim(t.Text(25, 1, 80)); });
     for (int k : c.keys) t.display.Code(k);
     if (c.clickDown)
       for (int i = 0; i < 6; ++i) t.display.Click(20, 59);

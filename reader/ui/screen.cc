@@ -58,9 +58,8 @@ int ReadKey(UiContext& ui, int row, int col) {
     if (code != 0) return code;
     // Nothing can change until the terminal reports something; only while
     // a button is held does the wait end to poll again.
-    ui.backend.WaitForInput(ui.mousePresent && ui.backend.Mouse().ButtonsHeld() != 0
-                                ? host::kHeldPollMs
-                                : -1);
+    ui.backend.WaitForInput(
+        ui.mousePresent && ui.backend.Mouse().ButtonsHeld() != 0 ? host::kHeldPollMs : -1);
   }
 }
 
@@ -111,8 +110,7 @@ void ShowCancelBox(UiContext& ui, std::string_view text) {
   WriteAt(ui, 13, 40 - n / 2,
           std::string(1, kBoxTeeLeft) + host::RepeatChar(n + 2, kBoxHorizontal) + kBoxTeeRight,
           kBarFore, kBoxBack);
-  WriteAt(ui, 14, 36, std::string(" ") + kFocusLeft + " Cancel " + kFocusRight, kBarFore,
-          kBoxBack);
+  WriteAt(ui, 14, 36, std::string(" ") + kFocusLeft + " Cancel " + kFocusRight, kBarFore, kBoxBack);
   ShowPointer(ui);
   Refresh(ui);
 }

@@ -24,7 +24,9 @@ TEST(DrawBox, ShouldDrawTheFrameAndTheShadowOneRowBelowAndTwoColumnsRight) {
   }
   // Shadow: columns left+width and +1 on rows top+1 ... top+height-1, and
   // row top+height from left+2 to left+width+1, black on black.
-  auto shadow = [&](int r, int c) { return t.Fore(r, c) == 0 && t.Back(r, c) == 0 && t.Byte(r, c) == ' '; };
+  auto shadow = [&](int r, int c) {
+    return t.Fore(r, c) == 0 && t.Back(r, c) == 0 && t.Byte(r, c) == ' ';
+  };
   EXPECT_FALSE(shadow(5, 22));  // not beside the top line
   for (int r = 6; r <= 8; ++r) {
     EXPECT_TRUE(shadow(r, 22)) << r;
@@ -93,7 +95,9 @@ TEST(ShowHint, ShouldWriteExactlyEightyColumnsOfRow25) {
 
 TEST(ReadKey, ShouldGiveTheCodesOfCharactersExtendedKeysAndShiftedKeys) {
   HeadlessUi t;
-  t.display.Bytes("a\r\x1b[C\x1b[1;2C\x1b[Z\x1b[21;2~\x1b[1;5H\x1b" "f\x03\x13");
+  t.display.Bytes(
+      "a\r\x1b[C\x1b[1;2C\x1b[Z\x1b[21;2~\x1b[1;5H\x1b"
+      "f\x03\x13");
   std::vector<int> codes;
   for (int i = 0; i < 10; ++i) codes.push_back(ReadKey(t.ui, 0, 0));
   EXPECT_EQ(codes, (std::vector<int>{'a', 13, 577, 1077, 1015, 1093, 619, 533, 3, 19}));

@@ -42,10 +42,10 @@ constexpr int kDialogValueLength = 200;
 struct DialogControl {
   char kind = ' ';  // 'B' text field, 'X' check box, 'R' radio group, 'O' button row
   int row = 0;
-  int column = 0;  // field: first cell; check box: mark cell; radio: "("; buttons: first "<"
-  int width = 0;   // field: characters per row; check box / radio: clickable label width;
-                   // buttons: width of one button
-  int count = 0;   // field: rows; radio: options; buttons: number of buttons; check box: 0
+  int column = 0;     // field: first cell; check box: mark cell; radio: "("; buttons: first "<"
+  int width = 0;      // field: characters per row; check box / radio: clickable label width;
+                      // buttons: width of one button
+  int count = 0;      // field: rows; radio: options; buttons: number of buttons; check box: 0
   std::string value;  // field: text; check box: "X" or " "; radio / buttons: a number as digits
 };
 

@@ -16,11 +16,13 @@ struct HeadlessUi {
   std::string Text(int row, int column, int length) const {
     return ui.screen.Text(row, column, length);
   }
-  char Byte(int row, int column) const {
-    return static_cast<char>(ui.screen.At(row, column).byte);
+  char Byte(int row, int column) const { return static_cast<char>(ui.screen.At(row, column).byte); }
+  int Fore(int row, int column) const {
+    return host::ForegroundOf(ui.screen.At(row, column).attribute);
   }
-  int Fore(int row, int column) const { return host::ForegroundOf(ui.screen.At(row, column).attribute); }
-  int Back(int row, int column) const { return host::BackgroundOf(ui.screen.At(row, column).attribute); }
+  int Back(int row, int column) const {
+    return host::BackgroundOf(ui.screen.At(row, column).attribute);
+  }
 
   host::HeadlessBackend display;
   UiContext ui;

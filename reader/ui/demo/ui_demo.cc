@@ -29,7 +29,8 @@ using namespace zdt;
 
 // A stand-in for the reader's text window: the frame and some glyphs.
 void PaintWindow(UiContext& ui) {
-  std::string top = std::string(1, kFrameTopLeft) + host::RepeatChar(78, kFrameHorizontal) + kFrameTopRight;
+  std::string top =
+      std::string(1, kFrameTopLeft) + host::RepeatChar(78, kFrameHorizontal) + kFrameTopRight;
   std::string bottom =
       std::string(1, kFrameBottomLeft) + host::RepeatChar(78, kFrameHorizontal) + kFrameBottomRight;
   WriteAt(ui, 1, 1, host::PadRight(" File  Edit  View", 80), kBarFore, kBarBack);
@@ -37,11 +38,10 @@ void PaintWindow(UiContext& ui) {
   WriteAt(ui, 2, 36, " Demo ", kBarFore, kBarBack);
   for (int r = 3; r <= 23; ++r) {
     WriteAt(ui, r, 1, std::string(1, kFrameVertical) + host::Space(78), kTextFore, kTextBack);
-    PutAt(ui, r, 80, r == 3 ? kArrowUp : r == 23 ? kArrowDown : kScrollTrack, kTextFore,
-          kTextBack);
+    PutAt(ui, r, 80, r == 3 ? kArrowUp : r == 23 ? kArrowDown : kScrollTrack, kTextFore, kTextBack);
   }
-  WriteAt(ui, 3, 2, "Glyphs: \x11link\x10 \x18\x19 \x04 \x7F \xDB\xB0\xB1\xB2 \x9B\x9C\xE1", kTextFore,
-          kTextBack);
+  WriteAt(ui, 3, 2, "Glyphs: \x11link\x10 \x18\x19 \x04 \x7F \xDB\xB0\xB1\xB2 \x9B\x9C\xE1",
+          kTextFore, kTextBack);
   WriteAt(ui, 4, 2, "A highlighted line", kHighlightFore, kTextBack);
   WriteAt(ui, 24, 1, bottom, kTextFore, kTextBack);
 }
@@ -57,7 +57,8 @@ int RunDialogDemo(UiContext& ui) {
   WriteAt(ui, 10, 40, "( ) One", kBarFore, kBoxBack);
   WriteAt(ui, 11, 40, "( ) Two", kBarFore, kBoxBack);
   WriteAt(ui, 12, 40, "( ) Three", kBarFore, kBoxBack);
-  WriteAt(ui, 16, 14, std::string(1, kBoxTeeLeft) + host::RepeatChar(52, kBoxHorizontal) + kBoxTeeRight,
+  WriteAt(ui, 16, 14,
+          std::string(1, kBoxTeeLeft) + host::RepeatChar(52, kBoxHorizontal) + kBoxTeeRight,
           kBarFore, kBoxBack);
   WriteAt(ui, 17, 16, kThreeButtonRow, kBarFore, kBoxBack);
   ui.dialog[1] = {'B', 8, 22, 30, 1, "hello"};
@@ -69,8 +70,8 @@ int RunDialogDemo(UiContext& ui) {
   if (button == 3) MessageBoxHelp(ui, "There is no help for the demo", 1);
   std::string field = host::RTrim(ui.dialog[1].value);
   std::string result = "button=" + std::to_string(button) + " field=[" + field + "] case=[" +
-                       ui.dialog[2].value + "] word=[" + ui.dialog[3].value + "] radio=" +
-                       ui.dialog[4].value;
+                       ui.dialog[2].value + "] word=[" + ui.dialog[3].value +
+                       "] radio=" + ui.dialog[4].value;
   EndScreen(ui);
   std::printf("%s\n", host::Cp437ToUtf8(result).c_str());
   return 0;
