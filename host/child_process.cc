@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstring>
 
 namespace host {
 
@@ -34,6 +35,13 @@ int RunAndWait(const std::string& program, const std::vector<std::string>& argum
     sigaction(SIGINT, &oldInt, nullptr);
     sigaction(SIGQUIT, &oldQuit, nullptr);
     execv(program.c_str(), argv.data());
+    // As a shell would, say what could not run (write(2) is safe here).
+    const char* reason = strerror(errno);
+    const std::string& name = owned[0];
+    (void)!write(STDERR_FILENO, name.data(), name.size());
+    (void)!write(STDERR_FILENO, ": ", 2);
+    (void)!write(STDERR_FILENO, reason, strlen(reason));
+    (void)!write(STDERR_FILENO, "\n", 1);
     _exit(127);
   }
   if (pid < 0) {

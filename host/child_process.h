@@ -12,7 +12,8 @@ namespace host {
 // a shell, and waits for it to end.  The child gets the terminal as it is;
 // while it runs, Ctrl+C and Ctrl+\ reach only the child.  Returns the
 // child's exit status, 128 + the signal that ended it, 127 when the program
-// could not be executed, or -1 when no child could be made.
+// could not be executed (the child then says why on standard error, as a
+// shell would), or -1 when no child could be made.
 int RunAndWait(const std::string& program, const std::vector<std::string>& arguments);
 
 // The text in single quotes for /bin/sh, each embedded ' written as '\'',

@@ -5,7 +5,6 @@
 #include "common/mouse_keyboard.h"
 #include "host/child_process.h"
 #include "host/dos_names.h"
-#include "reader/core/hint_line.h"
 #include "reader/core/module_loader.h"
 #include "reader/ui/menus.h"
 #include "reader/ui/screen.h"
@@ -14,8 +13,6 @@
 namespace zdt {
 
 namespace {
-
-constexpr int kCouldNotExecute = 127;
 
 // The terminal goes to the child with the cursor on row 3, column 1.
 void HandOver(ReaderState& state) {
@@ -45,16 +42,12 @@ void RunProgram(ReaderState& state, const std::string& name) {
 void ViewPicture(ReaderState& state, const std::string& name) {
   const std::string path = LaunchPath(state, name);
   HandOver(state);
-  const int status = host::RunAndWait(state.programDir + "zdtp", {path});
+  host::RunAndWait(state.programDir + "zdtp", {path});
   ResumeScreen(state.ui);
   DrawMenuBar(state);
   DrawTextFrame(state);
   ScrollTextWindow(state, 0);
   state.ui.mousePresent = common::MouseReset(state.ui.Mouse());
-  // Without a shell nothing else would say why no picture appeared.
-  if (status == kCouldNotExecute || status < 0)
-    PutHint(state.ui,
-            "Hint: the picture viewer (" + state.programDir + "zdtp) could not be started");
 }
 
 }  // namespace zdt

@@ -1,0 +1,38 @@
+#include "host/child_process.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+namespace host {
+namespace {
+
+TEST(ChildProcess, ReportsTheChildsExitStatus) {
+  EXPECT_EQ(RunAndWait("/bin/sh", {"-c", "exit 3"}), 3);
+  EXPECT_EQ(RunAndWait("/bin/true", {}), 0);
+  EXPECT_EQ(RunAndWait("/no/such/program", {}), 127);
+  EXPECT_EQ(RunShellCommand("kill -TERM $$"), 128 + 15);
+}
+
+TEST(ChildProcess, QuotesSoThatNoCharacterChangesTheCommand) {
+  EXPECT_EQ(ShellQuote("plain"), "'plain'");
+  EXPECT_EQ(ShellQuote("it's"), "'it'\\''s'");
+  const std::string dir = std::filesystem::temp_directory_path() / "zdt-child-XXXXXX";
+  std::string pattern = dir;
+  ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+  const std::string marker = pattern + "/marker";
+  // Every special character of the shell, and a name that is a command.
+  const std::string nasty =
+      "$(touch " + marker + ") `touch " + marker + "`; touch " + marker + " | & > < * ? ' \" \\ \n";
+  EXPECT_EQ(
+      RunShellCommand("printf %s " + ShellQuote(nasty) + " > " + ShellQuote(pattern + "/out")), 0);
+  std::ifstream in(pattern + "/out", std::ios::binary);
+  std::string out((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  EXPECT_EQ(out, nasty);
+  EXPECT_FALSE(std::filesystem::exists(marker));
+  std::filesystem::remove_all(pattern);
+}
+
+}  // namespace
+}  // namespace host
