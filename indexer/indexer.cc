@@ -127,6 +127,19 @@ std::optional<std::string> ConflictingNames(const IndexerNames& names) {
   return std::nullopt;
 }
 
+// Two spellings of one file (./X.$W$ and X.$W$, a linked directory) show only
+// once the file is there: the work file is created for a moment to look.
+bool WorkFileIsIndex(const IndexerNames& names) {
+  try {
+    host::TextOutput(names.workFile).Close();
+  } catch (const host::RunError&) {
+    return false;  // cannot be created: the first merge reports it
+  }
+  bool same = Exists(names.indexName) && host::IsSameFile(names.workFile, names.indexName);
+  DeleteNamedFile(names.workFile);
+  return same;
+}
+
 int Run(IndexerState& state, const IndexerSettings& settings) {
   Screen& screen = state.screen;
   const long long memory = settings.availableMemory;
@@ -165,6 +178,11 @@ int Run(IndexerState& state, const IndexerSettings& settings) {
 
   DeleteNamedFile(state.names.indexName);
   DeleteNamedFile(state.names.workFile);
+  if (WorkFileIsIndex(state.names)) {
+    screen.Beep();
+    ShowCannotStart(screen, "The work file is the index file");
+    return 1;
+  }
   state.bookDirectory = common::FindFileDirectory(state.names.moduleList);
   state.bookDirectoryOnHost = state.bookDirectory;
   if (auto resolved = host::ResolveExisting(state.bookDirectory)) {

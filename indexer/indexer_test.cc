@@ -238,6 +238,8 @@ TEST_F(IndexerRun, RefusesNamesThatWouldDestroyItsInput) {
       {Dir() + "book /i-" + Dir() + "book.mfl", "The index file is the module file list"},
       {Dir() + "x.$w$ /w-" + Dir() + "x.dat", "The work file is the module file list"},
       {Dir() + "book /w-" + Dir() + "x /i-" + Dir() + "x.$w$", "The work file is the index file"},
+      // The same file under two spellings, neither of which exists yet.
+      {Dir() + "book /w-" + Dir() + "y /i-" + Dir() + "./y.$w$", "The work file is the index file"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.tail);
@@ -247,6 +249,24 @@ TEST_F(IndexerRun, RefusesNamesThatWouldDestroyItsInput) {
     EXPECT_EQ(ReadFile("BOOK.MFL"), list);
     EXPECT_EQ(ReadFile("X.$W$"), list);
   }
+}
+
+TEST_F(IndexerRun, WorkFileInADirectoryWithACapitalisedTwin) {
+  // The copy must take the work file from where the merge wrote it, not from
+  // the directory its name gives in capitals.
+  fs::create_directories(dir_ / "tmp");
+  fs::create_directories(dir_ / "TMP");
+  WriteBook(1, {{1, "some text\r\n"}});
+  IndexerSettings settings;
+  settings.commandTail = Dir() + "book";
+  settings.temp = Dir() + "tmp";
+  settings.availableMemory = 2400000;
+  FakeConsole console(false);
+  ASSERT_EQ(RunIndexer(settings, console), 0);
+  EXPECT_EQ(console.Text().find("Warning"), std::string::npos) << console.Text();
+  EXPECT_EQ(ReadFile("BOOK.IDX"), Record("SOME", 0, Low(1)) + Record("TEXT", 0, Low(1)));
+  EXPECT_TRUE(fs::is_empty(dir_ / "tmp"));
+  EXPECT_TRUE(fs::is_empty(dir_ / "TMP"));
 }
 
 TEST_F(IndexerRun, MissingModuleListIsAnUnexpectedError) {

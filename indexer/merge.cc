@@ -155,16 +155,19 @@ void SortAndMerge(WordBuffer& buffer, const IndexerNames& names, Screen& screen)
 }
 
 void CopyWorkOntoIndex(const IndexerNames& names, Screen& screen) {
-  std::string workFile = host::UCase(names.workFile);
-  std::string indexFile = host::UCase(names.indexName);
+  // The names are compared in capitals, as DOS names are, but the files are
+  // opened under the names the merge used: on this host a capitalised
+  // directory can be another directory (/tmp/w beside /tmp/W).
+  const std::string& workFile = names.workFile;
+  const std::string& indexFile = names.indexName;
   if (!Exists(workFile)) {
     screen.PrintLine();
-    screen.PrintLine(workFile);
+    screen.PrintLine(host::UCase(workFile));
     screen.Print("^   Warning: file not found");
     screen.Beep();
     return;
   }
-  if (workFile == indexFile || host::IsSameFile(workFile, indexFile)) {
+  if (host::UCase(workFile) == host::UCase(indexFile) || host::IsSameFile(workFile, indexFile)) {
     screen.EndRow();
     screen.PrintLine("Warning: file cannot be copied onto itself");
     screen.Beep();

@@ -38,19 +38,30 @@ class Collector : public WordSink {
 
 }  // namespace
 
+// Each round takes the first 0x16 of the line: with a 0x11 before it, the
+// 0x11 through the 0x16 go; without one, the 0x16 becomes a blank.  Text
+// before the first 0x16 is never touched again, so one pass from the left
+// gives the same line; it keeps a line of a million links linear.
 std::string RemoveLinkTargets(std::string line) {
   line = host::Trim(line);
-  const std::string textStart(1, bookformat::kLinkTextStart);
-  const std::string linkStart(1, bookformat::kLinkStart);
-  long q;
-  while ((q = host::InStr(line, textStart)) > 0) {
-    long o = host::InStr(line, linkStart);
-    if (o > 0 && o < q)
-      line = host::Left(line, o - 1) + host::Mid(line, q + 1);
-    else
-      line[static_cast<size_t>(q - 1)] = ' ';
+  if (line.find(bookformat::kLinkTextStart) == std::string::npos) return line;
+  std::string out;
+  out.reserve(line.size());
+  size_t linkStart = std::string::npos;  // the first 0x11 of out
+  for (char c : line) {
+    if (c == bookformat::kLinkTextStart) {
+      if (linkStart != std::string::npos) {
+        out.resize(linkStart);
+        linkStart = std::string::npos;
+      } else {
+        out += ' ';
+      }
+    } else {
+      if (c == bookformat::kLinkStart && linkStart == std::string::npos) linkStart = out.size();
+      out += c;
+    }
   }
-  return line;
+  return out;
 }
 
 void WordCutter::BeginModule() {
