@@ -212,6 +212,18 @@ tmx send-keys -t small Escape
 [[ $(wait_status small) == 0 ]] || fail "small exit status"
 wait_for small "button=2" || fail "Esc in the dialog: CANCEL"
 
+# --- A child program gets the terminal and gives it back -----------------------
+start child 80 25 "'$demo' child 'printf \"child output\\n\"; read line'"
+wait_for child "child output" || fail "the child's output is not on the terminal"
+[[ $(tmx display -p -t child '#{alternate_on}') == 0 ]] || fail "the child got the full-screen display"
+[[ $(tmx display -p -t child '#{mouse_any_flag}') == 0 ]] || fail "the child got mouse reports"
+tmx send-keys -t child "typed line" Enter
+wait_for child "after the child, status 0" || fail "no repaint after the child: $(screen child | sed -n 25p)"
+screen child | grep -qF "║Glyphs:" || fail "window not repainted after the child"
+tmx send-keys -t child S-Right
+[[ $(wait_status child) == 0 ]] || fail "child demo exit status"
+wait_for child "child key: 1077" || fail "keys after the child"
+
 # --- ZDT_MOUSE=0 turns the mouse off --------------------------------------------
 start nomouse 80 25 "env ZDT_MOUSE=0 '$demo' keys"
 wait_for nomouse "ready" || fail "nomouse demo not ready"

@@ -7,12 +7,15 @@
 //   ui_demo popup FILE N    the pop-up help topic N of FILE
 //   ui_demo error N         a failure with error number N under the
 //                           critical-error trap
+//   ui_demo child COMMAND   hands the terminal to COMMAND (through /bin/sh),
+//                           takes it back, repaints and reads one key
 // ZDT_DEMO_MARK=path: a file written by the termination action.
 #include <cstdio>
 #include <cstdlib>
 #include <string>
 
 #include "host/basic_text.h"
+#include "host/child_process.h"
 #include "host/codepage437.h"
 #include "host/environment.h"
 #include "host/files.h"
@@ -111,6 +114,20 @@ int RunPopupDemo(UiContext& ui, const std::string& file, int topic) {
   return 0;
 }
 
+int RunChildDemo(UiContext& ui, const std::string& command) {
+  PaintWindow(ui);
+  ShowHint(ui, "before the child");
+  SuspendScreen(ui);
+  int status = host::RunShellCommand(command);
+  ResumeScreen(ui);
+  PaintWindow(ui);
+  ShowHint(ui, "after the child, status " + std::to_string(status));
+  int code = ReadKey(ui, 0, 0);
+  EndScreen(ui);
+  std::printf("child key: %d\n", code);
+  return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -139,6 +156,8 @@ int main(int argc, char** argv) {
       status = RunKeysDemo(ui);
     } else if (mode == "popup" && argc > 3) {
       status = RunPopupDemo(ui, argv[2], std::atoi(argv[3]));
+    } else if (mode == "child" && argc > 2) {
+      status = RunChildDemo(ui, argv[2]);
     } else if (mode == "error") {
       PaintWindow(ui);
       ui.commandCode = 13;
