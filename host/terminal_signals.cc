@@ -108,6 +108,10 @@ void OnStop(int) {
   bool wasHeld = h.held;
   RestoreFromHandler();
   signal(SIGTSTP, SIG_DFL);
+  sigset_t stop;
+  sigemptyset(&stop);
+  sigaddset(&stop, SIGTSTP);
+  sigprocmask(SIG_UNBLOCK, &stop, nullptr);
   raise(SIGTSTP);
   // Continued.
   struct sigaction action {};
