@@ -53,8 +53,8 @@ PictureTerminalSize GetPictureTerminalSize() {
 
 bool InsideTerminalMultiplexer() {
   const std::string term = GetEnvironment("TERM");
-  return !GetEnvironment("TMUX").empty() || !GetEnvironment("STY").empty() || StartsWith(term, "tmux") ||
-         StartsWith(term, "screen");
+  return !GetEnvironment("TMUX").empty() || !GetEnvironment("STY").empty() ||
+         StartsWith(term, "tmux") || StartsWith(term, "screen");
 }
 
 PictureTerminal::PictureTerminal() {

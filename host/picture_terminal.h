@@ -15,7 +15,7 @@ namespace host {
 struct PictureTerminalSize {
   int columns = 80;
   int rows = 25;
-  int widthPixels = 0;   // 0 when the terminal does not tell
+  int widthPixels = 0;  // 0 when the terminal does not tell
   int heightPixels = 0;
 };
 

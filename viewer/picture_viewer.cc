@@ -90,7 +90,8 @@ std::optional<std::string> ViewPcxFile(ViewerState& state) {
 std::optional<std::string> ViewPcxInput(ViewerState& state, PcxInput& input) {
   PcxHeader header;
   try {
-    if (input.Length() < kHeaderBytes) return TextModeMessage(state, UnableToReadMessage(state.fileName));
+    if (input.Length() < kHeaderBytes)
+      return TextModeMessage(state, UnableToReadMessage(state.fileName));
     header = ParsePcxHeader(input.ReadAt(0, kHeaderBytes));
   } catch (const host::RunError&) {
     return TextModeMessage(state, UnableToReadMessage(state.fileName));

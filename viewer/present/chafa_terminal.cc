@@ -63,7 +63,8 @@ PictureOutput ChooseOutput(const TerminalAbilities& abilities) {
   return PictureOutput::kCharacterArt;
 }
 
-PictureLayout PlanPicture(PictureOutput output, int columns, int rows, int cellWidth, int cellHeight) {
+PictureLayout PlanPicture(PictureOutput output, int columns, int rows, int cellWidth,
+                          int cellHeight) {
   cellWidth = std::max(cellWidth, 1);
   cellHeight = std::max(cellHeight, 1);
   const bool scaledByTerminal = output == PictureOutput::kKitty || output == PictureOutput::kIterm;
@@ -72,10 +73,12 @@ PictureLayout PlanPicture(PictureOutput output, int columns, int rows, int cellW
     columns = std::min(columns, std::max(1, kSixelWidth / cellWidth));
     rows = std::min(rows, std::max(1, kSixelHeight / cellHeight));
   }
-  PictureLayout layout{FitPictureToCells(columns, rows, cellWidth, cellHeight), cellWidth, cellHeight};
+  PictureLayout layout{FitPictureToCells(columns, rows, cellWidth, cellHeight), cellWidth,
+                       cellHeight};
   if (scaledByTerminal) {
-    const double scale = std::min({1.0, double(kScaledImageWidth) / (layout.box.columns * cellWidth),
-                                   double(kScaledImageHeight) / (layout.box.rows * cellHeight)});
+    const double scale =
+        std::min({1.0, double(kScaledImageWidth) / (layout.box.columns * cellWidth),
+                  double(kScaledImageHeight) / (layout.box.rows * cellHeight)});
     layout.cellWidth = std::max(1, static_cast<int>(cellWidth * scale));
     layout.cellHeight = std::max(1, static_cast<int>(cellHeight * scale));
   }
@@ -116,8 +119,8 @@ void ShowPictureInTerminal(const ScreenImage& image) {
   chafa_canvas_config_set_pixel_mode(config, PixelModeOf(output));
   chafa_canvas_config_set_canvas_mode(config, CanvasModeOf(info));
   ChafaCanvas* canvas = chafa_canvas_new(config);
-  chafa_canvas_draw_all_pixels(canvas, CHAFA_PIXEL_RGB8, image.rgb.data(), image.width, image.height,
-                               image.width * 3);
+  chafa_canvas_draw_all_pixels(canvas, CHAFA_PIXEL_RGB8, image.rgb.data(), image.width,
+                               image.height, image.width * 3);
   GString* printed = chafa_canvas_print(canvas, info);
   chafa_canvas_unref(canvas);
   chafa_canvas_config_unref(config);

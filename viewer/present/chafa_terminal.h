@@ -38,7 +38,8 @@ struct PictureLayout {
   CellBox box;
   int cellWidth, cellHeight;  // for libchafa
 };
-PictureLayout PlanPicture(PictureOutput output, int columns, int rows, int cellWidth, int cellHeight);
+PictureLayout PlanPicture(PictureOutput output, int columns, int rows, int cellWidth,
+                          int cellHeight);
 
 // Shows the picture, waits for a key (when standard input is a terminal)
 // and returns the terminal to its text, also when a signal ends the program.
