@@ -70,6 +70,8 @@ int InKey(UiContext& ui) {
   return MouseCode(ui);
 }
 
+bool KeyWaiting(UiContext& ui) { return ui.backend.KeyWaiting(); }
+
 void DrawBox(UiContext& ui, int top, int left, int width, int height, std::string_view title,
              int shadow) {
   CursorOff(ui);

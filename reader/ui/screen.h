@@ -73,6 +73,8 @@ int ReadKey(UiContext& ui, int row, int col);
 // of the cancel box while printing and searching).  Mouse: 2001 / 2002 as
 // ReadKey gives them.  Shows the screen first.
 int InKey(UiContext& ui);
+// A key is waiting (it is not taken).
+bool KeyWaiting(UiContext& ui);
 
 void DrawBox(UiContext& ui, int top, int left, int width, int height, std::string_view title,
              int shadow);
