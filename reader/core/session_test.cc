@@ -429,6 +429,22 @@ TEST_F(Session, OpensMenusByAltKeysF10AndClicksOnTitles) {
   EXPECT_EQ(state_.currentMenu, 1);
 }
 
+TEST_F(Session, ReopensTheLastMenuWithF10) {
+  ASSERT_TRUE(Start());
+  Do(key::kAltV);
+  EXPECT_EQ(state_.ui.menuMode, 1);
+  EXPECT_EQ(state_.currentMenu, 3);
+  int entry = 1;
+  backend_.Code(key::kRight).Code(key::kEsc);  // View -> Search, then closed
+  EXPECT_EQ(RunMenu(state_, state_.currentMenu, entry), 1027);
+  state_.ui.menuMode = 0;
+  Do(key::kF10);
+  EXPECT_EQ(state_.ui.menuMode, 1);
+  EXPECT_EQ(state_.currentMenu, 4);
+  for (int code : {key::kAltF, key::kAltE, key::kAltV, key::kAltS, key::kAltN, key::kAltH}) Do(code);
+  EXPECT_EQ(state_.currentMenu, 6);
+}
+
 TEST_F(Session, FollowsALinkByClickingTheCursorCell) {
   ASSERT_TRUE(Start());
   CursorTo(3, 1);
