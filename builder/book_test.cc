@@ -122,9 +122,12 @@ TEST_F(BookTest, NinthAndTenthLinkTakeTheTargetWithIdZero) {
 
 TEST_F(BookTest, InlineKeywordsAndTheirMarks) {
   ASSERT_EQ(Build({Rec("H", 1, 1), Rec("  \xF3 lead\xF2 and \xF3two\xF2  "), Rec("open \xF3rest of line"),
-                   Rec("only \xF2 end")}),
+                   Rec("only \xF2 end"), Rec("\x11go\x10 \xF2 end", 0, 0, {1})}),
             kExitDone);
-  EXPECT_EQ(File("ZDT00001.ZDX"), Crlf({"\x1bTH", "   lead and two", "open rest of line", "only \xF2 end"}));
+  // A lone 0xF2 stays in a line without other marks; in a line with a link
+  // it is dropped like every keyword mark.
+  EXPECT_EQ(File("ZDT00001.ZDX"), Crlf({"\x1bTH", "   lead and two", "open rest of line", "only \xF2 end",
+                                         Link("ZDT00001.ZDX,1", "go") + "  end"}));
   // The unterminated keyword loses its last character; the blank-led one
   // sorts first and is written without the blank.
   EXPECT_EQ(File("ZDT.KYW"), Crlf({"\x1bTKeyword Index", KeywordEntry("ZDT00001.ZDX,1", "lead"),
@@ -262,6 +265,35 @@ TEST_F(BookTest, BreakOptionOverridesTheCommandFile) {
   EXPECT_TRUE(Exists("ZDT00002.ZDX"));
   ASSERT_EQ(Build(recs, "2", "", "X", {"/B=1"}), kExitDone);
   EXPECT_EQ(File("X00001.ZDX"), Crlf({"\x1bTA", "\x18" "B"}));
+}
+
+TEST_F(BookTest, WildcardsInANameDeleteOnlyThatName) {
+  // Files are deleted by their exact name before they are written: a "*" in
+  // the main output must not take other books' files with it.
+  for (const char* other : {"BOOK.TOC", "BIG.KYW"}) {
+    host::TextOutput keep(dest_ + other);
+    keep.WriteLine("keep");
+    keep.Close();
+  }
+  ASSERT_EQ(Build({Rec("H", 1, 1), Rec("#KEYWORD k")}, "1", "B*.TOC"), kExitDone);
+  EXPECT_EQ(File("BOOK.TOC"), Crlf({"keep"}));
+  EXPECT_EQ(File("BIG.KYW"), Crlf({"keep"}));
+  EXPECT_TRUE(Exists("B*.TOC"));
+  EXPECT_TRUE(Exists("B*.KYW"));
+}
+
+TEST_F(BookTest, UnwritableBatchFileIsAFatalErrorBelowTheBox) {
+  std::filesystem::create_directory(dest_ + "ZDT.BAT");
+  console_ = RecordingConsole(true);
+  ASSERT_EQ(Build({Rec("H", 1, 1), Rec("text")}), kExitRefused);
+  // The book itself is complete; the message stands on a new line under the
+  // phase box, which stays as it was.
+  EXPECT_EQ(File("ZDT00001.ZDX"), Crlf({"\x1bTH", "text"}));
+  EXPECT_EQ(console_.screen[11].substr(9, 1), "\xC9");
+  EXPECT_EQ(console_.screen[15].substr(9, 1), "\xC8");
+  EXPECT_EQ(console_.screen[16], host::Space(80));
+  EXPECT_EQ(console_.screen[17], host::Left(host::PadRight("Error: Unable to write " + dest_ + "ZDT.BAT", 80), 80));
+  EXPECT_TRUE(console_.text.ends_with("Error: Unable to write " + dest_ + "ZDT.BAT\n"));
 }
 
 TEST_F(BookTest, ArbitraryBytesNeverCrashTheBuilder) {

@@ -112,8 +112,9 @@ void WriteModuleRecord(BuilderState& state, const bookformat::ObjectRecord& reco
     body.clear();
     int k = 0;
     size_t run = 0;
-    if (!hasKeyword) {
-      // Only links to replace: jump from one 0x11 to the next.
+    if (!hasKeyword && text.find(bookformat::kKeywordEnd) == std::string::npos) {
+      // Only links to replace and no mark to drop: jump from one 0x11 to the
+      // next.  (A 0xF2 in a line with links is dropped like any keyword mark.)
       for (size_t at; (at = text.find(bookformat::kLinkStart, run)) != std::string::npos; run = at + 1) {
         body.append(text, run, at - run);
         body += ResolveLink(state, record, ++k);

@@ -8,6 +8,7 @@
 #include "host/basic_text.h"
 #include "host/environment.h"
 #include "host/files.h"
+#include "host/run_error.h"
 
 namespace builder {
 
@@ -40,8 +41,9 @@ std::string AsDirectory(std::string dir) {
 }
 
 // One prompt as INPUT shows it: the text and "? ", asked again while the
-// answer is refused.  The end of input counts as an empty answer, so a
-// script that runs out of answers cannot make the builder wait forever.
+// answer is refused.  Reading past the end of the input is error 62, as
+// INPUT made it: a script that runs out of answers must not build a book
+// into the current directory with made-up answers, nor wait forever.
 template <typename Parse>
 auto Ask(BuilderState& state, const std::string& prompt, Parse parse) {
   BuilderConsole& con = state.console;
@@ -50,7 +52,7 @@ auto Ask(BuilderState& state, const std::string& prompt, Parse parse) {
     std::string answer;
     bool got = con.ReadLine(answer);
     if (!con.InputIsTerminal()) con.WriteLine();
-    if (!got) answer.clear();
+    if (!got) throw host::RunError(host::err::kInputPastEnd, "standard input");
     if (auto value = parse(answer)) return *value;
     con.WriteLine("Redo from start");
   }

@@ -33,7 +33,8 @@ int16_t BreakLevelFromText(const std::string& text);
 // Steps up to the checks: reads the settings from the command file or the
 // prompts, applies their treatments and checks them.  Returns nothing when
 // the run goes on, else the exit status of an orderly stop (the message is
-// shown).  A command file of fewer than five lines throws RunError 62.
+// shown).  A command file of fewer than five lines, or standard input ending
+// before the last answer, throws RunError 62.
 std::optional<int> ReadSettings(BuilderState& state, const CommandLine& commandLine);
 
 // The derived names (MainBase and the files named after it).

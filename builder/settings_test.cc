@@ -79,6 +79,7 @@ TEST_F(SettingsTest, RefusalsPrintTheirErrorBeepAndEndWithStatusOne) {
       {dir_.path() + "BOOK.OBJ", "1", "ABCD", "Error: Invalid unique file identifier\n"},
       {dir_.path() + "BOOK.OBJ", "1", "A B", "Error: Invalid unique file identifier\n"},
       {dir_.path() + "BOOK.OBJ", "1", "a/b", "Error: Invalid unique file identifier\n"},
+      {dir_.path() + "BOOK.OBJ", "1", "a\\b", "Error: Invalid unique file identifier\n"},
   };
   for (const Case& c : cases) {
     console_ = RecordingConsole();
@@ -134,9 +135,19 @@ TEST_F(SettingsTest, PromptModeStopsOnAMissingObjectFile) {
   console_ = RecordingConsole(false, {"  gone.obj "});
   EXPECT_EQ(RunBuilder({}, console_), kExitRefused);
   EXPECT_TRUE(console_.text.ends_with("\nError: File not found: gone.obj\n"));
-  // Running out of answers is an empty answer, never a wait.
-  console_ = RecordingConsole(false, {});
-  EXPECT_EQ(RunBuilder({}, console_), kExitRefused);
+}
+
+TEST_F(SettingsTest, InputEndingBeforeTheLastAnswerIsInputPastEnd) {
+  // Never a wait, and never a book built from answers nobody gave.
+  bookformat::WriteObjectFile(dir_.path() + "BOOK.OBJ", {Rec("H", 1, 1)});
+  const std::string obj = dir_.path() + "BOOK.OBJ";
+  for (std::deque<std::string> answers : {std::deque<std::string>{}, {obj}, {obj, dest_}, {obj, dest_, ""}}) {
+    console_ = RecordingConsole(false, answers);
+    EXPECT_EQ(RunBuilder({}, console_), kExitCritical) << answers.size();
+    EXPECT_TRUE(console_.text.ends_with("ZDKMAKE: Critical Error Handler\nError:  9062 - 0 \n")) << console_.text;
+  }
+  EXPECT_EQ(BookFiles(), std::vector<std::string>{});
+  EXPECT_FALSE(std::filesystem::exists(dir_.path() + "ZDT.CFG"));
 }
 
 }  // namespace
