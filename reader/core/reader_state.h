@@ -97,10 +97,11 @@ struct ReaderState {
   int selAnchorLine = 1;
   int selAnchorCol = 1;
   int thumbRow = 0;
-  // Where the frame was drawn last (0: not yet), so that a change of the
-  // window's size can clear what the old frame left outside the new one.
-  int frameTop = 0;
-  int frameLeft = 0;
+  // Where the frame was drawn last, so that a change of the window's size
+  // can clear what was left outside the new one.  Before the first frame:
+  // the full-size window, which covers the start-up banner.
+  int frameTop = 3;
+  int frameLeft = 2;
 
   // Window geometry, reset by every load.
   int textTop = 3;

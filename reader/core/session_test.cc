@@ -349,6 +349,18 @@ TEST_F(Session, DrawsTheWindowWhereRowAndColumnLinesPutIt) {
   EXPECT_EQ(Cell(5, 2).byte, 0x11);
 }
 
+TEST_F(Session, CoversTheBannerWhenTheContentsHaveASmallWindow) {
+  book_.WriteLines("ZDT.TOC", {"\x1bTSmall book",
+                               "\x1b"
+                               "C20",
+                               "entry"});
+  ASSERT_TRUE(Start());
+  for (int row = 2; row <= 24; ++row) {
+    EXPECT_EQ(state_.ui.screen.Text(row, 1, 18), host::Space(18)) << row;
+    EXPECT_EQ(state_.ui.screen.Text(row, 62, 19), host::Space(19)) << row;
+  }
+}
+
 TEST_F(Session, PutsTheThumbAndTheTitleWhereTheyBelong) {
   std::vector<std::string> lines = {"\x1bT" + std::string(40, 'T')};
   for (int i = 1; i <= 100; ++i) lines.push_back("line " + std::to_string(i));
@@ -441,7 +453,8 @@ TEST_F(Session, ReopensTheLastMenuWithF10) {
   Do(key::kF10);
   EXPECT_EQ(state_.ui.menuMode, 1);
   EXPECT_EQ(state_.currentMenu, 4);
-  for (int code : {key::kAltF, key::kAltE, key::kAltV, key::kAltS, key::kAltN, key::kAltH}) Do(code);
+  for (int code : {key::kAltF, key::kAltE, key::kAltV, key::kAltS, key::kAltN, key::kAltH})
+    Do(code);
   EXPECT_EQ(state_.currentMenu, 6);
 }
 

@@ -38,8 +38,7 @@ void DrawTextFrame(ReaderState& state) {
   CursorOff(ui);
   // A window of another size leaves the old frame and text outside the new
   // one: rows 2 to 24 get the start-up colours back first.
-  if (state.frameTop != 0 &&
-      (state.frameTop != state.textTop || state.frameLeft != state.textLeft)) {
+  if (state.frameTop != state.textTop || state.frameLeft != state.textLeft) {
     for (int row = 2; row <= 24; ++row) WriteAt(ui, row, 1, host::Space(80), 7, 0);
     state.thumbRow = 0;
   }
