@@ -18,19 +18,9 @@ cleanup() {
 }
 trap cleanup EXIT
 
-# The demo: built with the tree when the build has it, else from its source
-# against the built libraries.
+# The demo program is built with the tree (reader/ui/demo).
 demo="$ZDK_BIN_DIR/ui_demo"
-if [[ ! -x "$demo" ]]; then
-  demo="$work/ui_demo"
-  flags=()
-  if grep -q '^ZDK_SANITIZE:BOOL=ON' "$ZDK_BUILD_DIR/CMakeCache.txt" 2>/dev/null; then
-    flags=(-fsanitize=address,undefined)
-  fi
-  g++ -std=c++20 -O1 "${flags[@]}" -I"$ZDK_SOURCE_DIR" "$ZDK_SOURCE_DIR/reader/ui/demo/ui_demo.cc" \
-    "$ZDK_BUILD_DIR/reader/libzdt_ui.a" "$ZDK_BUILD_DIR/common/libcommon.a" \
-    "$ZDK_BUILD_DIR/host/libhost.a" $(pkg-config --libs ncursesw) -o "$demo"
-fi
+[[ -x "$demo" ]] || { echo "ui_demo is not built" >&2; exit 1; }
 
 failures=0
 fail() {
