@@ -25,8 +25,6 @@ namespace builder {
 
 namespace {
 
-constexpr int kIllegalFunctionCall = 5;
-
 void CloseEverything(BuilderState& state) {
   // Destructors close without reporting: nothing more can be done about a
   // file when the run is ending on an error.
@@ -70,7 +68,8 @@ std::optional<int> OpenFiles(BuilderState& state) {
     state.packingList->WriteLine(">" + state.settings.destDir);
     current = &n.keywordListFile;
     DeleteExactFile(n.keywordListFile);
-    state.keywordList = OpenBlockFile(n.keywordListFile, bookformat::kKeywordRecordLength, host::RecordFile::Mode::kCreate);
+    state.keywordList = std::make_unique<host::RecordFile>(n.keywordListFile, bookformat::kKeywordRecordLength,
+                                                           host::RecordFile::Mode::kCreate);
   } catch (const host::RunError&) {
     FatalError(state, "Unable to write " + *current);
     CloseEverything(state);
@@ -146,7 +145,7 @@ int RunBuilder(const std::vector<std::string>& arguments, BuilderConsole& consol
   } catch (const std::bad_alloc&) {
     return CriticalError(state, host::err::kOutOfMemory);
   } catch (...) {
-    return CriticalError(state, kIllegalFunctionCall);
+    return CriticalError(state, host::err::kIllegalFunctionCall);
   }
 }
 

@@ -10,7 +10,6 @@
 #include <unordered_map>
 #include <vector>
 
-#include "builder/buffered_output.h"
 #include "builder/builder_console.h"
 #include "host/files.h"
 
@@ -73,7 +72,7 @@ struct BuilderState {
   std::string sortedKeywords;
   std::string keywordBuffer;  // a keyword record being appended
   // Every keyword record in the order met, as the keyword list holds them:
-  // the sort takes them from here, the list is written a block at a time.
+  // the sort takes them from here.
   std::string keywordRecords;
 
   // Link prefix (0x11 file "," line 0x16) of the first target, in object
@@ -85,7 +84,7 @@ struct BuilderState {
   std::unique_ptr<host::RecordFile> keywordList;
   std::unique_ptr<host::TextOutput> moduleList;
   std::unique_ptr<host::TextOutput> packingList;
-  std::unique_ptr<BufferedOutput> module;
+  std::unique_ptr<host::TextOutput> module;
 };
 
 }  // namespace builder

@@ -5,10 +5,10 @@
 
 #include "bookformat/book_names.h"
 #include "bookformat/markup.h"
+#include "bookformat/object_record.h"
 #include "bookformat/work_record.h"
 #include "builder/file_names.h"
 #include "builder/progress.h"
-#include "builder/record_blocks.h"
 #include "common/file_utils.h"
 #include "host/basic_text.h"
 
@@ -16,9 +16,9 @@ namespace builder {
 
 namespace {
 
-std::unique_ptr<BufferedOutput> CreateAnew(const std::string& name) {
+std::unique_ptr<host::TextOutput> CreateAnew(const std::string& name) {
   DeleteExactFile(name);
-  return std::make_unique<BufferedOutput>(name);
+  return std::make_unique<host::TextOutput>(name);
 }
 
 bool IsMark(char c) {
@@ -39,7 +39,7 @@ void AppendClean(std::string& out, std::string_view text) {
 void StartEntry(std::string& line, std::string_view file, long targetLine) {
   line.clear();
   line += bookformat::kLinkStart;
-  line += RTrimmed(file);
+  line += host::RTrim(file);
   line += ',';
   line += std::to_string(targetLine);
   line += bookformat::kLinkTextStart;
@@ -76,9 +76,9 @@ void WriteTableOfContents(BuilderState& state) {
   for (long long r = 1; r <= n; ++r) {
     ShowProgress(state, r, n);
     const std::string record = state.targetList->Read(r);
-    const int kind = Le16(record, 0);
+    const int kind = bookformat::GetInt16(record, 0);
     if (kind < 1 || kind > 8) continue;
-    StartEntry(line, std::string_view(record).substr(108, bookformat::kWorkFileLength), Le16(record, 120));
+    StartEntry(line, std::string_view(record).substr(108, bookformat::kWorkFileLength), bookformat::GetInt16(record, 120));
     // (2 x level - 1) blanks and the heading, padded or cut to 74.
     const size_t textStart = line.size();
     line.append(static_cast<size_t>(2 * kind - 1), ' ');
@@ -154,7 +154,7 @@ void WriteKeywordIndex(BuilderState& state) {
     ShowProgress(state, r, n);
     std::string_view record = sorted.substr(static_cast<size_t>(r - 1) * bookformat::kKeywordRecordLength,
                                             bookformat::kKeywordRecordLength);
-    StartEntry(line, record.substr(108, bookformat::kWorkFileLength), Le16(record, 120));
+    StartEntry(line, record.substr(108, bookformat::kWorkFileLength), bookformat::GetInt16(record, 120));
     // The keyword, blanks up to 76 when it is shorter.
     const size_t textStart = line.size();
     AppendClean(line, WorkText(record));

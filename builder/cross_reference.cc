@@ -21,8 +21,6 @@ using host::UCase;
 
 namespace {
 
-constexpr int kOverflow = 6;
-
 bool StartsWith(const std::string& text, const char* prefix) { return text.rfind(prefix, 0) == 0; }
 
 bool HoldsVisibleByte(const std::string& s) {
@@ -79,7 +77,7 @@ void ScanObjectFile(BuilderState& state) {
       continue;
     }
     if (state.bookTitle.empty()) state.bookTitle = textView;
-    if (++seq > kMaxTextLines) throw host::RunError(kOverflow, "more than 32767 text lines");
+    if (++seq > kMaxTextLines) throw host::RunError(host::err::kOverflow, "more than 32767 text lines");
     if (level >= 1 && level <= bookformat::kHiddenHeadingLevel) {
       state.noHeadings = false;
       WorkRecord w;

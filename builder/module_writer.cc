@@ -22,7 +22,7 @@ bool StartsWith(const std::string& text, const char* prefix) { return text.rfind
 
 void OpenModule(BuilderState& state) {
   state.packingList->WriteLine(state.moduleName);
-  state.module = std::make_unique<BufferedOutput>(state.settings.destDir + state.moduleName);
+  state.module = std::make_unique<host::TextOutput>(state.settings.destDir + state.moduleName);
 }
 
 void ListModule(BuilderState& state) {
@@ -64,20 +64,13 @@ void AppendKeyword(BuilderState& state, const std::string& text, long long line)
                 bookformat::kWorkFileLength);
   bookformat::PutInt16(bytes, 120, static_cast<int16_t>(line));
   state.keywordRecords += bytes;
-  ++state.keywordCount;
-}
-
-void WriteKeywordList(BuilderState& state) {
-  const size_t block = state.keywordList->RecordLength();
-  const std::string& all = state.keywordRecords;
-  for (size_t at = 0, n = 1; at < all.size(); at += block, ++n)
-    state.keywordList->Write(static_cast<long long>(n), std::string_view(all).substr(at, block));
+  state.keywordList->Write(++state.keywordCount, bytes);
 }
 
 void WriteModuleRecord(BuilderState& state, const bookformat::ObjectRecord& record, int16_t breakLevel) {
   if (state.lastHeadingLine > state.moduleLineCount) state.lastHeadingLine = 1;
   const std::string& text = record.text;
-  BufferedOutput& out = *state.module;
+  host::TextOutput& out = *state.module;
   const bool directive = !text.empty() && text[0] == '#';
   if (directive && StartsWith(text, "#ABOUT")) {
     out.WriteLine(bookformat::ControlLine(bookformat::kAboutLetter, host::RTrim(Mid(text, 7))));
@@ -97,42 +90,45 @@ void WriteModuleRecord(BuilderState& state, const bookformat::ObjectRecord& reco
   const bool hasKeyword = text.find(bookformat::kKeywordStart) != std::string::npos;
   if (hasKeyword) CollectInlineKeywords(state, text);
 
+  // The line is built whole, mark, body and line end, and written at once.
+  std::string& line = state.lineBuffer;
+  line.clear();
   if (record.level >= 1 && record.level <= 8) {
     if (record.level == breakLevel) {
-      static constexpr char kTitleMark[] = {bookformat::kControl, bookformat::kTitleLetter};
-      out.Write(std::string_view(kTitleMark, 2));
+      line += bookformat::kControl;
+      line += bookformat::kTitleLetter;
     } else {
-      out.Write(std::string_view(&bookformat::kHeadingMark, 1));
+      line += bookformat::kHeadingMark;
       state.lastHeadingLine = state.moduleLineCount;
     }
   }
-
   if (hasLink || hasKeyword) {
-    std::string& body = state.lineBuffer;
-    body.clear();
     int k = 0;
     size_t run = 0;
     if (!hasKeyword && text.find(bookformat::kKeywordEnd) == std::string::npos) {
       // Only links to replace and no mark to drop: jump from one 0x11 to the
       // next.  (A 0xF2 in a line with links is dropped like any keyword mark.)
       for (size_t at; (at = text.find(bookformat::kLinkStart, run)) != std::string::npos; run = at + 1) {
-        body.append(text, run, at - run);
-        body += ResolveLink(state, record, ++k);
+        line.append(text, run, at - run);
+        line += ResolveLink(state, record, ++k);
       }
     } else {
       for (size_t i = 0; i < text.size(); ++i) {
         char c = text[i];
         if (c != bookformat::kLinkStart && c != bookformat::kKeywordStart && c != bookformat::kKeywordEnd) continue;
-        body.append(text, run, i - run);
+        line.append(text, run, i - run);
         run = i + 1;
-        if (c == bookformat::kLinkStart) body += ResolveLink(state, record, ++k);
+        if (c == bookformat::kLinkStart) line += ResolveLink(state, record, ++k);
       }
     }
-    body.append(text, run, std::string::npos);
-    out.WriteLine(RTrimmed(body));
+    line.append(text, run, std::string::npos);
   } else {
-    out.WriteLine(RTrimmed(text));
+    line += text;
   }
+  // Trailing blanks of the body go; the marks in front are no blanks.
+  line.erase(line.find_last_not_of(' ') + 1);
+  line += "\r\n";
+  state.module->Write(line);
   ++state.moduleLineCount;
 }
 
@@ -160,7 +156,6 @@ void GenerateModules(BuilderState& state, int16_t breakLevel) {
   }
   ListModule(state);
   CloseModule(state);
-  WriteKeywordList(state);
 }
 
 }  // namespace builder

@@ -14,9 +14,8 @@ namespace builder {
 void GenerateModules(BuilderState& state, int16_t breakLevel);
 // Writes one object record to the current module.
 void WriteModuleRecord(BuilderState& state, const bookformat::ObjectRecord& record, int16_t breakLevel);
-// Appends a keyword entry pointing at line of the current module.
+// Appends a keyword entry pointing at line of the current module to the
+// keyword list (and to the copy the sort works on).
 void AppendKeyword(BuilderState& state, const std::string& text, long long line);
-// Writes the keyword entries collected so far to the keyword list.
-void WriteKeywordList(BuilderState& state);
 
 }  // namespace builder
