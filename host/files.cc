@@ -51,7 +51,25 @@ std::unique_ptr<char[]> GiveLargeBuffer(std::FILE* file) {
   return buffer;
 }
 
+// Opening for reading never waits: a pipe without a writer would block the
+// open itself, so the file is opened without blocking and then set back to
+// ordinary reads (such a pipe then simply reads as empty).
+std::FILE* OpenForReading(const std::string& path, const char* mode) {
+  int fd = open(path.c_str(), (mode[1] == '+' || mode[2] == '+' ? O_RDWR : O_RDONLY) | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) ThrowFromErrno(errno, path);
+  int flags = fcntl(fd, F_GETFL);
+  if (flags >= 0) fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
+  std::FILE* f = fdopen(fd, mode);
+  if (!f) {
+    int e = errno;
+    close(fd);
+    ThrowFromErrno(e, path);
+  }
+  return f;
+}
+
 std::FILE* OpenOrThrow(const std::string& path, const char* mode) {
+  if (mode[0] == 'r') return OpenForReading(path, mode);
   std::FILE* f = std::fopen(path.c_str(), mode);
   if (!f) ThrowFromErrno(errno, path);
   if (mode[0] != 'r') NoteDirectoryEntry(path, true);

@@ -195,3 +195,25 @@ TEST_F(FilesTest, WildcardsMatchTheLastComponentIgnoringCase) {
 
 }  // namespace
 }  // namespace host
+
+namespace host {
+namespace {
+
+// A pipe can be read (a script may hand a command file over /dev/stdin), but
+// opening one that has no writer must not wait for one.
+TEST(FilesPipes, OpeningAPipeWithoutAWriterNeverWaits) {
+  char tmpl[] = "/tmp/zdk-fifo-XXXXXX";
+  ASSERT_NE(mkdtemp(tmpl), nullptr);
+  std::string fifo = std::string(tmpl) + "/PIPE";
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  EXPECT_TRUE(CanOpenForReading(fifo));
+  TextInput in(fifo);  // no writer: must not block
+  std::string line;
+  EXPECT_FALSE(in.ReadLine(line));
+  in.Close();
+  unlink(fifo.c_str());
+  rmdir(tmpl);
+}
+
+}  // namespace
+}  // namespace host
