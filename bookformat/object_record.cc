@@ -28,15 +28,23 @@ void PutInt32(std::string& b, size_t o, int32_t value) {
   for (size_t i = 0; i < 4; ++i) b[o + i] = static_cast<char>((v >> (8 * i)) & 0xFF);
 }
 
+void DecodeObjectRecord(std::string_view bytes, ObjectRecord& r) {
+  // A short record reads as if padded with zero bytes.
+  auto byteAt = [&](size_t i) -> uint8_t { return i < bytes.size() ? static_cast<uint8_t>(bytes[i]) : 0; };
+  auto int16At = [&](size_t i) {
+    return static_cast<int16_t>(byteAt(i) | (byteAt(i + 1) << 8));
+  };
+  r.text.assign(bytes.substr(0, kObjectTextLength));
+  r.text.resize(kObjectTextLength, '\0');
+  r.level = int16At(98);
+  r.targetId = int16At(100);
+  for (int i = 0; i < kLinkSlots; ++i) r.linkIds[i] = int16At(102 + 2 * static_cast<size_t>(i));
+  for (size_t i = 0; i < 6; ++i) r.reserved[i] = byteAt(118 + i);
+}
+
 ObjectRecord DecodeObjectRecord(std::string_view bytes) {
-  std::string b(bytes.substr(0, kObjectRecordLength));
-  b.resize(kObjectRecordLength, '\0');
   ObjectRecord r;
-  r.text = b.substr(0, kObjectTextLength);
-  r.level = GetInt16(b, 98);
-  r.targetId = GetInt16(b, 100);
-  for (int i = 0; i < kLinkSlots; ++i) r.linkIds[i] = GetInt16(b, 102 + 2 * static_cast<size_t>(i));
-  for (size_t i = 0; i < 6; ++i) r.reserved[i] = static_cast<uint8_t>(b[118 + i]);
+  DecodeObjectRecord(bytes, r);
   return r;
 }
 

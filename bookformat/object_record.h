@@ -39,6 +39,8 @@ struct ObjectRecord {
 
 // Reads 124 bytes (fewer are zero-padded).
 ObjectRecord DecodeObjectRecord(std::string_view bytes);
+// The same into the caller's record, reusing its storage.
+void DecodeObjectRecord(std::string_view bytes, ObjectRecord& record);
 // The 124 bytes of the record; text padded with blanks or cut to 98.
 std::string EncodeObjectRecord(const ObjectRecord& record);
 long long ObjectRecordCount(long long fileLength);

@@ -4,7 +4,6 @@
 #include <unistd.h>
 
 #include <cstdio>
-#include <iostream>
 
 #include "host/codepage437.h"
 #include "host/environment.h"
@@ -30,8 +29,9 @@ void ConsoleWrite(std::string_view text) {
   out.reserve(text.size());
   for (unsigned char c : text) {
     // The bytes that move the cursor or ring the bell keep their effect; every
-    // other byte is shown as its glyph, as the PC's screen did.
-    if (c == '\a' || c == '\b' || c == '\t' || c == '\n' || c == '\r' || c == 0x1B)
+    // other byte is shown as its glyph, as the PC's screen did.  ESC too: a
+    // name in a message must not be able to send the terminal a command.
+    if (c == '\a' || c == '\b' || c == '\t' || c == '\n' || c == '\r')
       out += static_cast<char>(c);
     else
       AppendUtf8(out, Cp437ToUnicode(c));
@@ -93,9 +93,25 @@ void ConsoleWriteErrorLine(std::string_view text) {
 
 bool ConsoleReadLine(std::string& line) {
   std::fflush(stdout);
+  // A line ends at CR LF, LF or a lone CR, as in text files.  Only input
+  // that is not a terminal is looked at past a CR, since a terminal would
+  // make the look wait for the next key.
   std::string raw;
-  if (!std::getline(std::cin, raw)) return false;
-  if (!raw.empty() && raw.back() == '\r') raw.pop_back();
+  int c;
+  bool any = false;
+  while ((c = std::getchar()) != EOF) {
+    any = true;
+    if (c == '\n') break;
+    if (c == '\r') {
+      if (!StdinIsTerminal()) {
+        int next = std::getchar();
+        if (next != '\n' && next != EOF) std::ungetc(next, stdin);
+      }
+      break;
+    }
+    raw += static_cast<char>(c);
+  }
+  if (!any) return false;
   if (!Utf8ToCp437(raw, line)) line = raw;
   return true;
 }

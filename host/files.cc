@@ -46,7 +46,7 @@ constexpr long long kMaxRecordNumber = 2147483647;
 // stream: members are destroyed after the destructor has closed it.
 std::unique_ptr<char[]> GiveLargeBuffer(std::FILE* file) {
   constexpr size_t kSize = 1 << 16;
-  auto buffer = std::make_unique<char[]>(kSize);
+  auto buffer = std::make_unique_for_overwrite<char[]>(kSize);
   std::setvbuf(file, buffer.get(), _IOFBF, kSize);
   return buffer;
 }
@@ -388,6 +388,12 @@ long long RecordFile::ByteLength() {
 }
 
 std::string RecordFile::Read(long long n) {
+  std::string rec;
+  Read(n, rec);
+  return rec;
+}
+
+void RecordFile::Read(long long n, std::string& rec) {
   if (!file_) throw RunError(err::kBadFileMode, name_);
   if (n < 1 || n > kMaxRecordNumber) throw RunError(err::kBadRecordNumber, name_);
   long long offset = (n - 1) * static_cast<long long>(length_);
@@ -395,7 +401,7 @@ std::string RecordFile::Read(long long n) {
     if (fseeko(file_, offset, SEEK_SET) != 0) ThrowFromErrno(errno, name_);
     writing_ = false;
   }
-  std::string rec(length_, '\0');
+  rec.assign(length_, '\0');
   size_t got = std::fread(rec.data(), 1, length_, file_);
   if (got < length_) {
     if (std::ferror(file_)) ThrowFromErrno(errno ? errno : EIO, name_);
@@ -404,7 +410,6 @@ std::string RecordFile::Read(long long n) {
   } else {
     position_ = offset + static_cast<long long>(length_);
   }
-  return rec;
 }
 
 void RecordFile::Write(long long n, std::string_view record) {

@@ -100,6 +100,8 @@ class RecordFile {
   // GET: a record beyond the end of the file reads as zero bytes; a partial
   // last record is padded with zero bytes.
   std::string Read(long long recordNumber);
+  // The same into the caller's storage, so a long run of reads allocates once.
+  void Read(long long recordNumber, std::string& record);
   // PUT: record is cut or zero-padded to the record length.
   void Write(long long recordNumber, std::string_view record);
   void Flush();
