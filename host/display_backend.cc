@@ -28,6 +28,7 @@ std::optional<DosKey> DisplayBackend::TakeKey() {
   if (queue_.empty() || queue_.front().kind != InputEvent::Kind::kKey) return std::nullopt;
   DosKey key = queue_.front().key;
   queue_.pop_front();
+  if (int held = HeldModifiers(); held >= 0) key = WithHeldModifiers(key, held);
   mouse_.SetShiftFlags(key.shift ? 2 : 0);
   KeyTaken(key);
   return key;

@@ -8,7 +8,8 @@
 // reports at the front of the queue are applied to the emulated driver
 // (terminal_mouse.h) whenever a key is asked for or the driver is queried;
 // a key is taken only when it reaches the front.  Taking a key sets the
-// keyboard's shift flags to the Shift that came with it.
+// keyboard's shift flags to the Shift that came with it, or that is held at
+// that moment where the device can tell (the Linux console).
 //
 // Output model.  The program draws into a ScreenModel; Present shows it,
 // writing only what changed.  Every wait presents first, so whatever was
@@ -74,6 +75,10 @@ class DisplayBackend : public MousePump {
 
  protected:
   const ScreenModel* AttachedScreen() const { return screen_; }
+  // The Shift and Ctrl keys held at this moment, as the BIOS shift flags
+  // (bits 0-1 Shift, bit 2 Ctrl), for a device that can tell; -1 when it
+  // cannot and the Shift that came with each key is all there is.
+  virtual int HeldModifiers() { return -1; }
   // Told of every key taken, before the program sees it.
   virtual void KeyTaken(const DosKey& key) { (void)key; }
   // Shows screen on the device.

@@ -49,6 +49,14 @@ class HeadlessBackend : public DisplayBackend {
     return *this;
   }
 
+  // Makes the display one that can tell which modifier keys are held (as
+  // the Linux console can), with these BIOS shift flags held from now on;
+  // -1 (the default) is a terminal that cannot.
+  HeadlessBackend& HoldModifiers(int shiftFlags) {
+    heldModifiers_ = shiftFlags;
+    return *this;
+  }
+
   bool ScriptDone() const { return script_.empty(); }
   int Beeps() const { return beeps_; }
   int Presents() const { return presents_; }
@@ -69,6 +77,7 @@ class HeadlessBackend : public DisplayBackend {
  protected:
   void Show(const ScreenModel& screen) override;
   void ReadEvents(int timeoutMs, std::deque<InputEvent>& out) override;
+  int HeldModifiers() override { return heldModifiers_; }
   void KeyTaken(const DosKey& key) override {
     if (observer_) observer_(key);
   }
@@ -85,6 +94,7 @@ class HeadlessBackend : public DisplayBackend {
   int beeps_ = 0, presents_ = 0, suspends_ = 0;
   int blockingWaits_ = 0, timedWaits_ = 0;
   bool closed_ = false;
+  int heldModifiers_ = -1;
   std::function<void(const DosKey&)> observer_;
 };
 

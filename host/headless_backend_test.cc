@@ -85,6 +85,28 @@ TEST(HeadlessBackend, ShouldSetTheShiftFlagsFromTheKeyTaken) {
   EXPECT_EQ(display.Mouse().ShiftFlags() & 3, 0);
 }
 
+TEST(HeadlessBackend, ShouldTakeTheModifiersHeldNowWhereTheDeviceCanTell) {
+  // The Linux console sends ESC [ A for Up and Shift+Up alike, a Tab for
+  // Shift+Tab and ESC [ 1 ~ for Ctrl+Home.
+  HeadlessBackend display;
+  ScreenModel screen;
+  display.Attach(screen);
+  display.HoldModifiers(2).Bytes("\x1b[A").Bytes("\t").Bytes("a");
+  std::optional<DosKey> up = display.TakeKey();
+  ASSERT_TRUE(up);
+  EXPECT_EQ(*up, (DosKey{0, 72, true}));
+  EXPECT_EQ(display.Mouse().ShiftFlags() & 3, 2);
+  EXPECT_EQ(display.TakeKey(), (DosKey{0, 15, true}));
+  EXPECT_EQ(display.TakeKey(), (DosKey{'a', 0, false}));
+  display.HoldModifiers(4).Bytes("\x1b[1~").Bytes("\x1b[[A");
+  EXPECT_EQ(display.TakeKey(), (DosKey{0, 119, false}));
+  EXPECT_EQ(display.TakeKey(), (DosKey{0, 94, false}));  // Ctrl+F1
+  // Nothing held: the key as the bytes gave it, their own Shift kept.
+  display.HoldModifiers(0).Bytes("\x1b[1;2C").Bytes("\t");
+  EXPECT_EQ(display.TakeKey(), (DosKey{0, 77, true}));
+  EXPECT_EQ(display.TakeKey(), (DosKey{9, 15, false}));
+}
+
 TEST(HeadlessBackend, ShouldAnswerTheResetWithNoDriverWhenTheMouseIsOff) {
   HeadlessBackend display(false);
   ScreenModel screen;

@@ -325,13 +325,16 @@ DecodeStep DecodeCsi(std::string_view bytes, bool atEnd) {
 
 // Pre: bytes begins with ESC "O".
 DecodeStep DecodeSs3(std::string_view bytes, bool atEnd) {
+  // Older xterms and some of their imitators put the modifier here too,
+  // alone ("ESC O 2 P") or after a 1 ("ESC O 1 ; 2 P"): the last number.
+  constexpr size_t kMaxSequence = 16;
   size_t i = 2;
-  int modifiers = 0;
-  while (i < bytes.size() && bytes[i] >= '0' && bytes[i] <= '9') {
-    modifiers = XtermModifiers(bytes[i] - '0');
+  while (i < bytes.size() && i < kMaxSequence &&
+         ((bytes[i] >= '0' && bytes[i] <= '9') || bytes[i] == ';'))
     ++i;
-  }
   if (i >= bytes.size()) return Incomplete(atEnd);
+  std::vector<int> p = Parameters(bytes.substr(2, i - 2));
+  int modifiers = i > 2 ? XtermModifiers(p.back()) : 0;
   char c = bytes[i];
   size_t consumed = i + 1;
   if (c >= 'a' && c <= 'd')  // rxvt Ctrl+arrows
@@ -370,6 +373,22 @@ DecodeStep DecodeUtf8(std::string_view bytes, bool atEnd) {
 }
 
 }  // namespace
+
+DosKey WithHeldModifiers(DosKey key, int shiftFlags) {
+  bool shift = (shiftFlags & 3) != 0;
+  bool ctrl = (shiftFlags & 4) != 0;
+  if (key.ascii == 9 && shift && !ctrl) return DosKey{0, 15, true};
+  if (key.ascii != 0) return key;
+  if (shift) key.shift = true;
+  if (ctrl) {
+    for (const ScanCodes& s : kScan)
+      if (key.scan == s.plain && s.plain != s.ctrl) {
+        key.scan = s.ctrl;
+        break;
+      }
+  }
+  return key;
+}
 
 int AltScanCode(unsigned char character) {
   static constexpr std::string_view kRows[] = {"qwertyuiop", "asdfghjkl", "zxcvbnm"};

@@ -86,6 +86,14 @@ struct DecodeStep {
 // for its ESC byte (consumed 1) and an incomplete UTF-8 character is dropped.
 DecodeStep DecodeInput(std::string_view bytes, bool atEnd);
 
+// A key as the keyboard gives it with the Shift and Ctrl keys held now
+// (shiftFlags as the BIOS keeps them: bits 0-1 Shift, bit 2 Ctrl), for a
+// terminal that can tell which keys are held but sends the same bytes with
+// and without them (the Linux console): Shift+Tab becomes scan 15, an
+// extended key takes the Shift, and Ctrl turns a plain extended key into its
+// Ctrl form.  Modifiers the bytes already carried are kept.
+DosKey WithHeldModifiers(DosKey key, int shiftFlags);
+
 // Scan code of Alt with this character ('a'-'z', 'A'-'Z', '0'-'9'), or 0.
 int AltScanCode(unsigned char character);
 

@@ -100,6 +100,8 @@ TEST(KeyDecoder, ShouldReadEveryKeyOfXtermAndTheLinuxConsole) {
       {"F12", "\x1b[24~", 634},
       {"Shift+F1", "\x1b[1;2P", 1084},
       {"Shift+F1 (SS3 form)", "\x1bO2P", 1084},
+      {"Shift+F1 (SS3 form with a 1)", "\x1bO1;2P", 1084},
+      {"Ctrl+F4 (SS3 form with a 1)", "\x1bO1;5S", 597},
       {"Shift+F4", "\x1b[1;2S", 1087},
       {"Shift+F7", "\x1b[18;2~", 1090},
       {"Shift+F10", "\x1b[21;2~", 1093},

@@ -44,6 +44,18 @@ struct CursorShapes {
 constexpr CursorShapes kDecCursors = {"\x1b[1 q", "\x1b[3 q", "\x1b[0 q"};
 constexpr CursorShapes kLinuxCursors = {"\x1b[?6c", "\x1b[?3c", "\x1b[?0c"};
 
+// The Linux console's modifier state (TIOCLINUX subcode 6, the kernel's
+// shift_state: bit 0 Shift, bit 1 AltGr, bit 2 Ctrl, bit 3 Alt) as BIOS
+// shift flags, or -1 when fd is not a virtual console.  The console sends
+// the same bytes for Up and Shift+Up, and for Tab and Shift+Tab, so this is
+// the only way to tell them apart there, as the BIOS keyboard could.
+int ConsoleShiftFlags(int fd) {
+  char request = 6;
+  if (ioctl(fd, TIOCLINUX, &request) != 0) return -1;
+  unsigned char state = static_cast<unsigned char>(request);
+  return ((state & 1) ? 2 : 0) | ((state & 4) ? 4 : 0);
+}
+
 std::string Capability(const char* name) {
   char* value = tigetstr(const_cast<char*>(name));
   if (value == nullptr || value == reinterpret_cast<char*>(-1)) return {};
@@ -72,6 +84,7 @@ struct TerminalBackend::Impl {
   bool closed = false;
   bool suspended = false;
   bool mouse = false;
+  bool consoleModifiers = false;  // a Linux virtual console answers TIOCLINUX
   CursorShapes cursors = kDecCursors;
   // Colours: 16 foregrounds of their own, or 8 with bold for the bright ones.
   bool colours = false;
@@ -148,6 +161,7 @@ std::unique_ptr<TerminalBackend> OpenTerminalBackend(std::string& error) {
   }
 
   if (GetEnvironment("TERM").rfind("linux", 0) == 0) t.cursors = kLinuxCursors;
+  t.consoleModifiers = ConsoleShiftFlags(STDIN_FILENO) >= 0;
   t.mouse = GetEnvironment("ZDT_MOUSE") != "0" && !Capability("kmous").empty();
   backend->Mouse().SetEnabled(t.mouse);
   t.modes.restoreBytes = std::string(t.mouse ? kMouseOff : "") + t.cursors.normal +
@@ -209,6 +223,11 @@ void TerminalBackend::Close() {
   tcsetattr(STDIN_FILENO, TCSADRAIN, &t.modes.original);
   delscreen(t.screen);
   t.screen = nullptr;
+}
+
+int TerminalBackend::HeldModifiers() {
+  if (!impl_->consoleModifiers) return -1;
+  return ConsoleShiftFlags(STDIN_FILENO);
 }
 
 void TerminalBackend::SetTerminationAction(std::function<void()> action) {

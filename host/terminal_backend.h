@@ -12,7 +12,9 @@
 // everything.
 //
 // Input: raw mode (Ctrl+C, Ctrl+S, Ctrl+Z arrive as keys, no signals, no flow
-// control); bytes decoded by key_decoder.h with the lone-Esc delay; mouse
+// control); bytes decoded by key_decoder.h with the lone-Esc delay, and on
+// the Linux console the Shift and Ctrl held when a key is taken asked of the
+// console, which sends the same bytes with and without them; mouse
 // reports in SGR form (X10 understood too) unless ZDT_MOUSE=0 or the terminal
 // has no mouse.  Waiting blocks in poll(2) on the terminal, the resize and
 // the signal wake-ups; nothing spins.
@@ -53,6 +55,7 @@ class TerminalBackend : public DisplayBackend {
  protected:
   void Show(const ScreenModel& screen) override;
   void ReadEvents(int timeoutMs, std::deque<InputEvent>& out) override;
+  int HeldModifiers() override;
 
  private:
   friend std::unique_ptr<TerminalBackend> OpenTerminalBackend(std::string& error);
