@@ -305,6 +305,7 @@ std::string EditField(UiContext& ui, int row, int col, int width, int rows, std:
 int RunDialog(UiContext& ui, int n) {
   if (n < 1) return 1;
   if (n > kMaxDialogControls) n = kMaxDialogControls;
+  BoxShown shown(ui);
   auto& table = ui.dialog;
   CursorOff(ui);
   // Where the cursor stands after the painting, as after the last write of

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "host/basic_text.h"
+#include "reader/ui/popup_help.h"
 #include "reader/ui/ui_test_support.h"
 
 namespace zdt {
@@ -157,6 +158,28 @@ TEST(RunDialog, ShouldTreatValuesOfTheWrongFormAsTheirDefaults) {
   t.display.Code(key::kTab).Code(key::kDown).Code(key::kEnter);
   EXPECT_EQ(RunDialog(t.ui, 3), 1);
   EXPECT_EQ(t.ui.dialog[2].value, "2");
+}
+
+TEST(RunDialog, ShouldKeepAnOwedRepaintUntilTheBoxIsGone) {
+  // A link hop typed just before the dialog's key leaves a repaint owed; it
+  // must not paint the text window over the dialog or its help window.
+  HeadlessUi t;
+  int repaints = 0;
+  t.ui.idleRepaint = [&] { ++repaints; };
+  t.ui.redrawPending = 1;
+  t.ui.popupHelpFile = "/nonexistent/ZDTPOP.HLP";
+  FillRadioDialog(t.ui);
+  t.display.Pause(1).Code(key::kDown).Pause(1).Code(key::kEnter);
+  EXPECT_EQ(RunDialog(t.ui, 3), 1);
+  t.display.Pause(1).Code(key::kEsc);
+  ShowPopupHelp(t.ui, 1);
+  EXPECT_EQ(repaints, 0);
+  EXPECT_EQ(t.ui.redrawPending, 1);
+  EXPECT_EQ(t.ui.boxesShown, 0);
+  // Back in the main loop, the first pause repaints.
+  t.display.Pause(1).Keys("x");
+  EXPECT_EQ(ReadKey(t.ui, 0, 0), 'x');
+  EXPECT_EQ(repaints, 1);
 }
 
 TEST(EditRadioGroup, ShouldWrapUpAndDown) {

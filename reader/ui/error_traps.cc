@@ -2,6 +2,8 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <new>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -39,6 +41,16 @@ void PrintLines(UiContext& ui, const std::vector<std::string>& lines) {
 }
 
 }  // namespace
+
+int FailureCodeOf(const std::exception& fault) {
+  if (dynamic_cast<const std::bad_alloc*>(&fault) != nullptr) return host::err::kOutOfMemory;
+  if (dynamic_cast<const std::out_of_range*>(&fault) != nullptr)
+    return host::err::kSubscriptOutOfRange;
+  if (dynamic_cast<const std::length_error*>(&fault) != nullptr)
+    return host::err::kOutOfStringSpace;
+  if (dynamic_cast<const std::overflow_error*>(&fault) != nullptr) return host::err::kOverflow;
+  return host::err::kIllegalFunctionCall;
+}
 
 void ShowCriticalErrorScreen(UiContext& ui, int failureCode, int line) {
   PrintLines(ui, CriticalErrorLines(ui, failureCode, line));

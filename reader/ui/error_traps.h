@@ -19,6 +19,7 @@
 // is meant to cover.
 #pragma once
 
+#include <exception>
 #include <new>
 #include <utility>
 
@@ -58,6 +59,11 @@ void WithOutOfMemoryTrap(UiContext* ui, F&& setup) {
   }
 }
 
+// The failure code of a fault that the C++ library reports by an exception
+// of its own (an index out of range, a string too long, ...), so that it
+// still ends on the critical-error screen rather than in a crash.
+int FailureCodeOf(const std::exception& fault);
+
 // Runs body under the critical-error trap.
 template <class F>
 void WithCriticalErrorTrap(UiContext& ui, F&& body) {
@@ -65,8 +71,8 @@ void WithCriticalErrorTrap(UiContext& ui, F&& body) {
     std::forward<F>(body)();
   } catch (const host::RunError& error) {
     CriticalErrorTrap(ui, error.Number());
-  } catch (const std::bad_alloc&) {
-    CriticalErrorTrap(ui, host::err::kOutOfMemory);
+  } catch (const std::exception& fault) {
+    CriticalErrorTrap(ui, FailureCodeOf(fault));
   }
 }
 

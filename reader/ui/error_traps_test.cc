@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <stdexcept>
 #include <string>
 
 #include "host/basic_text.h"
@@ -49,6 +50,20 @@ TEST(CriticalErrorTrap, ShouldEndTheProgramWithStatus2) {
         WithCriticalErrorTrap(t.ui, [] { throw host::RunError(host::err::kFileNotFound, "x"); });
       },
       ::testing::ExitedWithCode(2), "Error Number is  9053");
+}
+
+TEST(CriticalErrorTrap, ShouldTakeTheLibrarysOwnFaultsToo) {
+  EXPECT_EQ(FailureCodeOf(std::bad_alloc()), 7);
+  EXPECT_EQ(FailureCodeOf(std::out_of_range("at")), 9);
+  EXPECT_EQ(FailureCodeOf(std::length_error("too long")), 14);
+  EXPECT_EQ(FailureCodeOf(std::overflow_error("big")), 6);
+  EXPECT_EQ(FailureCodeOf(std::runtime_error("other")), 5);
+  EXPECT_EXIT(
+      {
+        HeadlessUi t;
+        WithCriticalErrorTrap(t.ui, [] { (void)std::string("ab").at(5); });
+      },
+      ::testing::ExitedWithCode(2), "Error Number is  9009");
 }
 
 TEST(OutOfMemoryTrap, ShouldWriteItsTwoLinesAndEndAtOnce) {

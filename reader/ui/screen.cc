@@ -45,7 +45,7 @@ void EndScreen(UiContext& ui) {
 
 int ReadKey(UiContext& ui, int row, int col) {
   std::optional<host::DosKey> key = ui.backend.TakeKey();
-  if (!key && ui.menuMode == 0 && ui.redrawPending) {
+  if (!key && ui.menuMode == 0 && ui.boxesShown == 0 && ui.redrawPending) {
     if (ui.idleRepaint) ui.idleRepaint();
     ui.redrawPending = 0;
   }

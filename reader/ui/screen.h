@@ -60,6 +60,18 @@ constexpr int kLeftClick = 2001, kRightHeld = 2002;
 // Start of the run: the screen cleared in white on black, MenuMode 0,
 // InsertMode 1, MousePresent from MouseReset (which shows the pointer).
 void StartScreen(UiContext& ui);
+
+// Counts a dialog or pop-up help window as shown while it lives.
+class BoxShown {
+ public:
+  explicit BoxShown(UiContext& ui) : ui_(ui) { ++ui_.boxesShown; }
+  ~BoxShown() { --ui_.boxesShown; }
+  BoxShown(const BoxShown&) = delete;
+  BoxShown& operator=(const BoxShown&) = delete;
+
+ private:
+  UiContext& ui_;
+};
 // End of the run: colour back to 7 on 0, screen cleared, shown, and the
 // terminal restored.
 void EndScreen(UiContext& ui);
@@ -67,7 +79,8 @@ void EndScreen(UiContext& ui);
 // Reads one key code (see above), waiting for it.  Row and column > 0 place
 // the cursor there (a low block) when InsertMode is 1; 0, 0 when the caller
 // has placed it.  Before it waits: the idle repaint (UiContext::idleRepaint)
-// when no key is waiting, MenuMode is 0 and RedrawPending is set.
+// when no key is waiting, MenuMode is 0, no dialog or pop-up help window is
+// shown (UiContext::boxesShown) and RedrawPending is set.
 int ReadKey(UiContext& ui, int row, int col);
 // The next key code without waiting, or 0 when there is none (the polling
 // of the cancel box while printing and searching).  Mouse: 2001 / 2002 as

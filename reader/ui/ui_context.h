@@ -11,8 +11,8 @@
 // What the reader supplies:
 //   - idleRepaint: rewrap the notepad when it is shown, then repaint the text
 //     window without scrolling (ScrollTextWindow (0)).  ReadKey runs it when
-//     no key is waiting, no menu is operated and redrawPending is set, and
-//     clears redrawPending afterwards.
+//     no key is waiting, no menu is operated, no dialog or pop-up help is
+//     shown and redrawPending is set, and clears redrawPending afterwards.
 //   - repaintTextWindow: ScrollTextWindow (0).  MessageBoxHelp and the
 //     callers of ShowPopupHelp use it to remove their boxes.
 //   - popupHelpFile: the full name of ZDTPOP.HLP found at start-up.
@@ -64,6 +64,10 @@ struct UiContext {
   int menuMode = 0;       // MenuMode: a menu is being operated (set by the menus)
   int redrawPending = 0;  // RedrawPending: repaint the text window when idle
   int insertMode = 1;     // InsertMode of the notepad: 1 insert, 0 overwrite
+  // Dialogs and pop-up help windows being shown.  The idle repaint waits
+  // while one is up: it would paint the text window over the box, and the
+  // box's owner repaints the text window when it closes anyway.
+  int boxesShown = 0;
   int errorFlag = 0;      // ErrorFlag: 99 after a failed guarded operation
   int dialogState = 0;    // DialogState: how the focused control was left
   int commandCode = 0;    // CommandCode of the main loop
