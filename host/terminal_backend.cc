@@ -78,6 +78,19 @@ void WriteRaw(const std::string& bytes) {
 
 }  // namespace
 
+int TerminalColourPair(int fore, int back, bool sixteen) {
+  fore &= 15;
+  back &= 7;
+  if (sixteen) return fore == back ? 0 : 1 + fore * 8 + back;
+  int f = fore & 7;
+  if (f != back) return 1 + f * 7 + (back < f ? back : back - 1);  // 1-56
+  // A bright foreground on its own dark colour shows on the PC (bright
+  // white hot letters on the grey menu bar), and in bold here.  Grey on
+  // black is the one such pair that 63 cannot hold; it shows as a blank.
+  if (fore >= 8 && back != 0) return 56 + back;  // 57-63
+  return 0;
+}
+
 struct TerminalBackend::Impl {
   SCREEN* screen = nullptr;
   TerminalModes modes;
@@ -103,10 +116,6 @@ struct TerminalBackend::Impl {
   std::function<void()> terminationAction;
   bool terminating = false;
 
-  short PairOf(int fore, int back) const {
-    int f = sixteen ? fore : (fore & 7);
-    return static_cast<short>(1 + f * 8 + back);
-  }
 };
 
 std::unique_ptr<TerminalBackend> OpenTerminalBackend(std::string& error) {
@@ -149,12 +158,11 @@ std::unique_ptr<TerminalBackend> OpenTerminalBackend(std::string& error) {
     start_color();
     t.colours = true;
     t.sixteen = COLORS >= 16 && COLOR_PAIRS >= 129;
-    int foregrounds = t.sixteen ? 16 : 8;
-    for (int f = 0; f < foregrounds; ++f)
+    for (int f = 0; f < 16; ++f)
       for (int b = 0; b < 8; ++b) {
-        int pair = 1 + f * 8 + b;
-        if (pair >= COLOR_PAIRS) continue;
-        int fc = kAnsiOfDos[f & 7] + (f >= 8 ? 8 : 0);
+        int pair = TerminalColourPair(f, b, t.sixteen);
+        if (pair <= 0 || pair >= COLOR_PAIRS) continue;
+        int fc = kAnsiOfDos[f & 7] + (t.sixteen && f >= 8 ? 8 : 0);
         init_pair(static_cast<short>(pair), static_cast<short>(fc),
                   static_cast<short>(kAnsiOfDos[b]));
       }
@@ -270,15 +278,15 @@ void TerminalBackend::Show(const ScreenModel& screen) {
       attr_t attributes = A_NORMAL;
       short pair = 0;
       if (t.colours) {
-        int shownFore = t.sixteen ? fore : (fore & 7);
-        if (shownFore == back) {
-          // Invisible on the PC too; a blank needs no pair of its own, which
-          // keeps within terminals that have only 64 pairs.
+        int p = TerminalColourPair(fore, back, t.sixteen);
+        if (p == 0) {
+          // Invisible on the PC too: a blank in another pair of that
+          // background.
           byte = ' ';
           fore = back == 0 ? 7 : 0;
+          p = TerminalColourPair(fore, back, t.sixteen);
         }
-        pair = t.PairOf(fore, back);
-        if (pair >= COLOR_PAIRS) pair = 0;
+        pair = static_cast<short>(p < COLOR_PAIRS ? p : 0);
         if (!t.sixteen && (fore & 8)) attributes |= A_BOLD;
       } else {
         if (back != 0) attributes |= A_REVERSE;

@@ -36,6 +36,13 @@ namespace host {
 
 class TerminalBackend;
 
+// The colour pair that shows DOS foreground fore (0-15) on background back
+// (0-7); 0 when the cell shows as a blank (foreground and background alike).
+// With sixteen colours, pairs 1-128, one per foreground and background;
+// with eight, bright foregrounds share the pair of their dark colour and get
+// bold, which fits in the 63 pairs such terminals have (1-63).
+int TerminalColourPair(int fore, int back, bool sixteen);
+
 // Opens the terminal on standard input and output.  Returns null, with a
 // message in error, when they are not a terminal or curses cannot start.
 std::unique_ptr<TerminalBackend> OpenTerminalBackend(std::string& error);

@@ -92,6 +92,17 @@ wait_for dialog "button=1 field=[Xhello] case=[X] word=[X] radio=2" ||
 [[ $(tmx display -p -t dialog '#{alternate_on}') == 0 ]] || fail "alternate screen left on"
 [[ $(tmx display -p -t dialog '#{mouse_any_flag}') == 0 ]] || fail "mouse reports left on"
 
+# --- A terminal of eight colours: bright foregrounds in bold ---------------------
+# The hot letter "F" is bright white on the grey bar; it must not vanish.
+start colours8 80 25 "env TERM=screen '$demo' dialog"
+wait_for colours8 "Demo dialog" || fail "the dialog is not shown with TERM=screen"
+[[ $(screen colours8 | sed -n 1p) == " File  Edit  View"* ]] ||
+  fail "menu bar with eight colours: $(screen colours8 | sed -n 1p)"
+colours colours8 | sed -n 1p | grep -q $'\e\\[1m\e\\[37mF\|\e\\[1;37mF' ||
+  fail "hot letter with eight colours: $(colours colours8 | sed -n 1p | cat -v)"
+tmx send-keys -t colours8 Escape
+[[ $(wait_status colours8) == 0 ]] || fail "eight-colour dialog exit status"
+
 # --- Keys and mouse reports -----------------------------------------------------
 start keys 80 25 "'$demo' keys"
 wait_for keys "ready" || fail "keys demo not ready"

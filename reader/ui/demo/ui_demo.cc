@@ -37,6 +37,7 @@ void PaintWindow(UiContext& ui) {
   std::string bottom =
       std::string(1, kFrameBottomLeft) + host::RepeatChar(78, kFrameHorizontal) + kFrameBottomRight;
   WriteAt(ui, 1, 1, host::PadRight(" File  Edit  View", 80), kBarFore, kBarBack);
+  PutAt(ui, 1, 2, 'F', kHotFore, kBarBack);  // a hot letter, bright white on grey
   WriteAt(ui, 2, 1, top, kTextFore, kTextBack);
   WriteAt(ui, 2, 36, " Demo ", kBarFore, kBarBack);
   for (int r = 3; r <= 23; ++r) {
