@@ -1,0 +1,39 @@
+// Deleting in the document buffer: the cursor line (Ctrl+Y in the notepad,
+// the bookmarks and the history), the selection or the character at the
+// cursor (Del, Cut), and pulling text up from the next line when a deletion
+// leaves the rest of a line blank.
+//
+// Every edit keeps the buffer's link invariant: each LinkTable entry of a
+// line points at that line's start mark 0x11; when text moves the entries
+// of its links move with it; the entries of a deleted line get line 0 and
+// match nothing.  Line colours are not moved: they stay with the line
+// numbers.
+#pragma once
+
+#include "reader/core/reader_state.h"
+
+namespace zdt {
+
+// Removes the cursor line: later lines move up and the freed last line is
+// blanked; a document of one line has that line cleared instead.
+// RedrawPending = 1, KeepCursorInView.
+void DeleteCursorLine(ReaderState& state);
+
+// Without a selection: the character at the cursor (a link mark offers the
+// link for deletion instead, ConfirmDeleteLink).  A selection inside one
+// line: its columns, each link with a mark inside it offered for deletion
+// first.  A selection over several lines: those lines, with
+// DeleteCursorLine from the last to the first.  Then KeepCursorInView,
+// EndSelection, RedrawPending = 1.
+void DeleteAtCursor(ReaderState& state);
+
+// Pulls the words of the next line that fit after the cursor up to the
+// cursor line, never cutting a link; a next line left blank is removed
+// (unless it is the last line).  Nothing on the last line or at column
+// TextWidth and beyond.
+void JoinNextLine(ReaderState& state);
+
+// The link whose start mark 0x11 stands at (line, column), or 0.
+int LinkStartingAt(const ReaderState& state, int line, int column);
+
+}  // namespace zdt

@@ -1,0 +1,130 @@
+#include "reader/core/list_views.h"
+
+#include <string>
+
+#include "bookformat/markup.h"
+#include "common/file_utils.h"
+#include "host/basic_text.h"
+#include "reader/core/bookmarks.h"
+#include "reader/core/list_editing.h"
+#include "reader/core/module_loader.h"
+#include "reader/core/navigation.h"
+#include "reader/core/saving.h"
+#include "reader/ui/dialogs.h"
+#include "reader/ui/popup_help.h"
+#include "reader/ui/screen.h"
+#include "reader/ui/text_viewer.h"
+
+namespace zdt {
+
+using bookformat::kLinkEnd;
+using bookformat::kLinkStart;
+
+namespace {
+
+constexpr int kConfirmHelpTopic = 202;
+
+// The blank page replaces the document without going through the loader,
+// which would save the notepad or the bookmark list being left; it is saved
+// here instead, so that nothing typed or deleted there is lost.
+void SaveListBeingLeft(ReaderState& state) {
+  const std::string& current = state.currentFile;
+  if (current.empty()) return;
+  if (current == state.notepadFile) {
+    if (SavePlainText(state, state.notepadFile) != 0)
+      MessageBoxHelp(state.ui, "Error writing notepad (" + state.notepadFile + ")", 9);
+  } else if (current == state.bookmarkFile) {
+    if (SaveWithLinks(state, state.bookmarkFile) != 0)
+      MessageBoxHelp(state.ui, "Error saving bookmark (" + state.bookmarkFile + ")", 9);
+  }
+}
+
+// The CONFIRM DELETE box with OK, CANCEL and HELP; the button chosen.
+int AskDeleteLink(ReaderState& state) {
+  UiContext& ui = state.ui;
+  ShowHint(ui, "Click on Yes to delete the link");
+  HidePointer(ui);
+  DrawBox(ui, 9, 12, 56, 5, "CONFIRM DELETE", 1);
+  WriteAt(ui, 10, 34, "Delete link?", kBarFore, kBoxBack);
+  WriteAt(ui, 11, 12,
+          std::string(1, kBoxTeeLeft) + host::RepeatChar(54, kBoxHorizontal) + kBoxTeeRight,
+          kBarFore, kBoxBack);
+  WriteAt(ui, 12, 14, kThreeButtonRow, kBarFore, kBoxBack);
+  ui.dialog[1] = DialogControl{'O', 12, 14, 10, 3, "1"};
+  ShowPointer(ui);
+  const int answer = RunDialog(ui, 1);
+  RepaintAfterBox(state);
+  return answer;
+}
+
+}  // namespace
+
+void ShowListView(ReaderState& state, const std::string& file, const std::string& title) {
+  std::string name = file;
+  if (common::FileExists(name) == 1) {
+    state.selectionActive = false;
+    PushBack(state);
+    state.lineCount = LoadModule(state, name);
+    state.moduleTitle = title;
+  } else if (title == "Search Results") {
+    MessageBoxHelp(state.ui, "There are no search results to view", 1);
+    return;
+  } else if (title == "Keyword Index") {
+    MessageBoxHelp(state.ui, "There is no index for this book", 3);
+    return;
+  } else {
+    state.selectionActive = false;
+    SaveListBeingLeft(state);
+    PushBack(state);
+    for (int i = 1; i <= kMaxLines; ++i) state.docLines[i] = host::Space(kLineWidth);
+    state.lineCount = 1;
+    state.linkCount = 0;
+    state.moduleTitle = title;
+    state.currentFile = state.notepadFile;
+  }
+  DrawTextFrame(state);
+  KeepCursorInView(state);
+  ScrollTextWindow(state, 0);
+}
+
+bool ConfirmDeleteLink(ReaderState& state, int column) {
+  const int n = state.cursorLine;
+  int k = LinkStartingAt(state, n, column);
+  if (k == 0) k = LinkAtColumn(state, n, column);
+  if (k == 0) {
+    ShowHint(state.ui, "");
+    return false;
+  }
+  int answer;
+  while ((answer = AskDeleteLink(state)) == 3) {
+    ShowPopupHelp(state.ui, kConfirmHelpTopic);
+    RepaintAfterBox(state);
+  }
+  bool deleted = false;
+  if (answer == 1) {
+    Link& link = state.linkTable[k];
+    const int s = link.column;
+    std::string& line = state.docLines[n];
+    const int e = static_cast<int>(host::InStr(s + 1, line, std::string(1, kLinkEnd)));
+    if (e > 0)
+      line = host::Left(line, s - 1) + host::Mid(line, s + 1, e - s - 1) + host::Mid(line, e + 1);
+    else
+      line = host::Left(line, s - 1) + host::Mid(line, s + 1);
+    line = host::PadRight(line, kLineWidth);
+    // The other links of the line keep pointing at their start marks.
+    for (int j = 1; j <= state.linkCount; ++j) {
+      Link& other = state.linkTable[j];
+      if (j == k || other.line != n) continue;
+      const int c = other.column;
+      other.column -= (c > s ? 1 : 0) + (e > 0 && c > e ? 1 : 0);
+    }
+    // The record stays but matches nothing: no line, no target line.
+    link.targetLine = 0;
+    link.line = 0;
+    deleted = true;
+  }
+  ShowHint(state.ui, "");
+  return deleted;
+}
+
+}  // namespace zdt
