@@ -1,0 +1,41 @@
+// Find in the document shown: the FIND dialog, find-again and the line
+// matcher that the book search's full-text scan shares.
+//
+// SearchSettings (ReaderState::searchSettings) holds four option characters,
+// each "X" or a blank, then the search text:
+//   1 match case   2 whole word   3 forget past results   4 quick
+// The start value "  XX" has forget and quick on and no text.  Both search
+// dialogs take the value and give back the new one.
+//
+// A search term is the whole text, or with quick on each blank-separated
+// word (24 at most); with whole word on each term is framed by one blank on
+// either side, and the matcher turns quotes, apostrophes and (unless the
+// term holds one) periods and commas into blanks, so a framed term matches
+// a word between blanks, punctuation or line ends.
+#pragma once
+
+#include <string>
+
+#include "reader/core/reader_state.h"
+
+namespace zdt {
+
+constexpr int kMaxFindTerms = 24;
+
+// Ctrl+F: draws the dialog, runs it and, after OK, searches.  Returns the
+// new settings (after CANCEL or HELP: the edited text, every option off).
+std::string FindDialog(ReaderState& state, const std::string& settings);
+
+// Searches forward from the cursor, never wrapping; on a match moves the
+// cursor onto it and returns 1, else leaves it and returns 0.
+int FindNext(ReaderState& state, const std::string& settings);
+
+// The column of line at which term begins (for a framed term its first
+// non-blank character), 0 when it does not begin in line or one character
+// past it.  The match may run on into following, and a word broken by a
+// hyphen at the end of line is matched whole.  Both texts have their quotes,
+// apostrophes and (depending on term) periods and commas replaced by blanks
+// in place.
+int MatchInLine(std::string& line, std::string& following, const std::string& term);
+
+}  // namespace zdt
