@@ -1,0 +1,250 @@
+#include "reader/core/list_editing.h"
+
+#include <gtest/gtest.h>
+
+#include "host/basic_text.h"
+#include "host/headless_backend.h"
+#include "reader/core/book_files.h"
+#include "reader/core/module_loader.h"
+#include "reader/core/test_book.h"
+#include "reader/ui/screen.h"
+#include "reader/ui/text_viewer.h"
+
+namespace zdt {
+namespace {
+
+using testing::Link;
+using testing::ScopedEnv;
+using testing::TempBook;
+
+// A document loaded from a module file, edited in place.
+class ListEditing : public ::testing::Test {
+ protected:
+  ListEditing() : temp_("TEMP", nullptr) {
+    book_.WriteLines("ZDT.TOC", {"\x1bTThe Book", "contents"});
+    FindBookFiles(state_, "", "");
+    StartScreen(state_.ui);
+  }
+  void LoadLines(const std::vector<std::string>& lines) {
+    std::vector<std::string> file = {"\x1bTEdited"};
+    file.insert(file.end(), lines.begin(), lines.end());
+    book_.WriteLines("ZDT00001.ZDX", file);
+    std::string name = "ZDT00001.ZDX";
+    state_.currentFile.clear();  // read again, though it has the same name
+    LoadModule(state_, name);
+  }
+  void CursorTo(int line, int column) {
+    state_.cursorLine = line;
+    state_.cursorCol = column;
+  }
+  void Select(int fromLine, int fromCol, int toLine, int toCol) {
+    CursorTo(fromLine, fromCol);
+    BeginSelection(state_);
+    CursorTo(toLine, toCol);
+  }
+  std::string Line(int i) const { return host::RTrim(state_.docLines[i]); }
+  // The line and column of link k, as "line:column".
+  std::string At(int k) const {
+    return std::to_string(state_.linkTable[k].line) + ":" +
+           std::to_string(state_.linkTable[k].column);
+  }
+  // The link that the viewer finds at (line, column).
+  int Found(int line, int column) const { return LinkAtColumn(state_, line, column); }
+
+  ScopedEnv temp_;
+  TempBook book_;
+  host::HeadlessBackend backend_;
+  ReaderState state_{backend_};
+};
+
+TEST_F(ListEditing, DeletingTheCursorLineMovesLaterLinesAndTheirLinksUp) {
+  LoadLines({"one " + Link("A.ZDX", "a"), "two " + Link("B.ZDX", "b"),
+             "three " + Link("C.ZDX", "c")});
+  state_.lineColour[2] = 15;
+  CursorTo(2, 3);
+  DeleteCursorLine(state_);
+  EXPECT_EQ(state_.lineCount, 2);
+  EXPECT_EQ(Line(1), "one \x11" "a\x10");
+  EXPECT_EQ(Line(2), "three \x11" "c\x10");
+  EXPECT_EQ(state_.docLines[3], host::Space(kLineWidth));
+  EXPECT_EQ(At(1), "1:5");
+  EXPECT_EQ(At(2), "0:5");  // gone with its line
+  EXPECT_EQ(At(3), "2:7");
+  EXPECT_EQ(Found(2, 7), 3);
+  EXPECT_EQ(state_.lineColour[2], 15);  // colours stay with the line numbers
+  EXPECT_EQ(state_.ui.redrawPending, 1);
+}
+
+TEST_F(ListEditing, DeletingTheOnlyLineOrTheLastLine) {
+  LoadLines({Link("A.ZDX", "a")});
+  CursorTo(1, 1);
+  DeleteCursorLine(state_);
+  EXPECT_EQ(state_.lineCount, 1);
+  EXPECT_EQ(state_.docLines[1], host::Space(kLineWidth));
+  EXPECT_EQ(Found(1, 1), 0);
+
+  LoadLines({"first", "second"});
+  CursorTo(2, 4);
+  DeleteCursorLine(state_);
+  EXPECT_EQ(state_.lineCount, 1);
+  EXPECT_EQ(Line(1), "first");
+  EXPECT_EQ(Line(2), "");
+  EXPECT_EQ(state_.cursorLine, 1);  // kept in view: on the last line left
+}
+
+TEST_F(ListEditing, DelRemovesTheCharacterAndMovesTheLinksRightOfItLeft) {
+  LoadLines({"abc " + Link("A.ZDX", "link") + " end"});
+  CursorTo(1, 2);
+  DeleteAtCursor(state_);
+  EXPECT_EQ(Line(1), "ac \x11link\x10 end");
+  EXPECT_EQ(At(1), "1:4");
+  EXPECT_EQ(Found(1, 4), 1);
+  EXPECT_EQ(state_.cursorCol, 2);
+}
+
+TEST_F(ListEditing, DelOnEitherMarkConfirmedRemovesOnlyTheMarks) {
+  for (int column : {5, 15}) {
+    LoadLines({"see " + Link("CH2.ZDX,4", "chapter 2") + " now " + Link("X.ZDX", "x")});
+    backend_.Code(key::kEnter);  // OK
+    CursorTo(1, column);
+    DeleteAtCursor(state_);
+    EXPECT_TRUE(backend_.ScriptDone());
+    EXPECT_EQ(Line(1), "see chapter 2 now \x11x\x10") << column;
+    EXPECT_EQ(Found(1, 5), 0);
+    EXPECT_EQ(state_.linkTable[1].targetLine, 0);
+    // The other link of the line is still found where its mark went.
+    EXPECT_EQ(At(2), "1:19");
+    EXPECT_EQ(Found(1, 19), 2);
+  }
+}
+
+TEST_F(ListEditing, TheConfirmationBoxAndItsCancel) {
+  LoadLines({"see " + Link("CH2.ZDX", "chapter 2") + " now"});
+  const std::string before = state_.docLines[1];
+  bool seen = false;
+  backend_.OnKeyTaken([&](const host::DosKey&) {
+    if (seen) return;
+    seen = true;
+    const host::ScreenModel& s = state_.ui.screen;
+    EXPECT_EQ(s.Text(10, 34, 12), "Delete link?");
+    EXPECT_EQ(s.Text(9, 12, 56).find("CONFIRM DELETE") != std::string::npos, true);
+    EXPECT_EQ(s.Text(11, 12, 56),
+              std::string(1, '\xC3') + host::RepeatChar(54, '\xC4') + '\xB4');
+    EXPECT_EQ(s.Text(12, 14, 50),
+              "\xAE   OK   \xAF          < CANCEL >          <  HELP  >");
+    EXPECT_EQ(s.RowText(25).substr(0, 31), "Click on Yes to delete the link");
+  });
+  backend_.Code(key::kEsc);  // CANCEL
+  CursorTo(1, 5);
+  DeleteAtCursor(state_);
+  EXPECT_TRUE(seen);
+  EXPECT_EQ(state_.docLines[1], before);
+  EXPECT_EQ(Found(1, 5), 1);
+  EXPECT_EQ(host::RTrim(state_.ui.screen.RowText(25)), "");
+  EXPECT_EQ(host::RTrim(state_.ui.screen.Text(10, 2, 78)), "");  // the box is gone
+}
+
+TEST_F(ListEditing, HelpInTheConfirmationAsksAgain) {
+  LoadLines({Link("CH2.ZDX", "two")});
+  backend_.Code(key::kF1).Code(key::kEsc).Code(key::kEnter);  // HELP, close help, OK
+  CursorTo(1, 1);
+  DeleteAtCursor(state_);
+  EXPECT_TRUE(backend_.ScriptDone());
+  EXPECT_EQ(Line(1), "two");
+}
+
+TEST_F(ListEditing, ASelectionInOneLineLosesItsColumns) {
+  LoadLines({"0123456789 " + Link("A.ZDX", "a") + " tail"});
+  Select(1, 3, 1, 7);  // columns 3 ... 6
+  DeleteAtCursor(state_);
+  EXPECT_EQ(Line(1), "016789 \x11" "a\x10 tail");
+  EXPECT_EQ(At(1), "1:8");
+  EXPECT_EQ(Found(1, 8), 1);
+  EXPECT_EQ(state_.cursorCol, 3);
+  EXPECT_FALSE(state_.selectionActive);
+}
+
+TEST_F(ListEditing, ASelectedLinkIsOfferedAndAKeptOneStaysWhole) {
+  // Columns 3 ... 14 hold the whole of link 1 and the start of link 2.
+  const std::vector<std::string> lines = {"ab" + Link("A.ZDX", "xy") + "cd" + Link("B.ZDX", "uvw") +
+                                          "ef" + Link("C.ZDX", "z")};
+  LoadLines(lines);
+  backend_.Code(key::kEnter).Code(key::kEnter);  // both deleted
+  Select(1, 3, 1, 15);
+  DeleteAtCursor(state_);
+  EXPECT_TRUE(backend_.ScriptDone());
+  // Marks of both links gone; the selected text 3 ... 14 of "abxycduvwef" goes.
+  EXPECT_EQ(Line(1), "abf\x11z\x10");
+  EXPECT_EQ(Found(1, 4), 3);
+
+  LoadLines(lines);
+  backend_.Code(key::kEsc).Code(key::kEsc);  // both kept
+  Select(1, 3, 1, 15);
+  DeleteAtCursor(state_);
+  EXPECT_TRUE(backend_.ScriptDone());
+  // Only "cd" and the "e" go: the kept links are not cut.
+  EXPECT_EQ(Line(1), "ab\x11xy\x10\x11uvw\x10" "f\x11z\x10");
+  EXPECT_EQ(At(1), "1:3");
+  EXPECT_EQ(At(2), "1:7");
+  EXPECT_EQ(At(3), "1:13");
+  EXPECT_EQ(Found(1, 13), 3);
+}
+
+TEST_F(ListEditing, ASelectionOverLinesRemovesThemAll) {
+  LoadLines({"one", Link("A.ZDX", "a"), Link("B.ZDX", "b"), "four", Link("D.ZDX", "d")});
+  Select(4, 2, 2, 1);  // lines 2 ... 4, upwards
+  DeleteAtCursor(state_);
+  EXPECT_EQ(state_.lineCount, 2);
+  EXPECT_EQ(Line(1), "one");
+  EXPECT_EQ(Line(2), "\x11" "d\x10");
+  EXPECT_EQ(Found(2, 1), 3);
+  EXPECT_EQ(state_.cursorLine, 2);
+  EXPECT_FALSE(state_.selectionActive);
+}
+
+TEST_F(ListEditing, DelAtTheEndOfALinePullsTheNextWordsUp) {
+  LoadLines({"short", "alpha beta gamma", "last"});
+  CursorTo(1, 6);
+  DeleteAtCursor(state_);
+  // room = 78 - 6 - 1: the first blank at or after position 71 of the next
+  // line ends what is taken, here all of it.
+  EXPECT_EQ(Line(1), "short alpha beta gamma");
+  EXPECT_EQ(state_.lineCount, 2);  // the emptied line is removed
+  EXPECT_EQ(Line(2), "last");
+}
+
+TEST_F(ListEditing, JoiningNeverCutsALink) {
+  // With a link in the room, the break is the last blank before which the
+  // marks are balanced.  room = 78 - 61 - 1 = 16.
+  LoadLines({host::Space(60) + "x", "aa " + Link("L.ZDX", "b c") + " tail words"});
+  const int beeps = backend_.Beeps();
+  CursorTo(1, 61);
+  DeleteAtCursor(state_);
+  EXPECT_EQ(Line(1), host::Space(61) + "aa \x11" "b c\x10 tail");
+  EXPECT_EQ(Line(2), "words");
+  EXPECT_EQ(At(1), "1:65");
+  EXPECT_EQ(Found(1, 65), 1);
+  EXPECT_EQ(backend_.Beeps(), beeps + 1);  // one link moved up
+
+  // A link too long for the room stays below, whole.
+  LoadLines({host::Space(60) + "x", "aa " + Link("L.ZDX", "b c d e f g h") + " tail"});
+  CursorTo(1, 61);
+  DeleteAtCursor(state_);
+  EXPECT_EQ(Line(1), host::Space(61) + "aa");
+  EXPECT_EQ(Line(2), "\x11" "b c d e f g h\x10 tail");
+  EXPECT_EQ(Found(2, 1), 1);
+}
+
+TEST_F(ListEditing, JoinDoesNothingOnTheLastLineOrAtTheWindowEdge) {
+  LoadLines({"only line"});
+  CursorTo(1, 5);
+  JoinNextLine(state_);
+  EXPECT_EQ(Line(1), "only line");
+  LoadLines({"one", "two words"});
+  CursorTo(1, 78);
+  JoinNextLine(state_);
+  EXPECT_EQ(Line(2), "two words");
+}
+
+}  // namespace
+}  // namespace zdt
