@@ -42,6 +42,12 @@ grep -qx 'bad.txt:2:5: error: unknown link name "nowhere"' err.txt || { cat err.
 grep -q '^bad.txt:3:10: error: heading level 11 is outside 1-9' err.txt || fail "level message"
 [[ "$(cat bad.obj)" == "old" ]] || fail "the object file was touched"
 
+# 0x1A does not end a source silently: it is refused where it stands.
+printf 'one\n\x1a two\nthree\n' > eof.txt
+if "$bin/zdkobj" eof.txt eof.obj 2> err.txt; then fail "0x1A accepted"; fi
+grep -q '^eof.txt:2:1: error: .*end-of-file mark' err.txt || { cat err.txt; fail "0x1A message"; }
+[[ ! -e eof.obj ]] || fail "eof.obj written"
+
 if "$bin/zdkobj" --width 99 bad.txt x.obj 2> /dev/null; then fail "--width 99 accepted"; fi
 if "$bin/zdkobj" --dump missing.obj > /dev/null 2>&1; then fail "dump of a missing file"; fi
 if "$bin/zdkobj" missing.txt x.obj 2> /dev/null; then fail "missing source accepted"; fi

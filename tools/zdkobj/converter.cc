@@ -103,6 +103,10 @@ ObjectRecord MakeRecord(const CellLine& cells, int level, int16_t targetId, cons
                                " bytes long and cannot be reflowed (" + keptWhy +
                                "); an object line holds 98"});
   }
+  if (level == 0 && !cells.empty() && cells[0].byte == bookformat::kHeadingMark)
+    diagnostics.push_back({cells[0].line, cells[0].column,
+                           "a text line cannot begin with ↑ (0x18): the reader takes it for the "
+                           "heading mark and shows the line as a heading; begin the line with a blank"});
   int n = 0;
   for (const Cell& c : cells) {
     if (c.byte != bookformat::kLinkStart) continue;
@@ -202,7 +206,7 @@ ConvertResult ConvertSource(const std::vector<std::string>& utf8Lines, const Con
         CellLine cells = ParseMarkup(s.decoded, s.textBegin, s.textEnd, s.number, resolver, diags);
         if (!cells.empty() && cells[0].byte == '#')
           diags.push_back({s.number, cells[0].column,
-                           "a heading cannot begin with #: the builder would take it for a directive"});
+                           "a heading cannot begin with #: the builder would take it for a directive; put a blank before it"});
         result.records.push_back(MakeRecord(cells, s.level, s.targetId, "a heading", diags));
         break;
       }

@@ -126,6 +126,15 @@ TEST(ConvertSourceTest, ALinkAtTheWrapPointMovesWholeToTheNextLine) {
   EXPECT_EQ(Texts(glued), (std::vector<std::string>{"T", "aaaaaaa", kStart + "x" + kEnd + "."}));
 }
 
+TEST(ConvertSourceTest, NoReflowedLineBeginsWithADirectiveControlOrHeadingByte) {
+  // "#5" at the start of an object line would be a directive (dropped by the
+  // builder), ESC a control line and 0x18 a heading: such a word stays with
+  // the word before it.
+  auto r = Convert({"aaaa #5 bb", "cc \x1b" "R5 dd ↑ ee"}, 5);
+  ASSERT_EQ(Errors(r), "");
+  EXPECT_EQ(Texts(r), (std::vector<std::string>{"aaaa #5", "bb", "cc \x1b" "R5", "dd \x18", "ee"}));
+}
+
 TEST(ConvertSourceTest, KeywordMarksTakeNoColumns) {
   auto r = Convert({"aaaa {{bbbb}}"}, 9);
   ASSERT_EQ(Errors(r), "");
@@ -190,6 +199,10 @@ TEST(ConvertSourceTest, ErrorsNameLineAndColumnAndWriteNothing) {
       {{"= T {#t}", "[[t|a {{b]] c}}"}, 2, 7, "the keyword must close before the link"},
       {{"[[bad name|x]]"}, 1, 1, "may hold only letters"},
       {{"= #not {#t}"}, 1, 3, "cannot begin with #"},
+      {{"↑ moves up"}, 1, 1, "cannot begin with ↑ (0x18)"},
+      {{"text", "↑ kept\\"}, 2, 1, "cannot begin with ↑ (0x18)"},
+      {{std::string("a\0b", 3)}, 1, 2, "zero byte"},
+      {{"a \x1a b"}, 1, 3, "end-of-file mark"},
   };
   for (const Case& c : cases) {
     auto r = Convert(c.source, kDefaultWidth, c.keepLines);

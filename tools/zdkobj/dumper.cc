@@ -151,6 +151,8 @@ class Dumper {
     std::vector<bool> stable(records_.size(), false);
     for (size_t r = 0; r < records_.size(); ++r) {
       if (!Candidate(r)) continue;
+      if (entries_[r].text[0] == bookformat::kHeadingMark)
+        Warn(r, "a text line that begins with the heading mark 0x18 cannot be written back as source");
       cells[r] = CellsFromObjectText(entries_[r].text, static_cast<int>(r) + 1);
       std::vector<Diagnostic> ignored;
       auto lines = Reflow({cells[r]}, width_, ignored);
@@ -160,7 +162,7 @@ class Dumper {
       if (!Candidate(r)) continue;
       bool nextJoins = false;
       if (r + 1 < records_.size() && Candidate(r + 1) && stable[r + 1]) {
-        auto words = SplitWords(cells[r + 1]);
+        auto words = ParagraphWords({cells[r + 1]});
         nextJoins = !words.empty() && FitsOnLine(cells[r], words[0], width_);
       }
       keep[r] = !stable[r] || nextJoins;

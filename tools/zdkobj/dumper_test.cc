@@ -62,6 +62,7 @@ const std::vector<std::string> kBook = {
     "a [[hidden]] b [[hidden]] c [[hidden]] d [[hidden]] e [[hidden]] f [[hidden]] g [[hidden]] "
     "h [[hidden]] i [[hidden]] j",
     "ending in a backslash \\\\",
+    "words like #5, \x1b" "X and ↑ that must not begin a line, at every width",
 };
 
 TEST(DumpObjectTest, SourceObjectSourceObjectGivesTheSameObject) {

@@ -7,6 +7,7 @@
 #include "host/run_error.h"
 #include "tools/zdkobj/converter.h"
 #include "tools/zdkobj/dumper.h"
+#include "tools/zdkobj/source_lines.h"
 #include "tools/zdkobj/std_streams.h"
 #include "tools/zdkobj/usage.h"
 
@@ -116,10 +117,7 @@ int Convert(const Arguments& a) {
     if (!host::CanOpenForReading(source)) return Fail("cannot read " + source + ": file not found");
     if (host::CanOpenForReading(object) && host::IsSameFile(source, object))
       return Fail("the object file " + object + " is the source file itself");
-    host::TextInput in(source);
-    std::string line;
-    while (in.ReadLine(line)) lines.push_back(line);
-    in.Close();
+    lines = zdkobj::SplitSourceLines(host::ReadFileBytes(source));
   } catch (const host::RunError& e) {
     return Fail("cannot read " + source + ": " + ErrorText(e));
   }

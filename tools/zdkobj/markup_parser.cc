@@ -49,6 +49,8 @@ bool IsValidName(std::string_view name) {
 std::optional<std::string> ForbiddenByte(unsigned char byte, bool inText) {
   std::string what = GlyphOf(byte) + " (" + HexByte(byte) + ")";
   switch (byte) {
+    case 0x00:
+      return what + " is a zero byte, which the book files read as padding";
     case 0x0A:
     case 0x0D:
       return what + " would break the line in the book's text files";

@@ -27,6 +27,30 @@ std::vector<Word> SplitWords(const CellLine& line) {
   return words;
 }
 
+bool CannotBeginTextLine(char byte) {
+  return byte == '#' || byte == bookformat::kControl || byte == bookformat::kHeadingMark;
+}
+
+std::vector<Word> ParagraphWords(const std::vector<CellLine>& lines) {
+  std::vector<Word> words;
+  for (const CellLine& line : lines) {
+    for (Word& w : SplitWords(line)) {
+      if (words.empty() || !CannotBeginTextLine(w.cells[0].byte)) {
+        words.push_back(std::move(w));
+        continue;
+      }
+      CellLine& joined = words.back().cells;
+      Cell blank = w.cells[0];
+      blank.byte = ' ';
+      blank.inUnit = false;
+      blank.linkId = 0;
+      joined.insert(joined.end(), static_cast<size_t>(w.gap), blank);
+      joined.insert(joined.end(), w.cells.begin(), w.cells.end());
+    }
+  }
+  return words;
+}
+
 int ShownWidth(const CellLine& cells) {
   int n = 0;
   for (const Cell& c : cells)
@@ -61,34 +85,32 @@ std::vector<CellLine> Reflow(const std::vector<CellLine>& lines, int width,
                              std::vector<Diagnostic>& diagnostics) {
   std::vector<CellLine> out;
   CellLine current;
-  for (const CellLine& line : lines) {
-    for (Word& w : SplitWords(line)) {
-      CellLine& word = w.cells;
-      if (static_cast<int>(word.size()) > kMaxLineBytes) {
-        diagnostics.push_back({word[0].line, word[0].column,
-                               "a word of " + std::to_string(word.size()) +
-                                   " bytes cannot be reflowed into an object line of 98"});
-        continue;
-      }
-      if (LinkCount(word) > kMaxLinksPerLine) {
-        const Cell* ninth = NthLinkStart(word, kMaxLinksPerLine + 1);
-        diagnostics.push_back({ninth->line, ninth->column,
-                               "more than 8 links in one line (write a blank between them)"});
-        continue;
-      }
-      if (current.empty()) {
-        current = std::move(word);
-      } else if (FitsOnLine(current, w, width)) {
-        Cell blank = word[0];
-        blank.byte = ' ';
-        blank.inUnit = false;
-        blank.linkId = 0;
-        current.insert(current.end(), static_cast<size_t>(w.gap), blank);
-        current.insert(current.end(), word.begin(), word.end());
-      } else {
-        out.push_back(std::move(current));
-        current = std::move(word);
-      }
+  for (Word& w : ParagraphWords(lines)) {
+    CellLine& word = w.cells;
+    if (static_cast<int>(word.size()) > kMaxLineBytes) {
+      diagnostics.push_back({word[0].line, word[0].column,
+                             "a word of " + std::to_string(word.size()) +
+                                 " bytes cannot be reflowed into an object line of 98"});
+      continue;
+    }
+    if (LinkCount(word) > kMaxLinksPerLine) {
+      const Cell* ninth = NthLinkStart(word, kMaxLinksPerLine + 1);
+      diagnostics.push_back({ninth->line, ninth->column,
+                             "more than 8 links in one line (write a blank between them)"});
+      continue;
+    }
+    if (current.empty()) {
+      current = std::move(word);
+    } else if (FitsOnLine(current, w, width)) {
+      Cell blank = word[0];
+      blank.byte = ' ';
+      blank.inUnit = false;
+      blank.linkId = 0;
+      current.insert(current.end(), static_cast<size_t>(w.gap), blank);
+      current.insert(current.end(), word.begin(), word.end());
+    } else {
+      out.push_back(std::move(current));
+      current = std::move(word);
     }
   }
   if (!current.empty()) out.push_back(std::move(current));

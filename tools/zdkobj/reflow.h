@@ -8,6 +8,11 @@
 // shown columns: the keyword marks are not shown, the link marks are), within
 // the 98 bytes of an object line and within 8 links.  A word that is wider
 // than the width stands on a line of its own.
+//
+// A word that begins with "#", ESC or the heading mark 0x18 never begins an
+// object line: the builder would take the line for a directive and drop it,
+// and the reader for a control line or a heading.  Such a word is bound to
+// the word before it and moves with it.
 #pragma once
 
 #include <vector>
@@ -22,6 +27,12 @@ struct Word {
 };
 
 std::vector<Word> SplitWords(const CellLine& line);
+// The words of a paragraph's lines as the reflow places them: a word that
+// must not begin a line already joined to the word before it.
+std::vector<Word> ParagraphWords(const std::vector<CellLine>& lines);
+// Whether an object text line beginning with this byte would be read as
+// something other than text.
+bool CannotBeginTextLine(char byte);
 int ShownWidth(const CellLine& cells);
 int LinkCount(const CellLine& cells);
 
