@@ -1,0 +1,149 @@
+#include "reader/core/bookmarks.h"
+
+#include <gtest/gtest.h>
+
+#include "host/basic_text.h"
+#include "host/headless_backend.h"
+#include "reader/core/book_files.h"
+#include "reader/core/list_editing.h"
+#include "reader/core/module_loader.h"
+#include "reader/core/test_book.h"
+#include "reader/ui/screen.h"
+#include "reader/ui/text_viewer.h"
+
+namespace zdt {
+namespace {
+
+using testing::Link;
+using testing::ScopedEnv;
+using testing::TempBook;
+
+class Bookmarks : public ::testing::Test {
+ protected:
+  Bookmarks() : temp_("TEMP", nullptr) {
+    book_.WriteLines("ZDT.TOC", {"\x1bTThe Book", "contents"});
+    FindBookFiles(state_, "", "");
+    StartScreen(state_.ui);
+  }
+  void Load(const std::string& name) {
+    std::string n = name;
+    LoadModule(state_, n);
+  }
+  std::string Hint() const { return host::RTrim(state_.ui.screen.RowText(25)); }
+  std::string Upper(const std::string& name) const { return host::UCase(book_.Dir() + name); }
+
+  ScopedEnv temp_;
+  TempBook book_;
+  host::HeadlessBackend backend_;
+  ReaderState state_{backend_};
+};
+
+TEST_F(Bookmarks, TheWorkedExampleInTheHistoryAndTheBookmarks) {
+  std::vector<std::string> lines = {"\x1bTInstallation"};
+  lines.resize(21, "text");
+  book_.WriteLines("ZDT00003.ZDX", lines);
+  Load("ZDT00003.ZDX");
+  state_.cursorLine = 14;
+  AddBookmark(state_);
+  EXPECT_EQ(book_.Read("{ZDT}HST.TMP"),
+            "\x11" + book_.Dir() + "ZDT00003.ZDX,1\x16Installation\x10\r\n");
+  EXPECT_EQ(book_.Read("{ZDT}BKM.TMP"),
+            "\x11" + Upper("ZDT00003.ZDX") + ",14\x16  Installation \x10\r\n");
+  EXPECT_EQ(Hint(), "A bookmark has been created for this module");
+}
+
+TEST_F(Bookmarks, ALongTitleIsCutToSixtyAndTwiceGivesTwoEntries) {
+  const std::string title = host::RepeatChar(70, 'T');
+  book_.WriteLines("ZDT00004.ZDX", {"\x1bT" + title, "x"});
+  Load("ZDT00004.ZDX");
+  state_.moduleTitle = title;  // the loader cuts titles to the window's width
+  state_.cursorLine = 37;
+  AddBookmark(state_);
+  AddBookmark(state_);
+  const std::string entry = "\x11" + Upper("ZDT00004.ZDX") + ",37\x16  " +
+                            host::RepeatChar(60, 'T') + " \x10\r\n";
+  EXPECT_EQ(book_.Read("{ZDT}BKM.TMP"), entry + entry);
+}
+
+TEST_F(Bookmarks, ABookmarkFileThatCannotBeOpenedIsReported) {
+  state_.bookmarkFile = book_.Dir() + "missing/{ZDT}BKM.TMP";
+  bool seen = false;
+  backend_.OnKeyTaken([&](const host::DosKey&) {
+    seen = true;
+    EXPECT_NE(state_.ui.screen.RowText(11).find("Error writing to" + state_.bookmarkFile),
+              std::string::npos);
+  });
+  backend_.Code(key::kEnter);
+  AddBookmark(state_);
+  EXPECT_TRUE(seen);
+  EXPECT_TRUE(backend_.ScriptDone());
+  EXPECT_EQ(Hint(), "");
+}
+
+TEST_F(Bookmarks, SavedListsKeepTheirLinksAndATitleLineWhereTheLoaderWantsOne) {
+  book_.WriteLines("{ZDT}BKM.TMP",
+                   {"\x11zdt00001.zdx,14\x16  One \x10", "", "plain text",
+                    "before \x11" "ZDT00002.ZDX\x16two\x10 after \x11ZDT00003.ZDX,2\x16three\x10 end"});
+  Load(state_.bookmarkFile);
+  state_.moduleTitle = "Book\x11marks";
+  const std::string expected = "\x11ZDT00001.ZDX,14,1\x16  One \x10\r\n"
+                               "before \x11ZDT00002.ZDX,0,8\x16two\x10 after "
+                               "\x11ZDT00003.ZDX,2,20\x16three\x10 end\r\n";
+  EXPECT_EQ(SaveWithLinks(state_, state_.bookmarkFile), 0);
+  EXPECT_EQ(book_.Read("{ZDT}BKM.TMP"), "\x1bTBookmarks\r\n" + expected);
+  EXPECT_EQ(Hint(), "Saving. Please wait.");
+
+  // The search results get their title as a plain line.
+  EXPECT_EQ(SaveWithLinks(state_, state_.resultsFile), 0);
+  EXPECT_EQ(book_.Read("{ZDT}SRC.TMP"), "Bookmarks\r\n" + expected);
+
+  // Read back, the list has the same links.
+  state_.currentFile.clear();
+  Load(state_.bookmarkFile);
+  EXPECT_EQ(state_.moduleTitle, "Bookmarks");
+  ASSERT_EQ(state_.linkCount, 3);
+  EXPECT_EQ(state_.linkTable[1].target, "ZDT00001.ZDX");
+  EXPECT_EQ(state_.linkTable[1].targetLine, 14);
+  EXPECT_EQ(state_.linkTable[3].target, "ZDT00003.ZDX");
+  EXPECT_EQ(state_.linkTable[3].column, 20);
+}
+
+TEST_F(Bookmarks, MarksWithoutALinkRecordAreWrittenAsTextAndEndTheirLine) {
+  book_.WriteLines("{ZDT}HST.TMP", {"x"});
+  Load(state_.historyFile);
+  state_.moduleTitle = "Research History";
+  state_.lineCount = 3;
+  state_.linkCount = 0;
+  state_.docLines[1] = host::PadRight("a \x11no record\x10 b", kLineWidth);
+  state_.docLines[2] = host::PadRight("stray \x10 then \x11open", kLineWidth);
+  state_.docLines[3] = host::PadRight("\x11", kLineWidth);
+  EXPECT_EQ(SaveWithLinks(state_, state_.historyFile), 0);
+  EXPECT_EQ(book_.Read("{ZDT}HST.TMP"),
+            "\x1bTResearch History\r\na no record b\r\nstray  then open\r\n\r\n");
+}
+
+TEST_F(Bookmarks, DeletedEntriesAreNotWrittenBack) {
+  book_.WriteLines("{ZDT}BKM.TMP",
+                   {Link("A.ZDX,1", "a"), Link("B.ZDX,2", "b"), Link("C.ZDX,3", "c")});
+  Load(state_.bookmarkFile);
+  state_.moduleTitle = "Bookmarks";
+  state_.cursorLine = 2;
+  DeleteCursorLine(state_);
+  state_.cursorLine = 1;
+  DeleteCursorLine(state_);
+  EXPECT_EQ(SaveWithLinks(state_, state_.bookmarkFile), 0);
+  EXPECT_EQ(book_.Read("{ZDT}BKM.TMP"), "\x1bTBookmarks\r\n\x11" "C.ZDX,3,1\x16" "c\x10\r\n");
+  state_.cursorLine = 1;
+  DeleteCursorLine(state_);
+  EXPECT_EQ(SaveWithLinks(state_, state_.bookmarkFile), 0);
+  EXPECT_EQ(book_.Read("{ZDT}BKM.TMP"), "\x1bTBookmarks\r\n");
+}
+
+TEST_F(Bookmarks, AFileThatCannotBeWrittenGivesNinetyNine) {
+  Load(state_.mainFile);
+  EXPECT_EQ(SaveWithLinks(state_, book_.Dir() + "no/such/dir/LIST.TMP"), 99);
+  EXPECT_EQ(SaveWithLinks(state_, book_.Dir()), 99);  // a directory
+}
+
+}  // namespace
+}  // namespace zdt
