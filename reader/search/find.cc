@@ -27,8 +27,7 @@ char FirstOf(const std::string& value) { return value.empty() ? ' ' : value[0]; 
 
 void Blank(std::string& text, bool periods, bool commas) {
   for (char& c : text) {
-    if (c == '"' || c == '\'' || (periods && c == '.') || (commas && c == ','))
-      c = ' ';
+    if (c == '"' || c == '\'' || (periods && c == '.') || (commas && c == ',')) c = ' ';
   }
 }
 
@@ -58,7 +57,8 @@ void DrawFindDialog(UiContext& ui) {
   WriteAt(ui, 10, 13, "[ ] Match upper/lowercase", kBarFore, kBoxBack);
   WriteAt(ui, 11, 13, "[ ] Whole word", kBarFore, kBoxBack);
   WriteAt(ui, 12, 13, "[ ] Quick find", kBarFore, kBoxBack);
-  WriteAt(ui, 14, 11, std::string(1, kBoxTeeLeft) + host::RepeatChar(54, kBoxHorizontal) + kBoxTeeRight,
+  WriteAt(ui, 14, 11,
+          std::string(1, kBoxTeeLeft) + host::RepeatChar(54, kBoxHorizontal) + kBoxTeeRight,
           kBarFore, kBoxBack);
   WriteAt(ui, 15, 14, kThreeButtonRow, kBarFore, kBoxBack);
   ShowPointer(ui);

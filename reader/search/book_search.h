@@ -1,0 +1,65 @@
+// Book search: the SEARCH dialog, the search through the word index and the
+// full-text scan of module files, writing the results list.
+//
+// Results file (ResultsFile, "{ZDT}SRC.TMP"), one block appended per search
+// (the file is deleted first when "Forget past results" is ticked):
+//   ESC "T" "Search Results"
+//   "Search " scope " for " description
+//   one link per module found:
+//     index search:  0x11 name (40, blank padded) ",1" 0x16 " " title " " 0x10
+//     scan:          0x11 full file name ",1" 0x16 "  " title (60) " " 0x10
+//   "Search cancelled" | "No match found" | "1 file found" | " n files found."
+//   an empty line
+// The description is each upper-cased word in double quotes joined by
+// " and " (index search) or the text in double quotes, with
+// " (Case sensitive)" when match case is on (scan).
+//
+// Scopes: 1 the research history, 2 the previous search results, 3 the
+// modules referenced by the document shown, 4 all modules (the module file
+// list).  For 1 to 3 the distinct link targets are written to WorkFile and
+// that list is searched.
+//
+// The index (IndexFile) names the candidate modules by their line numbers in
+// the module file list; it answers alone unless match case is on, or quick
+// search is off and there are several words: then its modules are handed to
+// the scan, which decides.
+#pragma once
+
+#include <string>
+
+#include "host/files.h"
+#include "reader/core/reader_state.h"
+
+namespace zdt {
+
+constexpr int kScopeHistory = 1, kScopeResults = 2, kScopeReferenced = 3, kScopeAll = 4;
+constexpr int kMaxHits = 1024;
+
+// Ctrl+S: returns the new settings.  After OK the results are shown, or the
+// previous document comes back with "No match found" / "Search cancelled".
+std::string SearchDialog(ReaderState& state, const std::string& settings);
+
+// The name of a scope as the results describe it.
+std::string ScopeName(int scope);
+
+// Both append their block (without the outcome line) to the open results
+// output and return the number of modules found; ScanSearch returns -1 when
+// the user cancelled.  list is a file of module names, one a line.
+int IndexSearch(ReaderState& state, const std::string& settings, const std::string& list,
+                const std::string& scopeName, host::TextOutput& results);
+int ScanSearch(ReaderState& state, const std::string& settings, const std::string& list,
+               const std::string& scopeName, host::TextOutput& results);
+
+// The records of the open index whose word begins with term (upper-cased
+// here): true and their first and last record numbers, or false.  A term
+// longer than a word (20 characters) matches nothing.
+bool FindIndexRange(host::RecordFile& index, const std::string& term, long long& first,
+                    long long& last);
+
+// The title of a module file ("" when it is missing or has no title line).
+std::string ReadModuleTitle(const ReaderState& state, const std::string& name);
+
+// The outcome line of a search that found n modules (-1: cancelled).
+std::string OutcomeText(int n);
+
+}  // namespace zdt

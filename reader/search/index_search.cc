@@ -1,0 +1,255 @@
+// The search through the word index.  The hit list is built term by term:
+// the first term's modules enter it, and each further term moves an entry on
+// by one when its module has matched every earlier term, so an entry whose
+// count equals the number of terms holds all of them.
+#include <algorithm>
+#include <unordered_map>
+#include <unordered_set>
+#include <vector>
+
+#include "bookformat/index_record.h"
+#include "bookformat/markup.h"
+#include "common/file_utils.h"
+#include "host/basic_text.h"
+#include "reader/search/book_search.h"
+#include "reader/ui/screen.h"
+
+namespace zdt {
+
+using host::Mid;
+using host::RTrim;
+using host::Trim;
+using host::UCase;
+
+namespace {
+
+constexpr int kHitNameWidth = 40;
+
+struct Hit {
+  int module = 0;
+  std::string name;
+  int terms = 0;
+  bool included = false;
+  bool named = false;  // the module file list has the module's line
+};
+
+// The query cut at each blank; a blank right after the one that ended a term
+// begins the next term, so two blanks give a term that starts with a blank.
+std::vector<std::string> CutIndexTerms(const std::string& query) {
+  std::vector<std::string> terms;
+  std::string term;
+  for (char c : query) {
+    if (c == ' ' && !term.empty()) {
+      terms.push_back(term);
+      term.clear();
+    } else {
+      term += c;
+    }
+  }
+  if (!term.empty()) terms.push_back(term);
+  return terms;
+}
+
+// First W characters of the record's word against the term: <0, 0, >0.
+int CompareWord(const std::string& record, const std::string& term) {
+  const size_t w = term.size();
+  if (w > bookformat::kIndexWordLength) {
+    // The whole word is shorter than the term; they never agree.
+    int c = record.compare(0, bookformat::kIndexWordLength, term, 0, bookformat::kIndexWordLength);
+    return c != 0 ? c : -1;
+  }
+  return record.compare(0, w, term);
+}
+
+// Fills the hit list from the index, one term after the other.
+void GatherHits(UiContext& ui, host::RecordFile& index, const std::vector<std::string>& terms,
+                bool wholeWord, std::vector<Hit>& hits) {
+  // Entries of each module in list order, so that "the first entry of module
+  // m with k - 1 terms" is found without walking the whole list.
+  std::unordered_map<int, std::vector<size_t>> byModule;
+  std::string record;
+  for (size_t k = 1; k <= terms.size(); ++k) {
+    std::string term = terms[k - 1];
+    if (wholeWord) term += ' ';
+    ShowHint(ui, "Searching for " + term);
+    long long first = 0, last = 0;
+    if (!FindIndexRange(index, term, first, last)) continue;
+    for (long long r = first; r <= last; ++r) {
+      index.Read(r, record);
+      const bookformat::IndexRecord rec = bookformat::DecodeIndexRecord(record);
+      for (int slot = 1; slot <= bookformat::kModulesPerGroup; ++slot) {
+        const int m = bookformat::ModuleAt(rec.group, rec.moduleBits, slot);
+        if (m <= 0) continue;
+        if (k == 1) {
+          if (static_cast<int>(hits.size()) < kMaxHits) {
+            byModule[m].push_back(hits.size());
+            hits.push_back(Hit{m, host::Space(kHitNameWidth), 1});
+          }
+        } else {
+          auto it = byModule.find(m);
+          if (it == byModule.end()) continue;
+          for (size_t i : it->second) {
+            if (hits[i].terms == static_cast<int>(k) - 1) {
+              hits[i].terms = static_cast<int>(k);
+              break;
+            }
+          }
+        }
+      }
+    }
+  }
+}
+
+// Ascending module order, equal modules in list order, then one entry per
+// module: the first, which has matched the most terms.
+void MergeHits(std::vector<Hit>& hits) {
+  std::stable_sort(hits.begin(), hits.end(),
+                   [](const Hit& a, const Hit& b) { return a.module < b.module; });
+  hits.erase(std::unique(hits.begin(), hits.end(),
+                         [](const Hit& a, const Hit& b) { return a.module == b.module; }),
+             hits.end());
+}
+
+// Names from the module file list: line n names module n.  A name is kept
+// whole; a short one is padded to 40 characters as the list's field was.
+void NameHits(const std::string& moduleList, std::vector<Hit>& hits) {
+  std::string probe = moduleList;
+  if (common::FileExists(probe) == 0) return;
+  host::TextInput in(moduleList);
+  std::string line;
+  int number = 0;
+  for (Hit& hit : hits) {
+    hit.included = false;
+    bool reached = number == hit.module;
+    while (!reached && in.ReadLine(line)) reached = ++number == hit.module;
+    if (!reached) break;
+    hit.name = host::PadRight(RTrim(line), kHitNameWidth);
+    hit.named = true;
+  }
+  in.Close();
+}
+
+void IncludeHits(const std::string& list, bool allModules, int termCount, std::vector<Hit>& hits) {
+  if (allModules) {
+    for (Hit& hit : hits) hit.included = hit.named && hit.terms == termCount;
+    return;
+  }
+  std::unordered_set<std::string> listed;
+  std::string probe = list;
+  if (common::FileExists(probe) == 1) {
+    host::TextInput in(list);
+    std::string line;
+    while (in.ReadLine(line)) listed.insert(common::StripPath(line));
+    in.Close();
+  }
+  for (Hit& hit : hits) {
+    if (hit.named && hit.terms == termCount && listed.count(RTrim(common::StripPath(hit.name))) > 0)
+      hit.included = true;
+  }
+}
+
+std::string IndexDescription(const std::string& query) {
+  std::string text;
+  std::string rest = UCase(query);
+  for (;;) {
+    const long p = host::InStr(rest, " ");
+    if (!text.empty()) text += " and ";
+    text += "\"" + (p > 0 ? host::Left(rest, p - 1) : rest) + "\"";
+    if (p == 0) break;
+    rest = Mid(rest, p + 1);
+  }
+  return text;
+}
+
+}  // namespace
+
+bool FindIndexRange(host::RecordFile& index, const std::string& term, long long& first,
+                    long long& last) {
+  const std::string t = UCase(term);
+  const long long n = bookformat::IndexRecordCount(index.ByteLength());
+  std::string record;
+  long long low = 1, high = n, found = 0;
+  while (low <= high) {
+    const long long middle = (low + high) / 2;
+    index.Read(middle, record);
+    const int c = CompareWord(record, t);
+    if (c == 0) {
+      found = middle;
+      break;
+    }
+    if (c > 0)
+      high = middle - 1;
+    else
+      low = middle + 1;
+  }
+  if (found == 0) return false;
+  first = found;
+  while (first > 1) {
+    index.Read(first - 1, record);
+    if (CompareWord(record, t) != 0) break;
+    --first;
+  }
+  last = found;
+  while (last < n) {
+    index.Read(last + 1, record);
+    if (CompareWord(record, t) != 0) break;
+    ++last;
+  }
+  return true;
+}
+
+int IndexSearch(ReaderState& state, const std::string& settings, const std::string& list,
+                const std::string& scopeName, host::TextOutput& results) {
+  UiContext& ui = state.ui;
+  std::vector<Hit> hits;
+  const std::string query = Mid(settings, 5);
+  const bool matchCase = settings.size() > 0 && settings[0] == 'X';
+  const bool wholeWord = settings.size() > 1 && settings[1] == 'X';
+  const bool quick = settings.size() > 3 && settings[3] != ' ';
+
+  ShowMessage(ui, "     Searching     ");
+  ShowHint(ui, "Please wait...");
+  const std::vector<std::string> terms = CutIndexTerms(query);
+  const int termCount = static_cast<int>(terms.size());
+  {
+    host::RecordFile index(state.indexFile, bookformat::kIndexRecordLength,
+                           host::RecordFile::Mode::kRead);
+    GatherHits(ui, index, terms, wholeWord, hits);
+    index.Close();
+  }
+
+  ShowHint(ui, "Merging");
+  MergeHits(hits);
+  NameHits(state.moduleList, hits);
+  IncludeHits(list, list == state.moduleList, termCount, hits);
+
+  if (matchCase || (!quick && termCount >= 2)) {
+    // The index cannot tell letter case or word order: its modules are only
+    // the candidates of the scan.
+    {
+      host::TextOutput work(state.workFile);
+      std::unordered_set<std::string> written;
+      for (const Hit& hit : hits) {
+        if (!hit.included) continue;
+        const std::string name = UCase(Trim(hit.name));
+        if (written.insert(name).second) work.WriteLine(name);
+      }
+      work.Close();
+    }
+    return ScanSearch(state, settings, state.workFile, scopeName, results);
+  }
+
+  results.WriteLine(std::string(1, bookformat::kControl) + "TSearch Results");
+  results.WriteLine("Search " + scopeName + " for " + IndexDescription(query));
+  int n = 0;
+  for (const Hit& hit : hits) {
+    if (!hit.included) continue;
+    results.WriteLine(std::string(1, bookformat::kLinkStart) + hit.name + ",1" +
+                      bookformat::kLinkTextStart + " " + ReadModuleTitle(state, hit.name) + " " +
+                      bookformat::kLinkEnd);
+    ++n;
+  }
+  return n;
+}
+
+}  // namespace zdt

@@ -1,0 +1,178 @@
+// The SEARCH dialog and the run of one book search around the index search
+// or the scan.
+#include "common/file_utils.h"
+#include "host/basic_text.h"
+#include "reader/core/module_loader.h"
+#include "reader/core/navigation.h"
+#include "reader/core/printing.h"
+#include "reader/search/book_search.h"
+#include "reader/ui/dialogs.h"
+#include "reader/ui/error_traps.h"
+#include "reader/ui/popup_help.h"
+#include "reader/ui/screen.h"
+#include "reader/ui/text_viewer.h"
+
+namespace zdt {
+
+using host::Mid;
+using host::Trim;
+
+namespace {
+
+constexpr int kSearchHelpTopic = 105;
+constexpr int kNoMatchTopic = 15;
+constexpr int kCancelledTopic = 16;
+
+char Option(const std::string& settings, int n) {
+  return static_cast<int>(settings.size()) >= n ? settings[n - 1] : ' ';
+}
+
+char FirstOf(const std::string& value) { return value.empty() ? ' ' : value[0]; }
+
+bool Exists(const std::string& name) {
+  std::string probe = name;
+  return common::FileExists(probe) == 1;
+}
+
+void DrawSearchDialog(UiContext& ui) {
+  HidePointer(ui);
+  DrawBox(ui, 5, 11, 56, 13, "SEARCH", 1);
+  DrawBox(ui, 6, 13, 52, 3, "Search for", 0);
+  WriteAt(ui, 10, 13, "[ ] Match upper/lowercase", kBarFore, kBoxBack);
+  WriteAt(ui, 11, 13, "[ ] Whole word", kBarFore, kBoxBack);
+  WriteAt(ui, 12, 13, "[ ] Forget past results", kBarFore, kBoxBack);
+  WriteAt(ui, 13, 13, "[ ] Quick Search", kBarFore, kBoxBack);
+  DrawBox(ui, 9, 41, 24, 6, "Search", 0);
+  WriteAt(ui, 10, 42, "( ) History", kBarFore, kBoxBack);
+  WriteAt(ui, 11, 42, "( ) Search Results", kBarFore, kBoxBack);
+  WriteAt(ui, 12, 42, "( ) Referenced Modules", kBarFore, kBoxBack);
+  WriteAt(ui, 13, 42, std::string("(") + kRadioMark + ") All Modules", kBarFore, kBoxBack);
+  WriteAt(ui, 15, 11,
+          std::string(1, kBoxTeeLeft) + host::RepeatChar(54, kBoxHorizontal) + kBoxTeeRight,
+          kBarFore, kBoxBack);
+  WriteAt(ui, 16, 14, kThreeButtonRow, kBarFore, kBoxBack);
+  ShowPointer(ui);
+}
+
+// The distinct link targets of a list document (the history, the results)
+// into the work file; the document shown comes back afterwards.
+void ListTargetsOf(ReaderState& state, const std::string& source) {
+  if (!Exists(source)) {
+    // Nothing to list: an empty list rather than the shown document's links.
+    FlagErrorTrap(state.ui, [&] {
+      host::TextOutput out(state.workFile);
+      out.Close();
+    });
+    return;
+  }
+  PushBack(state);
+  std::string name = source;
+  state.lineCount = LoadModule(state, name);
+  WriteReferencedList(state, state.workFile, 0);
+  GoBack(state);
+}
+
+}  // namespace
+
+std::string ScopeName(int scope) {
+  switch (scope) {
+    case kScopeHistory:
+      return "research history";
+    case kScopeResults:
+      return "previous search results";
+    case kScopeReferenced:
+      return "referenced modules";
+    default:
+      return "all modules";
+  }
+}
+
+std::string OutcomeText(int n) {
+  if (n < 0) return "Search cancelled";
+  if (n == 0) return "No match found";
+  if (n == 1) return "1 file found";
+  return host::Str(n) + " files found.";
+}
+
+std::string SearchDialog(ReaderState& state, const std::string& settings) {
+  UiContext& ui = state.ui;
+  const bool indexed = Exists(state.indexFile);
+  int button;
+  do {
+    DrawSearchDialog(ui);
+    ui.dialog[1] = {'B', 7, 14, 50, 1, Mid(settings, 5)};
+    ui.dialog[2] = {'X', 10, 14, 25, 0, std::string(1, Option(settings, 1))};
+    ui.dialog[3] = {'X', 11, 14, 14, 0, std::string(1, Option(settings, 2))};
+    ui.dialog[4] = {'X', 12, 14, 22, 0, std::string(1, Option(settings, 3))};
+    ui.dialog[5] = {
+        'X', 13, 14, indexed ? 22 : 0, 0, std::string(1, indexed ? Option(settings, 4) : ' ')};
+    ui.dialog[6] = {'R', 10, 42, 22, 4, "4"};
+    ui.dialog[7] = {'O', 16, 14, 10, 3, "1"};
+    button = RunDialog(ui, 7);
+    if (button == 3) {
+      ShowPopupHelp(ui, kSearchHelpTopic);
+      RepaintAfterBox(state);
+    }
+  } while (button > 2);
+
+  std::string result = "    " + Trim(ui.dialog[1].value);
+  if (button != 1) return result;
+  for (int i = 0; i < 4; ++i) result[i] = FirstOf(ui.dialog[i + 2].value);
+  int scope = static_cast<int>(host::Val(ui.dialog[6].value));
+  if (scope < kScopeHistory || scope > kScopeAll) scope = kScopeAll;
+  const bool forget = result[2] == 'X';
+
+  std::string list = state.workFile;
+  switch (scope) {
+    case kScopeHistory:
+      ListTargetsOf(state, state.historyFile);
+      break;
+    case kScopeResults:
+      if (!Exists(state.resultsFile)) return result;
+      if (state.currentFile != state.resultsFile)
+        ListTargetsOf(state, state.resultsFile);
+      else
+        WriteReferencedList(state, state.workFile, 0);
+      break;
+    case kScopeReferenced:
+      WriteReferencedList(state, state.workFile, 0);
+      break;
+    default:
+      list = state.moduleList;
+      break;
+  }
+
+  if (forget) common::DeleteFile(state.resultsFile);
+  PushBack(state);
+  // The reader holds no document while it searches; going back or loading
+  // the results reads a file afresh.
+  state.lineCount = 0;
+  state.currentFile.clear();
+  state.moduleTitle.clear();
+
+  int n;
+  {
+    host::TextOutput results(state.resultsFile, host::TextOutput::Mode::kAppend);
+    const std::string scopeName = ScopeName(scope);
+    if (indexed)
+      n = IndexSearch(state, result, list, scopeName, results);
+    else
+      n = ScanSearch(state, result, list, scopeName, results);
+    results.WriteLine(OutcomeText(n));
+    results.WriteLine();
+    results.Close();
+  }
+
+  if (n <= 0) {
+    GoBack(state);
+    MessageBoxHelp(ui, OutcomeText(n), n < 0 ? kCancelledTopic : kNoMatchTopic);
+  } else {
+    std::string name = state.resultsFile;
+    state.lineCount = LoadModule(state, name);
+    state.cursorLine = 1;
+    DrawTextFrame(state);
+  }
+  return result;
+}
+
+}  // namespace zdt
