@@ -6,11 +6,13 @@
 
 #include <vector>
 
+#include "common/printer.h"
 #include "host/basic_text.h"
 #include "host/headless_backend.h"
 #include "reader/core/module_loader.h"
 #include "reader/core/startup.h"
 #include "reader/core/test_book.h"
+#include "reader/ui/dialogs.h"
 #include "reader/ui/screen.h"
 
 namespace zdt {
@@ -210,6 +212,139 @@ TEST_F(Printing, SelectedModulesPrintTitlePartialListingSelectionAndTheModulesIt
                            kEpsonPage + kEpsonPage);
   EXPECT_EQ(state_.printerType, 2);
   EXPECT_TRUE(backend_.ScriptDone());
+}
+
+TEST_F(Printing, DialogOffersThreeChoicesWithoutASelectionAndFiveWithOne) {
+  Start();
+  Load("ZDT00002.ZDX");
+  state_.printerType = 0;  // not a printer type: Generic
+  Watch(1, 7, 18);
+  backend_.Code(key::kEsc);
+  PrintDialog(state_, printer_);
+  ASSERT_EQ(seen_.size(), 12u);
+  EXPECT_NE(seen_[0].find(" PRINT "), std::string::npos);
+  EXPECT_EQ(seen_[0].substr(11, 1) + seen_[0].substr(66, 3), "\xDA\xBF  ");
+  EXPECT_EQ(seen_[1].substr(13, 1) + seen_[1].substr(41, 1), "\xDA\xDA");
+  EXPECT_EQ(seen_[2].substr(15, 15), "( ) All modules");
+  EXPECT_EQ(seen_[2].substr(43, 11), "(\x04) Generic");
+  EXPECT_EQ(seen_[4].substr(15, 18), "(\x04) Current module");
+  EXPECT_EQ(seen_[4].substr(43, 12), "( ) IBM PPDS");
+  EXPECT_EQ(seen_[2].substr(43, 3), "(\x04)");
+  EXPECT_EQ(seen_[6].substr(15, 20), "( ) Selected modules");
+  EXPECT_EQ(seen_[6].substr(43, 20), "( ) Postscript laser");
+  EXPECT_EQ(seen_[8].substr(11, 56), "\xC3" + host::RepeatChar(54, '\xC4') + "\xB4");
+  EXPECT_EQ(seen_[9].substr(14, 50), std::string(kThreeButtonRow));
+  EXPECT_EQ(state_.printerType, 1);
+  EXPECT_EQ(Printed(), "");
+  EXPECT_TRUE(backend_.ScriptDone());
+
+  // With a selection: five choices, "Selected text" chosen.
+  Select(1, 1, 2, 1);
+  seen_.clear();
+  taken_ = 0;
+  Watch(1, 12, 12);
+  backend_.Code(key::kEsc);
+  PrintDialog(state_, printer_);
+  EXPECT_EQ(seen_[0].substr(15, 17), "(\x04) Selected text");
+  EXPECT_EQ(state_.ui.dialog[1].count, 5);
+}
+
+TEST_F(Printing, ThePrinterChosenStaysAfterCancel) {
+  Start();
+  Load("ZDT00003.ZDX");
+  // Tab to the printer group, Down three times to HP LaserJet, Esc.
+  backend_.Code(key::kTab).Code(key::kDown).Code(key::kDown).Code(key::kDown).Code(key::kEsc);
+  PrintDialog(state_, printer_);
+  EXPECT_EQ(state_.printerType, 4);
+  EXPECT_EQ(Printed(), "");
+  // The next dialog starts on it.
+  Watch(1, 12, 12);
+  backend_.Code(key::kEsc);
+  PrintDialog(state_, printer_);
+  EXPECT_EQ(seen_[0].substr(43, 15), "(\x04) HP Laserjet");
+}
+
+TEST_F(Printing, EnterWhilePrintingCancelsAfterTheCurrentLine) {
+  Start();
+  Load("ZDT00001.ZDX");
+  // The job polls once per line: five other keys are taken and dropped,
+  // the Enter at the sixth line cancels.
+  backend_.Code(key::kEnter).Keys("abcde").Code(key::kEnter).Pause(1).Code(key::kEnter);
+  Watch(8, 11, 11);
+  PrintDialog(state_, printer_);
+  std::string expected = Generic("Long");
+  for (int i = 1; i <= 5; ++i) expected += Generic("Line " + std::to_string(i));
+  EXPECT_EQ(Printed(), expected);
+  ASSERT_EQ(seen_.size(), 1u);
+  EXPECT_NE(seen_[0].find("Printing cancelled"), std::string::npos);
+  EXPECT_EQ(Hint(), "Printing cancelled");
+  EXPECT_TRUE(backend_.ScriptDone());
+}
+
+TEST_F(Printing, AClickOnTheCancelButtonCancelsAndOneBesideItDoesNot) {
+  Start();
+  Load("ZDT00003.ZDX");
+  backend_.Press(14, 30);  // left of the button: printing goes on
+  int counter = 1;
+  std::string name = "ZDT00003.ZDX";
+  EXPECT_EQ(PrintModuleFile(state_, printer_, 1, name, counter), 0);
+  backend_.Release(14, 30);
+  EXPECT_EQ(state_.ui.screen.Text(14, 36, 11), std::string(" \xAE Cancel \xAF"));
+  backend_.Press(14, 45);
+  counter = 1;
+  EXPECT_EQ(PrintModuleFile(state_, printer_, 1, name, counter), kPrintCancelled);
+  backend_.Release(14, 45);
+  printer_.EndJob();
+  // The release is read at the first line, the press on the button at the
+  // second; a cancelled module gets no page end.
+  EXPECT_EQ(Printed(), Generic("Three") + Generic("three text") + kGenericPage + Generic("Three") +
+                           Generic("three text"));
+  // A selection is cancelled the same way, and still ends its page.
+  Select(1, 1, 2, 5);
+  backend_.Click(14, 36);
+  counter = 1;
+  EXPECT_EQ(PrintSelection(state_, printer_, 1, counter), kPrintCancelled);
+  EXPECT_EQ(Hint(), "Printing cancelled");
+}
+
+TEST_F(Printing, APrinterCommandThatFailsGivesThePrinterMessage) {
+  Start();
+  Load("ZDT00003.ZDX");
+  for (int type = 1; type <= 5; ++type) {
+    host::PrinterDevice failing(type % 2 == 1 ? "|false" : "|cat >/dev/null; false");
+    state_.printerType = type;
+    taken_ = 0;
+    seen_.clear();
+    Watch(2, 11, 11);
+    backend_.Code(key::kEnter).Pause(1).Code(key::kEnter);
+    PrintDialog(state_, failing);
+    ASSERT_EQ(seen_.size(), 1u);
+    EXPECT_NE(seen_[0].find("ERROR: printer not responding"), std::string::npos) << type;
+    EXPECT_EQ(Hint(), "Please check your printer...") << type;
+  }
+  // A printer that cannot be opened fails at the start of the job.
+  host::PrinterDevice missing(book_.Path("NO/SUCH/PRN"));
+  state_.printerType = 2;
+  EXPECT_EQ(common::PrinterStart(missing, 2), 1);
+  missing.EndJob();
+  taken_ = 0;
+  seen_.clear();
+  Watch(2, 11, 11);
+  backend_.Code(key::kEnter).Pause(1).Code(key::kEnter);
+  PrintDialog(state_, missing);
+  EXPECT_NE(seen_[0].find("ERROR: printer not responding"), std::string::npos);
+}
+
+TEST_F(Printing, ReferencedModulesPrintTheModuleThenEveryTargetOnceEvenAPicture) {
+  Start();
+  Load("ZDT00002.ZDX");
+  backend_.Code(key::kUp).Code(key::kEnter).Pause(1).Code(key::kEnter);
+  PrintDialog(state_, printer_);
+  EXPECT_EQ(Printed(), Generic("Chapter B") + Generic("Heading") + Generic("Go three and four") +
+                           Generic("Then three again") + Generic("Last picture") + kGenericPage +
+                           Generic("Three") + Generic("three text") + kGenericPage +
+                           Generic("Four text") + kGenericPage + Generic("PCX") + kGenericPage +
+                           kGenericPage);
 }
 
 }  // namespace
