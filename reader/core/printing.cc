@@ -56,12 +56,10 @@ void DrawPrintDialog(UiContext& ui) {
   Label(ui, 16, 15, kThreeButtonRow);
 }
 
-int Choice(const DialogControl& control) {
-  return static_cast<int>(host::Val(control.value));
-}
+int Choice(const DialogControl& control) { return static_cast<int>(host::Val(control.value)); }
 
-// The module file open for reading, or nothing when it cannot be read: a
-// module that cannot be opened prints nothing, as a missing one.
+// The lines of one module, while r is 0.  A module that cannot be read
+// prints nothing, as a missing one does, rather than ending the reader.
 void PrintLines(ReaderState& state, host::PrinterDevice& printer, int printerType,
                 const std::string& name, int& counter, int& r) {
   try {
@@ -150,8 +148,8 @@ void PrintDialog(ReaderState& state, host::PrinterDevice& printer) {
   do {
     DrawPrintDialog(ui);
     if (state.printerType < 1 || state.printerType > 5) state.printerType = 1;
-    ui.dialog[1] = {'R', 9, 16, 22, state.selectionActive ? 5 : 3,
-                    state.selectionActive ? "4" : "3"};
+    ui.dialog[1] = {
+        'R', 9, 16, 22, state.selectionActive ? 5 : 3, state.selectionActive ? "4" : "3"};
     ui.dialog[2] = {'R', 9, 44, 20, 5, std::to_string(state.printerType)};
     ui.dialog[3] = {'O', 16, 15, 10, 3, "1"};
     ShowPointer(ui);

@@ -41,8 +41,7 @@ int PrintModuleFile(ReaderState& state, host::PrinterDevice& printer, int printe
                     std::string& name, int& counter);
 int PrintModuleList(ReaderState& state, host::PrinterDevice& printer, int printerType,
                     const std::string& list, int& counter);
-int PrintSelection(ReaderState& state, host::PrinterDevice& printer, int printerType,
-                   int& counter);
+int PrintSelection(ReaderState& state, host::PrinterDevice& printer, int printerType, int& counter);
 // Writes the targets of the links on the document's lines (the selection's
 // lines when selectionOnly is 1) to file.  Failures are trapped: ErrorFlag
 // is 99 afterwards when the file could not be written.

@@ -24,8 +24,9 @@ using testing::TempBook;
 
 const std::string kCrLf = "\r\n";
 const std::string kGenericPage = "\r\n\r\n\r\n\r\n\r\n";
-const std::string kEpsonPage = "\x0C\x1b"
-                               "F";
+const std::string kEpsonPage =
+    "\x0C\x1b"
+    "F";
 
 std::string Generic(const std::string& text) { return text + kCrLf; }
 std::string Epson(const std::string& text, bool bold) {
@@ -39,16 +40,19 @@ class Printing : public ::testing::Test {
     std::vector<std::string> longModule = {"\x1bTLong"};
     for (int i = 1; i <= 129; ++i) longModule.push_back("Line " + std::to_string(i));
     book_.WriteLines("ZDT00001.ZDX", longModule);
-    book_.WriteLines("ZDT00002.ZDX",
-                     {"\x1bTChapter B", "\x1b" "Cxx", "\x18Heading   ", "Go " +
-                      Link("ZDT00003.ZDX,1", "three") + " and " + Link("zdt00004.zdx,2", "four") +
-                      "   ", "Then " + Link("ZDT00003.ZDX,5", "three again"),
-                      "Last " + Link("PIC.PCX,1", "picture")});
+    book_.WriteLines(
+        "ZDT00002.ZDX",
+        {"\x1bTChapter B",
+         "\x1b"
+         "Cxx",
+         "\x18Heading   ",
+         "Go " + Link("ZDT00003.ZDX,1", "three") + " and " + Link("zdt00004.zdx,2", "four") + "   ",
+         "Then " + Link("ZDT00003.ZDX,5", "three again"), "Last " + Link("PIC.PCX,1", "picture")});
     book_.WriteLines("ZDT00003.ZDX", {"\x1bTThree", "three text"});
     book_.WriteLines("ZDT00004.ZDX", {"Four text"});
     book_.WriteLines("PIC.PCX", {"PCX"});
-    book_.WriteLines("ZDT.MFL", {host::PadRight("ZDT00003.ZDX", 72), "MISSING.ZDX|x",
-                                 "ZDT00004.ZDX|ignored"});
+    book_.WriteLines("ZDT.MFL",
+                     {host::PadRight("ZDT00003.ZDX", 72), "MISSING.ZDX|x", "ZDT00004.ZDX|ignored"});
   }
 
   void Start() {
@@ -120,9 +124,8 @@ TEST_F(Printing, ModuleLinesAreTitlesHeadingsAndTextWithoutMarkupOnEpson) {
   EXPECT_EQ(counter, 1);
   EXPECT_TRUE(printer_.EndJob());
   EXPECT_EQ(Printed(), Epson("Chapter B", true) + Epson("Heading", true) +
-                           Epson("Go three and four", false) +
-                           Epson("Then three again", false) + Epson("Last picture", false) +
-                           kEpsonPage);
+                           Epson("Go three and four", false) + Epson("Then three again", false) +
+                           Epson("Last picture", false) + kEpsonPage);
   // The hint line is cleared at the end.
   EXPECT_EQ(Hint(), "");
   // A missing module prints nothing and is no failure.
@@ -186,8 +189,8 @@ TEST_F(Printing, SelectionPagesHold60Lines) {
   std::string expected;
   for (int i = 1; i <= 125; ++i) {
     // The last line is cut at the selection's end column, blanks kept.
-    std::string text = i == 125 ? host::Left(state_.docLines[i], state_.textWidth)
-                                : "L" + std::to_string(i);
+    std::string text =
+        i == 125 ? host::Left(state_.docLines[i], state_.textWidth) : "L" + std::to_string(i);
     expected += Generic(text);
     if (i == 60 || i == 120) expected += kGenericPage;
   }
@@ -205,11 +208,12 @@ TEST_F(Printing, SelectedModulesPrintTitlePartialListingSelectionAndTheModulesIt
   auto cut = [this](int i) { return host::Left(state_.docLines[i], state_.textWidth); };
   // Document lines 3 and 4 (control lines are not counted); "three" was
   // referenced on line 2 already, so only the picture is printed after them.
-  std::string selected =
-      Epson("Then three again", false) + Epson(StripMarkup(cut(4)), false);
-  EXPECT_EQ(Printed(), "\x1b" "F" + Epson("Chapter B", true) + Epson("(partial listing)", false) +
-                           selected + kEpsonPage + Epson("PCX", false) + kEpsonPage +
-                           kEpsonPage + kEpsonPage);
+  std::string selected = Epson("Then three again", false) + Epson(StripMarkup(cut(4)), false);
+  EXPECT_EQ(Printed(),
+            "\x1b"
+            "F" +
+                Epson("Chapter B", true) + Epson("(partial listing)", false) + selected +
+                kEpsonPage + Epson("PCX", false) + kEpsonPage + kEpsonPage + kEpsonPage);
   EXPECT_EQ(state_.printerType, 2);
   EXPECT_TRUE(backend_.ScriptDone());
 }

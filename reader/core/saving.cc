@@ -64,8 +64,8 @@ void SaveDialog(ReaderState& state) {
   do {
     DrawSaveDialog(ui);
     ui.dialog[1] = {'B', 7, 15, 50, 1, ""};
-    ui.dialog[2] = {'R', 10, 16, 0, state.selectionActive ? 2 : 1,
-                    state.selectionActive ? "2" : "1"};
+    ui.dialog[2] = {
+        'R', 10, 16, 0, state.selectionActive ? 2 : 1, state.selectionActive ? "2" : "1"};
     ui.dialog[3] = {'O', 14, 14, 10, 3, "1"};
     ShowPointer(ui);
     button = RunDialog(ui, 3);
@@ -90,8 +90,8 @@ void SaveDialog(ReaderState& state) {
   }
 
   if (!name.empty()) {
-    int failed = choice == kSaveSelection ? AppendSelection(state, name)
-                                          : SavePlainText(state, name);
+    int failed =
+        choice == kSaveSelection ? AppendSelection(state, name) : SavePlainText(state, name);
     if (failed != 0) {
       ShowHint(ui, "Not saved.");
       MessageBoxHelp(ui, "Error: unable to save", 9);

@@ -24,9 +24,9 @@ class Saving : public ::testing::Test {
  protected:
   Saving() : temp_("TEMP", nullptr), zdt_("ZDT", nullptr), zdk_("ZDK", nullptr) {
     book_.WriteLines("ZDT.TOC", {"\x1bTTest Book", "contents"});
-    book_.WriteLines("ZDT00002.ZDX", {"\x1bTChapter " + Link("ZDT00001.ZDX,1", "B"),
-                                      "Go " + Link("ZDT00003.ZDX,1", "three") + " now", "",
-                                      "last"});
+    book_.WriteLines("ZDT00002.ZDX",
+                     {"\x1bTChapter " + Link("ZDT00001.ZDX,1", "B"),
+                      "Go " + Link("ZDT00003.ZDX,1", "three") + " now", "", "last"});
   }
   void Start() {
     ASSERT_TRUE(StartReader(state_, "", book_.Dir()));
