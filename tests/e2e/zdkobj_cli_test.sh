@@ -14,7 +14,7 @@ fail() { echo "FAIL: $*" >&2; exit 1; }
 lines=$(wc -l < help.txt)
 [[ $lines -le 24 ]] || fail "--help has $lines lines"
 # Characters, not bytes: the text holds a few non-ASCII glyphs.
-wide=$(sed 's/[\x80-\xBF]//g' help.txt | LC_ALL=C awk '{ if (length($0) > max) max = length($0) } END { print max + 0 }')
+wide=$(LC_ALL=C sed 's/[\x80-\xBF]//g' help.txt | LC_ALL=C awk '{ if (length($0) > max) max = length($0) } END { print max + 0 }')
 [[ $wide -le 79 ]] || fail "--help has a line $wide wide"
 grep -q '\[\[name|text\]\]' help.txt || fail "--help does not show the link markup"
 
