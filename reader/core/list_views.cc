@@ -61,7 +61,15 @@ int AskDeleteLink(ReaderState& state) {
 
 void ShowListView(ReaderState& state, const std::string& file, const std::string& title) {
   std::string name = file;
-  if (common::FileExists(name) == 1) {
+  const bool exists = common::FileExists(name) == 1;
+  // The blank page for a missing list is the notepad, written to the
+  // notepad file when it is left.  While that file holds notes, a blank
+  // page would wipe them; the notes are shown instead.
+  std::string notepad = state.notepadFile;
+  const bool showNotes = !exists && title != "Search Results" && title != "Keyword Index" &&
+                         !notepad.empty() && common::FileExists(notepad) == 1;
+  if (showNotes) name = state.notepadFile;
+  if (exists || showNotes) {
     state.selectionActive = false;
     PushBack(state);
     state.lineCount = LoadModule(state, name);

@@ -108,5 +108,15 @@ TEST_F(ListViews, TheBlankPageFirstSavesTheNotepadOrBookmarksBeingLeft) {
   EXPECT_EQ(book_.Read("{ZDT}BKM.TMP"), "\x1bTBookmarks\r\n\x11" "B.ZDX,2,1\x16" "b\x10\r\n");
 }
 
+TEST_F(ListViews, AMissingListShowsTheNotesRatherThanABlankThatWouldWipeThem) {
+  book_.WriteLines("{ZDT}NOT.TMP", {"\x1bTNotepad", "my notes"});
+  ShowListView(state_, state_.bookmarkFile, "Bookmarks");
+  EXPECT_EQ(state_.currentFile, state_.notepadFile);
+  EXPECT_EQ(state_.moduleTitle, "Bookmarks");
+  EXPECT_EQ(host::RTrim(state_.docLines[1]), "my notes");
+  EXPECT_EQ(state_.linkCount, 0);
+  EXPECT_EQ(state_.backDepth, 1);
+}
+
 }  // namespace
 }  // namespace zdt
