@@ -1,0 +1,90 @@
+// The book search on a book made by the real builder and index builder
+// (ZDK_BIN_DIR), as an author makes one.
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "bookformat/object_record.h"
+#include "host/basic_text.h"
+#include "host/files.h"
+#include "host/headless_backend.h"
+#include "reader/core/navigation.h"
+#include "reader/core/startup.h"
+#include "reader/core/test_book.h"
+#include "reader/search/book_search.h"
+#include "reader/search/find.h"
+#include "reader/ui/screen.h"
+
+namespace zdt {
+namespace {
+
+using testing::ScopedEnv;
+using testing::TempBook;
+
+bookformat::ObjectRecord Record(const std::string& text, int level = 0, int target = 0) {
+  bookformat::ObjectRecord r;
+  r.text = text;
+  r.level = static_cast<int16_t>(level);
+  r.targetId = static_cast<int16_t>(target);
+  return r;
+}
+
+TEST(BuiltBookSearch, ShouldFindTheModulesThatTheIndexBuilderIndexed) {
+  const char* bin = getenv("ZDK_BIN_DIR");
+  if (bin == nullptr ||
+      system(("test -x " + std::string(bin) + "/zdk -a -x " + bin + "/zdkindex").c_str()) != 0)
+    GTEST_SKIP() << "zdk and zdkindex are not built";
+  ScopedEnv zdt("ZDT", nullptr), zdk("ZDK", nullptr);
+  TempBook work;
+  ScopedEnv temp("TEMP", work.Dir().c_str());
+  bookformat::WriteObjectFile(
+      work.Path("BOOK.OBJ"),
+      {Record("#TITLE Search test"), Record("Getting started", 1, 1),
+       Record("The reader shows a book on the screen."), Record("Press F3 to find the next match."),
+       Record("Searching", 1, 2), Record("A search looks through every"),
+       Record("module of the book for a word."), Record("Printing", 1, 3),
+       Record("Print a module on the printer.")});
+  work.Write("BOOK.CMD", "BOOK.OBJ\r\nbook\r\n\r\n1\r\n\r\n");
+  std::filesystem::create_directories(work.Path("book"));
+  const std::string quiet = " < /dev/null > /dev/null 2>&1";
+  ASSERT_EQ(system((std::string(bin) + "/zdk BOOK.CMD" + quiet).c_str()), 0);
+  ASSERT_EQ(system((std::string(bin) + "/zdkindex book/ZDT" + quiet).c_str()), 0);
+  ASSERT_TRUE(work.Exists("book/ZDT.IDX"));
+
+  host::HeadlessBackend backend;
+  ReaderState state(backend);
+  ASSERT_TRUE(StartReader(state, work.Path("book/ZDT"), ""));
+  // Index search: every module with a word beginning "PRINT", the contents
+  // too (its link texts).
+  backend.Code(key::kEnter);
+  SearchDialog(state, "  XXprint");
+  ASSERT_EQ(state.currentFile, state.resultsFile);
+  const std::string results = host::ReadFileBytes(state.resultsFile);
+  EXPECT_NE(results.find("Search all modules for \"PRINT\"\r\n"), std::string::npos) << results;
+  EXPECT_NE(results.find(" Search test \x10\r\n"), std::string::npos) << results;
+  EXPECT_NE(results.find(" Printing \x10\r\n 2 files found.\r\n\r\n"), std::string::npos)
+      << results;
+  // The phrase across a line break, through the scan; past results
+  // forgotten.
+  backend.Code(key::kEnter);
+  SearchDialog(state, "  X every module");
+  const std::string second = host::ReadFileBytes(state.resultsFile);
+  EXPECT_NE(second.find("Search all modules for \"every module\"\r\n"), std::string::npos)
+      << second;
+  EXPECT_NE(second.find(",1\x16  Searching \x10\r\n1 file found\r\n"), std::string::npos) << second;
+  // Its module opened from the results, F3 finds the words in it.
+  ASSERT_EQ(state.currentFile, state.resultsFile);
+  ASSERT_EQ(state.linkCount, 1);
+  state.cursorLine = state.linkTable[1].line;
+  state.cursorCol = state.linkTable[1].column;
+  FollowLinkAtCursor(state);
+  EXPECT_EQ(state.moduleTitle, "Searching");
+  ASSERT_EQ(FindNext(state, "  X every module"), 1);
+  EXPECT_EQ(host::Mid(state.docLines[state.cursorLine], state.cursorCol, 5), "every");
+}
+
+}  // namespace
+}  // namespace zdt
