@@ -202,6 +202,20 @@ TEST_F(ListEditing, ASelectionOverLinesRemovesThemAll) {
   EXPECT_FALSE(state_.selectionActive);
 }
 
+TEST_F(ListEditing, AFullBufferSelectedWholeLeavesOneBlankLine) {
+  std::vector<std::string> lines;
+  for (int i = 1; i <= kMaxLines; ++i) lines.push_back(Link("M.ZDX," + std::to_string(i), "m"));
+  LoadLines(lines);
+  ASSERT_EQ(state_.lineCount, kMaxLines);
+  Select(1, 1, kMaxLines, 1);
+  DeleteAtCursor(state_);
+  EXPECT_EQ(state_.lineCount, 1);
+  EXPECT_EQ(state_.docLines[1], host::Space(kLineWidth));
+  EXPECT_EQ(state_.docLines[kMaxLines], host::Space(kLineWidth));
+  EXPECT_EQ(Found(1, 1), 0);
+  EXPECT_EQ(state_.cursorLine, 1);
+}
+
 TEST_F(ListEditing, DelAtTheEndOfALinePullsTheNextWordsUp) {
   LoadLines({"short", "alpha beta gamma", "last"});
   CursorTo(1, 6);
