@@ -13,6 +13,7 @@
 #include "host/basic_text.h"
 #include "host/files.h"
 #include "host/headless_backend.h"
+#include "reader/core/module_loader.h"
 #include "reader/core/startup.h"
 #include "reader/core/test_book.h"
 #include "reader/ui/screen.h"
@@ -243,6 +244,20 @@ TEST_F(BookSearch, ShouldSearchTheModulesOfThePreviousResults) {
   EXPECT_EQ(Results().substr(Results().rfind(kEsc)),
             Block("Search previous search results for \"RED\"",
                   {IndexLink("ZDT00001.ZDX", "Computers")}, "1 file found"));
+}
+
+TEST_F(BookSearch, ShouldSearchTheModulesOfTheHistory) {
+  Index();
+  Start();
+  std::string module = "ZDT00001.ZDX";
+  state_.lineCount = LoadModule(state_, module);
+  for (int i = 0; i < 5; ++i) backend_.Code(key::kTab);
+  backend_.Code(key::kUp).Code(key::kUp).Code(key::kUp).Code(key::kEnter);
+  SearchDialog(state_, "  XXred");
+  EXPECT_EQ(Results(), Block("Search research history for \"RED\"",
+                             {IndexLink("ZDT00001.ZDX", "Computers")}, "1 file found"));
+  // The module shown before the search is shown under the results.
+  EXPECT_EQ(state_.backStack[state_.backDepth].file, book_.Dir() + "ZDT00001.ZDX");
 }
 
 TEST_F(BookSearch, ShouldSearchTheModulesReferencedByTheDocument) {
