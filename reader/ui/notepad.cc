@@ -69,7 +69,8 @@ void TypeCharacter(ReaderState& state, char c) {
   const int col = state.cursorCol;
   if (ui.insertMode == 1) {
     // The line's 90th character is lost.
-    if (line[kLineWidth - 1] == bookformat::kLinkStart) DropLinkAt(state, state.cursorLine, kLineWidth);
+    if (line[kLineWidth - 1] == bookformat::kLinkStart)
+      DropLinkAt(state, state.cursorLine, kLineWidth);
     line.insert(static_cast<size_t>(col - 1), 1, ' ');
     line.resize(kLineWidth);
     ShiftLinks(state, state.cursorLine, col, 1);
@@ -151,6 +152,11 @@ bool InNotepad(const ReaderState& state) {
 }
 
 void TypeKey(ReaderState& state, int code) {
+  // A cursor outside the buffer (never left there by the viewer) would edit
+  // outside a line.
+  if (state.cursorLine < 1 || state.cursorLine > state.lineCount || state.cursorCol < 1 ||
+      state.cursorCol > kLineWidth)
+    KeepCursorInView(state);
   state.selectionActive = false;
   UpdateCursor(state);
   if (code == key::kEnter) {
@@ -243,8 +249,7 @@ void ReflowNotepad(ReaderState& state) {
       }
     } else {
       ShiftLinks(state, q + 1, 1, shift);
-      state.docLines[q + 1] =
-          host::Left(moved + " " + state.docLines[q + 1], kLineWidth);
+      state.docLines[q + 1] = host::Left(moved + " " + state.docLines[q + 1], kLineWidth);
     }
     for (int i : moving) {
       state.linkTable[i].line = q + 1;
@@ -252,8 +257,8 @@ void ReflowNotepad(ReaderState& state) {
     }
     state.docLines[q] = host::PadRight(host::Left(state.docLines[q], r), kLineWidth);
 
-    const bool cursorFollows = (state.cursorLine == q && state.cursorCol > r) ||
-                               (cursorOnNext && (q == last || !ownLine));
+    const bool cursorFollows =
+        (state.cursorLine == q && state.cursorCol > r) || (cursorOnNext && (q == last || !ownLine));
     if (cursorFollows) {
       state.cursorCol += width - r;
       if (state.cursorCol > width) {

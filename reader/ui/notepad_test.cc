@@ -288,8 +288,8 @@ TEST_F(NotepadTest, ACopyOfSeveralLinesKeepsTheirVisibleWidth) {
   SetText({"first", kStart + "second" + kEnd, "third"});
   Select(1, 4, 2, 2);
   CopySelection(state_);
-  EXPECT_EQ(Clipboard(), Padded("first").substr(0, 78) + "\r\n" +
-                             Padded("second").substr(0, 76) + "\r\n");
+  EXPECT_EQ(Clipboard(),
+            Padded("first").substr(0, 78) + "\r\n" + Padded("second").substr(0, 76) + "\r\n");
   // Append to notepad adds to the notepad file.
   book_.Write("{ZDT}NOT.TMP", "\x1bTNotepad\r\n");
   Select(3, 1, 3, 6);
