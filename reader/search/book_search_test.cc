@@ -327,6 +327,36 @@ TEST_F(BookSearch, ShouldShowHelpAndTheDialogAgain) {
   EXPECT_EQ(seen, (std::vector<std::string>{"dialog", "help", "dialog"}));
 }
 
+TEST_F(BookSearch, ShouldSurviveIndexesThatAreNotIndexes) {
+  Start();
+  std::string noise;
+  unsigned seed = 7;
+  for (int i = 0; i < 30 * 50 + 17; ++i) {
+    seed = seed * 1103515245u + 12345u;
+    noise += static_cast<char>(seed >> 16);
+  }
+  // Random bytes, a partial record, a record of module numbers far past the
+  // module list, and every prefix of a real index.
+  bookformat::IndexRecord far{"RED", 32767, {0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF}};
+  const std::vector<std::string> indexes = {noise, "RED", bookformat::EncodeIndexRecord(far)};
+  for (const std::string& bytes : indexes) {
+    book_.Write("ZDT.IDX", bytes);
+    backend_.Code(key::kEnter).Code(key::kEnter);
+    Search("  X red");
+    EXPECT_EQ(state_.currentFile, book_.Dir() + "ZDT.TOC");
+  }
+  // Every prefix of a real index: a cut last record has lost its bitmap.
+  Index();
+  const std::string real = book_.Read("ZDT.IDX");
+  for (size_t n = 0; n <= real.size(); ++n) {
+    book_.Write("ZDT.IDX", real.substr(0, n));
+    host::TextOutput out(book_.Path("OUT.TMP"));
+    const int found = IndexSearch(state_, "  XXzymurgy", state_.moduleList, "all modules", out);
+    out.Close();
+    EXPECT_EQ(found, n == real.size() ? 1 : 0) << n;
+  }
+}
+
 TEST(ScopeNames, ShouldNameEachScopeAndOutcome) {
   EXPECT_EQ(ScopeName(kScopeHistory), "research history");
   EXPECT_EQ(ScopeName(kScopeResults), "previous search results");
