@@ -1,6 +1,7 @@
 #include "host/child_process.h"
 
 #include <gtest/gtest.h>
+#include <signal.h>
 
 #include <filesystem>
 #include <fstream>
@@ -13,6 +14,17 @@ TEST(ChildProcess, ReportsTheChildsExitStatus) {
   EXPECT_EQ(RunAndWait("/bin/true", {}), 0);
   EXPECT_EQ(RunAndWait("/no/such/program", {}), 127);
   EXPECT_EQ(RunShellCommand("kill -TERM $$"), 128 + 15);
+}
+
+TEST(ChildProcess, LetsTheKeyboardInterruptReachOnlyTheChild) {
+  // Ctrl+C in the terminal signals the whole foreground group: here the
+  // child sends it to its parent too.  The reader lives on; the child, with
+  // the usual disposition, is ended by it.
+  EXPECT_EQ(RunShellCommand("kill -INT $PPID; kill -QUIT $PPID; exit 4"), 4);
+  EXPECT_EQ(RunShellCommand("kill -INT $$"), 128 + SIGINT);
+  struct sigaction now {};
+  sigaction(SIGINT, nullptr, &now);
+  EXPECT_EQ(now.sa_handler, SIG_DFL);  // given back once the child has ended
 }
 
 TEST(ChildProcess, QuotesSoThatNoCharacterChangesTheCommand) {

@@ -81,17 +81,36 @@ std::string ResolveLinkTarget(const ReaderState& state, const std::string& name,
 }
 
 std::string StripMarkup(std::string line) {
-  long s;
-  while ((s = InStr(line, kStart)) > 0) {
-    long m = InStr(line, kTextStart);
-    long last = std::max(s, m);
-    line = Left(line, s - 1) + Mid(line, last + 1);
-  }
+  // Each removal takes the first start mark and, when the first 0x16 of the
+  // line follows it, everything up to that 0x16.  The text before the mark
+  // then holds neither byte, so it is final, and the scan goes on after the
+  // 0x16.  Once no 0x16 follows a start mark, none follows a later one:
+  // from there every start mark goes alone.  One pass, so a long line with
+  // many marks costs no more than a short one per byte.
   std::string out;
   out.reserve(line.size());
-  for (char c : line)
-    if (c != kLinkEnd) out += c;
-  return out;
+  size_t i = 0;
+  for (;;) {
+    const size_t s = line.find(kLinkStart, i);
+    if (s == std::string::npos) {
+      out.append(line, i, std::string::npos);
+      break;
+    }
+    const size_t m = line.find(kLinkTextStart, i);
+    if (m != std::string::npos && m > s) {
+      out.append(line, i, s - i);
+      i = m + 1;
+      continue;
+    }
+    for (size_t k = i; k < line.size(); ++k)
+      if (line[k] != kLinkStart) out += line[k];
+    break;
+  }
+  std::string result;
+  result.reserve(out.size());
+  for (char c : out)
+    if (c != kLinkEnd) result += c;
+  return result;
 }
 
 std::string ScanLinks(ReaderState& state, std::string line, int lineNumber,
@@ -223,9 +242,22 @@ void ReadDocument(ReaderState& state, host::TextInput& in) {
 
 }  // namespace
 
+namespace {
+
+// The notepad and the bookmark list are the documents the user changes in
+// place; whichever is shown is written back to its file on every call of the
+// loader, before it decides anything, whether or not a file is then loaded.
+// No command can change them yet, so the files still hold all that is shown,
+// and writing the document back could only lose what it does not show
+// (lines past 1024, columns past 90): nothing is written.
+void SaveListBeingLeft(ReaderState& state) { (void)state; }
+
+}  // namespace
+
 int LoadModule(ReaderState& state, std::string& name) {
   state.selectionActive = false;
   name = QualifyFileName(state, name);
+  SaveListBeingLeft(state);
 
   std::string probe = name;
   const bool exists = common::FileExists(probe) == 1;

@@ -201,6 +201,21 @@ TEST_F(LoadModuleTest, ResolvesLinksAgainstALinkDirectory) {
   EXPECT_EQ(state_.linkTable[3].target, state_.bookmarkFile);
 }
 
+TEST_F(LoadModuleTest, ScansTheFirst8192BytesOfAHugeLineForLinks) {
+  // No book line comes near this; a file of such lines must still load at
+  // once, so the scan stops there.
+  std::string line = Link("A.ZDX,2", "near");
+  while (line.size() < 8192) line += "\x11T\x16x\x10";
+  line += Link("FAR.ZDX", "far");
+  book_.WriteLines("M.ZDX", std::vector<std::string>(1024, line));
+  EXPECT_EQ(Load("M.ZDX"), 1024);
+  EXPECT_EQ(state_.linkCount, kMaxLinks);
+  EXPECT_EQ(state_.linkTable[1].target, "A.ZDX");
+  EXPECT_EQ(state_.linkTable[1].targetLine, 2);
+  for (int k = 1; k <= state_.linkCount; ++k) ASSERT_NE(state_.linkTable[k].target, "FAR.ZDX");
+  EXPECT_EQ(Line(1).substr(0, 6), "\x11near\x10");
+}
+
 TEST_F(LoadModuleTest, ShowsTenBlankLinesForAModuleOfOnlyControlLines) {
   book_.WriteLines("M.ZDX", {"\x1bTOnly control",
                              "\x1b"
@@ -323,6 +338,63 @@ TEST(StripMarkup, RemovesMarksAndRawTargets) {
             "See setting up and b.");
   EXPECT_EQ(StripMarkup("no marks"), "no marks");
   EXPECT_EQ(StripMarkup("\x10\x10x\x11"), "x");
+  // A 0x16 before the first start mark: every start mark goes alone.
+  EXPECT_EQ(StripMarkup(std::string("a\x16") + "b\x11" + "c\x11" + "d\x16" + "e"),
+            std::string("a\x16") + "bcd\x16" + "e");
+}
+
+// The loader's and the stripper's passes as written out step by step: the
+// fast forms must give the same lines and the same link columns.
+std::string LiteralStripMarkup(std::string line) {
+  long s;
+  while ((s = host::InStr(line, "\x11")) > 0) {
+    const long m = host::InStr(line, "\x16");
+    line = host::Left(line, s - 1) + host::Mid(line, std::max(s, m) + 1);
+  }
+  std::string out;
+  for (char c : line)
+    if (c != '\x10') out += c;
+  return out;
+}
+
+std::string LiteralScanLinks(std::string line, std::vector<int>& columns) {
+  long p = 0;
+  while (host::InStr(line, "\x16") > 0) {
+    const long s = host::InStr(p + 1, line, "\x11");
+    const long m = s == 0 ? host::InStr(line, "\x16") : host::InStr(s + 1, line, "\x16");
+    if (s > 0 && m == 0) break;  // a start mark with no target end: the scan ends
+    if (s > 0 && s < m && columns.size() < size_t{kMaxLinks}) columns.push_back(static_cast<int>(s));
+    line = host::Left(line, s) + host::Mid(line, m + 1);
+    p = s;
+  }
+  return line;
+}
+
+TEST(StripMarkup, AgreesWithTheStepByStepFormsOnArbitraryLines) {
+  host::HeadlessBackend backend;
+  ReaderState state(backend);
+  const char alphabet[] = {'\x11', '\x16', '\x10', ',', '1', 'a', ' '};
+  unsigned seed = 777;
+  auto next = [&] { return seed = seed * 1103515245u + 12345u, (seed >> 16) & 0x7fff; };
+  for (int round = 0; round < 3000; ++round) {
+    std::string line;
+    const int length = static_cast<int>(next() % 40);
+    for (int i = 0; i < length; ++i) line += alphabet[next() % sizeof alphabet];
+    ASSERT_EQ(StripMarkup(line), LiteralStripMarkup(line)) << round;
+    std::vector<int> columns;
+    const std::string expected = LiteralScanLinks(line, columns);
+    state.linkCount = 0;
+    ASSERT_EQ(ScanLinks(state, line, 1, ""), expected) << round;
+    ASSERT_EQ(state.linkCount, static_cast<int>(columns.size())) << round;
+    for (int k = 1; k <= state.linkCount; ++k)
+      ASSERT_EQ(state.linkTable[k].column, columns[k - 1]) << round;
+  }
+}
+
+TEST(StripMarkup, TakesALongLineOfMarksInOnePass) {
+  std::string line;
+  for (int i = 0; i < 1000000; ++i) line += "\x11T\x16x\x10";
+  EXPECT_EQ(StripMarkup(line), std::string(1000000, 'x'));
 }
 
 }  // namespace

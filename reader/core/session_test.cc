@@ -12,6 +12,7 @@
 #include "reader/core/navigation.h"
 #include "reader/core/startup.h"
 #include "reader/core/test_book.h"
+#include "reader/ui/launching.h"
 #include "reader/ui/menus.h"
 #include "reader/ui/screen.h"
 #include "reader/ui/text_viewer.h"
@@ -311,6 +312,36 @@ TEST_F(Session, PlacesTheOkButtonOfThreeAboutLinesOnRow18) {
   AboutBox(state_, 0);
   EXPECT_EQ(state_.ui.screen.Text(19, 11, 1), "\xC0");
   EXPECT_EQ(state_.ui.screen.Text(19, 70, 1), "\xD9");
+}
+
+TEST_F(Session, WaitsWithTheOkButtonOnRow18UntilEnterOrAClickOnIt) {
+  ASSERT_TRUE(Start());
+  state_.aboutCount = 3;
+  state_.ui.redrawPending = 1;  // a repaint still owed must not wipe the box
+  std::vector<std::string> seen;
+  backend_.OnKeyTaken([&](const host::DosKey&) {
+    seen.push_back(state_.ui.screen.Text(17, 11, 2) + state_.ui.screen.Text(18, 35, 11) +
+                   state_.ui.screen.Text(19, 11, 1));
+  });
+  // Clicks beside the button and a key other than Enter change nothing.
+  backend_.Pause(1).Keys("a").Click(18, 36).Click(18, 45).Click(17, 40).Click(18, 44);
+  AboutBox(state_, 1);
+  EXPECT_TRUE(backend_.ScriptDone());
+  ASSERT_FALSE(seen.empty());
+  EXPECT_EQ(seen[0], "\xC3\xC4 \xAE   OK   \xAF\xC0");
+  EXPECT_EQ(Row(18), "\xBA" + host::PadRight(state_.docLines[16], 78).substr(0, 78) + "\xB2");
+}
+
+TEST_F(Session, ShowsTheWaitHintBeforeReadingAFileUnlessKeysAreAhead) {
+  ASSERT_TRUE(Start());
+  CursorTo(3, 1);
+  Do(key::kEnter);
+  EXPECT_EQ(host::RTrim(backend_.Shown().RowText(25)), "Please wait...");
+  Do(key::kEsc);
+  backend_.Keys("a");  // typed ahead: the hint comes with the next pause
+  CursorTo(3, 1);
+  Do(key::kEnter);
+  EXPECT_EQ(host::RTrim(backend_.Shown().RowText(25)), "");
 }
 
 TEST_F(Session, DrawsTheWindowWhereRowAndColumnLinesPutIt) {
@@ -614,6 +645,22 @@ TEST_F(Session, RunsAProgramWhoseNameCannotChangeTheCommand) {
   EXPECT_EQ(book_.Read("RAN"), "ran\n");
   EXPECT_FALSE(book_.Exists("INJECTED"));
   EXPECT_EQ(backend_.Suspends(), 1);
+}
+
+TEST_F(Session, NeverLetsTheShellSearchThePathForAProgram) {
+  // A name with a drive is left as it is by the qualification: without a
+  // directory in front, the shell would run a namesake from PATH.
+  book_.Write("bin/A:TOOL.EXE", "#!/bin/sh\necho ran > '" + book_.Path("RAN") + "'\n");
+  chmod(book_.Path("bin/A:TOOL.EXE").c_str(), 0755);
+  ScopedEnv path("PATH", (book_.Path("bin") + ":/usr/bin:/bin").c_str());
+  book_.WriteLines("ZDT00001.ZDX", {Link("A:TOOL.EXE", "run")});
+  ASSERT_TRUE(Start());
+  Follow(3, 1);
+  Follow(1, 1);
+  EXPECT_EQ(backend_.Suspends(), 1);
+  EXPECT_FALSE(book_.Exists("RAN"));
+  EXPECT_EQ(LaunchPath(state_, "PIC.PCX"), book_.Path("PIC.PCX"));
+  EXPECT_EQ(LaunchPath(state_, "A:PIC.PCX"), "./A:PIC.PCX");
 }
 
 }  // namespace

@@ -26,7 +26,11 @@ void HandOver(ReaderState& state) {
 std::string LaunchPath(const ReaderState& state, const std::string& name) {
   const std::string qualified = QualifyFileName(state, name);
   const std::optional<std::string> found = host::ResolveExisting(qualified);
-  return found ? *found : host::ToHostSeparators(qualified);
+  std::string path = found ? *found : host::ToHostSeparators(qualified);
+  // A bare name would be looked up along PATH by the shell, and could read
+  // as an option to the viewer: it names the file in the current directory.
+  if (path.find('/') == std::string::npos) path = "./" + path;
+  return path;
 }
 
 void RunProgram(ReaderState& state, const std::string& name) {

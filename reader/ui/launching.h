@@ -18,7 +18,8 @@ void ViewPicture(ReaderState& state, const std::string& name);
 
 // The full host path a link target names: qualified against the book
 // directory, then resolved on the disk (so BOOK/PIC.PCX finds book/pic.pcx);
-// the qualified name when nothing matches.
+// the qualified name when nothing matches.  Never a bare name: that would
+// make the shell search PATH.
 std::string LaunchPath(const ReaderState& state, const std::string& name);
 
 }  // namespace zdt

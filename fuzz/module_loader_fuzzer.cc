@@ -1,0 +1,77 @@
+// libFuzzer harness for the reader's loader: any bytes as a module file,
+// loaded into the document and then shown, hopped through and selected in,
+// on the headless display.
+//
+// The harness works in a directory of its own.  A "U" control line would
+// move the history file into any directory the input names, so such lines
+// are turned into an unknown letter, which the loader ignores; the unit
+// tests cover "U".
+#include <stdlib.h>
+#include <unistd.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <fstream>
+#include <string>
+
+#include "host/headless_backend.h"
+#include "reader/core/module_loader.h"
+#include "reader/core/reader_state.h"
+#include "reader/ui/text_viewer.h"
+
+namespace {
+
+const std::string& WorkDirectory() {
+  static const std::string dir = [] {
+    char pattern[] = "/tmp/zdt-fuzz-XXXXXX";
+    const char* made = mkdtemp(pattern);
+    return made ? std::string(made) + "/" : std::string("./");
+  }();
+  return dir;
+}
+
+std::string WithoutTempDirLines(std::string bytes) {
+  for (size_t i = 0; i + 1 < bytes.size(); ++i) {
+    const bool lineStart = i == 0 || bytes[i - 1] == '\n' || bytes[i - 1] == '\r';
+    if (lineStart && bytes[i] == '\x1b' && bytes[i + 1] == 'U') bytes[i + 1] = 'u';
+  }
+  return bytes;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  const std::string& dir = WorkDirectory();
+  const std::string bytes =
+      WithoutTempDirLines(std::string(reinterpret_cast<const char*>(data), size));
+  {
+    std::ofstream out(dir + "FUZZ.ZDX", std::ios::binary | std::ios::trunc);
+    out << bytes;
+  }
+  host::HeadlessBackend backend;
+  zdt::ReaderState state(backend);
+  state.bookDir = dir;
+  state.tempDir = dir;
+  state.mainFile = dir + "ZDT.TOC";
+  zdt::RebuildWorkFileNames(state);
+
+  std::string name = "FUZZ.ZDX";
+  state.lineCount = zdt::LoadModule(state, name);
+  zdt::DrawTextFrame(state);
+  zdt::ScrollTextWindow(state, 0);
+  for (int k = 0; k <= state.linkCount; ++k) {
+    zdt::HopToNextLink(state);
+    (void)zdt::LinkAtCursor(state);
+  }
+  zdt::HopToPreviousLink(state);
+  zdt::BeginSelection(state);
+  zdt::CursorDown(state, state.textRows + 1);
+  zdt::CursorToLineEnd(state);
+  zdt::ScrollTextWindow(state, 0);
+  zdt::EndSelection(state);
+  for (int i = 1; i <= state.lineCount; ++i) (void)zdt::StripMarkup(state.docLines[i]);
+  (void)zdt::StripMarkup(bytes);
+
+  unlink(state.historyFile.c_str());
+  return 0;
+}
