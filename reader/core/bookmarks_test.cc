@@ -60,8 +60,8 @@ TEST_F(Bookmarks, ALongTitleIsCutToSixtyAndTwiceGivesTwoEntries) {
   state_.cursorLine = 37;
   AddBookmark(state_);
   AddBookmark(state_);
-  const std::string entry = "\x11" + Upper("ZDT00004.ZDX") + ",37\x16  " +
-                            host::RepeatChar(60, 'T') + " \x10\r\n";
+  const std::string entry =
+      "\x11" + Upper("ZDT00004.ZDX") + ",37\x16  " + host::RepeatChar(60, 'T') + " \x10\r\n";
   EXPECT_EQ(book_.Read("{ZDT}BKM.TMP"), entry + entry);
 }
 
@@ -83,12 +83,14 @@ TEST_F(Bookmarks, ABookmarkFileThatCannotBeOpenedIsReported) {
 TEST_F(Bookmarks, SavedListsKeepTheirLinksAndATitleLineWhereTheLoaderWantsOne) {
   book_.WriteLines("{ZDT}BKM.TMP",
                    {"\x11zdt00001.zdx,14\x16  One \x10", "", "plain text",
-                    "before \x11" "ZDT00002.ZDX\x16two\x10 after \x11ZDT00003.ZDX,2\x16three\x10 end"});
+                    "before \x11"
+                    "ZDT00002.ZDX\x16two\x10 after \x11ZDT00003.ZDX,2\x16three\x10 end"});
   Load(state_.bookmarkFile);
   state_.moduleTitle = "Book\x11marks";
-  const std::string expected = "\x11ZDT00001.ZDX,14,1\x16  One \x10\r\n"
-                               "before \x11ZDT00002.ZDX,0,8\x16two\x10 after "
-                               "\x11ZDT00003.ZDX,2,20\x16three\x10 end\r\n";
+  const std::string expected =
+      "\x11ZDT00001.ZDX,14,1\x16  One \x10\r\n"
+      "before \x11ZDT00002.ZDX,0,8\x16two\x10 after "
+      "\x11ZDT00003.ZDX,2,20\x16three\x10 end\r\n";
   EXPECT_EQ(SaveWithLinks(state_, state_.bookmarkFile), 0);
   EXPECT_EQ(book_.Read("{ZDT}BKM.TMP"), "\x1bTBookmarks\r\n" + expected);
   EXPECT_EQ(Hint(), "Saving. Please wait.");
@@ -132,7 +134,10 @@ TEST_F(Bookmarks, DeletedEntriesAreNotWrittenBack) {
   state_.cursorLine = 1;
   DeleteCursorLine(state_);
   EXPECT_EQ(SaveWithLinks(state_, state_.bookmarkFile), 0);
-  EXPECT_EQ(book_.Read("{ZDT}BKM.TMP"), "\x1bTBookmarks\r\n\x11" "C.ZDX,3,1\x16" "c\x10\r\n");
+  EXPECT_EQ(book_.Read("{ZDT}BKM.TMP"),
+            "\x1bTBookmarks\r\n\x11"
+            "C.ZDX,3,1\x16"
+            "c\x10\r\n");
   state_.cursorLine = 1;
   DeleteCursorLine(state_);
   EXPECT_EQ(SaveWithLinks(state_, state_.bookmarkFile), 0);

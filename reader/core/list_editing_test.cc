@@ -58,14 +58,18 @@ class ListEditing : public ::testing::Test {
 };
 
 TEST_F(ListEditing, DeletingTheCursorLineMovesLaterLinesAndTheirLinksUp) {
-  LoadLines({"one " + Link("A.ZDX", "a"), "two " + Link("B.ZDX", "b"),
-             "three " + Link("C.ZDX", "c")});
+  LoadLines(
+      {"one " + Link("A.ZDX", "a"), "two " + Link("B.ZDX", "b"), "three " + Link("C.ZDX", "c")});
   state_.lineColour[2] = 15;
   CursorTo(2, 3);
   DeleteCursorLine(state_);
   EXPECT_EQ(state_.lineCount, 2);
-  EXPECT_EQ(Line(1), "one \x11" "a\x10");
-  EXPECT_EQ(Line(2), "three \x11" "c\x10");
+  EXPECT_EQ(Line(1),
+            "one \x11"
+            "a\x10");
+  EXPECT_EQ(Line(2),
+            "three \x11"
+            "c\x10");
   EXPECT_EQ(state_.docLines[3], host::Space(kLineWidth));
   EXPECT_EQ(At(1), "1:5");
   EXPECT_EQ(At(2), "0:5");  // gone with its line
@@ -128,10 +132,8 @@ TEST_F(ListEditing, TheConfirmationBoxAndItsCancel) {
     const host::ScreenModel& s = state_.ui.screen;
     EXPECT_EQ(s.Text(10, 34, 12), "Delete link?");
     EXPECT_EQ(s.Text(9, 12, 56).find("CONFIRM DELETE") != std::string::npos, true);
-    EXPECT_EQ(s.Text(11, 12, 56),
-              std::string(1, '\xC3') + host::RepeatChar(54, '\xC4') + '\xB4');
-    EXPECT_EQ(s.Text(12, 14, 50),
-              "\xAE   OK   \xAF          < CANCEL >          <  HELP  >");
+    EXPECT_EQ(s.Text(11, 12, 56), std::string(1, '\xC3') + host::RepeatChar(54, '\xC4') + '\xB4');
+    EXPECT_EQ(s.Text(12, 14, 50), "\xAE   OK   \xAF          < CANCEL >          <  HELP  >");
     EXPECT_EQ(s.RowText(25).substr(0, 31), "Click on Yes to delete the link");
   });
   backend_.Code(key::kEsc);  // CANCEL
@@ -157,7 +159,9 @@ TEST_F(ListEditing, ASelectionInOneLineLosesItsColumns) {
   LoadLines({"0123456789 " + Link("A.ZDX", "a") + " tail"});
   Select(1, 3, 1, 7);  // columns 3 ... 6
   DeleteAtCursor(state_);
-  EXPECT_EQ(Line(1), "016789 \x11" "a\x10 tail");
+  EXPECT_EQ(Line(1),
+            "016789 \x11"
+            "a\x10 tail");
   EXPECT_EQ(At(1), "1:8");
   EXPECT_EQ(Found(1, 8), 1);
   EXPECT_EQ(state_.cursorCol, 3);
@@ -183,7 +187,9 @@ TEST_F(ListEditing, ASelectedLinkIsOfferedAndAKeptOneStaysWhole) {
   DeleteAtCursor(state_);
   EXPECT_TRUE(backend_.ScriptDone());
   // Only "cd" and the "e" go: the kept links are not cut.
-  EXPECT_EQ(Line(1), "ab\x11xy\x10\x11uvw\x10" "f\x11z\x10");
+  EXPECT_EQ(Line(1),
+            "ab\x11xy\x10\x11uvw\x10"
+            "f\x11z\x10");
   EXPECT_EQ(At(1), "1:3");
   EXPECT_EQ(At(2), "1:7");
   EXPECT_EQ(At(3), "1:13");
@@ -196,7 +202,9 @@ TEST_F(ListEditing, ASelectionOverLinesRemovesThemAll) {
   DeleteAtCursor(state_);
   EXPECT_EQ(state_.lineCount, 2);
   EXPECT_EQ(Line(1), "one");
-  EXPECT_EQ(Line(2), "\x11" "d\x10");
+  EXPECT_EQ(Line(2),
+            "\x11"
+            "d\x10");
   EXPECT_EQ(Found(2, 1), 3);
   EXPECT_EQ(state_.cursorLine, 2);
   EXPECT_FALSE(state_.selectionActive);
@@ -234,7 +242,9 @@ TEST_F(ListEditing, JoiningNeverCutsALink) {
   const int beeps = backend_.Beeps();
   CursorTo(1, 61);
   DeleteAtCursor(state_);
-  EXPECT_EQ(Line(1), host::Space(61) + "aa \x11" "b c\x10 tail");
+  EXPECT_EQ(Line(1), host::Space(61) +
+                         "aa \x11"
+                         "b c\x10 tail");
   EXPECT_EQ(Line(2), "words");
   EXPECT_EQ(At(1), "1:65");
   EXPECT_EQ(Found(1, 65), 1);
@@ -245,7 +255,9 @@ TEST_F(ListEditing, JoiningNeverCutsALink) {
   CursorTo(1, 61);
   DeleteAtCursor(state_);
   EXPECT_EQ(Line(1), host::Space(61) + "aa");
-  EXPECT_EQ(Line(2), "\x11" "b c d e f g h\x10 tail");
+  EXPECT_EQ(Line(2),
+            "\x11"
+            "b c d e f g h\x10 tail");
   EXPECT_EQ(Found(2, 1), 1);
 }
 

@@ -105,7 +105,10 @@ TEST_F(ListViews, TheBlankPageFirstSavesTheNotepadOrBookmarksBeingLeft) {
   ShowListView(state_, state_.bookmarkFile, "Bookmarks");
   state_.docLines[1] = host::Space(kLineWidth);
   ShowListView(state_, state_.notepadFile, "Notepad");
-  EXPECT_EQ(book_.Read("{ZDT}BKM.TMP"), "\x1bTBookmarks\r\n\x11" "B.ZDX,2,1\x16" "b\x10\r\n");
+  EXPECT_EQ(book_.Read("{ZDT}BKM.TMP"),
+            "\x1bTBookmarks\r\n\x11"
+            "B.ZDX,2,1\x16"
+            "b\x10\r\n");
 }
 
 TEST_F(ListViews, AMissingListShowsTheNotesRatherThanABlankThatWouldWipeThem) {
