@@ -1,6 +1,7 @@
 #include "reader/core/bookmarks.h"
 
 #include <string>
+#include <vector>
 
 #include "bookformat/markup.h"
 #include "host/basic_text.h"
@@ -57,6 +58,24 @@ std::string LineWithLinks(const ReaderState& state, int h) {
   return out;
 }
 
+// The lines of the list file that the loader did not read: the text lines
+// after the first kMaxLines, which the document never held.
+std::vector<std::string> UnreadTail(const ReaderState& state, const std::string& file) {
+  std::vector<std::string> tail;
+  if (file != state.currentFile) return tail;
+  IgnoreErrorTrap([&] {
+    host::TextInput in(file);
+    std::string line;
+    int textLines = 0;
+    while (in.ReadLine(line)) {
+      if (line.size() > 1 && line[0] == bookformat::kControl) continue;
+      if (++textLines > kMaxLines) tail.push_back(line);
+    }
+    in.Close();
+  });
+  return tail;
+}
+
 }  // namespace
 
 void AddBookmark(ReaderState& state) {
@@ -80,6 +99,9 @@ int SaveWithLinks(ReaderState& state, const std::string& file) {
   AnnounceHint(state.ui, "Saving. Please wait.");
   const bool titleLine =
       file == state.bookmarkFile || file == state.notepadFile || file == state.historyFile;
+  // A list longer than the document keeps the entries that were never
+  // shown, rather than losing them when it is written back.
+  const std::vector<std::string> tail = UnreadTail(state, file);
   FlagErrorTrap(state.ui, [&] {
     host::TextOutput out(file, host::TextOutput::Mode::kCreate);
     if (titleLine) out.Write(std::string(1, bookformat::kControl) + bookformat::kTitleLetter);
@@ -88,6 +110,7 @@ int SaveWithLinks(ReaderState& state, const std::string& file) {
       if (state.docLines[h].find(kLinkStart) == std::string::npos) continue;
       out.WriteLine(LineWithLinks(state, h));
     }
+    for (const std::string& line : tail) out.WriteLine(line);
     out.Close();
   });
   return state.ui.errorFlag;

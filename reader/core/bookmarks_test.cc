@@ -144,6 +144,23 @@ TEST_F(Bookmarks, DeletedEntriesAreNotWrittenBack) {
   EXPECT_EQ(book_.Read("{ZDT}BKM.TMP"), "\x1bTBookmarks\r\n");
 }
 
+TEST_F(Bookmarks, EntriesPastTheDocumentsRoomSurviveTheWriteBack) {
+  std::vector<std::string> lines = {"\x1bTBookmarks"};
+  for (int i = 1; i <= kMaxLines + 2; ++i) lines.push_back(Link("M.ZDX," + std::to_string(i), "m"));
+  book_.WriteLines("{ZDT}BKM.TMP", lines);
+  Load(state_.bookmarkFile);
+  ASSERT_EQ(state_.lineCount, kMaxLines);
+  state_.cursorLine = 1;
+  DeleteCursorLine(state_);
+  EXPECT_EQ(SaveWithLinks(state_, state_.bookmarkFile), 0);
+  const std::string saved = book_.Read("{ZDT}BKM.TMP");
+  EXPECT_EQ(saved.find("M.ZDX,1,"), std::string::npos);
+  EXPECT_NE(saved.find("\x11M.ZDX,1024,1\x16m\x10\r\n"), std::string::npos);
+  const std::string unread = "\x11M.ZDX,1025\x16m\x10\r\n\x11M.ZDX,1026\x16m\x10\r\n";
+  ASSERT_GT(saved.size(), unread.size());
+  EXPECT_EQ(saved.substr(saved.size() - unread.size()), unread);
+}
+
 TEST_F(Bookmarks, AFileThatCannotBeWrittenGivesNinetyNine) {
   Load(state_.mainFile);
   EXPECT_EQ(SaveWithLinks(state_, book_.Dir() + "no/such/dir/LIST.TMP"), 99);
