@@ -7,8 +7,10 @@
 #include "host/basic_text.h"
 #include "host/files.h"
 #include "host/run_error.h"
+#include "reader/core/bookmarks.h"
 #include "reader/core/hint_line.h"
 #include "reader/core/history.h"
+#include "reader/core/saving.h"
 #include "reader/ui/dialogs.h"
 #include "reader/ui/screen.h"
 
@@ -247,10 +249,17 @@ namespace {
 // The notepad and the bookmark list are the documents the user changes in
 // place; whichever is shown is written back to its file on every call of the
 // loader, before it decides anything, whether or not a file is then loaded.
-// No command can change them yet, so the files still hold all that is shown,
-// and writing the document back could only lose what it does not show
-// (lines past 1024, columns past 90): nothing is written.
-void SaveListBeingLeft(ReaderState& state) { (void)state; }
+void SaveListBeingLeft(ReaderState& state) {
+  const std::string& current = state.currentFile;
+  if (current.empty()) return;
+  if (current == state.notepadFile) {
+    if (SavePlainText(state, state.notepadFile) != 0)
+      MessageBoxHelp(state.ui, "Error writing notepad (" + state.notepadFile + ")", 9);
+  } else if (current == state.bookmarkFile) {
+    if (SaveWithLinks(state, state.bookmarkFile) != 0)
+      MessageBoxHelp(state.ui, "Error saving bookmark (" + state.bookmarkFile + ")", 9);
+  }
+}
 
 }  // namespace
 

@@ -216,6 +216,38 @@ TEST_F(LoadModuleTest, ScansTheFirst8192BytesOfAHugeLineForLinks) {
   EXPECT_EQ(Line(1).substr(0, 6), "\x11near\x10");
 }
 
+TEST_F(LoadModuleTest, WritesTheNotepadOrTheBookmarksBackBeforeAnyLoad) {
+  // Leaving the notepad writes it, even when the file asked for is missing.
+  state_.currentFile = state_.notepadFile;
+  state_.moduleTitle = "Notepad";
+  state_.docLines[1] = host::PadRight("typed here", kLineWidth);
+  state_.lineCount = 1;
+  state_.linkCount = 0;
+  backend_.Code(13);  // OK to "Module (...) not found"
+  Load("MISSING.ZDX");
+  EXPECT_TRUE(backend_.ScriptDone());
+  EXPECT_EQ(state_.currentFile, state_.notepadFile);
+  EXPECT_NE(book_.Read("{ZDT}NOT.TMP").find("typed here"), std::string::npos);
+  // The bookmark list is written with its links; a line deleted from the
+  // document is gone from the file.
+  book_.WriteLines("{ZDT}BKM.TMP",
+                   {"\x1bTBookmarks", Link("A.ZDX,3", "  first "), Link("B.ZDX,4", "  second ")});
+  Load("{ZDT}BKM.TMP");
+  ASSERT_EQ(state_.currentFile, state_.bookmarkFile);
+  state_.docLines[1] = state_.docLines[2];
+  state_.linkTable[1] = state_.linkTable[2];
+  state_.linkTable[1].line = 1;
+  state_.lineCount = 1;
+  state_.linkCount = 1;
+  book_.WriteLines("ZDT00001.ZDX", {"x"});
+  Load("ZDT00001.ZDX");
+  const std::string marks = book_.Read("{ZDT}BKM.TMP");
+  EXPECT_EQ(marks.find("A.ZDX"), std::string::npos);
+  EXPECT_NE(marks.find("\x11"
+                       "B.ZDX,4,1\x16  second \x10"),
+            std::string::npos);
+}
+
 TEST_F(LoadModuleTest, ShowsTenBlankLinesForAModuleOfOnlyControlLines) {
   book_.WriteLines("M.ZDX", {"\x1bTOnly control",
                              "\x1b"
@@ -363,7 +395,8 @@ std::string LiteralScanLinks(std::string line, std::vector<int>& columns) {
     const long s = host::InStr(p + 1, line, "\x11");
     const long m = s == 0 ? host::InStr(line, "\x16") : host::InStr(s + 1, line, "\x16");
     if (s > 0 && m == 0) break;  // a start mark with no target end: the scan ends
-    if (s > 0 && s < m && columns.size() < size_t{kMaxLinks}) columns.push_back(static_cast<int>(s));
+    if (s > 0 && s < m && columns.size() < size_t{kMaxLinks})
+      columns.push_back(static_cast<int>(s));
     line = host::Left(line, s) + host::Mid(line, m + 1);
     p = s;
   }
