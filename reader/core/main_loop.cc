@@ -8,6 +8,8 @@
 #include "reader/core/hint_line.h"
 #include "reader/core/module_loader.h"
 #include "reader/core/navigation.h"
+#include "reader/search/book_search.h"
+#include "reader/search/find.h"
 #include "reader/ui/dialogs.h"
 #include "reader/ui/menus.h"
 #include "reader/ui/screen.h"
@@ -102,6 +104,22 @@ void DispatchCommand(ReaderState& state, int code) {
       break;
     case kHelpCode:
       ShowHelpBook(state);
+      break;
+    case key::kCtrlS:
+      state.selectionActive = false;
+      state.searchSettings = SearchDialog(state, state.searchSettings);
+      ScrollTextWindow(state, 0);
+      break;
+    case key::kCtrlF:
+      state.selectionActive = false;
+      state.searchSettings = FindDialog(state, state.searchSettings);
+      break;
+    case key::kCtrlG:
+    case key::kF3:
+      state.selectionActive = false;
+      if (FindNext(state, state.searchSettings) == 0)
+        MessageBoxHelp(ui, "No more matches found", 4);
+      ScrollTextWindow(state, 0);
       break;
     case key::kEsc:
       state.selectionActive = false;

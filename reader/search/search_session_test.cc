@@ -1,0 +1,106 @@
+// Searching in whole reader sessions: the keys dispatched as the main loop
+// would, the results followed and the hits found with F3.
+#include <gtest/gtest.h>
+
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "bookformat/index_record.h"
+#include "host/basic_text.h"
+#include "host/headless_backend.h"
+#include "reader/core/main_loop.h"
+#include "reader/core/startup.h"
+#include "reader/core/test_book.h"
+#include "reader/ui/screen.h"
+
+namespace zdt {
+namespace {
+
+using testing::Link;
+using testing::ScopedEnv;
+using testing::TempBook;
+
+const std::string kEsc = "\x1b";
+
+class SearchSession : public ::testing::Test {
+ protected:
+  SearchSession() : temp_("TEMP", nullptr), zdt_("ZDT", nullptr), zdk_("ZDK", nullptr) {
+    book_.WriteLines("ZDT.TOC", {kEsc + "TTest Book", "Contents",
+                                 Link("ZDT00001.ZDX,1", "Computers"),
+                                 Link("ZDT00002.ZDX,1", "Compilers")});
+    book_.WriteLines("ZDT00001.ZDX", {kEsc + "TComputers", "The first line.",
+                                      "A computer is here.", "No more.", "computer again"});
+    book_.WriteLines("ZDT00002.ZDX", {kEsc + "TCompilers", "A compiler, not a computer."});
+    book_.WriteLines("ZDT.MFL", {host::PadRight("ZDT.TOC", 72), host::PadRight("ZDT00001.ZDX", 72),
+                                 host::PadRight("ZDT00002.ZDX", 72)});
+    bookformat::IndexRecord computer{"COMPUTER", 0, bookformat::OrBitmaps(
+                                                        bookformat::SlotBitmap(2),
+                                                        bookformat::SlotBitmap(3))};
+    bookformat::WriteIndexFile(book_.Path("ZDT.IDX"), {computer});
+  }
+  void Do(int code) {
+    ShowHint(state_.ui, "");
+    DispatchCommand(state_, code);
+  }
+  // The text of the message box when its key was taken.
+  void WatchMessages() {
+    backend_.OnKeyTaken([&](const host::DosKey&) {
+      messages_.push_back(host::Trim(state_.ui.screen.Text(11, 27, 28)));
+    });
+  }
+
+  ScopedEnv temp_, zdt_, zdk_;
+  TempBook book_;
+  host::HeadlessBackend backend_;
+  ReaderState state_{backend_};
+  std::vector<std::string> messages_;
+};
+
+TEST_F(SearchSession, ShouldSearchFollowAHitAndFindItWithF3) {
+  ASSERT_TRUE(StartReader(state_, "", book_.Dir()));
+  backend_.Keys("computer").Code(key::kEnter);
+  Do(key::kCtrlS);
+  EXPECT_EQ(state_.searchSettings, "  XXcomputer");
+  ASSERT_EQ(state_.currentFile, state_.resultsFile);
+  ASSERT_EQ(state_.linkCount, 2);
+  // Line 1 describes the search; the links follow.
+  state_.cursorLine = state_.linkTable[1].line;
+  state_.cursorCol = state_.linkTable[1].column;
+  Do(key::kEnter);
+  EXPECT_EQ(state_.currentFile, book_.Dir() + "ZDT00001.ZDX");
+  Do(key::kF3);
+  EXPECT_EQ(state_.cursorLine, 2);
+  EXPECT_EQ(state_.cursorCol, 3);
+  Do(key::kCtrlG);
+  EXPECT_EQ(state_.cursorLine, 4);
+  EXPECT_EQ(state_.cursorCol, 1);
+  WatchMessages();
+  backend_.Code(key::kEnter);
+  Do(key::kF3);
+  EXPECT_EQ(messages_, (std::vector<std::string>{"No more matches found"}));
+  EXPECT_EQ(state_.cursorLine, 4);
+  // F8 opens the next module of the results.
+  Do(key::kF8);
+  EXPECT_EQ(state_.currentFile, book_.Dir() + "ZDT00002.ZDX");
+}
+
+TEST_F(SearchSession, ShouldFindInTheDocumentWithCtrlF) {
+  ASSERT_TRUE(StartReader(state_, "", book_.Dir()));
+  state_.selectionActive = true;
+  backend_.Keys("compilers").Code(key::kEnter);
+  Do(key::kCtrlF);
+  EXPECT_FALSE(state_.selectionActive);
+  EXPECT_EQ(state_.searchSettings, "  XXcompilers");
+  EXPECT_EQ(state_.cursorLine, 3);
+  EXPECT_EQ(state_.cursorCol, 2);  // after the link's start mark
+  // Nothing after it: the FIND dialog's own message.
+  WatchMessages();
+  backend_.Code(key::kEnter).Code(key::kEnter);
+  Do(key::kCtrlF);
+  EXPECT_EQ(messages_.back(), "No match found");
+}
+
+}  // namespace
+}  // namespace zdt
