@@ -6,12 +6,14 @@
 #include "common/mouse_keyboard.h"
 #include "reader/core/about_box.h"
 #include "reader/core/hint_line.h"
+#include "reader/core/list_editing.h"
 #include "reader/core/module_loader.h"
 #include "reader/core/navigation.h"
 #include "reader/search/book_search.h"
 #include "reader/search/find.h"
 #include "reader/ui/dialogs.h"
 #include "reader/ui/menus.h"
+#include "reader/ui/notepad.h"
 #include "reader/ui/screen.h"
 #include "reader/ui/text_viewer.h"
 
@@ -21,14 +23,11 @@ namespace {
 
 constexpr int kHelpCode = key::kF1;
 constexpr int kAboutCode = 1030;
+constexpr int kAppendToNotepadCode = 903;
 
 void Redraw(ReaderState& state) {
   DrawTextFrame(state);
   ScrollTextWindow(state, 0);
-}
-
-bool InNotepad(const ReaderState& state) {
-  return !state.notepadFile.empty() && state.currentFile == state.notepadFile;
 }
 
 void ShowHelpBook(ReaderState& state) {
@@ -78,6 +77,10 @@ int MenuOfAltKey(int code) {
 void DispatchCommand(ReaderState& state, int code) {
   UiContext& ui = state.ui;
   ui.lastKey = code;
+  if (code == key::kBackspace || (code >= key::kSpace && code <= 127)) {
+    if (InNotepad(state)) TypeKey(state, code);
+    return;
+  }
   if (HandleViewerKey(state, code)) return;
   if (const int menu = MenuOfAltKey(code)) {
     ui.menuMode = 1;
@@ -86,15 +89,26 @@ void DispatchCommand(ReaderState& state, int code) {
   }
   switch (code) {
     case key::kEnter:
-      // In the notepad Enter types a new line; the notepad cannot be typed
-      // in yet.
-      if (!InNotepad(state)) FollowLinkAtCursor(state);
+      if (InNotepad(state))
+        TypeKey(state, code);
+      else
+        FollowLinkAtCursor(state);
       break;
     case key::kTab:
       HopToNextLink(state);
       break;
     case key::kShiftTab:
       HopToPreviousLink(state);
+      break;
+    case key::kCtrlY:
+      if (InNotepad(state) || state.currentFile == state.bookmarkFile ||
+          state.currentFile == state.historyFile)
+        DeleteCursorLine(state);
+      KeepCursorInView(state);
+      ScrollTextWindow(state, 0);
+      break;
+    case key::kDel:
+      if (InNotepad(state)) DeleteAtCursor(state);
       break;
     case key::kIns:
       ui.insertMode = 1 - ui.insertMode;
@@ -157,9 +171,20 @@ void DispatchCommand(ReaderState& state, int code) {
       AboutBox(state, 1);
       break;
     case key::kCtrlT:
-      // Cut outside the notepad only warns; inside it belongs to the
-      // notepad's editing.
-      if (!InNotepad(state)) Beep(ui);
+      // Cut outside the notepad only warns.
+      if (InNotepad(state))
+        CutSelection(state);
+      else
+        Beep(ui);
+      break;
+    case key::kCtrlC:
+      CopySelection(state);
+      break;
+    case kAppendToNotepadCode:
+      AppendSelectionToNotepad(state);
+      break;
+    case key::kShiftIns:
+      if (InNotepad(state)) PasteClipboard(state);
       break;
     default:
       // 999 ends the loop; 1, 1024, 1027 and unbound keys do nothing.

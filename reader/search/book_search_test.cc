@@ -208,6 +208,13 @@ TEST_F(BookSearch, ShouldScanEveryModuleWithoutAnIndex) {
                   " 2 files found."));
 }
 
+TEST_F(BookSearch, ShouldFindNothingWithoutText) {
+  Start();
+  backend_.Code(key::kEnter).Code(key::kEnter);
+  SearchDialog(state_, " XX ");
+  EXPECT_EQ(Results(), Block("Search all modules for \"\"", {}, "No match found"));
+}
+
 TEST_F(BookSearch, ShouldAppendEachSearchUnlessForgetIsTicked) {
   Index();
   Start();

@@ -61,6 +61,9 @@ int ScanSearch(ReaderState& state, const std::string& settings, const std::strin
   if (wholeWord) query = " " + query + " ";
 
   int n = 0;
+  // Without text there is nothing to find (framed, the empty text would be
+  // two blanks, which every line break supplies).
+  if (Trim(query).empty()) return n;
   std::string probe = list;
   if (common::FileExists(probe) == 0) return n;
   host::TextInput in(list);
