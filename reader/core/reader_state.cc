@@ -1,6 +1,7 @@
 #include "reader/core/reader_state.h"
 
 #include "host/basic_text.h"
+#include "reader/ui/notepad.h"
 #include "reader/ui/text_viewer.h"
 
 namespace zdt {
@@ -14,7 +15,7 @@ ReaderState::ReaderState(host::DisplayBackend& display)
       aboutLines(kMaxAboutLines + 1, host::Space(kAboutLineWidth)),
       menuTitles(kMenuCount + 1),
       menuEntries(kMenuCount + 1, std::vector<MenuEntry>(kMenuEntries + 1)) {
-  ui.idleRepaint = [this] { ScrollTextWindow(*this, 0); };
+  ui.idleRepaint = [this] { IdleRepaint(*this); };
   ui.repaintTextWindow = [this] { RepaintAfterBox(*this); };
 }
 
