@@ -5,10 +5,14 @@
 #include "common/file_utils.h"
 #include "common/mouse_keyboard.h"
 #include "reader/core/about_box.h"
+#include "reader/core/bookmarks.h"
 #include "reader/core/hint_line.h"
 #include "reader/core/list_editing.h"
+#include "reader/core/list_views.h"
 #include "reader/core/module_loader.h"
 #include "reader/core/navigation.h"
+#include "reader/core/printing.h"
+#include "reader/core/saving.h"
 #include "reader/search/book_search.h"
 #include "reader/search/find.h"
 #include "reader/ui/dialogs.h"
@@ -23,11 +27,55 @@ namespace {
 
 constexpr int kHelpCode = key::kF1;
 constexpr int kAboutCode = 1030;
+constexpr int kPrintCode = 1090;  // Shift+F7; File > Print
+constexpr int kSaveCode = 593;    // File > Save
+constexpr int kShiftF10 = 1093;
 constexpr int kAppendToNotepadCode = 903;
+constexpr int kViewHistory = 1008;
+constexpr int kViewResults = 1018;
+constexpr int kViewNotepad = 1016;
+constexpr int kViewBookmarks = 1004;
+constexpr int kViewKeywords = 909;
+constexpr int kCreateBookmark = 904;
+constexpr const char* kDeleteLineHint = "Hint: press Ctrl+Y to delete a line";
+
+// The current document is this work file (an unset name matches nothing).
+bool Showing(const ReaderState& state, const std::string& file) {
+  return !file.empty() && state.currentFile == file;
+}
+
+// Del: in the notepad at the cursor; in the bookmarks, the history and the
+// search results only over a selection of several lines, and the history
+// and the results are written back at once.
+void DeleteKey(ReaderState& state) {
+  const bool severalLines = state.selectionActive && state.cursorLine != state.selAnchorLine;
+  if (InNotepad(state)) {
+    DeleteAtCursor(state);
+  } else if (Showing(state, state.bookmarkFile)) {
+    if (severalLines) DeleteAtCursor(state);
+  } else if (Showing(state, state.historyFile) || Showing(state, state.resultsFile)) {
+    if (severalLines) {
+      const std::string file = state.currentFile;
+      DeleteAtCursor(state);
+      SaveWithLinks(state, file);
+    }
+  }
+}
 
 void Redraw(ReaderState& state) {
   DrawTextFrame(state);
   ScrollTextWindow(state, 0);
+}
+
+void ShowBookmarks(ReaderState& state) {
+  ShowListView(state, state.bookmarkFile, "Bookmarks");
+  if (state.linkCount <= 0) {
+    MessageBoxHelp(state.ui, "You have no bookmarks.", 14);
+    GoBack(state);
+    Redraw(state);
+  } else {
+    PutHint(state.ui, kDeleteLineHint);
+  }
 }
 
 void ShowHelpBook(ReaderState& state) {
@@ -108,7 +156,7 @@ void DispatchCommand(ReaderState& state, int code) {
       ScrollTextWindow(state, 0);
       break;
     case key::kDel:
-      if (InNotepad(state)) DeleteAtCursor(state);
+      DeleteKey(state);
       break;
     case key::kIns:
       ui.insertMode = 1 - ui.insertMode;
@@ -116,8 +164,24 @@ void DispatchCommand(ReaderState& state, int code) {
     case key::kF10:
       ui.menuMode = 1;
       break;
+    case kViewHistory:
+      ShowListView(state, state.historyFile, "Research History");
+      PutHint(ui, kDeleteLineHint);
+      break;
+    case kViewResults:
+      ShowListView(state, state.resultsFile, "Search Results");
+      break;
+    case kViewNotepad:
+      ShowListView(state, state.notepadFile, "Notepad");
+      break;
+    case kViewBookmarks:
+      ShowBookmarks(state);
+      break;
     case kHelpCode:
       ShowHelpBook(state);
+      break;
+    case kViewKeywords:
+      ShowListView(state, state.keywordFile, "Keyword Index");
       break;
     case key::kCtrlS:
       state.selectionActive = false;
@@ -163,9 +227,19 @@ void DispatchCommand(ReaderState& state, int code) {
         Redraw(state);
       }
       break;
+    case kCreateBookmark:
+      AddBookmark(state);
+      break;
     case key::kAltC:
       state.lineCount = LoadModule(state, state.mainFile);
       Redraw(state);
+      break;
+    case kPrintCode:
+      PrintDialog(state, state.printer);
+      break;
+    case kSaveCode:
+    case kShiftF10:
+      SaveDialog(state);
       break;
     case kAboutCode:
       AboutBox(state, 1);

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "host/display_backend.h"
+#include "host/printer_device.h"
 #include "reader/ui/screen.h"
 #include "reader/ui/ui_context.h"
 
@@ -140,6 +141,8 @@ struct ReaderState {
 
   // Other settings.
   int printerType = 0;
+  // The printer named by ZDT_PRINTER; each print job is one delivery to it.
+  host::PrinterDevice printer{host::PrinterDevice::DestinationFromEnvironment()};
   std::string searchSettings = "  XX";
   int currentMenu = 1;
   std::vector<MenuTitle> menuTitles;                // [1..kMenuCount]

@@ -572,8 +572,7 @@ TEST_F(Session, TogglesInsertBeepsOnCutAndIgnoresTypingOutsideTheNotepad) {
   EXPECT_EQ(backend_.Beeps(), 1);
   EXPECT_TRUE(state_.selectionActive);
   const std::string before = Row(5);
-  for (int code : {int{'a'}, 8, 25, 583, 3, 904, 909, 1004, 1008, 1016, 1018, 1090, 593, 1093, 903,
-                   1082, 1024, 1027, 1})
+  for (int code : {int{'a'}, 8, 25, 583, 3, 903, 1082, 1024, 1027, 1})
     Do(code);
   EXPECT_EQ(state_.currentFile, File("ZDT.TOC"));
   EXPECT_EQ(Row(5), before);
