@@ -195,5 +195,36 @@ TEST_F(ListSession, TheOtherViews) {
   EXPECT_NE(Row(2).find("Notepad"), std::string::npos);
 }
 
+TEST_F(ListSession, NotesBeingTypedSurviveAViewOfAMissingList) {
+  Start();
+  Do(kViewNotepad);  // no notepad file yet: the blank page
+  for (char c : std::string("notes")) Do(c);
+  AnswerMessage();
+  Do(kViewBookmarks);  // no bookmark file either
+  EXPECT_NE(message_.find("You have no bookmarks."), std::string::npos);
+  EXPECT_EQ(state_.currentFile, state_.notepadFile);
+  EXPECT_EQ(state_.moduleTitle, "Notepad");
+  EXPECT_EQ(host::RTrim(state_.docLines[1]), "notes");
+  Do(key::kEsc);
+  EXPECT_NE(book_.Read("{ZDT}NOT.TMP").find("notes"), std::string::npos);
+}
+
+TEST_F(ListSession, ExitFromTheBookmarkListWritesItsEdits) {
+  Start();
+  Follow(2, 1);
+  for (int line : {3, 5}) {
+    CursorTo(line, 1);
+    Do(kCreateBookmark);
+  }
+  Do(kViewBookmarks);
+  CursorTo(1, 1);
+  Do(key::kCtrlY);
+  Do(code::kExit);
+  ExitReader(state_);
+  EXPECT_EQ(book_.Read("{ZDT}BKM.TMP"),
+            "\x1bTBookmarks\r\n\x11ZDT00001.ZDX,5,1\x16  Chapter A \x10\r\n");
+  EXPECT_FALSE(book_.Exists("{ZDT}HST.TMP"));
+}
+
 }  // namespace
 }  // namespace zdt

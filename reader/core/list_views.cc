@@ -63,11 +63,14 @@ void ShowListView(ReaderState& state, const std::string& file, const std::string
   std::string name = file;
   const bool exists = common::FileExists(name) == 1;
   // The blank page for a missing list is the notepad, written to the
-  // notepad file when it is left.  While that file holds notes, a blank
-  // page would wipe them; the notes are shown instead.
+  // notepad file when it is left.  While that file holds notes, or while
+  // the notepad is the document shown, a blank page would wipe them; the
+  // notes are shown instead (the loader writes the notepad being left
+  // first).
   std::string notepad = state.notepadFile;
   const bool showNotes = !exists && title != "Search Results" && title != "Keyword Index" &&
-                         !notepad.empty() && common::FileExists(notepad) == 1;
+                         !notepad.empty() &&
+                         (state.currentFile == notepad || common::FileExists(notepad) == 1);
   if (showNotes) name = state.notepadFile;
   if (exists || showNotes) {
     state.selectionActive = false;

@@ -97,7 +97,10 @@ TEST_F(ListViews, TheBlankPageFirstSavesTheNotepadOrBookmarksBeingLeft) {
   state_.docLines[1] = host::PadRight("typed words", kLineWidth);
   ShowListView(state_, state_.historyFile, "Research History");
   EXPECT_NE(book_.Read("{ZDT}NOT.TMP").find("typed words"), std::string::npos);
-  EXPECT_EQ(state_.docLines[1], host::Space(kLineWidth));
+  // The page shown is the notepad itself, not a blank that would be
+  // written over the words when it is left.
+  EXPECT_EQ(host::RTrim(state_.docLines[1]), "typed words");
+  EXPECT_EQ(state_.currentFile, state_.notepadFile);
 
   // Bookmarks edited, then a blank page.
   book_.WriteLines("{ZDT}BKM.TMP", {Link("A.ZDX,1", "a"), Link("B.ZDX,2", "b")});

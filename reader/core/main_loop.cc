@@ -68,10 +68,15 @@ void Redraw(ReaderState& state) {
 }
 
 void ShowBookmarks(ReaderState& state) {
+  const std::string leftFile = state.currentFile, leftTitle = state.moduleTitle;
   ShowListView(state, state.bookmarkFile, "Bookmarks");
   if (state.linkCount <= 0) {
     MessageBoxHelp(state.ui, "You have no bookmarks.", 14);
     GoBack(state);
+    // Back where it was, the document keeps the title it was shown under,
+    // also when the loader did not read it anew (the notepad shown for a
+    // missing list).
+    if (state.currentFile == leftFile) state.moduleTitle = leftTitle;
     Redraw(state);
   } else {
     PutHint(state.ui, kDeleteLineHint);

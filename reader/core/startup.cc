@@ -3,9 +3,11 @@
 #include "common/file_utils.h"
 #include "reader/core/about_box.h"
 #include "reader/core/book_files.h"
+#include "reader/core/bookmarks.h"
 #include "reader/core/hint_line.h"
 #include "reader/core/main_loop.h"
 #include "reader/core/module_loader.h"
+#include "reader/ui/dialogs.h"
 #include "reader/ui/error_traps.h"
 #include "reader/ui/menus.h"
 #include "reader/ui/screen.h"
@@ -25,6 +27,11 @@ void DeleteWorkFiles(ReaderState& state) {
 }
 
 void ExitReader(ReaderState& state) {
+  // Exit leaves the bookmark list as surely as opening another document
+  // does: entries deleted from it stay deleted.
+  if (!state.bookmarkFile.empty() && state.currentFile == state.bookmarkFile &&
+      SaveWithLinks(state, state.bookmarkFile) != 0)
+    MessageBoxHelp(state.ui, "Error saving bookmark (" + state.bookmarkFile + ")", 9);
   HidePointer(state.ui);
   DeleteWorkFiles(state);
   EndScreen(state.ui);

@@ -295,6 +295,11 @@ void PasteClipboard(ReaderState& state) {
       } else if (SplitLineAtCursor(state)) {
         InsertAtCursor(state, t);
       }
+    } else if (col - 1 + length > kLineWidth) {
+      // The cursor stands so far right of the text that the pasted text
+      // would be cut at column 90: it gets a line of its own instead.
+      state.cursorCol = 1;
+      if (SplitLineAtCursor(state)) state.docLines[line] = host::PadRight(t, kLineWidth);
     } else {
       InsertAtCursor(state, t);
     }

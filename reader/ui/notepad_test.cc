@@ -372,6 +372,14 @@ TEST_F(NotepadTest, PastingOneLineInsertsItAtTheCursor) {
   PasteClipboard(state_);
   EXPECT_EQ(Line(1), "0123456789abcdefghij");
   EXPECT_EQ(Line(2), host::RepeatChar(80, 'a'));
+  // A short line, the cursor far right of its text: the pasted text would
+  // run past column 90, so it too gets a line of its own.
+  SetText({"short"});
+  WriteClipboard({longer});
+  CursorTo(1, 50);
+  PasteClipboard(state_);
+  EXPECT_EQ(Line(1), longer);
+  EXPECT_EQ(Line(2), "short");
 }
 
 TEST_F(NotepadTest, PastingWithoutAClipboardChangesNothing) {
