@@ -155,6 +155,15 @@ TEST_F(ListSession, EditedBookmarksAreWrittenWhenLeftAndAllGoneMeansNone) {
   CursorTo(1, 5);
   Do(key::kDel);
   EXPECT_EQ(state_.lineCount, 3);
+  // Nor does an anchor left from a selection that has ended: the entry
+  // under the cursor stays whole.
+  const std::string first = state_.docLines[1];
+  state_.selectionActive = false;
+  state_.selAnchorLine = 3;
+  CursorTo(1, 2);
+  Do(key::kDel);
+  EXPECT_EQ(state_.lineCount, 3);
+  EXPECT_EQ(state_.docLines[1], first);
   // Over two lines it removes both.
   Select(1, 2);
   Do(key::kDel);

@@ -382,6 +382,22 @@ TEST_F(NotepadTest, PastingOneLineInsertsItAtTheCursor) {
   EXPECT_EQ(Line(2), "short");
 }
 
+TEST_F(NotepadTest, PastingSeveralLinesStopsWhenTheBufferIsFull) {
+  std::vector<std::string> lines(kMaxLines - 2, "x");
+  lines[4] = "cursor line";
+  SetText(lines);
+  WriteClipboard({"one", "two", "three", "four"});
+  CursorTo(5, 1);
+  PasteClipboard(state_);
+  EXPECT_EQ(state_.lineCount, kMaxLines);
+  EXPECT_EQ(Line(5), "one");
+  EXPECT_EQ(Line(6), "two");
+  // The text the cursor stood on is not overwritten by the lines that did
+  // not fit.
+  EXPECT_EQ(Line(7), "cursor line");
+  EXPECT_EQ(Line(kMaxLines), "x");
+}
+
 TEST_F(NotepadTest, PastingWithoutAClipboardChangesNothing) {
   SetText({"text"});
   PasteClipboard(state_);
