@@ -24,21 +24,6 @@ namespace {
 
 constexpr int kConfirmHelpTopic = 202;
 
-// The blank page replaces the document without going through the loader,
-// which would save the notepad or the bookmark list being left; it is saved
-// here instead, so that nothing typed or deleted there is lost.
-void SaveListBeingLeft(ReaderState& state) {
-  const std::string& current = state.currentFile;
-  if (current.empty()) return;
-  if (current == state.notepadFile) {
-    if (SavePlainText(state, state.notepadFile) != 0)
-      MessageBoxHelp(state.ui, "Error writing notepad (" + state.notepadFile + ")", 9);
-  } else if (current == state.bookmarkFile) {
-    if (SaveWithLinks(state, state.bookmarkFile) != 0)
-      MessageBoxHelp(state.ui, "Error saving bookmark (" + state.bookmarkFile + ")", 9);
-  }
-}
-
 // The CONFIRM DELETE box with OK, CANCEL and HELP; the button chosen.
 int AskDeleteLink(ReaderState& state) {
   UiContext& ui = state.ui;
@@ -85,7 +70,7 @@ void ShowListView(ReaderState& state, const std::string& file, const std::string
     return;
   } else {
     state.selectionActive = false;
-    SaveListBeingLeft(state);
+    SaveListBeingLeft(state);  // the blank page does not go through the loader
     PushBack(state);
     for (int i = 1; i <= kMaxLines; ++i) state.docLines[i] = host::Space(kLineWidth);
     state.lineCount = 1;

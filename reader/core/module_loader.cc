@@ -244,8 +244,6 @@ void ReadDocument(ReaderState& state, host::TextInput& in) {
 
 }  // namespace
 
-namespace {
-
 // The notepad and the bookmark list are the documents the user changes in
 // place; whichever is shown is written back to its file on every call of the
 // loader, before it decides anything, whether or not a file is then loaded.
@@ -260,8 +258,6 @@ void SaveListBeingLeft(ReaderState& state) {
       MessageBoxHelp(state.ui, "Error saving bookmark (" + state.bookmarkFile + ")", 9);
   }
 }
-
-}  // namespace
 
 int LoadModule(ReaderState& state, std::string& name) {
   state.selectionActive = false;

@@ -33,4 +33,9 @@ std::string ScanLinks(ReaderState& state, std::string line, int lineNumber,
 // are always read again).  name is qualified in place.  Returns LineCount.
 int LoadModule(ReaderState& state, std::string& name);
 
+// Writes the notepad or the bookmark list back to its file when it is the
+// document shown (with its error message, topic 9); LoadModule does this
+// first, and so does anything else that replaces the document.
+void SaveListBeingLeft(ReaderState& state);
+
 }  // namespace zdt
