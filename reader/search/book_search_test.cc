@@ -14,6 +14,7 @@
 #include "host/files.h"
 #include "host/headless_backend.h"
 #include "reader/core/module_loader.h"
+#include "reader/core/navigation.h"
 #include "reader/core/startup.h"
 #include "reader/core/test_book.h"
 #include "reader/ui/screen.h"
@@ -332,6 +333,25 @@ TEST_F(BookSearch, ShouldShowHelpAndTheDialogAgain) {
   backend_.Code(key::kF1).Code(key::kEnter).Code(key::kEsc);
   EXPECT_EQ(SearchDialog(state_, "  XXcomp"), "    comp");
   EXPECT_EQ(seen, (std::vector<std::string>{"dialog", "help", "dialog"}));
+}
+
+TEST_F(BookSearch, ShouldKeepAModuleNameLongerThanFortyCharactersWhole) {
+  // Cut to 40 characters the name would lead nowhere; whole, the link opens
+  // the module and the title is read from it.
+  const std::string name = "A_DIRECTORY_WITH_A_RATHER_LONG_NAME/ZDT00009.ZDX";
+  ASSERT_GT(name.size(), 40u);
+  book_.WriteLines(name, {kEsc + "TFar Away", "a red car"});
+  book_.WriteLines("ZDT.MFL", {Listed("ZDT.TOC"), Listed(name)});
+  WriteIndex(book_.Path("ZDT.IDX"), {{"RED", {2}}});
+  Start();
+  Search("  XXred");
+  EXPECT_EQ(Results(), Block("Search all modules for \"RED\"",
+                             {"\x11" + name + ",1\x16 Far Away \x10"}, "1 file found"));
+  ASSERT_GE(state_.linkCount, 1);
+  state_.cursorLine = state_.linkTable[1].line;
+  state_.cursorCol = state_.linkTable[1].column;
+  FollowLinkAtCursor(state_);
+  EXPECT_EQ(state_.moduleTitle, "Far Away");
 }
 
 TEST_F(BookSearch, ShouldSurviveIndexesThatAreNotIndexes) {

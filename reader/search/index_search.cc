@@ -110,8 +110,9 @@ void MergeHits(std::vector<Hit>& hits) {
              hits.end());
 }
 
-// Names from the module file list: line n names module n.  A name is kept
-// whole; a short one is padded to 40 characters as the list's field was.
+// Names from the module file list: line n names module n, padded to the 40
+// characters of the list's field.  A longer name is kept whole: cut, it
+// would name no file.
 void NameHits(const std::string& moduleList, std::vector<Hit>& hits) {
   std::string probe = moduleList;
   if (common::FileExists(probe) == 0) return;
@@ -123,7 +124,10 @@ void NameHits(const std::string& moduleList, std::vector<Hit>& hits) {
     bool reached = number == hit.module;
     while (!reached && in.ReadLine(line)) reached = ++number == hit.module;
     if (!reached) break;
-    hit.name = host::PadRight(RTrim(line), kHitNameWidth);
+    const std::string name = RTrim(line);
+    hit.name = name.size() > static_cast<size_t>(kHitNameWidth)
+                   ? name
+                   : host::PadRight(name, kHitNameWidth);
     hit.named = true;
   }
   in.Close();
