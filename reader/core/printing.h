@@ -29,11 +29,6 @@ constexpr int kPrintDone = 0;
 constexpr int kPrintCancelled = 27;
 constexpr int kPrinterFailed = 1;
 
-// The printer of the run (ZDT_PRINTER, or the spooler by default).
-struct PrintingState {
-  host::PrinterDevice printer{host::PrinterDevice::DestinationFromEnvironment()};
-};
-
 // The PRINT dialog and the job it starts (code 1090), on the given device.
 void PrintDialog(ReaderState& state, host::PrinterDevice& printer);
 
