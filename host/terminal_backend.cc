@@ -113,6 +113,11 @@ struct TerminalBackend::Impl {
   // Input bytes not yet decoded (the start of a sequence), and since when.
   std::string pending;
   Clock::time_point pendingSince;
+  // When a look without waiting last found the terminal silent.  Cancel
+  // polling asks after every line of a long job; asking the terminal again
+  // within a millisecond cannot find a key a person has pressed, and the
+  // system call per line was most of a full-text search's time.
+  Clock::time_point lastSilentLook;
   std::function<void()> terminationAction;
   bool terminating = false;
 
@@ -370,8 +375,10 @@ void TerminalBackend::ReadEvents(int timeoutMs, std::deque<InputEvent>& out) {
       int escapeMs = msUntil(escapeEnd);
       if (waitMs < 0 || escapeMs < waitMs) waitMs = escapeMs;
     }
+    if (waitMs == 0 && !cut && now - t.lastSilentLook < std::chrono::milliseconds(1)) return;
     pollfd fds[2] = {{STDIN_FILENO, POLLIN, 0}, {TerminalWakeFd(), POLLIN, 0}};
     int ready = poll(fds, TerminalWakeFd() >= 0 ? 2 : 1, waitMs);
+    if (ready == 0 && waitMs == 0) t.lastSilentLook = now;
     if (ready < 0) {
       if (errno == EINTR) continue;
       return;
