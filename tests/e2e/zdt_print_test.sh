@@ -11,6 +11,7 @@ command -v tmux >/dev/null || { echo "tmux is not installed"; exit 1; }
 
 tmp="$(mktemp -d)"
 sock="zdt-print-$$"
+starts=0
 cleanup() {
   tmux -L "$sock" kill-server 2>/dev/null || true
   rm -rf "$tmp"
@@ -52,6 +53,10 @@ module="Adding the word index with zdkindex"
 # Starts the reader with the printer given and steps with F6 to the module.
 start() {
   tmux -L "$sock" kill-server 2>/dev/null || true
+  # A fresh server for each start: a new session on the socket of a server
+  # that is still exiting fails with "server exited unexpectedly".
+  starts=$((starts + 1))
+  sock="zdt-print-$$-$starts"
   tmux -L "$sock" new-session -d -s s -x 80 -y 25 \
     "cd '$book' && TEMP='$work' ZDT_PRINTER='$1' '$ZDK_BIN_DIR/zdt' ZDT.TOC; sleep 60"
   wait_for "Table of contents"
