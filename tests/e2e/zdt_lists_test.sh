@@ -6,36 +6,11 @@
 # coming back; Exit leaves only the bookmark file, holding the entry.
 set -euo pipefail
 export LC_ALL=C.UTF-8
-: "${ZDK_BIN_DIR:?}" "${ZDK_SOURCE_DIR:?}" "${ZDK_BUILD_DIR:?}"
-command -v tmux >/dev/null || { echo "tmux is not installed"; exit 1; }
+. "$(dirname "$0")/lib/reader_tmux.sh" zdt-lists
 
-tmp="$(mktemp -d)"
-sock="zdt-lists-$$"
-cleanup() {
-  tmux -L "$sock" kill-server 2>/dev/null || true
-  rm -rf "$tmp"
-}
-trap cleanup EXIT
-
-fail() {
-  echo "FAIL: $*"
-  echo "--- screen:"
-  tmux -L "$sock" capture-pane -p -t s 2>/dev/null || true
-  exit 1
-}
-screen() { tmux -L "$sock" capture-pane -p -t s; }
 row() { screen | sed -n "$1p"; }
 # A row of the text window without its frame and scroll bar.
 inner() { row "$1" | sed -E 's/^.(.{0,78}).*/\1/; s/ *$//'; }
-# Waits up to 10 s for the text to appear on the screen.
-wait_for() {
-  for _ in $(seq 100); do
-    if screen | grep -qF -- "$1"; then return 0; fi
-    sleep 0.1
-  done
-  fail "waited for: $1"
-}
-keys() { tmux -L "$sock" send-keys -t s "$@"; }
 # The screen row (1-based) of the text cursor.
 cursor_row() { echo $(($(tmux -L "$sock" display -p -t s '#{cursor_y}') + 1)); }
 

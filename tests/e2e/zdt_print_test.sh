@@ -6,41 +6,8 @@
 # module as plain text (checked byte for byte), and saving again under the
 # same name asks before overwriting and keeps the file after CANCEL.
 set -euo pipefail
-: "${ZDK_BIN_DIR:?}" "${ZDK_SOURCE_DIR:?}" "${ZDK_BUILD_DIR:?}"
-command -v tmux >/dev/null || { echo "tmux is not installed"; exit 1; }
-
-tmp="$(mktemp -d)"
-sock="zdt-print-$$"
+. "$(dirname "$0")/lib/reader_tmux.sh" zdt-print
 starts=0
-cleanup() {
-  tmux -L "$sock" kill-server 2>/dev/null || true
-  rm -rf "$tmp"
-}
-trap cleanup EXIT
-
-fail() {
-  echo "FAIL: $*"
-  echo "--- screen:"
-  tmux -L "$sock" capture-pane -p -t s 2>/dev/null || true
-  exit 1
-}
-screen() { tmux -L "$sock" capture-pane -p -t s; }
-wait_for() {
-  for _ in $(seq 100); do
-    if screen | grep -qF -- "$1"; then return 0; fi
-    sleep 0.1
-  done
-  fail "waited for: $1"
-}
-wait_gone() {
-  for _ in $(seq 100); do
-    if ! screen | grep -qF -- "$1"; then return 0; fi
-    sleep 0.1
-  done
-  fail "still on the screen: $1"
-}
-keys() { tmux -L "$sock" send-keys -t s "$@"; }
-title() { screen | sed -n 2p | sed 's/[═╔╗]//g;s/^ *//;s/ *$//'; }
 
 sample="$ZDK_BUILD_DIR/samples/guide/book"
 [[ -f "$sample/ZDT.TOC" ]] || fail "the sample book is not built ($sample)"

@@ -5,40 +5,8 @@
 # module, F3 finds the word in it, F8 and F7 walk through the hits, Ctrl+F
 # finds in the module shown, and a word that is not there is reported.
 set -euo pipefail
-: "${ZDK_BIN_DIR:?}" "${ZDK_SOURCE_DIR:?}" "${ZDK_BUILD_DIR:?}"
-command -v tmux >/dev/null || { echo "tmux is not installed"; exit 1; }
+. "$(dirname "$0")/lib/reader_tmux.sh" zdt-search
 
-tmp="$(mktemp -d)"
-sock="zdt-search-$$"
-cleanup() {
-  tmux -L "$sock" kill-server 2>/dev/null || true
-  rm -rf "$tmp"
-}
-trap cleanup EXIT
-
-fail() {
-  echo "FAIL: $*"
-  echo "--- screen:"
-  tmux -L "$sock" capture-pane -p -t s 2>/dev/null || true
-  exit 1
-}
-screen() { tmux -L "$sock" capture-pane -p -t s; }
-wait_for() {
-  for _ in $(seq 100); do
-    if screen | grep -qF -- "$1"; then return 0; fi
-    sleep 0.1
-  done
-  fail "waited for: $1"
-}
-wait_gone() {
-  for _ in $(seq 100); do
-    if ! screen | grep -qF -- "$1"; then return 0; fi
-    sleep 0.1
-  done
-  fail "still on the screen: $1"
-}
-keys() { tmux -L "$sock" send-keys -t s "$@"; }
-title() { screen | sed -n 2p | sed 's/[═╔╗]//g;s/^ *//;s/ *$//'; }
 # The screen text from the cursor on, in capitals.
 at_cursor() {
   local x y

@@ -5,33 +5,7 @@
 # file but the bookmarks.  When the build is the repository's own build/,
 # the book is opened through ./run, as a new user would.
 set -euo pipefail
-: "${ZDK_BIN_DIR:?}" "${ZDK_SOURCE_DIR:?}" "${ZDK_BUILD_DIR:?}"
-command -v tmux >/dev/null || { echo "tmux is not installed"; exit 1; }
-
-tmp="$(mktemp -d)"
-sock="zdt-e2e-$$"
-cleanup() {
-  tmux -L "$sock" kill-server 2>/dev/null || true
-  rm -rf "$tmp"
-}
-trap cleanup EXIT
-
-fail() {
-  echo "FAIL: $*"
-  echo "--- screen:"
-  tmux -L "$sock" capture-pane -p -t s 2>/dev/null || true
-  exit 1
-}
-screen() { tmux -L "$sock" capture-pane -p -t s; }
-# Waits up to 10 s for the text to appear on the screen.
-wait_for() {
-  for _ in $(seq 100); do
-    if screen | grep -qF -- "$1"; then return 0; fi
-    sleep 0.1
-  done
-  fail "waited for: $1"
-}
-keys() { tmux -L "$sock" send-keys -t s "$@"; }
+. "$(dirname "$0")/lib/reader_tmux.sh" zdt-e2e
 
 sample="$ZDK_BUILD_DIR/samples/guide/book"
 [[ -f "$sample/ZDT.TOC" ]] || fail "the sample book is not built ($sample)"
