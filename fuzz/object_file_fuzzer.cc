@@ -1,0 +1,92 @@
+// libFuzzer harness for the builder: any bytes as an object file, built into
+// a book by the whole run of the builder, on a console that shows nothing
+// and answers nothing.  The break level of the command file is the input
+// size mod 9, so that level 0 (the builder's own choice) is reached too.
+//
+// The harness works in a directory of its own: the object file, the command
+// file, the work lists (TEMP points there) and the book all stay in it, and
+// the book is removed after each run.  An #INCLUDE line would copy any file
+// the input names (a device would never end), so such records are turned
+// into an unknown directive, which the builder passes over; the unit tests
+// cover #INCLUDE.
+#include <stdlib.h>
+#include <unistd.h>
+
+#include <cctype>
+#include <cstddef>
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "bookformat/object_record.h"
+#include "builder/builder.h"
+#include "builder/builder_console.h"
+
+namespace {
+
+class SilentConsole : public builder::BuilderConsole {
+ public:
+  bool IsTerminal() const override { return false; }
+  bool InputIsTerminal() const override { return false; }
+  void Write(std::string_view) override {}
+  void WriteLine(std::string_view) override {}
+  void Locate(int, int) override {}
+  void Clear() override {}
+  void ShowCursor(bool) override {}
+  void Beep() override {}
+  void Flush() override {}
+  bool ReadLine(std::string&) override { return false; }
+};
+
+const std::string& WorkDirectory() {
+  static const std::string dir = [] {
+    char pattern[] = "/tmp/zdk-fuzz-XXXXXX";
+    const char* made = mkdtemp(pattern);
+    std::string d = made ? std::string(made) + "/" : std::string("./");
+    setenv("TEMP", d.c_str(), 1);
+    unsetenv("Temp");
+    return d;
+  }();
+  return dir;
+}
+
+std::string WithoutIncludeRecords(std::string bytes) {
+  static const std::string kInclude = "INCLUDE";
+  for (size_t r = 0; r < bytes.size(); r += bookformat::kObjectRecordLength) {
+    if (bytes[r] != '#' || bytes.size() - r < 1 + kInclude.size()) continue;
+    bool include = true;
+    for (size_t i = 0; i < kInclude.size() && include; ++i)
+      include = std::toupper(static_cast<unsigned char>(bytes[r + 1 + i])) == kInclude[i];
+    if (include) bytes[r + 1] = 'X';
+  }
+  return bytes;
+}
+
+void WriteFile(const std::string& name, const std::string& bytes) {
+  std::ofstream out(name, std::ios::binary | std::ios::trunc);
+  out << bytes;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  const std::string& dir = WorkDirectory();
+  const std::string book = dir + "book/";
+  std::error_code ec;
+  std::filesystem::create_directory(book, ec);
+  WriteFile(dir + "FUZZ.OBJ",
+            WithoutIncludeRecords(std::string(reinterpret_cast<const char*>(data), size)));
+  WriteFile(dir + "FUZZ.CMD", dir + "FUZZ.OBJ\r\n" + book + "\r\n\r\n" +
+                                  std::to_string(size % 9) + "\r\n\r\n");
+
+  SilentConsole console;
+  (void)builder::RunBuilder({dir + "FUZZ.CMD"}, console);
+
+  std::filesystem::remove_all(book, ec);
+  for (const char* name : {"FUZZ.OBJ", "FUZZ.CMD", "{ZDK}.{X}", "{ZDK}.{K}"})
+    std::filesystem::remove(dir + name, ec);
+  return 0;
+}
