@@ -7,6 +7,7 @@
 #include "host/headless_backend.h"
 #include "reader/core/main_loop.h"
 #include "reader/core/startup.h"
+#include "reader/core/session_fixture.h"
 #include "reader/core/test_book.h"
 #include "reader/ui/screen.h"
 #include "reader/ui/text_viewer.h"
@@ -21,9 +22,9 @@ using testing::TempBook;
 constexpr int kViewHistory = 1008, kViewResults = 1018, kViewNotepad = 1016, kViewBookmarks = 1004,
               kViewKeywords = 909, kCreateBookmark = 904;
 
-class ListSession : public ::testing::Test {
+class ListSession : public testing::ReaderSession {
  protected:
-  ListSession() : temp_("TEMP", nullptr), zdt_("ZDT", nullptr), zdk_("ZDK", nullptr) {
+  ListSession() {
     book_.WriteLines("ZDT.TOC", {"\x1bTTest Book", "Contents", Link("ZDT00001.ZDX,1", "Chapter A"),
                                  Link("ZDT00002.ZDX,1", "Chapter B")});
     std::vector<std::string> a = {"\x1bTChapter A", Link("ZDT00002.ZDX,1", "to B")};
@@ -33,18 +34,6 @@ class ListSession : public ::testing::Test {
     book_.WriteLines("ZDT.MFL", {"ZDT.TOC", "ZDT00001.ZDX", "ZDT00002.ZDX"});
   }
   void Start() { ASSERT_TRUE(StartReader(state_, "", book_.Dir())); }
-  void Do(int code) {
-    ShowHint(state_.ui, "");
-    DispatchCommand(state_, code);
-  }
-  void CursorTo(int line, int column) {
-    state_.cursorLine = line;
-    state_.cursorCol = column;
-  }
-  void Follow(int line, int column) {
-    CursorTo(line, column);
-    Do(key::kEnter);
-  }
   void Select(int fromLine, int toLine) {
     CursorTo(fromLine, 1);
     BeginSelection(state_);
@@ -55,17 +44,12 @@ class ListSession : public ::testing::Test {
     backend_.OnKeyTaken([this](const host::DosKey&) { message_ = Row(11); });
     backend_.Code(key::kEnter);
   }
-  std::string Row(int row) const { return state_.ui.screen.RowText(row); }
   std::string Hint() const { return host::RTrim(Row(25)); }
   std::string File(const std::string& name) const { return book_.Dir() + name; }
   std::string HistoryEntry(const std::string& name, const std::string& title) const {
     return "\x11" + File(name) + ",1\x16" + title + "\x10\r\n";
   }
 
-  ScopedEnv temp_, zdt_, zdk_;
-  TempBook book_;
-  host::HeadlessBackend backend_;
-  ReaderState state_{backend_};
   std::string message_;
 };
 

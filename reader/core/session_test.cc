@@ -11,6 +11,7 @@
 #include "reader/core/module_loader.h"
 #include "reader/core/navigation.h"
 #include "reader/core/startup.h"
+#include "reader/core/session_fixture.h"
 #include "reader/core/test_book.h"
 #include "reader/ui/launching.h"
 #include "reader/ui/menus.h"
@@ -26,9 +27,9 @@ using testing::TempBook;
 
 std::string Listed(const std::string& name) { return host::PadRight(name, 72); }
 
-class Session : public ::testing::Test {
+class Session : public testing::ReaderSession {
  protected:
-  Session() : temp_("TEMP", nullptr), zdt_("ZDT", nullptr), zdk_("ZDK", nullptr) {
+  Session() {
     book_.WriteLines(
         "ZDT.TOC", {"\x1bTTest Book",
                     "\x1b"
@@ -53,28 +54,9 @@ class Session : public ::testing::Test {
   }
 
   bool Start() { return StartReader(state_, "", book_.Dir()); }
-  // One pass of the main loop for a code that needs no further input.
-  void Do(int code) {
-    ShowHint(state_.ui, "");
-    DispatchCommand(state_, code);
-  }
-  void CursorTo(int line, int column) {
-    state_.cursorLine = line;
-    state_.cursorCol = column;
-  }
-  // Follows the link that starts at (line, column).
-  void Follow(int line, int column) {
-    CursorTo(line, column);
-    Do(key::kEnter);
-  }
-  std::string Row(int row) const { return state_.ui.screen.RowText(row); }
   std::string File(const std::string& name) const { return book_.Dir() + name; }
   host::ScreenCell Cell(int row, int column) const { return state_.ui.screen.At(row, column); }
 
-  ScopedEnv temp_, zdt_, zdk_;
-  TempBook book_;
-  host::HeadlessBackend backend_;
-  ReaderState state_{backend_};
 };
 
 TEST_F(Session, StartsOnTheContentsUnderTheMenuBar) {

@@ -12,6 +12,7 @@
 #include "host/headless_backend.h"
 #include "reader/core/main_loop.h"
 #include "reader/core/startup.h"
+#include "reader/core/session_fixture.h"
 #include "reader/core/test_book.h"
 #include "reader/ui/screen.h"
 
@@ -24,9 +25,9 @@ using testing::TempBook;
 
 const std::string kEsc = "\x1b";
 
-class SearchSession : public ::testing::Test {
+class SearchSession : public testing::ReaderSession {
  protected:
-  SearchSession() : temp_("TEMP", nullptr), zdt_("ZDT", nullptr), zdk_("ZDK", nullptr) {
+  SearchSession() {
     book_.WriteLines("ZDT.TOC", {kEsc + "TTest Book", "Contents",
                                  Link("ZDT00001.ZDX,1", "Computers"),
                                  Link("ZDT00002.ZDX,1", "Compilers")});
@@ -40,10 +41,6 @@ class SearchSession : public ::testing::Test {
                                                         bookformat::SlotBitmap(3))};
     bookformat::WriteIndexFile(book_.Path("ZDT.IDX"), {computer});
   }
-  void Do(int code) {
-    ShowHint(state_.ui, "");
-    DispatchCommand(state_, code);
-  }
   // The text of the message box when its key was taken.
   void WatchMessages() {
     backend_.OnKeyTaken([&](const host::DosKey&) {
@@ -51,10 +48,6 @@ class SearchSession : public ::testing::Test {
     });
   }
 
-  ScopedEnv temp_, zdt_, zdk_;
-  TempBook book_;
-  host::HeadlessBackend backend_;
-  ReaderState state_{backend_};
   std::vector<std::string> messages_;
 };
 

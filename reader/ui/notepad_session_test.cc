@@ -9,6 +9,7 @@
 #include "reader/core/main_loop.h"
 #include "reader/core/module_loader.h"
 #include "reader/core/startup.h"
+#include "reader/core/session_fixture.h"
 #include "reader/core/test_book.h"
 #include "reader/ui/notepad.h"
 #include "reader/ui/screen.h"
@@ -24,19 +25,15 @@ using testing::TempBook;
 constexpr int kAppendToNotepad = 903;
 constexpr int kViewNotepad = 1016;
 
-class NotepadSession : public ::testing::Test {
+class NotepadSession : public testing::ReaderSession {
  protected:
-  NotepadSession() : temp_("TEMP", nullptr), zdt_("ZDT", nullptr), zdk_("ZDK", nullptr) {
+  NotepadSession() {
     book_.WriteLines("ZDT.TOC", {"\x1bTTest Book", "Contents line one",
                                  "See " + Link("ZDT00001.ZDX,1", "chapter") + " here."});
     book_.WriteLines("ZDT00001.ZDX", {"\x1bTChapter", "Chapter text"});
     book_.WriteLines("ZDT.MFL",
                      {host::PadRight("ZDT.TOC", 72), host::PadRight("ZDT00001.ZDX", 72)});
     EXPECT_TRUE(StartReader(state_, "", book_.Dir()));
-  }
-  void Do(int code) {
-    ShowHint(state_.ui, "");
-    DispatchCommand(state_, code);
   }
   void Type(const std::string& text) {
     for (char c : text) Do(static_cast<unsigned char>(c));
@@ -48,17 +45,8 @@ class NotepadSession : public ::testing::Test {
   }
   // View > NotePad.
   void OpenNotepad() { ShowListView(state_, state_.notepadFile, "Notepad"); }
-  void CursorTo(int line, int column) {
-    state_.cursorLine = line;
-    state_.cursorCol = column;
-  }
   std::string Line(int n) const { return host::RTrim(state_.docLines[n]); }
-  std::string Row(int row) const { return state_.ui.screen.RowText(row); }
 
-  ScopedEnv temp_, zdt_, zdk_;
-  TempBook book_;
-  host::HeadlessBackend backend_;
-  ReaderState state_{backend_};
 };
 
 TEST_F(NotepadSession, TypedTextIsSavedWhenTheNotepadIsLeftAndComesBack) {
