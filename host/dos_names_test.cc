@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include "host/test_working_directory.h"
+
 #include "host/files.h"
 #include "host/run_error.h"
 
@@ -17,30 +19,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// A fresh directory that is the working directory while the test runs.
-class ResolverTest : public testing::Test {
- protected:
-  void SetUp() override {
-    saved_ = fs::current_path();
-    char tmpl[] = "/tmp/zdk-names-XXXXXX";
-    ASSERT_NE(mkdtemp(tmpl), nullptr);
-    dir_ = tmpl;
-    fs::current_path(dir_);
-  }
-  void TearDown() override {
-    fs::current_path(saved_);
-    fs::remove_all(dir_);
-  }
-  static void Make(const std::string& path, const std::string& bytes = "x") {
-    fs::create_directories(fs::path(path).parent_path().empty() ? "." : fs::path(path).parent_path());
-    std::ofstream(path, std::ios::binary) << bytes;
-  }
-  static std::string Contents(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-  }
-  fs::path saved_, dir_;
-};
+class ResolverTest : public test_support::WorkingDirectoryTest {};
 
 TEST_F(ResolverTest, FindsEachComponentIgnoringCaseAndReadsBackslashes) {
   Make("out/book.toc");

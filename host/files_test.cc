@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include "host/test_working_directory.h"
+
 #include "host/run_error.h"
 
 namespace host {
@@ -16,26 +18,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-class FilesTest : public testing::Test {
+class FilesTest : public test_support::WorkingDirectoryTest {
  protected:
-  void SetUp() override {
-    saved_ = fs::current_path();
-    char tmpl[] = "/tmp/zdk-files-XXXXXX";
-    ASSERT_NE(mkdtemp(tmpl), nullptr);
-    dir_ = tmpl;
-    fs::current_path(dir_);
-  }
-  void TearDown() override {
-    fs::current_path(saved_);
-    fs::remove_all(dir_);
-  }
-  static void Make(const std::string& path, const std::string& bytes) {
-    std::ofstream(path, std::ios::binary) << bytes;
-  }
-  static std::string Contents(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-  }
   static std::vector<std::string> Lines(const std::string& name) {
     TextInput in(name);
     std::vector<std::string> lines;
@@ -51,7 +35,6 @@ class FilesTest : public testing::Test {
     }
     return 0;
   }
-  fs::path saved_, dir_;
 };
 
 using Strings = std::vector<std::string>;
