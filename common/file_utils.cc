@@ -22,11 +22,6 @@ long LastSeparator(const std::string& s) {
   return 0;
 }
 
-bool Exists(const std::string& name) {
-  std::string n = name;
-  return FileExists(n) == 1;
-}
-
 }  // namespace
 
 std::string CurrentDrive() { return ""; }
@@ -40,6 +35,11 @@ int FileExists(std::string& name) {
   } catch (...) {
     return 0;
   }
+}
+
+bool FileReadable(const std::string& name) {
+  std::string n = name;
+  return FileExists(n) == 1;
 }
 
 void DeleteFile(const std::string& name) {
@@ -76,17 +76,17 @@ std::string FindFileDirectory(const std::string& name) {
   std::string filePart = Mid(name, split + 1);
 
   // 1. The name's own directory.
-  if (!dirPart.empty() && Exists(dirPart + filePart)) return dirPart;
+  if (!dirPart.empty() && FileReadable(dirPart + filePart)) return dirPart;
   // 2. The current directory, reported in full.
   std::string current = CurrentDirectory();
-  if (Exists(current + filePart)) return current;
+  if (FileReadable(current + filePart)) return current;
   // 3. PATH, split at ";" as on DOS and at ":" as on the host.
   std::string path = host::GetEnvironment("PATH");
   std::string element;
   auto tryElement = [&](std::string e) -> std::string {
     e = host::RTrim(e);
     if (e.empty() || !IsSeparator(e.back())) e += '/';
-    return Exists(e + filePart) ? e : std::string();
+    return FileReadable(e + filePart) ? e : std::string();
   };
   for (size_t i = 0; i <= path.size(); ++i) {
     if (i == path.size() || path[i] == ';' || path[i] == ':') {

@@ -12,6 +12,9 @@ std::string CurrentDrive();
 std::string CurrentDirectory();
 // Trims name in place; 1 when the file can be opened for reading, else 0.
 int FileExists(std::string& name);
+// FileExists for callers that keep their name as it is: true when the
+// trimmed name can be opened for reading.
+bool FileReadable(const std::string& name);
 // Deletes every file matching name (wildcards * and ? in the last component);
 // every error is ignored.
 void DeleteFile(const std::string& name);

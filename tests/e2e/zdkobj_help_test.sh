@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The help book as built: one module in CR LF lines, every line fits the 78
 # columns of the text window, fewer than 1024 lines, every link leads into
-# ZDT.HLP itself to one of its section headings.  ZDTPOP.HLP is checked by zdkpop_test.
+# ZDT.HLP itself to one of its section headings.  ZDTPOP.HLP is checked by zdkpop_lib_test.
 set -euo pipefail
 help="$ZDK_BIN_DIR/ZDT.HLP"
 if [[ ! -f "$help" ]]; then
