@@ -1,6 +1,8 @@
 # Shared by ./test and ./run: the Debian packages the kit builds and tests with.
 ZDK_PACKAGES=(cmake ninja-build g++ pkg-config libncurses-dev libpng-dev libchafa-dev
-              libglib2.0-dev libgtest-dev tmux)
+              libglib2.0-dev libgtest-dev tmux
+              libcmark-gfm-dev libcmark-gfm-extensions-dev libimagequant-dev libjpeg-dev
+              ghostscript clang)
 
 ensure_packages() {
   local missing=() p
