@@ -152,6 +152,25 @@ void RenameFile(std::string_view from, std::string_view to) {
   NoteDirectoryEntry(target, true);
 }
 
+std::string CreateTemporaryBeside(std::string_view name, unsigned permissions) {
+  std::string target = ResolveForCreate(name);
+  size_t slash = target.find_last_of('/');
+  std::string dir = slash == std::string::npos ? std::string() : target.substr(0, slash + 1);
+  std::string base = slash == std::string::npos ? target : target.substr(slash + 1);
+  // A dot in front keeps the half-written file out of DOS-style listings
+  // (*.ZDX, *.TMP) of the directory.
+  std::string pattern = dir + "." + base + ".XXXXXX";
+  std::vector<char> buf(pattern.begin(), pattern.end());
+  buf.push_back('\0');
+  int fd = mkstemp(buf.data());
+  if (fd < 0) ThrowFromErrno(errno, target);
+  mode_t mask = umask(0);
+  umask(mask);
+  fchmod(fd, static_cast<mode_t>(permissions) & ~mask);
+  close(fd);
+  return std::string(buf.data());
+}
+
 std::vector<std::string> ListMatchingFiles(std::string_view pattern) {
   std::string p = ToHostSeparators(pattern);
   size_t slash = p.find_last_of('/');
@@ -317,14 +336,25 @@ std::string TextInput::LineInput() {
 
 // ---- TextOutput ------------------------------------------------------------
 
-TextOutput::TextOutput(std::string_view name, Mode mode) {
+TextOutput::TextOutput(std::string_view name, Mode mode, unsigned permissions) {
   name_ = ResolveForCreate(name);
-  file_ = OpenOrThrow(name_, mode == Mode::kAppend ? "ab" : "wb");
+  if (mode == Mode::kReplace) {
+    temporary_ = CreateTemporaryBeside(name_, permissions);
+    file_ = std::fopen(temporary_.c_str(), "r+b");
+    if (!file_) {
+      int e = errno;
+      unlink(temporary_.c_str());
+      ThrowFromErrno(e, name_);
+    }
+  } else {
+    file_ = OpenOrThrow(name_, mode == Mode::kAppend ? "ab" : "wb");
+  }
   buffer_ = GiveLargeBuffer(file_);
 }
 
 TextOutput::~TextOutput() {
   if (file_) std::fclose(file_);
+  if (!temporary_.empty()) unlink(temporary_.c_str());
 }
 
 void TextOutput::Write(std::string_view bytes) {
@@ -343,7 +373,23 @@ void TextOutput::Close() {
   if (!file_) return;
   std::FILE* f = file_;
   file_ = nullptr;
-  if (std::fclose(f) != 0) ThrowFromErrno(errno ? errno : EIO, name_);
+  if (temporary_.empty()) {
+    if (std::fclose(f) != 0) ThrowFromErrno(errno ? errno : EIO, name_);
+    return;
+  }
+  // The new text must be on the disk before it takes the old one's name, or
+  // a crash right after the rename could leave neither.
+  int e = 0;
+  if (std::fflush(f) != 0 || fsync(fileno(f)) != 0) e = errno ? errno : EIO;
+  if (std::fclose(f) != 0 && e == 0) e = errno ? errno : EIO;
+  if (e == 0 && std::rename(temporary_.c_str(), name_.c_str()) != 0) e = errno;
+  if (e != 0) {
+    unlink(temporary_.c_str());
+    temporary_.clear();
+    ThrowFromErrno(e, name_);
+  }
+  temporary_.clear();
+  NoteDirectoryEntry(name_, true);
 }
 
 // ---- RecordFile ------------------------------------------------------------

@@ -34,6 +34,11 @@ std::vector<std::string> ListMatchingFiles(std::string_view pattern);
 // True when both names resolve to the same file (device and inode).
 bool IsSameFile(std::string_view a, std::string_view b);
 bool IsExecutableFile(std::string_view name);
+// A new empty file beside name (same directory, so that a rename onto name
+// is atomic), created exclusively with the given permission bits (before the
+// umask): a link planted under the temporary name is never followed.  Its
+// host path is returned; the caller renames it into place or removes it.
+std::string CreateTemporaryBeside(std::string_view name, unsigned permissions = 0600);
 // Whole file as bytes.
 std::string ReadFileBytes(std::string_view name);
 // Copies source onto target byte for byte; the target keeps the source's
@@ -68,10 +73,17 @@ class TextInput {
 };
 
 // Sequential text output (OPEN ... FOR OUTPUT / APPEND).
+//
+// kReplace rewrites a whole file without ever destroying the old one: the
+// text goes to a temporary file beside name (CreateTemporaryBeside, created
+// with the given permission bits), and Close() flushes it to the disk and
+// renames it over name only when every byte is written.  When anything fails,
+// or the object goes without Close(), name stays as it was and the temporary
+// is removed.  A link standing as name is replaced, never followed.
 class TextOutput {
  public:
-  enum class Mode { kCreate, kAppend };
-  explicit TextOutput(std::string_view name, Mode mode = Mode::kCreate);
+  enum class Mode { kCreate, kAppend, kReplace };
+  explicit TextOutput(std::string_view name, Mode mode = Mode::kCreate, unsigned permissions = 0600);
   ~TextOutput();  // closes; errors on this path are lost, so call Close()
   TextOutput(const TextOutput&) = delete;
   TextOutput& operator=(const TextOutput&) = delete;
@@ -83,6 +95,7 @@ class TextOutput {
  private:
   std::FILE* file_ = nullptr;
   std::string name_;
+  std::string temporary_;  // kReplace: the host path written until Close()
   std::unique_ptr<char[]> buffer_;
 };
 
