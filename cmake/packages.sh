@@ -2,7 +2,7 @@
 ZDK_PACKAGES=(cmake ninja-build g++ pkg-config libncurses-dev libpng-dev libchafa-dev
               libglib2.0-dev libgtest-dev tmux
               libcmark-gfm-dev libcmark-gfm-extensions-dev libimagequant-dev libjpeg-dev
-              ghostscript clang)
+              ghostscript clang python3)
 
 ensure_packages() {
   local missing=() p
