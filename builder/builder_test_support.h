@@ -1,76 +1,24 @@
-// Test support for the builder: a recording console, a temporary directory
-// and a fixture that writes an object file and builds it.
+// Test support for the builder: a temporary directory and a fixture that
+// writes an object file and builds it.
 #pragma once
 
 #include <gtest/gtest.h>
 #include <stdlib.h>
 #include <unistd.h>
 
-#include <array>
-#include <deque>
 #include <filesystem>
 #include <string>
 #include <vector>
 
 #include "bookformat/object_record.h"
 #include "builder/builder.h"
-#include "builder/builder_console.h"
 #include "host/basic_text.h"
 #include "host/files.h"
+#include "host/recording_console.h"
 
 namespace builder::testing {
 
-// Records what the builder shows.  As a terminal it also keeps the 80 x 25
-// screen, placed by Locate, so boxes and bars can be read back.
-class RecordingConsole : public BuilderConsole {
- public:
-  explicit RecordingConsole(bool terminal = false, std::deque<std::string> answers = {})
-      : terminal_(terminal), answers_(std::move(answers)) {
-    Clear();
-  }
-  bool IsTerminal() const override { return terminal_; }
-  bool InputIsTerminal() const override { return false; }
-  void Write(std::string_view s) override {
-    text += s;
-    for (char c : s) {
-      if (row_ >= 1 && row_ <= 25 && col_ >= 1 && col_ <= 80) screen[row_ - 1][col_ - 1] = c;
-      ++col_;
-    }
-  }
-  void WriteLine(std::string_view s = {}) override {
-    Write(s);
-    text += "\n";
-    ++row_;
-    col_ = 1;
-  }
-  void Locate(int row, int column) override {
-    row_ = row;
-    col_ = column;
-  }
-  void Clear() override {
-    for (auto& r : screen) r = std::string(80, ' ');
-    row_ = col_ = 1;
-    ++clears;
-  }
-  void ShowCursor(bool) override {}
-  void Beep() override { ++beeps; }
-  void Flush() override {}
-  bool ReadLine(std::string& line) override {
-    if (answers_.empty()) return false;
-    line = answers_.front();
-    answers_.pop_front();
-    return true;
-  }
-
-  std::string text;
-  std::array<std::string, 25> screen;
-  int beeps = 0, clears = 0;
-
- private:
-  bool terminal_;
-  std::deque<std::string> answers_;
-  int row_ = 1, col_ = 1;
-};
+using host::RecordingConsole;
 
 class TempDir {
  public:

@@ -46,7 +46,7 @@ std::string AsDirectory(std::string dir) {
 // into the current directory with made-up answers, nor wait forever.
 template <typename Parse>
 auto Ask(BuilderState& state, const std::string& prompt, Parse parse) {
-  BuilderConsole& con = state.console;
+  host::Console& con = state.console;
   for (;;) {
     con.Write(prompt + "? ");
     std::string answer;
@@ -129,7 +129,7 @@ std::optional<int16_t> ParseNumberAnswer(const std::string& answer) {
 int16_t BreakLevelFromText(const std::string& text) { return ClampToRange(host::Val(text), -1); }
 
 std::optional<int> ReadSettings(BuilderState& state, const CommandLine& commandLine) {
-  BuilderConsole& con = state.console;
+  host::Console& con = state.console;
   Settings& s = state.settings;
 
   if (!commandLine.commandFile.empty()) {

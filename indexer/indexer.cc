@@ -29,7 +29,7 @@ constexpr int kIndexingBlanks = 20;
 
 // What a run shares.
 struct IndexerState {
-  explicit IndexerState(Console& console) : screen(console) {}
+  explicit IndexerState(host::Console& console) : screen(console) {}
 
   Screen screen;
   IndexerNames names;
@@ -226,7 +226,7 @@ long BufferSize(long long availableMemory) {
   return static_cast<long>(std::clamp<long long>(size, kMinimumBufferSize, kMaximumBufferSize));
 }
 
-int RunIndexer(const IndexerSettings& settings, Console& console) {
+int RunIndexer(const IndexerSettings& settings, host::Console& console) {
   IndexerState state(console);
   int code;
   try {

@@ -9,27 +9,13 @@
 #include <sstream>
 
 #include "host/basic_text.h"
+#include "host/recording_console.h"
 
 namespace indexer {
 namespace {
 
 namespace fs = std::filesystem;
-
-class FakeConsole : public Console {
- public:
-  explicit FakeConsole(bool terminal) : terminal_(terminal) {}
-  bool IsTerminal() override { return terminal_; }
-  void Write(std::string_view text) override { text_ += text; }
-  void ClearScreen() override { text_ += "<CLS>"; }
-  void Beep() override { text_ += "<BEEP>"; }
-  void WaitForKey() override { text_ += "<KEY>"; }
-  void Flush() override {}
-  const std::string& Text() const { return text_; }
-
- private:
-  bool terminal_;
-  std::string text_;
-};
+using host::RecordingConsole;
 
 // A word-index record as the file holds it; bits are bytes 1 ... 8.
 std::string Record(const std::string& word, int group, std::array<uint8_t, 8> bits) {
@@ -88,9 +74,9 @@ class IndexerRun : public ::testing::Test {
     settings.temp = Dir();
     settings.availableMemory = 2400000;  // B = 10000
     settings.forcedBufferSize = bufferSize;
-    FakeConsole console(terminal);
+    RecordingConsole console(terminal);
     int status = RunIndexer(settings, console);
-    output_ = console.Text();
+    output_ = console.transcript;
     return status;
   }
   int RunBook(long bufferSize = 0, bool terminal = false) { return Run(Dir() + "book", bufferSize, terminal); }
@@ -261,9 +247,9 @@ TEST_F(IndexerRun, WorkFileInADirectoryWithACapitalisedTwin) {
   settings.commandTail = Dir() + "book";
   settings.temp = Dir() + "tmp";
   settings.availableMemory = 2400000;
-  FakeConsole console(false);
+  RecordingConsole console;
   ASSERT_EQ(RunIndexer(settings, console), 0);
-  EXPECT_EQ(console.Text().find("Warning"), std::string::npos) << console.Text();
+  EXPECT_EQ(console.transcript.find("Warning"), std::string::npos) << console.transcript;
   EXPECT_EQ(ReadFile("BOOK.IDX"), Record("SOME", 0, Low(1)) + Record("TEXT", 0, Low(1)));
   EXPECT_TRUE(fs::is_empty(dir_ / "tmp"));
   EXPECT_TRUE(fs::is_empty(dir_ / "TMP"));
@@ -294,20 +280,20 @@ TEST(RunIndexer, StopsWhenMemoryIsShort) {
   IndexerSettings settings;
   settings.commandTail = "BOOK";
   settings.availableMemory = 256 * 30 - 1;
-  FakeConsole console(false);
+  RecordingConsole console;
   EXPECT_EQ(RunIndexer(settings, console), 1);
-  EXPECT_EQ(console.Text(), "<CLS>ZDKINDEX: Error - Insufficient memory \n          Unable to proceed\n");
+  EXPECT_EQ(console.transcript, "<CLS>ZDKINDEX: Error - Insufficient memory \n          Unable to proceed\n");
 }
 
 TEST(RunIndexer, WarnsWhenMemoryIsLow) {
   IndexerSettings settings;
   settings.commandTail = "/NO/SUCH/DIR/BOOK";
   settings.availableMemory = 256 * 30 * 8;
-  FakeConsole console(false);
+  RecordingConsole console;
   EXPECT_EQ(RunIndexer(settings, console), 2);
-  EXPECT_NE(console.Text().find("Available memory:  61440 , buffer size= 256 (Warning: memory low)<BEEP>\n"),
+  EXPECT_NE(console.transcript.find("Available memory:  61440 , buffer size= 256 (Warning: memory low)<BEEP>\n"),
             std::string::npos)
-      << console.Text();
+      << console.transcript;
 }
 
 }  // namespace
