@@ -1,11 +1,10 @@
-// Test support for the builder: a temporary directory and a fixture that
-// writes an object file and builds it.
+// Test support for the builder: object records, the lines of the book files,
+// and a fixture that writes an object file and builds it.
 #pragma once
 
 #include <gtest/gtest.h>
-#include <stdlib.h>
-#include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -15,26 +14,17 @@
 #include "host/basic_text.h"
 #include "host/files.h"
 #include "host/recording_console.h"
+#include "tests/support/book_text.h"
+#include "tests/support/scoped_env.h"
+#include "tests/support/temp_directory.h"
 
 namespace builder::testing {
 
 using host::RecordingConsole;
-
-class TempDir {
- public:
-  TempDir() {
-    // Not temp_directory_path(): the tests point TEMP at their own directory.
-    const char* base = getenv("TMPDIR");
-    std::string pattern = std::string(base && *base ? base : "/tmp") + "/zdk_test_XXXXXX";
-    path_ = mkdtemp(pattern.data());
-    path_ += "/";
-  }
-  ~TempDir() { std::filesystem::remove_all(path_); }
-  const std::string& path() const { return path_; }
-
- private:
-  std::string path_;
-};
+using test_support::Crlf;
+using test_support::Link;
+using test_support::ScopedEnv;
+using test_support::TempDirectory;
 
 inline bookformat::ObjectRecord Rec(std::string text, int level = 0, int id = 0, std::vector<int> links = {}) {
   bookformat::ObjectRecord r;
@@ -43,16 +33,6 @@ inline bookformat::ObjectRecord Rec(std::string text, int level = 0, int id = 0,
   r.targetId = static_cast<int16_t>(id);
   for (size_t i = 0; i < links.size() && i < r.linkIds.size(); ++i) r.linkIds[i] = static_cast<int16_t>(links[i]);
   return r;
-}
-
-inline std::string Crlf(std::initializer_list<std::string> lines) {
-  std::string s;
-  for (const auto& l : lines) s += l + "\r\n";
-  return s;
-}
-
-inline std::string Link(const std::string& target, const std::string& text) {
-  return "\x11" + target + "\x16" + text + "\x10";
 }
 
 inline std::string TocEntry(const std::string& target, int level, const std::string& text) {
@@ -70,26 +50,24 @@ inline std::string ListLine(const std::string& name) { return host::PadRight(nam
 class BookTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    dest_ = dir_.path() + "book/";
+    dest_ = dir_.Dir() + "book/";
     std::filesystem::create_directory(dest_);
-    setenv("TEMP", dir_.path().c_str(), 1);
-    unsetenv("Temp");
   }
 
   int Build(const std::vector<bookformat::ObjectRecord>& records, const std::string& breakLevel = "1",
             const std::string& mainOutput = "", const std::string& uniqueId = "",
             std::vector<std::string> extraArguments = {}) {
-    bookformat::WriteObjectFile(dir_.path() + "BOOK.OBJ", records);
-    return BuildObject(dir_.path() + "BOOK.OBJ", breakLevel, mainOutput, uniqueId, extraArguments);
+    bookformat::WriteObjectFile(dir_.Dir() + "BOOK.OBJ", records);
+    return BuildObject(dir_.Dir() + "BOOK.OBJ", breakLevel, mainOutput, uniqueId, extraArguments);
   }
 
   int BuildObject(const std::string& objectFile, const std::string& breakLevel = "1",
                   const std::string& mainOutput = "", const std::string& uniqueId = "",
                   std::vector<std::string> extraArguments = {}) {
-    host::TextOutput cmd(dir_.path() + "BOOK.CMD");
+    host::TextOutput cmd(dir_.Dir() + "BOOK.CMD");
     for (const std::string& l : {objectFile, dest_, mainOutput, breakLevel, uniqueId}) cmd.WriteLine(l);
     cmd.Close();
-    std::vector<std::string> args{dir_.path() + "BOOK.CMD"};
+    std::vector<std::string> args{dir_.Dir() + "BOOK.CMD"};
     args.insert(args.end(), extraArguments.begin(), extraArguments.end());
     return RunBuilder(args, console_);
   }
@@ -103,7 +81,8 @@ class BookTest : public ::testing::Test {
     return names;
   }
 
-  TempDir dir_;
+  TempDirectory dir_;
+  ScopedEnv temp_{"TEMP", dir_.Dir().c_str()}, otherTemp_{"Temp", nullptr};
   std::string dest_;
   RecordingConsole console_;
 };

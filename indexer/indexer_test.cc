@@ -4,12 +4,11 @@
 
 #include <array>
 #include <filesystem>
-#include <fstream>
-#include <random>
-#include <sstream>
+#include <map>
 
 #include "host/basic_text.h"
 #include "host/recording_console.h"
+#include "tests/support/temp_directory.h"
 
 namespace indexer {
 namespace {
@@ -31,28 +30,17 @@ std::array<uint8_t, 8> Low(uint8_t byte8) { return {0, 0, 0, 0, 0, 0, 0, byte8};
 
 class IndexerRun : public ::testing::Test {
  protected:
-  void SetUp() override {
-    std::random_device random;
-    // Lower-case letters and digits only: the command tail is taken in
-    // capitals, and the names resolve case-insensitively.
-    dir_ = fs::temp_directory_path() / ("zdkindex_test_" + std::to_string(random() % 1000000000u));
-    fs::create_directories(dir_);
-  }
-  void TearDown() override { fs::remove_all(dir_); }
+  // The working directory stays where it is: a module is looked for there
+  // before the book directory is tried.  The command tail is taken in
+  // capitals; the directory's name resolves case-insensitively.
+  IndexerRun() : dir_(test_support::TempDirectory::kStay) {}
 
-  std::string Dir() const { return dir_.string() + "/"; }
+  std::string Dir() const { return dir_.Dir(); }
   std::string Shown() const { return host::UCase(Dir()); }  // as the messages show it
 
-  void WriteFile(const std::string& name, const std::string& bytes) {
-    std::ofstream(dir_ / name, std::ios::binary) << bytes;
-  }
-  std::string ReadFile(const std::string& name) {
-    std::ifstream in(dir_ / name, std::ios::binary);
-    std::ostringstream all;
-    all << in.rdbuf();
-    return all.str();
-  }
-  bool Exists(const std::string& name) { return fs::exists(dir_ / name); }
+  void WriteFile(const std::string& name, const std::string& bytes) { dir_.Write(name, bytes); }
+  std::string ReadFile(const std::string& name) { return dir_.Read(name); }
+  bool Exists(const std::string& name) { return dir_.Exists(name); }
 
   // A module file list as the builder writes it: names padded to 72.
   void WriteModuleList(const std::vector<std::string>& names) {
@@ -90,7 +78,7 @@ class IndexerRun : public ::testing::Test {
   }
   static constexpr const char* kComplete = "ZDKINDEX: Complete, no errors detected\nPress any key to continue\n<KEY>";
 
-  fs::path dir_;
+  test_support::TempDirectory dir_;
   std::string output_;
 };
 
@@ -240,8 +228,8 @@ TEST_F(IndexerRun, RefusesNamesThatWouldDestroyItsInput) {
 TEST_F(IndexerRun, WorkFileInADirectoryWithACapitalisedTwin) {
   // The copy must take the work file from where the merge wrote it, not from
   // the directory its name gives in capitals.
-  fs::create_directories(dir_ / "tmp");
-  fs::create_directories(dir_ / "TMP");
+  fs::create_directories(dir_.Path("tmp"));
+  fs::create_directories(dir_.Path("TMP"));
   WriteBook(1, {{1, "some text\r\n"}});
   IndexerSettings settings;
   settings.commandTail = Dir() + "book";
@@ -251,8 +239,8 @@ TEST_F(IndexerRun, WorkFileInADirectoryWithACapitalisedTwin) {
   ASSERT_EQ(RunIndexer(settings, console), 0);
   EXPECT_EQ(console.transcript.find("Warning"), std::string::npos) << console.transcript;
   EXPECT_EQ(ReadFile("BOOK.IDX"), Record("SOME", 0, Low(1)) + Record("TEXT", 0, Low(1)));
-  EXPECT_TRUE(fs::is_empty(dir_ / "tmp"));
-  EXPECT_TRUE(fs::is_empty(dir_ / "TMP"));
+  EXPECT_TRUE(fs::is_empty(dir_.Path("tmp")));
+  EXPECT_TRUE(fs::is_empty(dir_.Path("TMP")));
 }
 
 TEST_F(IndexerRun, MissingModuleListIsAnUnexpectedError) {

@@ -11,6 +11,7 @@
 #include "host/basic_text.h"
 #include "host/files.h"
 #include "host/recording_console.h"
+#include "tests/support/temp_directory.h"
 
 namespace indexer {
 namespace {
@@ -102,15 +103,12 @@ std::vector<long long> ShownFigures(const std::string& text) {
 class MergeTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    dir_ = fs::temp_directory_path() / ("zdkindex_merge_" + std::to_string(std::random_device()() % 1000000000u));
-    fs::create_directories(dir_);
-    names_.indexName = (dir_ / "BOOK.IDX").string();
-    names_.workName = (dir_ / "WORK").string();
+    names_.indexName = dir_.Path("BOOK.IDX");
+    names_.workName = dir_.Path("WORK");
     names_.workFile = names_.workName + ".$W$";
   }
-  void TearDown() override { fs::remove_all(dir_); }
 
-  fs::path dir_;
+  test_support::TempDirectory dir_;
   IndexerNames names_;
 };
 
