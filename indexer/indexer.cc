@@ -40,8 +40,6 @@ struct IndexerState {
   int previousGroup = 0;
 };
 
-bool Exists(std::string name) { return common::FileExists(name) == 1; }
-
 void Merge(IndexerState& state) {
   SortAndMerge(*state.buffer, state.names, state.screen);
   state.buffer->Clear();
@@ -98,10 +96,11 @@ void IndexModules(IndexerState& state) {
     if (state.moduleNumber == kLastModuleNumber) throw host::RunError(kOverflowError, state.names.moduleList);
     ++state.moduleNumber;
     std::string name = ModuleFileOfLine(line);
-    if (Exists(name)) {
+    if (common::FileExists(name)) {
       IndexModule(state, name, name);
-    } else if (!name.empty() && Exists(state.bookDirectoryOnHost + name)) {
-      IndexModule(state, state.bookDirectory + name, state.bookDirectoryOnHost + name);
+    } else if (!name.empty()) {
+      std::string inBook = state.bookDirectoryOnHost + name;
+      if (common::FileExists(inBook)) IndexModule(state, state.bookDirectory + name, inBook);
     }
     // A file found nowhere is skipped; its number stays taken.
   }
@@ -135,7 +134,7 @@ bool WorkFileIsIndex(const IndexerNames& names) {
   } catch (const host::RunError&) {
     return false;  // cannot be created: the first merge reports it
   }
-  bool same = Exists(names.indexName) && host::IsSameFile(names.workFile, names.indexName);
+  bool same = common::FileReadable(names.indexName) && host::IsSameFile(names.workFile, names.indexName);
   DeleteNamedFile(names.workFile);
   return same;
 }
@@ -194,10 +193,10 @@ int Run(IndexerState& state, const IndexerSettings& settings) {
 
   // Without a single word there was no merge; an index without records is
   // still the book's index, and PACKING.LST is about to name it.
-  if (!Exists(state.names.indexName)) host::TextOutput(state.names.indexName).Close();
+  if (!common::FileReadable(state.names.indexName)) host::TextOutput(state.names.indexName).Close();
 
   std::string packingList = state.bookDirectory + bookformat::kPackingList;
-  if (Exists(packingList)) {
+  if (common::FileReadable(packingList)) {
     host::TextOutput packing(packingList, host::TextOutput::Mode::kAppend);
     packing.WriteLine(common::StripPath(state.names.indexName));
     packing.Close();

@@ -15,16 +15,11 @@ constexpr size_t kRecordLength = bookformat::kIndexRecordLength;
 // The index is read and the work file written this many records at a time.
 constexpr size_t kRecordsPerBlock = 4096;
 
-bool Exists(const std::string& name) {
-  std::string n = name;
-  return common::FileExists(n) == 1;
-}
-
 // The index file as a stream of records, ending in the end-of-input record.
 class IndexReader {
  public:
   explicit IndexReader(const std::string& name) {
-    if (!Exists(name)) return;
+    if (!common::FileReadable(name)) return;
     file_.emplace(name, kRecordLength * kRecordsPerBlock, host::RecordFile::Mode::kRead);
     total_ = file_->ByteLength() / static_cast<long long>(kRecordLength);
   }
@@ -84,7 +79,7 @@ std::string MergingText(long long percent) { return "Merging " + host::NumberTex
 
 void DeleteNamedFile(const std::string& name) {
   try {
-    if (Exists(name)) host::RemoveFile(host::Trim(name));
+    if (common::FileReadable(name)) host::RemoveFile(host::Trim(name));
   } catch (const host::RunError&) {
   }
 }
@@ -160,7 +155,7 @@ void CopyWorkOntoIndex(const IndexerNames& names, Screen& screen) {
   // directory can be another directory (/tmp/w beside /tmp/W).
   const std::string& workFile = names.workFile;
   const std::string& indexFile = names.indexName;
-  if (!Exists(workFile)) {
+  if (!common::FileReadable(workFile)) {
     screen.PrintLine();
     screen.PrintLine(host::UCase(workFile));
     screen.Print("^   Warning: file not found");
