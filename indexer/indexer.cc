@@ -139,21 +139,9 @@ bool WorkFileIsIndex(const IndexerNames& names) {
   return same;
 }
 
-int Run(IndexerState& state, const IndexerSettings& settings) {
+// The banner and the three names, after the screen is cleared.
+void ShowBanner(IndexerState& state, long long memory, long size) {
   Screen& screen = state.screen;
-  const long long memory = settings.availableMemory;
-  long size = settings.forcedBufferSize > 0 ? settings.forcedBufferSize : BufferSize(memory);
-  if (size > memory / static_cast<long long>(bookformat::kIndexRecordLength)) {
-    screen.ClearScreen();
-    screen.PrintLine("ZDKINDEX: Error - Insufficient memory ");
-    screen.PrintLine("          Unable to proceed");
-    return 1;
-  }
-  state.buffer.emplace(size);
-
-  screen.ClearScreen();
-  state.names = DeriveNames(ParseCommandTail(settings.commandTail), settings.temp);
-
   screen.PrintLine();
   screen.PrintLine("ZDK Index builder 1.01");
   const bool memoryLow = size == kMinimumBufferSize;
@@ -168,13 +156,48 @@ int Run(IndexerState& state, const IndexerSettings& settings) {
   screen.PrintLine("Indexing: " + state.names.moduleList);
   screen.PrintLine("To: " + state.names.indexName);
   screen.PrintLine("Work file: " + state.names.workName);
+}
+
+// The directory where the module file list is found, as the messages show
+// it and as the host names it.
+void FindBookDirectory(IndexerState& state) {
+  state.bookDirectory = common::FindFileDirectory(state.names.moduleList);
+  state.bookDirectoryOnHost = state.bookDirectory;
+  if (auto resolved = host::ResolveExisting(state.bookDirectory)) {
+    state.bookDirectoryOnHost = *resolved;
+    if (state.bookDirectoryOnHost.back() != '/') state.bookDirectoryOnHost += '/';
+  }
+}
+
+// The index's name as one more line of the book's PACKING.LST, when there is one.
+void AddToPackingList(IndexerState& state) {
+  std::string packingList = state.bookDirectory + bookformat::kPackingList;
+  if (!common::FileReadable(packingList)) return;
+  host::TextOutput packing(packingList, host::TextOutput::Mode::kAppend);
+  packing.WriteLine(common::StripPath(state.names.indexName));
+  packing.Close();
+}
+
+int Run(IndexerState& state, const IndexerSettings& settings) {
+  Screen& screen = state.screen;
+  const long long memory = settings.availableMemory;
+  long size = settings.forcedBufferSize > 0 ? settings.forcedBufferSize : BufferSize(memory);
+  if (size > memory / static_cast<long long>(bookformat::kIndexRecordLength)) {
+    screen.ClearScreen();
+    ShowCannotStart(screen, "Insufficient memory ");
+    return 1;
+  }
+  state.buffer.emplace(size);
+
+  screen.ClearScreen();
+  state.names = DeriveNames(ParseCommandTail(settings.commandTail), settings.temp);
+  ShowBanner(state, memory, size);
 
   if (auto conflict = ConflictingNames(state.names)) {
     screen.Beep();
     ShowCannotStart(screen, *conflict);
     return 1;
   }
-
   DeleteNamedFile(state.names.indexName);
   DeleteNamedFile(state.names.workFile);
   if (WorkFileIsIndex(state.names)) {
@@ -182,25 +205,14 @@ int Run(IndexerState& state, const IndexerSettings& settings) {
     ShowCannotStart(screen, "The work file is the index file");
     return 1;
   }
-  state.bookDirectory = common::FindFileDirectory(state.names.moduleList);
-  state.bookDirectoryOnHost = state.bookDirectory;
-  if (auto resolved = host::ResolveExisting(state.bookDirectory)) {
-    state.bookDirectoryOnHost = *resolved;
-    if (state.bookDirectoryOnHost.back() != '/') state.bookDirectoryOnHost += '/';
-  }
+  FindBookDirectory(state);
 
   IndexModules(state);
 
   // Without a single word there was no merge; an index without records is
   // still the book's index, and PACKING.LST is about to name it.
   if (!common::FileReadable(state.names.indexName)) host::TextOutput(state.names.indexName).Close();
-
-  std::string packingList = state.bookDirectory + bookformat::kPackingList;
-  if (common::FileReadable(packingList)) {
-    host::TextOutput packing(packingList, host::TextOutput::Mode::kAppend);
-    packing.WriteLine(common::StripPath(state.names.indexName));
-    packing.Close();
-  }
+  AddToPackingList(state);
 
   screen.EndRow();
   screen.PrintLine("ZDKINDEX: Complete, no errors detected");
