@@ -27,13 +27,13 @@ TEST_F(BookTest, WorkedExampleGivesEveryFileByteForByte) {
   EXPECT_EQ(File("ZDT.CFG"), Crlf({"ZDT.TOC"}));
   EXPECT_EQ(File("ZDT.BAT"), Crlf({"ZDT ZDT.TOC"}));
   // The work lists are gone.
-  EXPECT_FALSE(std::filesystem::exists(dir_.path() + "{ZDK}.{X}"));
-  EXPECT_FALSE(std::filesystem::exists(dir_.path() + "{ZDK}.{K}"));
+  EXPECT_FALSE(std::filesystem::exists(dir_.Dir() + "{ZDK}.{X}"));
+  EXPECT_FALSE(std::filesystem::exists(dir_.Dir() + "{ZDK}.{K}"));
 }
 
 TEST_F(BookTest, EmptyObjectFileGivesAnEmptySingleModule) {
-  host::TextOutput(dir_.path() + "EMPTY.OBJ").Close();
-  ASSERT_EQ(BuildObject(dir_.path() + "EMPTY.OBJ"), kExitDone);
+  host::TextOutput(dir_.Dir() + "EMPTY.OBJ").Close();
+  ASSERT_EQ(BuildObject(dir_.Dir() + "EMPTY.OBJ"), kExitDone);
   EXPECT_EQ(File("ZDT.TOC"), "");
   EXPECT_EQ(File("ZDT.MFL"), ListLine("ZDT.TOC"));
   EXPECT_EQ(File("PACKING.LST"), Crlf({">" + dest_, "ZDT.TOC"}));
@@ -243,7 +243,7 @@ TEST_F(BookTest, BookOverTheLineLimitEndsWithOverflow) {
 }
 
 TEST_F(BookTest, IncludedFileIsCopiedUnderItsNameInCapitals) {
-  std::string source = dir_.path() + "pics/";
+  std::string source = dir_.Dir() + "pics/";
   std::filesystem::create_directory(source);
   std::string bytes;
   for (int i = 0; i < 1300; ++i) bytes += static_cast<char>(i * 7);
@@ -308,12 +308,12 @@ TEST_F(BookTest, ArbitraryBytesNeverCrashTheBuilder) {
     for (size_t i = 0; i < length; ++i)
       bytes += next() % 3 ? interesting[next() % sizeof interesting] : static_cast<char>(next());
     {
-      host::TextOutput out(dir_.path() + "RANDOM.OBJ");
+      host::TextOutput out(dir_.Dir() + "RANDOM.OBJ");
       out.Write(bytes);
       out.Close();
     }
     console_ = RecordingConsole();
-    int status = BuildObject(dir_.path() + "RANDOM.OBJ", std::to_string(next() % 9));
+    int status = BuildObject(dir_.Dir() + "RANDOM.OBJ", std::to_string(next() % 9));
     EXPECT_EQ(status, kExitDone) << "round " << round << ": " << console_.text;
   }
 }

@@ -38,8 +38,8 @@ void CloseEverything(BuilderState& state) {
 
 int CriticalError(BuilderState& state, int number) {
   CloseEverything(state);
-  BuilderConsole& con = state.console;
-  con.Clear();
+  host::Console& con = state.console;
+  con.ClearScreen();
   con.WriteLine("ZDKMAKE: Critical Error Handler");
   con.WriteLine("Error: " + host::NumberText(9000 + number) + "-" + host::NumberText(0));
   con.Beep();
@@ -100,8 +100,8 @@ void RunPhases(BuilderState& state) {
 }
 
 int Run(BuilderState& state, const CommandLine& commandLine) {
-  BuilderConsole& con = state.console;
-  con.Clear();
+  host::Console& con = state.console;
+  con.ClearScreen();
   con.WriteLine("ZDK - Hypertext Book Builder");
   con.WriteLine("Available memory: " + host::NumberText(host::AvailableMemory()));
   con.WriteLine();
@@ -126,7 +126,7 @@ int Run(BuilderState& state, const CommandLine& commandLine) {
     return kExitRefused;
   }
 
-  con.Clear();
+  con.ClearScreen();
   state.packingList->Close();
   state.objectList->Close();
   CloseEverything(state);
@@ -136,7 +136,7 @@ int Run(BuilderState& state, const CommandLine& commandLine) {
 
 }  // namespace
 
-int RunBuilder(const std::vector<std::string>& arguments, BuilderConsole& console) {
+int RunBuilder(const std::vector<std::string>& arguments, host::Console& console) {
   BuilderState state(console);
   try {
     return Run(state, ParseCommandLine(arguments));

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "builder/builder_console.h"
+#include "host/console_port.h"
 
 namespace builder {
 
@@ -18,6 +18,6 @@ constexpr int kExitRefused = 1;
 constexpr int kExitCritical = 2;
 
 // arguments: the command line without the program's own name.
-int RunBuilder(const std::vector<std::string>& arguments, BuilderConsole& console);
+int RunBuilder(const std::vector<std::string>& arguments, host::Console& console);
 
 }  // namespace builder

@@ -10,7 +10,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "builder/builder_console.h"
+#include "host/console_port.h"
 #include "host/files.h"
 
 namespace builder {
@@ -45,9 +45,9 @@ struct ProgressState {
 };
 
 struct BuilderState {
-  explicit BuilderState(BuilderConsole& c) : console(c) {}
+  explicit BuilderState(host::Console& c) : console(c) {}
 
-  BuilderConsole& console;
+  host::Console& console;
   ProgressState progress;
   Settings settings;
   DerivedNames names;

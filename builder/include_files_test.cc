@@ -18,47 +18,47 @@ void WriteFile(const std::string& name, const std::string& bytes) {
 }
 
 TEST(CopyFile, ACopyOntoItselfIsRefusedHoweverTheNamesAreWritten) {
-  TempDir dir;
+  TempDirectory dir;
   RecordingConsole con;
   BuilderState state(con);
-  WriteFile(dir.path() + "a.pcx", "picture");
-  std::filesystem::create_directory(dir.path() + "sub");
-  CopyFile(state, dir.path() + "a.pcx", dir.path() + "sub/../A.PCX");
+  WriteFile(dir.Dir() + "a.pcx", "picture");
+  std::filesystem::create_directory(dir.Dir() + "sub");
+  CopyFile(state, dir.Dir() + "a.pcx", dir.Dir() + "sub/../A.PCX");
   EXPECT_EQ(con.text, "Warning: file cannot be copied onto itself\n");
   EXPECT_EQ(con.beeps, 1);
-  EXPECT_EQ(host::ReadFileBytes(dir.path() + "a.pcx"), "picture");
+  EXPECT_EQ(host::ReadFileBytes(dir.Dir() + "a.pcx"), "picture");
 }
 
 TEST(CopyFile, CopiesWholeFilesAndWarnsAboutMissingOnes) {
-  TempDir dir;
+  TempDirectory dir;
   RecordingConsole con(true);
   BuilderState state(con);
   std::string bytes(5000, 'x');
-  WriteFile(dir.path() + "big", bytes);
-  WriteFile(dir.path() + "OLD", "older and longer content");
-  CopyFile(state, dir.path() + "big", dir.path() + "OLD");
-  EXPECT_EQ(host::ReadFileBytes(dir.path() + "OLD"), bytes);
-  CopyFile(state, dir.path() + "gone.pcx", dir.path() + "GONE.PCX");
-  EXPECT_FALSE(std::filesystem::exists(dir.path() + "GONE.PCX"));
-  EXPECT_EQ(con.screen[21], host::PadRight(dir.path() + "gone.pcx", 80));
+  WriteFile(dir.Dir() + "big", bytes);
+  WriteFile(dir.Dir() + "OLD", "older and longer content");
+  CopyFile(state, dir.Dir() + "big", dir.Dir() + "OLD");
+  EXPECT_EQ(host::ReadFileBytes(dir.Dir() + "OLD"), bytes);
+  CopyFile(state, dir.Dir() + "gone.pcx", dir.Dir() + "GONE.PCX");
+  EXPECT_FALSE(std::filesystem::exists(dir.Dir() + "GONE.PCX"));
+  EXPECT_EQ(con.screen[21], host::PadRight(dir.Dir() + "gone.pcx", 80));
   EXPECT_EQ(con.screen[22], host::PadRight("   ^   Warning: #INCLUDE file not found", 80));
 }
 
 TEST(CopyIncludeFile, NamesTheCopyInCapitalsAndIgnoresTheRestOfTheLine) {
-  TempDir dir;
+  TempDirectory dir;
   RecordingConsole con;
   BuilderState state(con);
-  std::filesystem::create_directory(dir.path() + "book");
-  WriteFile(dir.path() + "pic.pcx", "P");
-  EXPECT_EQ(CopyIncludeFile(state, "  " + dir.path() + "pic.pcx  the picture", dir.path() + "book"), "PIC.PCX");
-  EXPECT_EQ(host::ReadFileBytes(dir.path() + "book/PIC.PCX"), "P");
+  std::filesystem::create_directory(dir.Dir() + "book");
+  WriteFile(dir.Dir() + "pic.pcx", "P");
+  EXPECT_EQ(CopyIncludeFile(state, "  " + dir.Dir() + "pic.pcx  the picture", dir.Dir() + "book"), "PIC.PCX");
+  EXPECT_EQ(host::ReadFileBytes(dir.Dir() + "book/PIC.PCX"), "P");
 }
 
 TEST(ProgramFiles, CopiedFromBesideTheBuilderKeepingExecutePermission) {
-  TempDir dir;
+  TempDirectory dir;
   RecordingConsole con;
   BuilderState state(con);
-  std::string tools = dir.path() + "bin/", book = dir.path() + "book/";
+  std::string tools = dir.Dir() + "bin/", book = dir.Dir() + "book/";
   std::filesystem::create_directory(tools);
   std::filesystem::create_directory(book);
   WriteFile(tools + "zdt", "#!/bin/sh\n");

@@ -67,64 +67,81 @@ void AppendKeyword(BuilderState& state, const std::string& text, long long line)
   state.keywordList->Write(++state.keywordCount, bytes);
 }
 
+namespace {
+
+// A line beginning with "#": a control line for #ABOUT and #TITLE, a keyword
+// entry for #KEYWORD, nothing for any other.  None of them is counted.
+void WriteDirective(BuilderState& state, const std::string& text) {
+  host::TextOutput& out = *state.module;
+  if (StartsWith(text, "#ABOUT")) {
+    out.WriteLine(bookformat::ControlLine(bookformat::kAboutLetter, host::RTrim(Mid(text, 7))));
+  } else if (StartsWith(text, "#TITLE")) {
+    out.WriteLine(bookformat::ControlLine(bookformat::kTitleLetter, host::Trim(Mid(text, 7))));
+  } else if (host::UCase(host::Left(text, 8)) == "#KEYWORD") {
+    AppendKeyword(state, host::LTrim(Mid(text, 9)), std::min(state.lastHeadingLine, state.moduleLineCount));
+  }
+}
+
+// The title mark of a heading at the break level, or the heading mark of
+// any other heading.
+void AppendLineMark(BuilderState& state, int16_t level, int16_t breakLevel, std::string& line) {
+  if (level < 1 || level > 8) return;
+  if (level == breakLevel) {
+    line += bookformat::kControl;
+    line += bookformat::kTitleLetter;
+  } else {
+    line += bookformat::kHeadingMark;
+    state.lastHeadingLine = state.moduleLineCount;
+  }
+}
+
+// The text with each link mark replaced by its resolved target and the
+// keyword marks dropped.
+void AppendBody(BuilderState& state, const bookformat::ObjectRecord& record, bool hasKeyword,
+                std::string& line) {
+  const std::string& text = record.text;
+  if (!hasKeyword && text.find(bookformat::kLinkStart) == std::string::npos) {
+    line += text;
+    return;
+  }
+  int k = 0;
+  size_t run = 0;
+  if (!hasKeyword && text.find(bookformat::kKeywordEnd) == std::string::npos) {
+    // Only links to replace and no mark to drop: jump from one 0x11 to the
+    // next.  (A 0xF2 in a line with links is dropped like any keyword mark.)
+    for (size_t at; (at = text.find(bookformat::kLinkStart, run)) != std::string::npos; run = at + 1) {
+      line.append(text, run, at - run);
+      line += ResolveLink(state, record, ++k);
+    }
+  } else {
+    for (size_t i = 0; i < text.size(); ++i) {
+      char c = text[i];
+      if (c != bookformat::kLinkStart && c != bookformat::kKeywordStart && c != bookformat::kKeywordEnd) continue;
+      line.append(text, run, i - run);
+      run = i + 1;
+      if (c == bookformat::kLinkStart) line += ResolveLink(state, record, ++k);
+    }
+  }
+  line.append(text, run, std::string::npos);
+}
+
+}  // namespace
+
 void WriteModuleRecord(BuilderState& state, const bookformat::ObjectRecord& record, int16_t breakLevel) {
   if (state.lastHeadingLine > state.moduleLineCount) state.lastHeadingLine = 1;
   const std::string& text = record.text;
-  host::TextOutput& out = *state.module;
-  const bool directive = !text.empty() && text[0] == '#';
-  if (directive && StartsWith(text, "#ABOUT")) {
-    out.WriteLine(bookformat::ControlLine(bookformat::kAboutLetter, host::RTrim(Mid(text, 7))));
+  if (!text.empty() && text[0] == '#') {
+    WriteDirective(state, text);
     return;
   }
-  if (directive && StartsWith(text, "#TITLE")) {
-    out.WriteLine(bookformat::ControlLine(bookformat::kTitleLetter, host::Trim(Mid(text, 7))));
-    return;
-  }
-  if (directive && host::UCase(host::Left(text, 8)) == "#KEYWORD") {
-    AppendKeyword(state, host::LTrim(Mid(text, 9)), std::min(state.lastHeadingLine, state.moduleLineCount));
-    return;
-  }
-  if (directive) return;
-
-  const bool hasLink = text.find(bookformat::kLinkStart) != std::string::npos;
   const bool hasKeyword = text.find(bookformat::kKeywordStart) != std::string::npos;
   if (hasKeyword) CollectInlineKeywords(state, text);
 
   // The line is built whole, mark, body and line end, and written at once.
   std::string& line = state.lineBuffer;
   line.clear();
-  if (record.level >= 1 && record.level <= 8) {
-    if (record.level == breakLevel) {
-      line += bookformat::kControl;
-      line += bookformat::kTitleLetter;
-    } else {
-      line += bookformat::kHeadingMark;
-      state.lastHeadingLine = state.moduleLineCount;
-    }
-  }
-  if (hasLink || hasKeyword) {
-    int k = 0;
-    size_t run = 0;
-    if (!hasKeyword && text.find(bookformat::kKeywordEnd) == std::string::npos) {
-      // Only links to replace and no mark to drop: jump from one 0x11 to the
-      // next.  (A 0xF2 in a line with links is dropped like any keyword mark.)
-      for (size_t at; (at = text.find(bookformat::kLinkStart, run)) != std::string::npos; run = at + 1) {
-        line.append(text, run, at - run);
-        line += ResolveLink(state, record, ++k);
-      }
-    } else {
-      for (size_t i = 0; i < text.size(); ++i) {
-        char c = text[i];
-        if (c != bookformat::kLinkStart && c != bookformat::kKeywordStart && c != bookformat::kKeywordEnd) continue;
-        line.append(text, run, i - run);
-        run = i + 1;
-        if (c == bookformat::kLinkStart) line += ResolveLink(state, record, ++k);
-      }
-    }
-    line.append(text, run, std::string::npos);
-  } else {
-    line += text;
-  }
+  AppendLineMark(state, record.level, breakLevel, line);
+  AppendBody(state, record, hasKeyword, line);
   // Trailing blanks of the body go; the marks in front are no blanks.
   line.erase(line.find_last_not_of(' ') + 1);
   line += "\r\n";

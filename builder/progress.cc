@@ -14,7 +14,7 @@ constexpr char kHorizontal = '\xCD', kVertical = '\xBA', kTrack = '\xB1', kBar =
 }  // namespace
 
 void ShowPhase(BuilderState& state, const std::string& title) {
-  BuilderConsole& con = state.console;
+  host::Console& con = state.console;
   if (!con.IsTerminal()) {
     if (state.progress.titlesPrinted.insert(title).second) con.WriteLine(title);
     return;
@@ -45,7 +45,7 @@ void ShowProgress(BuilderState& state, long long current, long long total) {
   // The bar only ever grows within a phase, so drawing the new cells leaves
   // the screen exactly as redrawing the whole bar would.
   if (cells <= state.progress.barCells) return;
-  BuilderConsole& con = state.console;
+  host::Console& con = state.console;
   int from = std::max(state.progress.barCells, 0);
   if (from == 0) con.ShowCursor(false);
   con.Locate(kBoxTop + 2, kBoxLeft + 1 + from);
@@ -55,7 +55,7 @@ void ShowProgress(BuilderState& state, long long current, long long total) {
 }
 
 void ShowWarning(BuilderState& state, int row, int column, const std::string& text) {
-  BuilderConsole& con = state.console;
+  host::Console& con = state.console;
   if (con.IsTerminal()) {
     con.Locate(row, column);
     con.Write(text);
@@ -76,7 +76,7 @@ void Refuse(BuilderState& state, const std::string& message) {
 }
 
 void FatalError(BuilderState& state, const std::string& message) {
-  BuilderConsole& con = state.console;
+  host::Console& con = state.console;
   // Below the phase box, so the message does not land inside it.
   if (con.IsTerminal() && state.progress.boxShown) con.Locate(kBoxTop + 5, 1);
   con.WriteLine();

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "bookformat/book_names.h"
+#include "builder/builder.h"
 #include "builder/progress.h"
 #include "common/file_utils.h"
 #include "host/basic_text.h"
@@ -46,7 +47,7 @@ std::string AsDirectory(std::string dir) {
 // into the current directory with made-up answers, nor wait forever.
 template <typename Parse>
 auto Ask(BuilderState& state, const std::string& prompt, Parse parse) {
-  BuilderConsole& con = state.console;
+  host::Console& con = state.console;
   for (;;) {
     con.Write(prompt + "? ");
     std::string answer;
@@ -128,47 +129,57 @@ std::optional<int16_t> ParseNumberAnswer(const std::string& answer) {
 
 int16_t BreakLevelFromText(const std::string& text) { return ClampToRange(host::Val(text), -1); }
 
-std::optional<int> ReadSettings(BuilderState& state, const CommandLine& commandLine) {
-  BuilderConsole& con = state.console;
+namespace {
+
+// The five lines of the command file, each echoed after its label; false
+// after the refusal of a missing file.
+bool ReadCommandFile(BuilderState& state, const std::string& commandFile) {
+  host::Console& con = state.console;
   Settings& s = state.settings;
-
-  if (!commandLine.commandFile.empty()) {
-    std::string name = commandLine.commandFile;
-    if (common::FileExists(name) == 0) {
-      Refuse(state, "Command file (" + commandLine.commandFile + ") not found!");
-      return 1;
-    }
-    host::TextInput in(name);
-    std::string lines[5];
-    for (int i = 0; i < 5; ++i) {
-      lines[i] = in.LineInput();
-      if (i == 3) {
-        s.breakLevel = BreakLevelFromText(lines[i]);
-        con.WriteLine(kLabels[i] + NumberText(s.breakLevel));
-      } else {
-        con.WriteLine(kLabels[i] + lines[i]);
-      }
-    }
-    in.Close();
-    s.objectFile = lines[0];
-    s.destDir = lines[1];
-    s.mainOutput = lines[2];
-    s.uniqueId = lines[4];
-  } else {
-    s.objectFile = Ask(state, "Input (object) file ", ParseTextAnswer);
-    if (Trim(s.objectFile).empty()) {
-      FatalError(state, "No object file ");
-      return 1;
-    }
-    if (common::FileExists(s.objectFile) == 0) {
-      FatalError(state, "File not found: " + s.objectFile);
-      return 1;
-    }
-    s.destDir = Ask(state, "Destination directory:", ParseTextAnswer);
-    s.mainOutput = Ask(state, "Main output file:", ParseTextAnswer);
-    s.breakLevel = Ask(state, "Break modules at heading (1-8):", ParseNumberAnswer);
+  std::string name = commandFile;
+  if (common::FileExists(name) == 0) {
+    Refuse(state, "Command file (" + commandFile + ") not found!");
+    return false;
   }
+  host::TextInput in(name);
+  std::string lines[5];
+  for (int i = 0; i < 5; ++i) {
+    lines[i] = in.LineInput();
+    if (i == 3) {
+      s.breakLevel = BreakLevelFromText(lines[i]);
+      con.WriteLine(kLabels[i] + NumberText(s.breakLevel));
+    } else {
+      con.WriteLine(kLabels[i] + lines[i]);
+    }
+  }
+  in.Close();
+  s.objectFile = lines[0];
+  s.destDir = lines[1];
+  s.mainOutput = lines[2];
+  s.uniqueId = lines[4];
+  return true;
+}
 
+// The four prompts; false after FatalError on the object file's answer.
+bool AskSettings(BuilderState& state) {
+  Settings& s = state.settings;
+  s.objectFile = Ask(state, "Input (object) file ", ParseTextAnswer);
+  if (Trim(s.objectFile).empty()) {
+    FatalError(state, "No object file ");
+    return false;
+  }
+  if (common::FileExists(s.objectFile) == 0) {
+    FatalError(state, "File not found: " + s.objectFile);
+    return false;
+  }
+  s.destDir = Ask(state, "Destination directory:", ParseTextAnswer);
+  s.mainOutput = Ask(state, "Main output file:", ParseTextAnswer);
+  s.breakLevel = Ask(state, "Break modules at heading (1-8):", ParseNumberAnswer);
+  return true;
+}
+
+// The treatments of the settings as read, and the work directory.
+void ApplyTreatments(Settings& s) {
   s.objectFile = Trim(s.objectFile);
   s.destDir = AsDirectory(s.destDir);
   // The host has no current drive whose root an empty answer could mean:
@@ -181,23 +192,38 @@ std::optional<int> ReadSettings(BuilderState& state, const CommandLine& commandL
   std::string temp = Trim(host::GetEnvironment("Temp"));
   if (temp.empty()) temp = Trim(host::GetEnvironment("TEMP"));
   s.workDir = AsDirectory(temp);
+}
 
+// false after the refusal of the first setting that fails its check.
+bool CheckSettings(BuilderState& state) {
+  Settings& s = state.settings;
   if (common::FileExists(s.objectFile) == 0) {
     Refuse(state, s.objectFile + " not found!");
-    return 1;
+    return false;
   }
   if (s.breakLevel < 0 || s.breakLevel > 8) {
     Refuse(state, "invalid break value");
-    return 1;
+    return false;
   }
   // A separator would put the modules into another directory than the book.
   if (s.uniqueId.size() > 3 || InStr(s.uniqueId, " ") > 0 || InStr(s.uniqueId, "/") > 0 ||
       InStr(s.uniqueId, "\\") > 0) {
     Refuse(state, "Invalid unique file identifier");
-    return 1;
+    return false;
   }
-  s.hasBreakOption = commandLine.hasBreakOption;
-  s.breakOption = commandLine.breakOption;
+  return true;
+}
+
+}  // namespace
+
+std::optional<int> ReadSettings(BuilderState& state, const CommandLine& commandLine) {
+  const bool read = commandLine.commandFile.empty() ? AskSettings(state)
+                                                    : ReadCommandFile(state, commandLine.commandFile);
+  if (!read) return kExitRefused;
+  ApplyTreatments(state.settings);
+  if (!CheckSettings(state)) return kExitRefused;
+  state.settings.hasBreakOption = commandLine.hasBreakOption;
+  state.settings.breakOption = commandLine.breakOption;
   return std::nullopt;
 }
 

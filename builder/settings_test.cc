@@ -60,7 +60,7 @@ class SettingsTest : public BookTest {};
 
 TEST_F(SettingsTest, CommandFileValuesAreEchoedWithTheirLabels) {
   ASSERT_EQ(Build({Rec("H", 1, 1)}, "2", "", ""), kExitDone);
-  std::string expected = "Input (object) file:" + dir_.path() + "BOOK.OBJ\nDestination directory:" + dest_ +
+  std::string expected = "Input (object) file:" + dir_.Dir() + "BOOK.OBJ\nDestination directory:" + dest_ +
                          "\nMain output (table of contents) file:\nBreak modules at heading (1-8): 2 \n"
                          "Unique file identifier (Max 3 characters):\n";
   EXPECT_NE(console_.text.find("\n\n" + expected + " Constructing hypertext cross reference\n"), std::string::npos)
@@ -69,17 +69,17 @@ TEST_F(SettingsTest, CommandFileValuesAreEchoedWithTheirLabels) {
 }
 
 TEST_F(SettingsTest, RefusalsPrintTheirErrorBeepAndEndWithStatusOne) {
-  bookformat::WriteObjectFile(dir_.path() + "BOOK.OBJ", {Rec("H", 1, 1)});
+  bookformat::WriteObjectFile(dir_.Dir() + "BOOK.OBJ", {Rec("H", 1, 1)});
   struct Case {
     std::string object, level, id, message;
   } cases[] = {
-      {dir_.path() + "MISSING.OBJ", "1", "", "Error: " + dir_.path() + "MISSING.OBJ not found!\n"},
-      {dir_.path() + "BOOK.OBJ", "9", "", "Error: invalid break value\n"},
-      {dir_.path() + "BOOK.OBJ", "-1", "", "Error: invalid break value\n"},
-      {dir_.path() + "BOOK.OBJ", "1", "ABCD", "Error: Invalid unique file identifier\n"},
-      {dir_.path() + "BOOK.OBJ", "1", "A B", "Error: Invalid unique file identifier\n"},
-      {dir_.path() + "BOOK.OBJ", "1", "a/b", "Error: Invalid unique file identifier\n"},
-      {dir_.path() + "BOOK.OBJ", "1", "a\\b", "Error: Invalid unique file identifier\n"},
+      {dir_.Dir() + "MISSING.OBJ", "1", "", "Error: " + dir_.Dir() + "MISSING.OBJ not found!\n"},
+      {dir_.Dir() + "BOOK.OBJ", "9", "", "Error: invalid break value\n"},
+      {dir_.Dir() + "BOOK.OBJ", "-1", "", "Error: invalid break value\n"},
+      {dir_.Dir() + "BOOK.OBJ", "1", "ABCD", "Error: Invalid unique file identifier\n"},
+      {dir_.Dir() + "BOOK.OBJ", "1", "A B", "Error: Invalid unique file identifier\n"},
+      {dir_.Dir() + "BOOK.OBJ", "1", "a/b", "Error: Invalid unique file identifier\n"},
+      {dir_.Dir() + "BOOK.OBJ", "1", "a\\b", "Error: Invalid unique file identifier\n"},
   };
   for (const Case& c : cases) {
     console_ = RecordingConsole();
@@ -91,14 +91,14 @@ TEST_F(SettingsTest, RefusalsPrintTheirErrorBeepAndEndWithStatusOne) {
 }
 
 TEST_F(SettingsTest, MissingAndShortCommandFiles) {
-  EXPECT_EQ(RunBuilder({dir_.path() + "nothere.cmd"}, console_), kExitRefused);
-  EXPECT_TRUE(console_.text.ends_with("Error: Command file (" + dir_.path() + "nothere.cmd) not found!\n"));
-  host::TextOutput cmd(dir_.path() + "SHORT.CMD");
+  EXPECT_EQ(RunBuilder({dir_.Dir() + "nothere.cmd"}, console_), kExitRefused);
+  EXPECT_TRUE(console_.text.ends_with("Error: Command file (" + dir_.Dir() + "nothere.cmd) not found!\n"));
+  host::TextOutput cmd(dir_.Dir() + "SHORT.CMD");
   cmd.WriteLine("a.obj");
   cmd.WriteLine("out");
   cmd.Close();
   console_ = RecordingConsole();
-  EXPECT_EQ(RunBuilder({dir_.path() + "SHORT.CMD"}, console_), kExitCritical);
+  EXPECT_EQ(RunBuilder({dir_.Dir() + "SHORT.CMD"}, console_), kExitCritical);
   EXPECT_TRUE(console_.text.ends_with("Input (object) file:a.obj\nDestination directory:out\n"
                                       "ZDKMAKE: Critical Error Handler\nError:  9062 - 0 \n"))
       << console_.text;
@@ -106,17 +106,17 @@ TEST_F(SettingsTest, MissingAndShortCommandFiles) {
 }
 
 TEST_F(SettingsTest, MissingDestinationWarnsThenStopsAtTheModuleFileList) {
-  bookformat::WriteObjectFile(dir_.path() + "BOOK.OBJ", {Rec("H", 1, 1)});
-  dest_ = dir_.path() + "nowhere";
-  EXPECT_EQ(BuildObject(dir_.path() + "BOOK.OBJ"), kExitRefused);
+  bookformat::WriteObjectFile(dir_.Dir() + "BOOK.OBJ", {Rec("H", 1, 1)});
+  dest_ = dir_.Dir() + "nowhere";
+  EXPECT_EQ(BuildObject(dir_.Dir() + "BOOK.OBJ"), kExitRefused);
   EXPECT_TRUE(console_.text.ends_with("Warning: Unable to write " + dest_ + "/ZDT.CFG\n\nError: Unable to write " +
                                       dest_ + "/ZDT.MFL\n"))
       << console_.text;
 }
 
 TEST_F(SettingsTest, PromptsRefuseBadAnswersAndAskAgain) {
-  bookformat::WriteObjectFile(dir_.path() + "BOOK.OBJ", {Rec("H", 1, 1), Rec("B", 2, 2)});
-  console_ = RecordingConsole(false, {"  " + dir_.path() + "BOOK.OBJ", "a,b", dest_, "Out.Toc", "two", "40000", "2"});
+  bookformat::WriteObjectFile(dir_.Dir() + "BOOK.OBJ", {Rec("H", 1, 1), Rec("B", 2, 2)});
+  console_ = RecordingConsole(false, {"  " + dir_.Dir() + "BOOK.OBJ", "a,b", dest_, "Out.Toc", "two", "40000", "2"});
   ASSERT_EQ(RunBuilder({}, console_), kExitDone);
   EXPECT_NE(console_.text.find("\n\nInput (object) file ? \nDestination directory:? \nRedo from start\n"
                                "Destination directory:? \nMain output file:? \nBreak modules at heading (1-8):? \n"
@@ -139,15 +139,15 @@ TEST_F(SettingsTest, PromptModeStopsOnAMissingObjectFile) {
 
 TEST_F(SettingsTest, InputEndingBeforeTheLastAnswerIsInputPastEnd) {
   // Never a wait, and never a book built from answers nobody gave.
-  bookformat::WriteObjectFile(dir_.path() + "BOOK.OBJ", {Rec("H", 1, 1)});
-  const std::string obj = dir_.path() + "BOOK.OBJ";
+  bookformat::WriteObjectFile(dir_.Dir() + "BOOK.OBJ", {Rec("H", 1, 1)});
+  const std::string obj = dir_.Dir() + "BOOK.OBJ";
   for (std::deque<std::string> answers : {std::deque<std::string>{}, {obj}, {obj, dest_}, {obj, dest_, ""}}) {
     console_ = RecordingConsole(false, answers);
     EXPECT_EQ(RunBuilder({}, console_), kExitCritical) << answers.size();
     EXPECT_TRUE(console_.text.ends_with("ZDKMAKE: Critical Error Handler\nError:  9062 - 0 \n")) << console_.text;
   }
   EXPECT_EQ(BookFiles(), std::vector<std::string>{});
-  EXPECT_FALSE(std::filesystem::exists(dir_.path() + "ZDT.CFG"));
+  EXPECT_FALSE(std::filesystem::exists(dir_.Dir() + "ZDT.CFG"));
 }
 
 }  // namespace

@@ -1,7 +1,7 @@
 // libFuzzer harness for the builder: any bytes as an object file, built into
-// a book by the whole run of the builder, on a console that shows nothing
-// and answers nothing.  The break level of the command file is the input
-// size mod 9, so that level 0 (the builder's own choice) is reached too.
+// a book by the whole run of the builder, on a recording console that answers
+// no prompt.  The break level of the command file is the input size mod 9,
+// so that level 0 (the builder's own choice) is reached too.
 //
 // The harness works in a directory of its own: the object file, the command
 // file, the work lists (TEMP points there) and the book all stay in it, and
@@ -23,23 +23,9 @@
 
 #include "bookformat/object_record.h"
 #include "builder/builder.h"
-#include "builder/builder_console.h"
+#include "host/recording_console.h"
 
 namespace {
-
-class SilentConsole : public builder::BuilderConsole {
- public:
-  bool IsTerminal() const override { return false; }
-  bool InputIsTerminal() const override { return false; }
-  void Write(std::string_view) override {}
-  void WriteLine(std::string_view) override {}
-  void Locate(int, int) override {}
-  void Clear() override {}
-  void ShowCursor(bool) override {}
-  void Beep() override {}
-  void Flush() override {}
-  bool ReadLine(std::string&) override { return false; }
-};
 
 const std::string& WorkDirectory() {
   static const std::string dir = [] {
@@ -82,7 +68,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   WriteFile(dir + "FUZZ.CMD", dir + "FUZZ.OBJ\r\n" + book + "\r\n\r\n" +
                                   std::to_string(size % 9) + "\r\n\r\n");
 
-  SilentConsole console;
+  host::RecordingConsole console;
   (void)builder::RunBuilder({dir + "FUZZ.CMD"}, console);
 
   std::filesystem::remove_all(book, ec);

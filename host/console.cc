@@ -12,9 +12,6 @@ namespace host {
 
 namespace {
 
-// DOS colour number -> ANSI colour number (DOS 1 blue is ANSI 4, and so on).
-constexpr int kAnsiOfDos[8] = {0, 4, 2, 6, 1, 5, 3, 7};
-
 void Raw(std::string_view s) { std::fwrite(s.data(), 1, s.size(), stdout); }
 
 }  // namespace
@@ -49,17 +46,6 @@ void ConsoleLocate(int row, int column) {
   Raw("\x1b[" + std::to_string(row) + ";" + std::to_string(column) + "H");
 }
 
-void ConsoleColor(int foreground, int background) {
-  if (!ConsoleIsTerminal()) return;
-  int fg = kAnsiOfDos[foreground & 7], bg = kAnsiOfDos[background & 7];
-  Raw("\x1b[0;" + std::string(foreground & 8 ? "1;9" : "3") + std::to_string(fg) + ";4" +
-      std::to_string(bg) + "m");
-}
-
-void ConsoleResetColor() {
-  if (ConsoleIsTerminal()) Raw("\x1b[0m");
-}
-
 void ConsoleClearScreen() {
   if (ConsoleIsTerminal()) Raw("\x1b[2J\x1b[H");
 }
@@ -80,14 +66,6 @@ void ConsoleWriteBytes(std::string_view bytes) { Raw(bytes); }
 void ConsoleWriteErrorBytes(std::string_view bytes) {
   std::fflush(stdout);
   std::fwrite(bytes.data(), 1, bytes.size(), stderr);
-  std::fflush(stderr);
-}
-
-void ConsoleWriteErrorLine(std::string_view text) {
-  std::fflush(stdout);
-  std::string out = Cp437ToUtf8(text);
-  out += '\n';
-  std::fwrite(out.data(), 1, out.size(), stderr);
   std::fflush(stderr);
 }
 

@@ -2,9 +2,10 @@
 //
 // Text is code page 437; it is written as UTF-8 glyphs, control bytes (CR, LF,
 // BEL, BS, TAB, ESC) passing through unchanged and the other bytes below 0x20
-// shown as their glyphs.  On a terminal the programs may place
-// text with ConsoleLocate and colour it; when standard output is not a
-// terminal those calls write nothing, so the output is plain lines.
+// shown as their glyphs.  On a terminal the programs may place text with
+// ConsoleLocate, clear the screen and hide the cursor; when standard output is
+// not a terminal those calls write nothing, so the output is plain lines.
+// console_port.h offers the same operations as an object a program is handed.
 #pragma once
 
 #include <string>
@@ -17,8 +18,6 @@ void ConsoleWrite(std::string_view cp437Text);
 void ConsoleWriteLine(std::string_view cp437Text = {});
 // Terminal only (no-ops otherwise).  Rows and columns count from 1.
 void ConsoleLocate(int row, int column);
-void ConsoleColor(int foreground, int background);  // DOS colour numbers
-void ConsoleResetColor();
 void ConsoleClearScreen();
 void ConsoleShowCursor(bool visible);
 void ConsoleBeep();  // the terminal bell, also when not a terminal
@@ -28,8 +27,6 @@ void ConsoleFlush();
 void ConsoleWriteBytes(std::string_view bytes);
 // Bytes to standard error as they are, flushed at once.
 void ConsoleWriteErrorBytes(std::string_view bytes);
-// A diagnostic line to standard error, as UTF-8, outside any screen layout.
-void ConsoleWriteErrorLine(std::string_view cp437Text);
 // LINE INPUT from standard input: false at the end of input.  The line is
 // taken as typed (UTF-8 to code page 437 where it can be, else bytes).
 bool ConsoleReadLine(std::string& line);

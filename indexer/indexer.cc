@@ -29,7 +29,7 @@ constexpr int kIndexingBlanks = 20;
 
 // What a run shares.
 struct IndexerState {
-  explicit IndexerState(Console& console) : screen(console) {}
+  explicit IndexerState(host::Console& console) : screen(console) {}
 
   Screen screen;
   IndexerNames names;
@@ -39,8 +39,6 @@ struct IndexerState {
   int moduleNumber = 0;
   int previousGroup = 0;
 };
-
-bool Exists(std::string name) { return common::FileExists(name) == 1; }
 
 void Merge(IndexerState& state) {
   SortAndMerge(*state.buffer, state.names, state.screen);
@@ -98,10 +96,11 @@ void IndexModules(IndexerState& state) {
     if (state.moduleNumber == kLastModuleNumber) throw host::RunError(kOverflowError, state.names.moduleList);
     ++state.moduleNumber;
     std::string name = ModuleFileOfLine(line);
-    if (Exists(name)) {
+    if (common::FileExists(name)) {
       IndexModule(state, name, name);
-    } else if (!name.empty() && Exists(state.bookDirectoryOnHost + name)) {
-      IndexModule(state, state.bookDirectory + name, state.bookDirectoryOnHost + name);
+    } else if (!name.empty()) {
+      std::string inBook = state.bookDirectoryOnHost + name;
+      if (common::FileExists(inBook)) IndexModule(state, state.bookDirectory + name, inBook);
     }
     // A file found nowhere is skipped; its number stays taken.
   }
@@ -135,26 +134,14 @@ bool WorkFileIsIndex(const IndexerNames& names) {
   } catch (const host::RunError&) {
     return false;  // cannot be created: the first merge reports it
   }
-  bool same = Exists(names.indexName) && host::IsSameFile(names.workFile, names.indexName);
+  bool same = common::FileReadable(names.indexName) && host::IsSameFile(names.workFile, names.indexName);
   DeleteNamedFile(names.workFile);
   return same;
 }
 
-int Run(IndexerState& state, const IndexerSettings& settings) {
+// The banner and the three names, after the screen is cleared.
+void ShowBanner(IndexerState& state, long long memory, long size) {
   Screen& screen = state.screen;
-  const long long memory = settings.availableMemory;
-  long size = settings.forcedBufferSize > 0 ? settings.forcedBufferSize : BufferSize(memory);
-  if (size > memory / static_cast<long long>(bookformat::kIndexRecordLength)) {
-    screen.ClearScreen();
-    screen.PrintLine("ZDKINDEX: Error - Insufficient memory ");
-    screen.PrintLine("          Unable to proceed");
-    return 1;
-  }
-  state.buffer.emplace(size);
-
-  screen.ClearScreen();
-  state.names = DeriveNames(ParseCommandTail(settings.commandTail), settings.temp);
-
   screen.PrintLine();
   screen.PrintLine("ZDK Index builder 1.01");
   const bool memoryLow = size == kMinimumBufferSize;
@@ -169,13 +156,48 @@ int Run(IndexerState& state, const IndexerSettings& settings) {
   screen.PrintLine("Indexing: " + state.names.moduleList);
   screen.PrintLine("To: " + state.names.indexName);
   screen.PrintLine("Work file: " + state.names.workName);
+}
+
+// The directory where the module file list is found, as the messages show
+// it and as the host names it.
+void FindBookDirectory(IndexerState& state) {
+  state.bookDirectory = common::FindFileDirectory(state.names.moduleList);
+  state.bookDirectoryOnHost = state.bookDirectory;
+  if (auto resolved = host::ResolveExisting(state.bookDirectory)) {
+    state.bookDirectoryOnHost = *resolved;
+    if (state.bookDirectoryOnHost.back() != '/') state.bookDirectoryOnHost += '/';
+  }
+}
+
+// The index's name as one more line of the book's PACKING.LST, when there is one.
+void AddToPackingList(IndexerState& state) {
+  std::string packingList = state.bookDirectory + bookformat::kPackingList;
+  if (!common::FileReadable(packingList)) return;
+  host::TextOutput packing(packingList, host::TextOutput::Mode::kAppend);
+  packing.WriteLine(common::StripPath(state.names.indexName));
+  packing.Close();
+}
+
+int Run(IndexerState& state, const IndexerSettings& settings) {
+  Screen& screen = state.screen;
+  const long long memory = settings.availableMemory;
+  long size = settings.forcedBufferSize > 0 ? settings.forcedBufferSize : BufferSize(memory);
+  if (size > memory / static_cast<long long>(bookformat::kIndexRecordLength)) {
+    screen.ClearScreen();
+    ShowCannotStart(screen, "Insufficient memory ");
+    return 1;
+  }
+  state.buffer.emplace(size);
+
+  screen.ClearScreen();
+  state.names = DeriveNames(ParseCommandTail(settings.commandTail), settings.temp);
+  ShowBanner(state, memory, size);
 
   if (auto conflict = ConflictingNames(state.names)) {
     screen.Beep();
     ShowCannotStart(screen, *conflict);
     return 1;
   }
-
   DeleteNamedFile(state.names.indexName);
   DeleteNamedFile(state.names.workFile);
   if (WorkFileIsIndex(state.names)) {
@@ -183,25 +205,14 @@ int Run(IndexerState& state, const IndexerSettings& settings) {
     ShowCannotStart(screen, "The work file is the index file");
     return 1;
   }
-  state.bookDirectory = common::FindFileDirectory(state.names.moduleList);
-  state.bookDirectoryOnHost = state.bookDirectory;
-  if (auto resolved = host::ResolveExisting(state.bookDirectory)) {
-    state.bookDirectoryOnHost = *resolved;
-    if (state.bookDirectoryOnHost.back() != '/') state.bookDirectoryOnHost += '/';
-  }
+  FindBookDirectory(state);
 
   IndexModules(state);
 
   // Without a single word there was no merge; an index without records is
   // still the book's index, and PACKING.LST is about to name it.
-  if (!Exists(state.names.indexName)) host::TextOutput(state.names.indexName).Close();
-
-  std::string packingList = state.bookDirectory + bookformat::kPackingList;
-  if (Exists(packingList)) {
-    host::TextOutput packing(packingList, host::TextOutput::Mode::kAppend);
-    packing.WriteLine(common::StripPath(state.names.indexName));
-    packing.Close();
-  }
+  if (!common::FileReadable(state.names.indexName)) host::TextOutput(state.names.indexName).Close();
+  AddToPackingList(state);
 
   screen.EndRow();
   screen.PrintLine("ZDKINDEX: Complete, no errors detected");
@@ -226,7 +237,7 @@ long BufferSize(long long availableMemory) {
   return static_cast<long>(std::clamp<long long>(size, kMinimumBufferSize, kMaximumBufferSize));
 }
 
-int RunIndexer(const IndexerSettings& settings, Console& console) {
+int RunIndexer(const IndexerSettings& settings, host::Console& console) {
   IndexerState state(console);
   int code;
   try {

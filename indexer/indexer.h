@@ -28,6 +28,6 @@ long BufferSize(long long availableMemory);
 
 // The whole run; the result is the exit status: 0 after a complete run, 1
 // when it could not start, 2 after an unexpected error.
-int RunIndexer(const IndexerSettings& settings, Console& console);
+int RunIndexer(const IndexerSettings& settings, host::Console& console);
 
 }  // namespace indexer

@@ -4,32 +4,17 @@
 
 #include <array>
 #include <filesystem>
-#include <fstream>
-#include <random>
-#include <sstream>
+#include <map>
 
 #include "host/basic_text.h"
+#include "host/recording_console.h"
+#include "tests/support/temp_directory.h"
 
 namespace indexer {
 namespace {
 
 namespace fs = std::filesystem;
-
-class FakeConsole : public Console {
- public:
-  explicit FakeConsole(bool terminal) : terminal_(terminal) {}
-  bool IsTerminal() override { return terminal_; }
-  void Write(std::string_view text) override { text_ += text; }
-  void ClearScreen() override { text_ += "<CLS>"; }
-  void Beep() override { text_ += "<BEEP>"; }
-  void WaitForKey() override { text_ += "<KEY>"; }
-  void Flush() override {}
-  const std::string& Text() const { return text_; }
-
- private:
-  bool terminal_;
-  std::string text_;
-};
+using host::RecordingConsole;
 
 // A word-index record as the file holds it; bits are bytes 1 ... 8.
 std::string Record(const std::string& word, int group, std::array<uint8_t, 8> bits) {
@@ -45,28 +30,17 @@ std::array<uint8_t, 8> Low(uint8_t byte8) { return {0, 0, 0, 0, 0, 0, 0, byte8};
 
 class IndexerRun : public ::testing::Test {
  protected:
-  void SetUp() override {
-    std::random_device random;
-    // Lower-case letters and digits only: the command tail is taken in
-    // capitals, and the names resolve case-insensitively.
-    dir_ = fs::temp_directory_path() / ("zdkindex_test_" + std::to_string(random() % 1000000000u));
-    fs::create_directories(dir_);
-  }
-  void TearDown() override { fs::remove_all(dir_); }
+  // The working directory stays where it is: a module is looked for there
+  // before the book directory is tried.  The command tail is taken in
+  // capitals; the directory's name resolves case-insensitively.
+  IndexerRun() : dir_(test_support::TempDirectory::kStay) {}
 
-  std::string Dir() const { return dir_.string() + "/"; }
+  std::string Dir() const { return dir_.Dir(); }
   std::string Shown() const { return host::UCase(Dir()); }  // as the messages show it
 
-  void WriteFile(const std::string& name, const std::string& bytes) {
-    std::ofstream(dir_ / name, std::ios::binary) << bytes;
-  }
-  std::string ReadFile(const std::string& name) {
-    std::ifstream in(dir_ / name, std::ios::binary);
-    std::ostringstream all;
-    all << in.rdbuf();
-    return all.str();
-  }
-  bool Exists(const std::string& name) { return fs::exists(dir_ / name); }
+  void WriteFile(const std::string& name, const std::string& bytes) { dir_.Write(name, bytes); }
+  std::string ReadFile(const std::string& name) { return dir_.Read(name); }
+  bool Exists(const std::string& name) { return dir_.Exists(name); }
 
   // A module file list as the builder writes it: names padded to 72.
   void WriteModuleList(const std::vector<std::string>& names) {
@@ -88,9 +62,9 @@ class IndexerRun : public ::testing::Test {
     settings.temp = Dir();
     settings.availableMemory = 2400000;  // B = 10000
     settings.forcedBufferSize = bufferSize;
-    FakeConsole console(terminal);
+    RecordingConsole console(terminal);
     int status = RunIndexer(settings, console);
-    output_ = console.Text();
+    output_ = console.transcript;
     return status;
   }
   int RunBook(long bufferSize = 0, bool terminal = false) { return Run(Dir() + "book", bufferSize, terminal); }
@@ -104,7 +78,7 @@ class IndexerRun : public ::testing::Test {
   }
   static constexpr const char* kComplete = "ZDKINDEX: Complete, no errors detected\nPress any key to continue\n<KEY>";
 
-  fs::path dir_;
+  test_support::TempDirectory dir_;
   std::string output_;
 };
 
@@ -254,19 +228,19 @@ TEST_F(IndexerRun, RefusesNamesThatWouldDestroyItsInput) {
 TEST_F(IndexerRun, WorkFileInADirectoryWithACapitalisedTwin) {
   // The copy must take the work file from where the merge wrote it, not from
   // the directory its name gives in capitals.
-  fs::create_directories(dir_ / "tmp");
-  fs::create_directories(dir_ / "TMP");
+  fs::create_directories(dir_.Path("tmp"));
+  fs::create_directories(dir_.Path("TMP"));
   WriteBook(1, {{1, "some text\r\n"}});
   IndexerSettings settings;
   settings.commandTail = Dir() + "book";
   settings.temp = Dir() + "tmp";
   settings.availableMemory = 2400000;
-  FakeConsole console(false);
+  RecordingConsole console;
   ASSERT_EQ(RunIndexer(settings, console), 0);
-  EXPECT_EQ(console.Text().find("Warning"), std::string::npos) << console.Text();
+  EXPECT_EQ(console.transcript.find("Warning"), std::string::npos) << console.transcript;
   EXPECT_EQ(ReadFile("BOOK.IDX"), Record("SOME", 0, Low(1)) + Record("TEXT", 0, Low(1)));
-  EXPECT_TRUE(fs::is_empty(dir_ / "tmp"));
-  EXPECT_TRUE(fs::is_empty(dir_ / "TMP"));
+  EXPECT_TRUE(fs::is_empty(dir_.Path("tmp")));
+  EXPECT_TRUE(fs::is_empty(dir_.Path("TMP")));
 }
 
 TEST_F(IndexerRun, MissingModuleListIsAnUnexpectedError) {
@@ -294,20 +268,20 @@ TEST(RunIndexer, StopsWhenMemoryIsShort) {
   IndexerSettings settings;
   settings.commandTail = "BOOK";
   settings.availableMemory = 256 * 30 - 1;
-  FakeConsole console(false);
+  RecordingConsole console;
   EXPECT_EQ(RunIndexer(settings, console), 1);
-  EXPECT_EQ(console.Text(), "<CLS>ZDKINDEX: Error - Insufficient memory \n          Unable to proceed\n");
+  EXPECT_EQ(console.transcript, "<CLS>ZDKINDEX: Error - Insufficient memory \n          Unable to proceed\n");
 }
 
 TEST(RunIndexer, WarnsWhenMemoryIsLow) {
   IndexerSettings settings;
   settings.commandTail = "/NO/SUCH/DIR/BOOK";
   settings.availableMemory = 256 * 30 * 8;
-  FakeConsole console(false);
+  RecordingConsole console;
   EXPECT_EQ(RunIndexer(settings, console), 2);
-  EXPECT_NE(console.Text().find("Available memory:  61440 , buffer size= 256 (Warning: memory low)<BEEP>\n"),
+  EXPECT_NE(console.transcript.find("Available memory:  61440 , buffer size= 256 (Warning: memory low)<BEEP>\n"),
             std::string::npos)
-      << console.Text();
+      << console.transcript;
 }
 
 }  // namespace

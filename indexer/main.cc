@@ -1,6 +1,6 @@
 // zdkindex module-file-list [/I-index] [/W-work]
+#include "host/console_port.h"
 #include "host/environment.h"
-#include "indexer/host_console.h"
 #include "indexer/indexer.h"
 
 int main(int argc, char** argv) {
@@ -11,6 +11,6 @@ int main(int argc, char** argv) {
   }
   settings.temp = host::GetEnvironment("TEMP");
   settings.availableMemory = host::AvailableMemory();
-  indexer::HostConsole console;
+  host::StandardConsole console;
   return indexer::RunIndexer(settings, console);
 }

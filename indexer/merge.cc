@@ -15,16 +15,11 @@ constexpr size_t kRecordLength = bookformat::kIndexRecordLength;
 // The index is read and the work file written this many records at a time.
 constexpr size_t kRecordsPerBlock = 4096;
 
-bool Exists(const std::string& name) {
-  std::string n = name;
-  return common::FileExists(n) == 1;
-}
-
 // The index file as a stream of records, ending in the end-of-input record.
 class IndexReader {
  public:
   explicit IndexReader(const std::string& name) {
-    if (!Exists(name)) return;
+    if (!common::FileReadable(name)) return;
     file_.emplace(name, kRecordLength * kRecordsPerBlock, host::RecordFile::Mode::kRead);
     total_ = file_->ByteLength() / static_cast<long long>(kRecordLength);
   }
@@ -78,13 +73,41 @@ class WorkWriter {
   std::string block_;
 };
 
-std::string MergingText(long long percent) { return "Merging " + host::NumberText(percent) + "% complete.  "; }
+// The "Merging" figure.  On a terminal it is rewritten in place whenever it
+// changes; elsewhere only the last one is shown, when the merge is done.
+class MergeFigure {
+ public:
+  explicit MergeFigure(Screen& screen) : screen_(screen), terminal_(screen.IsTerminal()) {}
+
+  void Show(long long percent) {
+    if (percent == shown_) return;
+    shown_ = percent;
+    if (terminal_) {
+      screen_.ToColumnOne();
+      screen_.Print(Text(percent));
+      screen_.Flush();
+    }
+  }
+
+  void Finish() {
+    if (terminal_ || shown_ < 0) return;
+    screen_.ToColumnOne();
+    screen_.Print(Text(shown_));
+  }
+
+ private:
+  static std::string Text(long long percent) { return "Merging " + host::NumberText(percent) + "% complete.  "; }
+
+  Screen& screen_;
+  const bool terminal_;
+  long long shown_ = -1;  // the figure on the screen
+};
 
 }  // namespace
 
 void DeleteNamedFile(const std::string& name) {
   try {
-    if (Exists(name)) host::RemoveFile(host::Trim(name));
+    if (common::FileReadable(name)) host::RemoveFile(host::Trim(name));
   } catch (const host::RunError&) {
   }
 }
@@ -92,7 +115,7 @@ void DeleteNamedFile(const std::string& name) {
 void SortAndMerge(WordBuffer& buffer, const IndexerNames& names, Screen& screen) {
   const std::vector<WordBuffer::FoldedWord>& words = buffer.SortedWords();
   const long count = buffer.Count();
-  const bool terminal = screen.IsTerminal();
+  MergeFigure figure(screen);
 
   IndexReader index(names.indexName);
   WorkWriter work(names.workFile);
@@ -105,21 +128,12 @@ void SortAndMerge(WordBuffer& buffer, const IndexerNames& names, Screen& screen)
   bool aEnded = false, fEnded = false;
   long p = 0;
   size_t next = 0;
-  long long shown = -1;  // the figure on the screen
   auto takeF = [&] {
     if (next < words.size()) {
       f = words[next].record;
       p += words[next].entries;
       ++next;
-      long long percent = 100LL * p / count;
-      if (percent != shown) {
-        shown = percent;
-        if (terminal) {
-          screen.ToColumnOne();
-          screen.Print(MergingText(percent));
-          screen.Flush();
-        }
-      }
+      figure.Show(100LL * p / count);
     } else {
       f = EndOfInput();
       fEnded = true;
@@ -144,12 +158,7 @@ void SortAndMerge(WordBuffer& buffer, const IndexerNames& names, Screen& screen)
   }
   index.Close();
   work.Close();
-  // Without a terminal the figure is not rewritten in place: only the last
-  // one is shown.
-  if (!terminal && shown >= 0) {
-    screen.ToColumnOne();
-    screen.Print(MergingText(shown));
-  }
+  figure.Finish();
 
   CopyWorkOntoIndex(names, screen);
 }
@@ -160,7 +169,7 @@ void CopyWorkOntoIndex(const IndexerNames& names, Screen& screen) {
   // directory can be another directory (/tmp/w beside /tmp/W).
   const std::string& workFile = names.workFile;
   const std::string& indexFile = names.indexName;
-  if (!Exists(workFile)) {
+  if (!common::FileReadable(workFile)) {
     screen.PrintLine();
     screen.PrintLine(host::UCase(workFile));
     screen.Print("^   Warning: file not found");

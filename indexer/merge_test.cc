@@ -5,10 +5,13 @@
 #include <filesystem>
 #include <random>
 #include <regex>
+#include <utility>
 
 #include "bookformat/index_record.h"
 #include "host/basic_text.h"
 #include "host/files.h"
+#include "host/recording_console.h"
+#include "tests/support/temp_directory.h"
 
 namespace indexer {
 namespace {
@@ -16,19 +19,10 @@ namespace {
 namespace fs = std::filesystem;
 using bookformat::IndexRecord;
 
-class RecordingConsole : public Console {
- public:
-  bool IsTerminal() override { return true; }
-  void Write(std::string_view text) override { text_ += text; }
-  void ClearScreen() override {}
-  void Beep() override { text_ += "<BEEP>"; }
-  void WaitForKey() override {}
-  void Flush() override {}
-  std::string Take() { return std::exchange(text_, {}); }
+using host::RecordingConsole;
 
- private:
-  std::string text_;
-};
+// What the console showed since the last look.
+std::string Take(RecordingConsole& console) { return std::exchange(console.transcript, {}); }
 
 // The sort and merge as the DOS program did it: every entry in the buffer, a
 // Shell sort on the word, then the merge of the index with the buffer, folding
@@ -109,15 +103,12 @@ std::vector<long long> ShownFigures(const std::string& text) {
 class MergeTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    dir_ = fs::temp_directory_path() / ("zdkindex_merge_" + std::to_string(std::random_device()() % 1000000000u));
-    fs::create_directories(dir_);
-    names_.indexName = (dir_ / "BOOK.IDX").string();
-    names_.workName = (dir_ / "WORK").string();
+    names_.indexName = dir_.Path("BOOK.IDX");
+    names_.workName = dir_.Path("WORK");
     names_.workFile = names_.workName + ".$W$";
   }
-  void TearDown() override { fs::remove_all(dir_); }
 
-  fs::path dir_;
+  test_support::TempDirectory dir_;
   IndexerNames names_;
 };
 
@@ -130,7 +121,7 @@ TEST_F(MergeTest, GivesTheIndexOfTheShellSortOfEveryEntry) {
       "ABCDEFGHIJKLMNOPQRSTUV", "ABCDEFGHIJKLMNOPQRSTXY", "ABCDEFGHIJKLMNOPQRS", "AB!"};
   const int groups[] = {0, 1, 2, 255, 511};
   std::mt19937 random(1995);
-  RecordingConsole console;
+  RecordingConsole console(true);
   Screen screen(console);
   for (int trial = 0; trial < 12; ++trial) {
     LiteralIndex literal;
@@ -162,7 +153,7 @@ TEST_F(MergeTest, GivesTheIndexOfTheShellSortOfEveryEntry) {
       std::string expected;
       for (const IndexRecord& r : literal.records) expected += bookformat::EncodeIndexRecord(r);
       ASSERT_EQ(host::ReadFileBytes(names_.indexName), expected);
-      std::string shown = console.Take();
+      std::string shown = Take(console);
       EXPECT_EQ(ShownFigures(shown), Distinct(literal.figures)) << shown;
       EXPECT_TRUE(shown.ends_with("Word Count " + host::NumberText(static_cast<long long>(literal.records.size()), false)))
           << shown;
@@ -174,10 +165,10 @@ TEST_F(MergeTest, GivesTheIndexOfTheShellSortOfEveryEntry) {
 TEST_F(MergeTest, WarnsWhenTheWorkFileIsMissingAndKeepsTheIndex) {
   bookformat::WriteIndexFile(names_.indexName, {IndexRecord{"OLD", 0, bookformat::SlotBitmap(1)}});
   const std::string before = host::ReadFileBytes(names_.indexName);
-  RecordingConsole console;
+  RecordingConsole console(true);
   Screen screen(console);
   CopyWorkOntoIndex(names_, screen);
-  EXPECT_EQ(console.Take(), "\n" + host::UCase(names_.workFile) + "\n^   Warning: file not found<BEEP>");
+  EXPECT_EQ(Take(console), "\n" + host::UCase(names_.workFile) + "\n^   Warning: file not found<BEEP>");
   EXPECT_EQ(host::ReadFileBytes(names_.indexName), before);
 }
 

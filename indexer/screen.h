@@ -1,4 +1,4 @@
-// What zdkindex shows, and the console it shows it on.
+// What zdkindex shows: its PRINT and LOCATE, over host/console_port.h.
 //
 // The program writes lines as a DOS program does: text is placed at column 1
 // of the current row, a new line moves to the next row, and the merge rewrites
@@ -7,27 +7,15 @@
 // the row becomes a new line, and the merge shows only its final figure.
 #pragma once
 
-#include <string>
 #include <string_view>
+
+#include "host/console_port.h"
 
 namespace indexer {
 
-// The console behind the screen: the real one (host_console.h) or a fake
-// that records what was written.
-class Console {
- public:
-  virtual ~Console() = default;
-  virtual bool IsTerminal() = 0;
-  virtual void Write(std::string_view cp437Text) = 0;
-  virtual void ClearScreen() = 0;
-  virtual void Beep() = 0;
-  virtual void WaitForKey() = 0;
-  virtual void Flush() = 0;
-};
-
 class Screen {
  public:
-  explicit Screen(Console& console) : console_(console) {}
+  explicit Screen(host::Console& console) : console_(console) {}
 
   bool IsTerminal() { return console_.IsTerminal(); }
   // PRINT text; (no new line).
@@ -45,7 +33,7 @@ class Screen {
   void Flush() { console_.Flush(); }
 
  private:
-  Console& console_;
+  host::Console& console_;
   int column_ = 1;
 };
 

@@ -3,9 +3,10 @@
 #include <vector>
 
 #include "builder/builder.h"
+#include "host/console_port.h"
 
 int main(int argc, char** argv) {
   std::vector<std::string> arguments(argv + 1, argv + argc);
-  builder::HostConsole console;
+  host::StandardConsole console;
   return builder::RunBuilder(arguments, console);
 }
