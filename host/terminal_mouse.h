@@ -1,7 +1,7 @@
 // The emulated mouse driver and keyboard shift flags, fed by terminal reports.
 //
 // The programs ask the mouse driver for the buttons held now, the pointer
-// position and the presses since the last query (common/mouse_keyboard.h).
+// position and the presses since the last query (mouse_driver.h).
 // A terminal instead reports events: press, release, motion while a button
 // is held.  This driver keeps the state those events imply:
 //   - buttons held, pointer cell (given as pixels of the 640 x 200 text
@@ -25,8 +25,8 @@
 // 20 times a second instead of spinning the processor.
 #pragma once
 
-#include "common/mouse_keyboard.h"
 #include "host/key_decoder.h"
+#include "host/mouse_driver.h"
 
 namespace host {
 
@@ -41,7 +41,7 @@ class MousePump {
   virtual void PumpMouse(int waitMs) = 0;
 };
 
-class TerminalMouse : public common::MouseDriver {
+class TerminalMouse : public MouseDriver {
  public:
   explicit TerminalMouse(MousePump& pump) : pump_(pump) {}
 
@@ -64,7 +64,7 @@ class TerminalMouse : public common::MouseDriver {
   int ButtonsHeld() const { return buttons_; }
   bool PointerShown() const { return shown_ >= 0; }
 
-  // common::MouseDriver
+  // MouseDriver
   int Reset() override;
   void ShowPointer() override { ++shown_; }
   void HidePointer() override { --shown_; }
