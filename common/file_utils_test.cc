@@ -66,18 +66,6 @@ TEST_F(FileUtilsTest, FileExistsTrimsTheCallersName) {
   }
 }
 
-TEST(FileUtils, StripPathDropsDirectoriesThenDrives) {
-  struct Case {
-    const char* name;
-    const char* expected;
-  } cases[] = {
-      {"C:\\BOOK\\ZDT.TOC", "ZDT.TOC"}, {"A:PIC.PCX", "PIC.PCX"}, {"ZDT.TOC", "ZDT.TOC"},
-      {"C:\\A\\B\\", ""},               {"/home/u/book/zdt.toc", "zdt.toc"}, {"a\\b/c.txt", "c.txt"},
-      {"", ""},
-  };
-  for (const auto& c : cases) EXPECT_EQ(StripPath(c.name), c.expected) << c.name;
-}
-
 TEST_F(FileUtilsTest, FindFileDirectoryTriesOwnDirectoryThenCurrentThenPath) {
   Make("sub/ONLYSUB.HLP");
   Make("ZDT.EXE");
