@@ -62,12 +62,12 @@ class TerminalMouse : public MouseDriver {
     for (bool& unseen : unseenPress_) unseen = false;
   }
   int ButtonsHeld() const { return buttons_; }
-  bool PointerShown() const { return shown_ >= 0; }
 
   // MouseDriver
   int Reset() override;
-  void ShowPointer() override { ++shown_; }
-  void HidePointer() override { --shown_; }
+  // The terminal draws its own pointer.
+  void ShowPointer() override {}
+  void HidePointer() override {}
   void GetState(int& buttons, int& x, int& y) override;
   int PressCount(int button) override;
   int ShiftFlags() override { return shiftFlags_; }
@@ -80,7 +80,6 @@ class TerminalMouse : public MouseDriver {
   int presses_[3] = {0, 0, 0};
   bool unseenPress_[3] = {false, false, false};
   int shiftFlags_ = 0;
-  int shown_ = -1;       // the driver's pointer counter: shown from 0 up
   int idleQueries_ = 0;  // GetState calls with a button held and no new input
 };
 
