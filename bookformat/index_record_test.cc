@@ -1,18 +1,13 @@
 #include "bookformat/index_record.h"
 
-#include <unistd.h>
-
 #include <algorithm>
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
 
 #include <gtest/gtest.h>
 
+#include "tests/support/temp_directory.h"
+
 namespace bookformat {
 namespace {
-
-namespace fs = std::filesystem;
 
 ModuleBitmap Bytes(std::initializer_list<int> b) {
   ModuleBitmap m{};
@@ -95,21 +90,11 @@ TEST(IndexRecord, KeysSortAsUnsignedBytes) {
   EXPECT_EQ(RecordKey(EndOfInputRecord()), std::string(20, '\xFE') + "32767");
 }
 
-class IndexFileTest : public testing::Test {
- protected:
-  void SetUp() override {
-    char tmpl[] = "/tmp/zdk-index-XXXXXX";
-    ASSERT_NE(mkdtemp(tmpl), nullptr);
-    dir_ = tmpl;
-  }
-  void TearDown() override { fs::remove_all(dir_); }
-  fs::path dir_;
-};
-
-TEST_F(IndexFileTest, EveryPrefixOfAnIndexReads) {
+TEST(IndexFile, EveryPrefixOfAnIndexReads) {
   // The same word in modules 3 and 70: two records, groups 0 and 1.
   IndexRecord a{"WORD", 0, SlotBitmap(3)}, b{"WORD", 1, SlotBitmap(70 - 64)};
-  std::string file = (dir_ / "ZDT.IDX").string();
+  test_support::TempDirectory dir(test_support::TempDirectory::kStay);
+  std::string file = dir.Path("ZDT.IDX");
   WriteIndexFile(file, {a, b});
   auto both = ReadIndexFile(file);
   ASSERT_EQ(both.size(), 2u);
@@ -117,7 +102,7 @@ TEST_F(IndexFileTest, EveryPrefixOfAnIndexReads) {
   EXPECT_EQ(both[1].moduleBits[7], 0x20);
   std::string whole = EncodeIndexRecord(a) + EncodeIndexRecord(b);
   for (size_t length = 0; length <= whole.size(); ++length) {
-    std::ofstream(file, std::ios::binary | std::ios::trunc) << whole.substr(0, length);
+    dir.Write("ZDT.IDX", whole.substr(0, length));
     auto got = ReadIndexFile(file);
     size_t complete = length / 30, partial = length % 30;
     ASSERT_EQ(static_cast<long long>(got.size()), IndexRecordCount(static_cast<long long>(length)));

@@ -1,14 +1,11 @@
 #include "bookformat/object_record.h"
 
-#include "host/basic_text.h"
-
-#include <unistd.h>
-
-#include <cstdlib>
 #include <filesystem>
-#include <fstream>
 
 #include <gtest/gtest.h>
+
+#include "host/basic_text.h"
+#include "tests/support/temp_directory.h"
 
 namespace bookformat {
 namespace {
@@ -63,22 +60,16 @@ TEST(ObjectRecord, CountIsTheLengthOver124RoundedHalfToEven) {
 
 class ObjectFileTest : public testing::Test {
  protected:
-  void SetUp() override {
-    char tmpl[] = "/tmp/zdk-object-XXXXXX";
-    ASSERT_NE(mkdtemp(tmpl), nullptr);
-    dir_ = tmpl;
-  }
-  void TearDown() override { fs::remove_all(dir_); }
-  fs::path dir_;
+  test_support::TempDirectory dir_{test_support::TempDirectory::kStay};
 };
 
 TEST_F(ObjectFileTest, WrittenFilesReadBackRecordForRecord) {
   std::vector<ObjectRecord> records;
   for (int n = 1; n <= 5; ++n) records.push_back(Sample(n));
-  std::string file = (dir_ / "BOOK.OBJ").string();
+  std::string file = dir_.Path("BOOK.OBJ");
   WriteObjectFile(file, records);
   EXPECT_EQ(fs::file_size(file), 5u * 124);
-  auto back = ReadObjectFile((dir_ / "book.obj").string());
+  auto back = ReadObjectFile(dir_.Path("book.obj"));
   ASSERT_EQ(back.size(), 5u);
   for (size_t i = 0; i < 5; ++i) {
     EXPECT_EQ(back[i].text, PadText(records[i].text));
@@ -93,9 +84,9 @@ TEST_F(ObjectFileTest, EveryPrefixOfAnObjectFileReads) {
   std::vector<ObjectRecord> records = {Sample(1), Sample(2), Sample(3)};
   std::string whole;
   for (const auto& r : records) whole += EncodeObjectRecord(r);
-  std::string file = (dir_ / "CUT.OBJ").string();
+  std::string file = dir_.Path("CUT.OBJ");
   for (size_t length = 0; length <= whole.size(); ++length) {
-    std::ofstream(file, std::ios::binary | std::ios::trunc) << whole.substr(0, length);
+    dir_.Write("CUT.OBJ", whole.substr(0, length));
     auto got = ReadObjectFile(file);
     size_t complete = length / 124, partial = length % 124;
     ASSERT_EQ(got.size(), complete + (partial > 62 || (partial == 62 && complete % 2 == 1) ? 1 : 0)) << length;

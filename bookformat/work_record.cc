@@ -1,8 +1,8 @@
 #include "bookformat/work_record.h"
 
 #include "bookformat/object_record.h"
-#include "common/file_utils.h"
 #include "host/basic_text.h"
+#include "host/path_text.h"
 
 namespace bookformat {
 
@@ -41,7 +41,7 @@ std::string IncludeName(std::string_view objectText) {
   return value.substr(0, value.find(' '));
 }
 
-std::string IncludeFileName(std::string_view objectText) { return common::StripPath(IncludeName(objectText)); }
+std::string IncludeFileName(std::string_view objectText) { return host::StripPath(IncludeName(objectText)); }
 
 std::string WorkRecordTargetFile(const WorkRecord& r) {
   if (r.kind == kIncludeKind) {

@@ -5,24 +5,15 @@
 #include "host/basic_text.h"
 #include "host/environment.h"
 #include "host/files.h"
+#include "host/path_text.h"
 
 namespace common {
 
 using host::InStr;
+using host::IsPathSeparator;
+using host::LastPathSeparator;
 using host::Mid;
 using host::Trim;
-
-namespace {
-
-bool IsSeparator(char c) { return c == '\\' || c == '/'; }
-
-long LastSeparator(const std::string& s) {
-  for (long i = static_cast<long>(s.size()); i >= 1; --i)
-    if (IsSeparator(s[static_cast<size_t>(i - 1)])) return i;
-  return 0;
-}
-
-}  // namespace
 
 std::string CurrentDrive() { return ""; }
 
@@ -47,7 +38,7 @@ void DeleteFile(const std::string& name) {
   try {
     // A plain name deletes the one file the resolver picks, not every file
     // that differs from it only in case.
-    std::string last = Mid(trimmed, LastSeparator(trimmed) + 1);
+    std::string last = Mid(trimmed, LastPathSeparator(trimmed) + 1);
     if (last.find_first_of("*?") == std::string::npos) {
       host::RemoveFile(trimmed);
       return;
@@ -62,16 +53,10 @@ void DeleteFile(const std::string& name) {
   }
 }
 
-std::string StripPath(const std::string& name) {
-  std::string s = name;
-  long at;
-  while ((at = LastSeparator(s)) > 0) s = Mid(s, at + 1);
-  while ((at = InStr(s, ":")) > 0) s = Mid(s, at + 1);
-  return s;
-}
+std::string StripPath(const std::string& name) { return host::StripPath(name); }
 
 std::string FindFileDirectory(const std::string& name) {
-  long split = LastSeparator(name);
+  long split = LastPathSeparator(name);
   std::string dirPart = host::Left(name, split);
   std::string filePart = Mid(name, split + 1);
 
@@ -85,7 +70,7 @@ std::string FindFileDirectory(const std::string& name) {
   std::string element;
   auto tryElement = [&](std::string e) -> std::string {
     e = host::RTrim(e);
-    if (e.empty() || !IsSeparator(e.back())) e += '/';
+    if (e.empty() || !IsPathSeparator(e.back())) e += '/';
     return FileReadable(e + filePart) ? e : std::string();
   };
   for (size_t i = 0; i <= path.size(); ++i) {
@@ -107,7 +92,7 @@ std::string FindFileDirectory(const std::string& name) {
 std::string RelativeToDirectory(const std::string& path, const std::string& directory) {
   std::string p = host::UCase(Trim(path));
   std::string d = host::UCase(Trim(directory));
-  if (d.empty() || !IsSeparator(d.back())) d += '\\';
+  if (d.empty() || !IsPathSeparator(d.back())) d += '\\';
   // Either separator matches either, so C:\BOOK\ finds C:/BOOK/PICS.
   auto normal = [](std::string s) {
     for (char& c : s)

@@ -1,12 +1,12 @@
 #include "common/file_utils.h"
 
-#include <unistd.h>
-
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 
 #include <gtest/gtest.h>
+
+#include "tests/support/scoped_env.h"
+#include "tests/support/temp_directory.h"
 
 namespace common {
 namespace {
@@ -16,28 +16,10 @@ namespace fs = std::filesystem;
 // A fresh working directory and a PATH of the test's choosing.
 class FileUtilsTest : public testing::Test {
  protected:
-  void SetUp() override {
-    saved_ = fs::current_path();
-    const char* path = std::getenv("PATH");
-    savedPath_ = path ? path : "";
-    char tmpl[] = "/tmp/zdk-utils-XXXXXX";
-    ASSERT_NE(mkdtemp(tmpl), nullptr);
-    dir_ = tmpl;
-    fs::current_path(dir_);
-  }
-  void TearDown() override {
-    setenv("PATH", savedPath_.c_str(), 1);
-    fs::current_path(saved_);
-    fs::remove_all(dir_);
-  }
-  static void Make(const std::string& path) {
-    fs::path p(path);
-    if (p.has_parent_path()) fs::create_directories(p.parent_path());
-    std::ofstream(path) << "x";
-  }
-  std::string Here() const { return dir_.string() + "/"; }
-  fs::path saved_, dir_;
-  std::string savedPath_;
+  void Make(const std::string& name) const { dir_.Write(name, "x"); }
+  std::string Here() const { return dir_.Dir(); }
+  test_support::TempDirectory dir_;
+  test_support::ScopedEnv path_{"PATH", std::getenv("PATH")};  // as it was after each test
 };
 
 TEST_F(FileUtilsTest, TheHostHasNoDrivesAndTheDirectoryEndsInASlash) {
@@ -64,18 +46,6 @@ TEST_F(FileUtilsTest, FileExistsTrimsTheCallersName) {
     EXPECT_EQ(FileExists(name), c.result) << c.name;
     EXPECT_EQ(name, c.trimmed) << c.name;
   }
-}
-
-TEST(FileUtils, StripPathDropsDirectoriesThenDrives) {
-  struct Case {
-    const char* name;
-    const char* expected;
-  } cases[] = {
-      {"C:\\BOOK\\ZDT.TOC", "ZDT.TOC"}, {"A:PIC.PCX", "PIC.PCX"}, {"ZDT.TOC", "ZDT.TOC"},
-      {"C:\\A\\B\\", ""},               {"/home/u/book/zdt.toc", "zdt.toc"}, {"a\\b/c.txt", "c.txt"},
-      {"", ""},
-  };
-  for (const auto& c : cases) EXPECT_EQ(StripPath(c.name), c.expected) << c.name;
 }
 
 TEST_F(FileUtilsTest, FindFileDirectoryTriesOwnDirectoryThenCurrentThenPath) {

@@ -51,7 +51,7 @@ TEST(MouseKeyboard, ResetShowsThePointerOnlyWithADriver) {
   none.installed = false;
   EXPECT_EQ(MouseReset(none), 0);
   EXPECT_EQ(none.log, (std::vector<std::string>{"reset"}));
-  NoMouseDriver absent;
+  host::NoMouseDriver absent;
   EXPECT_EQ(MouseReset(absent), 0);
   EXPECT_EQ(MouseButtons(absent, 1), 0);
   EXPECT_EQ(ShiftKeyDown(absent), 0);

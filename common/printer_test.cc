@@ -2,18 +2,15 @@
 
 #include <unistd.h>
 
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
 #include <memory>
 #include <vector>
 
 #include <gtest/gtest.h>
 
+#include "tests/support/temp_directory.h"
+
 namespace common {
 namespace {
-
-namespace fs = std::filesystem;
 
 const std::string kEsc = "\x1B";
 const std::string kCrLf = "\r\n";
@@ -30,24 +27,17 @@ const std::string kPrologue =
 // A printer that is a file: what each call sent is what the file holds.
 class PrinterTest : public testing::Test {
  protected:
-  void SetUp() override {
-    char tmpl[] = "/tmp/zdk-print-XXXXXX";
-    ASSERT_NE(mkdtemp(tmpl), nullptr);
-    dir_ = tmpl;
-  }
-  void TearDown() override { fs::remove_all(dir_); }
   // The bytes a call sends on a fresh device of width 132.
   template <typename F>
   std::string Sent(F call, int expectedResult = 0) {
-    std::string file = (dir_ / ("job" + std::to_string(jobs_++))).string();
-    host::PrinterDevice printer(file);
+    std::string file = "job" + std::to_string(jobs_++);
+    host::PrinterDevice printer(dir_.Path(file));
     printer.SetWidth(132);
     EXPECT_EQ(call(printer), expectedResult);
     EXPECT_TRUE(printer.EndJob());
-    std::ifstream in(file, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
+    return dir_.Read(file);
   }
-  fs::path dir_;
+  test_support::TempDirectory dir_{test_support::TempDirectory::kStay};
   int jobs_ = 0;
 };
 
@@ -132,7 +122,7 @@ TEST_F(PrinterTest, APrinterThatCannotBeOpenedGivesOneWheneverBytesAreSent) {
     int start, line, endPage;
   } cases[] = {{1, 0, 1, 1}, {2, 1, 1, 1}, {3, 1, 1, 1}, {4, 1, 1, 1}, {5, 1, 1, 1}, {8, 0, 1, 0}};
   for (const auto& c : cases) {
-    host::PrinterDevice printer((dir_ / "nodir" / "LPT1").string());
+    host::PrinterDevice printer(dir_.Path("nodir/LPT1"));
     EXPECT_EQ(PrinterStart(printer, c.type), c.start) << c.type;
     EXPECT_EQ(PrinterLine(printer, "text", c.type, false), c.line) << c.type;
     EXPECT_EQ(PrinterEndPage(printer, c.type), c.endPage) << c.type;

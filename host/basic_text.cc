@@ -39,13 +39,6 @@ std::string UCase(std::string_view s) {
   return out;
 }
 
-std::string LCase(std::string_view s) {
-  std::string out(s);
-  for (char& c : out)
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  return out;
-}
-
 std::string LTrim(std::string_view s) {
   size_t i = 0;
   while (i < s.size() && s[i] == ' ') ++i;

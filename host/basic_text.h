@@ -23,7 +23,6 @@ inline long InStr(std::string_view s, std::string_view pattern) { return InStr(1
 
 // Only a-z change; bytes above 127 stay as they are.
 std::string UCase(std::string_view s);
-std::string LCase(std::string_view s);
 
 // Blanks (0x20) only; tabs and other bytes stay.
 std::string LTrim(std::string_view s);

@@ -3,8 +3,7 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 
-#include <filesystem>
-#include <fstream>
+#include "tests/support/temp_directory.h"
 
 namespace host {
 namespace {
@@ -30,20 +29,15 @@ TEST(ChildProcess, LetsTheKeyboardInterruptReachOnlyTheChild) {
 TEST(ChildProcess, QuotesSoThatNoCharacterChangesTheCommand) {
   EXPECT_EQ(ShellQuote("plain"), "'plain'");
   EXPECT_EQ(ShellQuote("it's"), "'it'\\''s'");
-  const std::string dir = std::filesystem::temp_directory_path() / "zdt-child-XXXXXX";
-  std::string pattern = dir;
-  ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-  const std::string marker = pattern + "/marker";
+  test_support::TempDirectory dir(test_support::TempDirectory::kStay);
+  const std::string marker = dir.Path("marker");
   // Every special character of the shell, and a name that is a command.
   const std::string nasty =
       "$(touch " + marker + ") `touch " + marker + "`; touch " + marker + " | & > < * ? ' \" \\ \n";
   EXPECT_EQ(
-      RunShellCommand("printf %s " + ShellQuote(nasty) + " > " + ShellQuote(pattern + "/out")), 0);
-  std::ifstream in(pattern + "/out", std::ios::binary);
-  std::string out((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  EXPECT_EQ(out, nasty);
-  EXPECT_FALSE(std::filesystem::exists(marker));
-  std::filesystem::remove_all(pattern);
+      RunShellCommand("printf %s " + ShellQuote(nasty) + " > " + ShellQuote(dir.Path("out"))), 0);
+  EXPECT_EQ(dir.Read("out"), nasty);
+  EXPECT_FALSE(dir.Exists("marker"));
 }
 
 }  // namespace

@@ -1,28 +1,28 @@
 #include "host/dos_names.h"
 
-#include <sys/stat.h>
 #include <unistd.h>
 
-#include <cstdlib>
 #include <filesystem>
-#include <fstream>
 
 #include <gtest/gtest.h>
 
-#include "host/test_working_directory.h"
-
 #include "host/files.h"
 #include "host/run_error.h"
+#include "tests/support/temp_directory.h"
 
 namespace host {
 namespace {
 
 namespace fs = std::filesystem;
 
-class ResolverTest : public test_support::WorkingDirectoryTest {};
+// A fresh working directory, so that relative names resolve in it alone.
+class ResolverTest : public testing::Test {
+ protected:
+  test_support::TempDirectory dir_;
+};
 
 TEST_F(ResolverTest, FindsEachComponentIgnoringCaseAndReadsBackslashes) {
-  Make("out/book.toc");
+  dir_.Write("out/book.toc", "x");
   struct Case {
     const char* name;
     const char* expected;  // "" = nothing
@@ -37,33 +37,33 @@ TEST_F(ResolverTest, FindsEachComponentIgnoringCaseAndReadsBackslashes) {
     auto got = ResolveExisting(c.name);
     EXPECT_EQ(got.value_or(""), c.expected) << c.name;
   }
-  EXPECT_EQ(ResolveExisting(dir_.string() + "/OUT/BOOK.TOC").value_or(""), dir_.string() + "/out/book.toc");
+  EXPECT_EQ(ResolveExisting(dir_.Path("OUT/BOOK.TOC")).value_or(""), dir_.Path("out/book.toc"));
 }
 
 TEST_F(ResolverTest, PrefersTheExactNameThenTheFirstInByteOrder) {
-  Make("zdt.cfg", "lower");
-  Make("ZDT.CFG", "upper");
-  Make("Zdt.cfg", "mixed");
+  dir_.Write("zdt.cfg", "lower");
+  dir_.Write("ZDT.CFG", "upper");
+  dir_.Write("Zdt.cfg", "mixed");
   EXPECT_EQ(*ResolveExisting("zdt.cfg"), "zdt.cfg");
   EXPECT_EQ(*ResolveExisting("Zdt.cfg"), "Zdt.cfg");
   EXPECT_EQ(*ResolveExisting("zDT.CFG"), "ZDT.CFG");  // "ZDT.CFG" < "Zdt.cfg" < "zdt.cfg"
 }
 
 TEST_F(ResolverTest, OnTheWayToADeeperNameOnlyDirectoriesMatch) {
-  Make("BOOK", "a file");
-  Make("book/zdt.toc");
+  dir_.Write("BOOK", "a file");
+  dir_.Write("book/zdt.toc", "x");
   EXPECT_EQ(*ResolveExisting("Book/ZDT.TOC"), "book/zdt.toc");
   EXPECT_EQ(*ResolveExisting("Book"), "BOOK");
 }
 
 TEST_F(ResolverTest, ACreatedFileReplacesItsOtherCaseTwin) {
-  Make("sub/readme.txt", "old contents");
+  dir_.Write("sub/readme.txt", "old contents");
   {
     TextOutput out("SUB\\README.TXT");
     out.WriteLine("new");
     out.Close();
   }
-  EXPECT_EQ(Contents("sub/readme.txt"), "new\r\n");
+  EXPECT_EQ(dir_.Read("sub/readme.txt"), "new\r\n");
   EXPECT_FALSE(fs::exists("sub/README.TXT"));
   EXPECT_EQ(std::distance(fs::directory_iterator("sub"), fs::directory_iterator{}), 1);
   // Without a twin the name is taken as written.
@@ -96,7 +96,7 @@ namespace {
 // creates, removes or renames, and what another process changes later, must
 // still be seen.
 TEST_F(ResolverTest, KeepsUpWithChangesToADirectoryItHasListed) {
-  Make("book/ZDT.TOC");
+  dir_.Write("book/ZDT.TOC", "x");
   EXPECT_FALSE(ResolveExisting("book/zdt.kyw"));  // lists book/
   { TextOutput out("book/ZDT.KYW"); out.Close(); }
   EXPECT_EQ(ResolveExisting("book/zdt.kyw"), "book/ZDT.KYW");
@@ -107,7 +107,7 @@ TEST_F(ResolverTest, KeepsUpWithChangesToADirectoryItHasListed) {
   EXPECT_FALSE(ResolveExisting("book/zdt.mfl"));
 
   usleep(30000);  // another process, later
-  Make("book/zdt00001.zdx");
+  dir_.Write("book/zdt00001.zdx", "x");
   EXPECT_EQ(ResolveForCreate("book/ZDT00001.ZDX"), "book/zdt00001.zdx");
   fs::remove("book/zdt00001.zdx");
   usleep(30000);

@@ -1,9 +1,10 @@
 #include "host/environment.h"
 
-#include <cstdlib>
 #include <filesystem>
 
 #include <gtest/gtest.h>
+
+#include "tests/support/scoped_env.h"
 
 namespace host {
 namespace {
@@ -17,11 +18,10 @@ TEST(Environment, DirectoriesEndInASlash) {
 }
 
 TEST(Environment, UnsetVariablesAreEmptyAndBackslashesStay) {
-  unsetenv("ZDK_TEST_UNSET");
+  test_support::ScopedEnv unset("ZDK_TEST_UNSET", nullptr);
   EXPECT_EQ(GetEnvironment("ZDK_TEST_UNSET"), "");
-  setenv("ZDK_TEST_SET", "C:\\TEMP", 1);
+  test_support::ScopedEnv set("ZDK_TEST_SET", "C:\\TEMP");
   EXPECT_EQ(GetEnvironment("ZDK_TEST_SET"), "C:\\TEMP");
-  unsetenv("ZDK_TEST_SET");
   EXPECT_GT(AvailableMemory(), 0);
 }
 

@@ -1,24 +1,20 @@
 #include "host/files.h"
 
 #include <sys/stat.h>
-#include <unistd.h>
 
-#include <cstdlib>
 #include <filesystem>
-#include <fstream>
 
 #include <gtest/gtest.h>
 
-#include "host/test_working_directory.h"
-
 #include "host/run_error.h"
+#include "tests/support/temp_directory.h"
 
 namespace host {
 namespace {
 
 namespace fs = std::filesystem;
 
-class FilesTest : public test_support::WorkingDirectoryTest {
+class FilesTest : public testing::Test {
  protected:
   static std::vector<std::string> Lines(const std::string& name) {
     TextInput in(name);
@@ -35,6 +31,7 @@ class FilesTest : public test_support::WorkingDirectoryTest {
     }
     return 0;
   }
+  test_support::TempDirectory dir_;  // the working directory too
 };
 
 using Strings = std::vector<std::string>;
@@ -55,14 +52,14 @@ TEST_F(FilesTest, LinesEndAtCrLfLfOrLoneCrAndAt0x1A) {
       {"\xB3\x11x\x10\r\n", {"\xB3\x11x\x10"}},
   };
   for (const auto& c : cases) {
-    Make("t.txt", c.bytes);
+    dir_.Write("t.txt", c.bytes);
     EXPECT_EQ(Lines("T.TXT"), c.lines) << testing::PrintToString(c.bytes);
   }
 }
 
 TEST_F(FilesTest, ACrLfSplitAcrossTheReadBufferIsOneLineEnd) {
   std::string big(65535, 'x');
-  Make("big.txt", big + "\r\nnext\r\n");
+  dir_.Write("big.txt", big + "\r\nnext\r\n");
   EXPECT_EQ(Lines("big.txt"), (Strings{big, "next"}));
   TextInput in("big.txt");
   EXPECT_EQ(in.LineInput(), big);
@@ -85,17 +82,17 @@ TEST_F(FilesTest, TextOutputWritesCrLfAndAppends) {
     out.WriteLine();
     out.Close();
   }
-  EXPECT_EQ(Contents("log.txt"), "one\r\ntwo\r\nthree\r\n\r\n");
+  EXPECT_EQ(dir_.Read("log.txt"), "one\r\ntwo\r\nthree\r\n\r\n");
   {
     TextOutput out("log.txt");  // create truncates
     out.Close();
   }
-  EXPECT_EQ(Contents("log.txt"), "");
+  EXPECT_EQ(dir_.Read("log.txt"), "");
 }
 
 TEST_F(FilesTest, OpenFailuresCarryTheirErrorNumbers) {
   fs::create_directory("dir");
-  Make("plain", "x");
+  dir_.Write("plain", "x");
   EXPECT_EQ(ErrorOf([] { TextInput("missing.txt"); }), err::kFileNotFound);
   EXPECT_EQ(ErrorOf([] { TextInput("nodir/missing.txt"); }), err::kPathNotFound);
   EXPECT_EQ(ErrorOf([] { TextInput("plain/missing.txt"); }), err::kPathNotFound);
@@ -123,8 +120,8 @@ TEST_F(FilesTest, RecordFilesReadWriteAndPadWithZeros) {
     EXPECT_EQ(ErrorOf([&] { f.Read(0); }), err::kBadRecordNumber);
     f.Close();
   }
-  EXPECT_EQ(Contents("recs.dat"), std::string("ABCDghijef\0\0", 12));
-  Make("short.dat", "abcdef");
+  EXPECT_EQ(dir_.Read("recs.dat"), std::string("ABCDghijef\0\0", 12));
+  dir_.Write("short.dat", "abcdef");
   RecordFile f("SHORT.DAT", 4, RecordFile::Mode::kRead);
   EXPECT_EQ(f.Read(2), std::string("ef\0\0", 4));  // a partial last record
   {
@@ -132,23 +129,23 @@ TEST_F(FilesTest, RecordFilesReadWriteAndPadWithZeros) {
     rw.Write(3, "wxyz");
     rw.Close();
   }
-  EXPECT_EQ(Contents("short.dat"), std::string("abcdef\0\0wxyz", 12));
+  EXPECT_EQ(dir_.Read("short.dat"), std::string("abcdef\0\0wxyz", 12));
 }
 
 TEST_F(FilesTest, CopyKeepsBytesAndExecuteBits) {
   std::string bytes;
   for (int i = 0; i < 200000; ++i) bytes += static_cast<char>(i * 7);
-  Make("prog", bytes);
+  dir_.Write("prog", bytes);
   chmod("prog", 0751);
-  Make("TARGET", "old and longer than nothing");
+  dir_.Write("TARGET", "old and longer than nothing");
   chmod("TARGET", 0640);
   CopyFileBytes("PROG", "target");  // replaces TARGET, its other-case twin
-  EXPECT_EQ(Contents("TARGET"), bytes);
+  EXPECT_EQ(dir_.Read("TARGET"), bytes);
   struct stat st;
   ASSERT_EQ(stat("TARGET", &st), 0);
   EXPECT_EQ(st.st_mode & 0111, 0111u & 0751u);
   EXPECT_TRUE(IsExecutableFile("target"));
-  Make("data", "d");
+  dir_.Write("data", "d");
   chmod("data", 0644);
   CopyFileBytes("data", "data2");
   EXPECT_FALSE(IsExecutableFile("data2"));
@@ -159,7 +156,7 @@ TEST_F(FilesTest, CopyKeepsBytesAndExecuteBits) {
 
 TEST_F(FilesTest, WildcardsMatchTheLastComponentIgnoringCase) {
   fs::create_directory("Sub");
-  for (const char* n : {"{ZDT}HST.TMP", "{zdt}not.tmp", "ZDT.TOC", "README", "a.b.c"}) Make(std::string("Sub/") + n, "");
+  for (const char* n : {"{ZDT}HST.TMP", "{zdt}not.tmp", "ZDT.TOC", "README", "a.b.c"}) dir_.Write(std::string("Sub/") + n, "");
   fs::create_directory("Sub/X.TMP");  // directories never match
   struct Case {
     const char* pattern;
@@ -185,17 +182,14 @@ namespace {
 // A pipe can be read (a script may hand a command file over /dev/stdin), but
 // opening one that has no writer must not wait for one.
 TEST(FilesPipes, OpeningAPipeWithoutAWriterNeverWaits) {
-  char tmpl[] = "/tmp/zdk-fifo-XXXXXX";
-  ASSERT_NE(mkdtemp(tmpl), nullptr);
-  std::string fifo = std::string(tmpl) + "/PIPE";
+  test_support::TempDirectory dir(test_support::TempDirectory::kStay);
+  std::string fifo = dir.Path("PIPE");
   ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
   EXPECT_TRUE(CanOpenForReading(fifo));
   TextInput in(fifo);  // no writer: must not block
   std::string line;
   EXPECT_FALSE(in.ReadLine(line));
   in.Close();
-  unlink(fifo.c_str());
-  rmdir(tmpl);
 }
 
 }  // namespace

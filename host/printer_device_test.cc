@@ -3,31 +3,22 @@
 #include <signal.h>
 #include <unistd.h>
 
-#include <cstdlib>
 #include <filesystem>
-#include <fstream>
 
 #include <gtest/gtest.h>
+
+#include "tests/support/scoped_env.h"
+#include "tests/support/temp_directory.h"
 
 namespace host {
 namespace {
 
 namespace fs = std::filesystem;
 
+// Printers that are files in a fresh directory, named by their whole path.
 class PrinterDeviceTest : public testing::Test {
  protected:
-  void SetUp() override {
-    char tmpl[] = "/tmp/zdk-printer-XXXXXX";
-    ASSERT_NE(mkdtemp(tmpl), nullptr);
-    dir_ = tmpl;
-  }
-  void TearDown() override { fs::remove_all(dir_); }
-  std::string Path(const std::string& name) const { return (dir_ / name).string(); }
-  static std::string Contents(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-  }
-  fs::path dir_;
+  test_support::TempDirectory dir_{test_support::TempDirectory::kStay};
 };
 
 TEST_F(PrinterDeviceTest, TextIsContinuedAtTheWidthAndRawBytesNeverBreak) {
@@ -43,28 +34,27 @@ TEST_F(PrinterDeviceTest, TextIsContinuedAtTheWidthAndRawBytesNeverBreak) {
       {255, std::string(300, 'y'), std::string(300, 'y') + "\r\n"},
   };
   for (const auto& c : cases) {
-    std::string file = Path("w" + std::to_string(&c - cases) + ".prn");
-    PrinterDevice printer(file);
+    std::string file = "w" + std::to_string(&c - cases) + ".prn";
+    PrinterDevice printer(dir_.Path(file));
     printer.SetWidth(c.width);
     EXPECT_TRUE(printer.WriteText(c.text));
     EXPECT_TRUE(printer.WriteLineEnd());
     EXPECT_TRUE(printer.EndJob());
-    EXPECT_EQ(Contents(file), c.expected) << c.width << " " << c.text;
+    EXPECT_EQ(dir_.Read(file), c.expected) << c.width << " " << c.text;
   }
-  PrinterDevice printer(Path("raw.prn"));
+  PrinterDevice printer(dir_.Path("raw.prn"));
   printer.SetWidth(4);
   printer.WriteRaw("\x1B(s0B");  // takes no column
   printer.WriteText("abcd");
   printer.WriteRaw("(" + std::string(10, 'p') + ") show");
   printer.WriteText("e");
   EXPECT_TRUE(printer.EndJob());
-  EXPECT_EQ(Contents(Path("raw.prn")), "\x1B(s0Babcd(pppppppppp) show\r\ne");
+  EXPECT_EQ(dir_.Read("raw.prn"), "\x1B(s0Babcd(pppppppppp) show\r\ne");
 }
 
 TEST_F(PrinterDeviceTest, EachJobIsAppendedToAFile) {
-  std::string file = Path("LPT1.PRN");
-  std::ofstream(file) << "earlier\n";
-  PrinterDevice printer(file);
+  dir_.Write("LPT1.PRN", "earlier\n");
+  PrinterDevice printer(dir_.Path("LPT1.PRN"));
   EXPECT_FALSE(printer.JobOpen());
   EXPECT_TRUE(printer.EndJob());  // nothing sent: nothing happens
   printer.WriteText("one");
@@ -72,26 +62,26 @@ TEST_F(PrinterDeviceTest, EachJobIsAppendedToAFile) {
   EXPECT_TRUE(printer.EndJob());
   printer.WriteText("two");
   EXPECT_TRUE(printer.EndJob());
-  EXPECT_EQ(Contents(file), "earlier\nonetwo");
+  EXPECT_EQ(dir_.Read("LPT1.PRN"), "earlier\nonetwo");
   // Names are resolved like every other name.
-  PrinterDevice sameFile(Path("lpt1.prn"));
+  PrinterDevice sameFile(dir_.Path("lpt1.prn"));
   sameFile.WriteText("3");
   EXPECT_TRUE(sameFile.EndJob());
-  EXPECT_EQ(Contents(file), "earlier\nonetwo3");
+  EXPECT_EQ(dir_.Read("LPT1.PRN"), "earlier\nonetwo3");
 }
 
 TEST_F(PrinterDeviceTest, AJobGoesToOneRunOfTheCommand) {
-  std::string out = Path("piped");
+  std::string out = dir_.Path("piped");
   PrinterDevice printer("|cat >> '" + out + "'; echo run >> '" + out + ".runs'");
   EXPECT_TRUE(printer.IsCommand());
   EXPECT_TRUE(printer.WriteText("hello"));
   EXPECT_TRUE(printer.WriteLineEnd());
   EXPECT_TRUE(printer.WriteRaw("\x0C"));
   EXPECT_TRUE(printer.EndJob());
-  EXPECT_EQ(Contents(out), "hello\r\n\x0C");
-  EXPECT_EQ(Contents(out + ".runs"), "run\n");
+  EXPECT_EQ(dir_.Read("piped"), "hello\r\n\x0C");
+  EXPECT_EQ(dir_.Read("piped.runs"), "run\n");
   EXPECT_TRUE(printer.EndJob());  // an empty job runs nothing
-  EXPECT_EQ(Contents(out + ".runs"), "run\n");
+  EXPECT_EQ(dir_.Read("piped.runs"), "run\n");
 }
 
 TEST_F(PrinterDeviceTest, EveryFailureToDeliverFailsTheJob) {
@@ -101,8 +91,8 @@ TEST_F(PrinterDeviceTest, EveryFailureToDeliverFailsTheJob) {
     size_t bytes;
     When when;
   } cases[] = {
-      {Path("nodir/LPT1.PRN"), 1, kAtWrite},       // cannot open
-      {dir_.string(), 1, kAtWrite},                 // a directory
+      {dir_.Path("nodir/LPT1.PRN"), 1, kAtWrite},  // cannot open
+      {dir_.Dir(), 1, kAtWrite},                    // a directory
       {"|", 1, kAtWrite},                           // no command
       {"|exec 0<&-; sleep 0.2", 1 << 20, kAtWrite}, // stops reading: a broken pipe
       {"|exit 3", 1, kEither},                      // fails (maybe before reading)
@@ -127,16 +117,15 @@ TEST_F(PrinterDeviceTest, EveryFailureToDeliverFailsTheJob) {
 }
 
 TEST_F(PrinterDeviceTest, AFailedJobSendsNothingMoreAndTheNextJobStartsAfresh) {
-  std::string file = Path("sub/LPT1.PRN");
-  PrinterDevice printer(file);
+  PrinterDevice printer(dir_.Path("sub/LPT1.PRN"));
   EXPECT_FALSE(printer.WriteText("a"));
-  fs::create_directory(dir_ / "sub");
+  fs::create_directory(dir_.Path("sub"));
   EXPECT_FALSE(printer.WriteText("b"));  // still the failed job
   EXPECT_TRUE(printer.JobFailed());
   EXPECT_FALSE(printer.EndJob());
   EXPECT_TRUE(printer.WriteText("c"));
   EXPECT_TRUE(printer.EndJob());
-  EXPECT_EQ(Contents(file), "c");
+  EXPECT_EQ(dir_.Read("sub/LPT1.PRN"), "c");
 }
 
 TEST_F(PrinterDeviceTest, ABrokenPipeLeavesSigpipeAsItWas) {
@@ -156,18 +145,18 @@ TEST_F(PrinterDeviceTest, ABrokenPipeLeavesSigpipeAsItWas) {
 }
 
 TEST(PrinterDestination, ComesFromZdtPrinterWithLpAsDefault) {
-  const char* saved = std::getenv("ZDT_PRINTER");
-  std::string keep = saved ? saved : "";
-  unsetenv("ZDT_PRINTER");
-  EXPECT_EQ(PrinterDevice::DestinationFromEnvironment(), "|lp");
-  setenv("ZDT_PRINTER", "", 1);
-  EXPECT_EQ(PrinterDevice::DestinationFromEnvironment(), "|lp");
-  setenv("ZDT_PRINTER", "/dev/usb/lp0", 1);
-  EXPECT_EQ(PrinterDevice::DestinationFromEnvironment(), "/dev/usb/lp0");
-  if (saved)
-    setenv("ZDT_PRINTER", keep.c_str(), 1);
-  else
-    unsetenv("ZDT_PRINTER");
+  {
+    test_support::ScopedEnv unset("ZDT_PRINTER", nullptr);
+    EXPECT_EQ(PrinterDevice::DestinationFromEnvironment(), "|lp");
+  }
+  struct Case {
+    const char* value;
+    const char* destination;
+  } cases[] = {{"", "|lp"}, {"/dev/usb/lp0", "/dev/usb/lp0"}};
+  for (const auto& c : cases) {
+    test_support::ScopedEnv printer("ZDT_PRINTER", c.value);
+    EXPECT_EQ(PrinterDevice::DestinationFromEnvironment(), c.destination) << c.value;
+  }
   EXPECT_EQ(PrinterDevice("").Destination(), "|lp");
 }
 

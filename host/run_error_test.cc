@@ -1,9 +1,10 @@
 #include "host/run_error.h"
 
 #include <cerrno>
-#include <filesystem>
 
 #include <gtest/gtest.h>
+
+#include "tests/support/temp_directory.h"
 
 namespace host {
 namespace {
@@ -20,10 +21,11 @@ TEST(RunError, ErrnoMapsToTheErrorTables) {
 }
 
 TEST(RunError, MissingFileIs53AndMissingDirectoryIs76) {
-  std::string here = std::filesystem::temp_directory_path().string();
-  EXPECT_EQ(RunErrorNumberFromErrno(ENOENT, here + "/zdk-no-such-file"), 53);
-  EXPECT_EQ(RunErrorNumberFromErrno(ENOENT, "zdk-no-such-file"), 53);
-  EXPECT_EQ(RunErrorNumberFromErrno(ENOENT, here + "/zdk-no-such-dir/file"), 76);
+  test_support::TempDirectory dir;  // the working directory too
+  EXPECT_EQ(RunErrorNumberFromErrno(ENOENT, dir.Path("no-such-file")), 53);
+  EXPECT_EQ(RunErrorNumberFromErrno(ENOENT, "no-such-file"), 53);
+  EXPECT_EQ(RunErrorNumberFromErrno(ENOENT, dir.Path("no-such-dir/file")), 76);
+  EXPECT_EQ(RunErrorNumberFromErrno(ENOENT, "no-such-dir/file"), 76);
   try {
     ThrowFromErrno(ENOSPC, "out/BOOK.TOC");
     FAIL();

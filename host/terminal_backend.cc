@@ -62,6 +62,14 @@ std::string Capability(const char* name) {
   return value;
 }
 
+// The milliseconds from now until when, one more than the whole ones so
+// that a wait of that long ends past it; 0 once it has passed.
+int MsUntil(Clock::time_point now, Clock::time_point when) {
+  if (now >= when) return 0;
+  return static_cast<int>(std::chrono::duration_cast<std::chrono::milliseconds>(when - now).count()) +
+         1;
+}
+
 void WriteRaw(const std::string& bytes) {
   const char* p = bytes.data();
   size_t left = bytes.size();
@@ -121,6 +129,65 @@ struct TerminalBackend::Impl {
   std::function<void()> terminationAction;
   bool terminating = false;
 
+  // The next Show writes every cell and the cursor's shape again.
+  void RepaintAll() {
+    shownValid = false;
+    cursorShapeSent = false;
+    clearok(curscr, TRUE);
+  }
+
+  // Decodes the complete events at the front of pending; a sequence that may
+  // still be cut stays.
+  void DecodePending(std::deque<InputEvent>& out) {
+    while (!pending.empty()) {
+      DecodeStep step = DecodeInput(pending, false);
+      if (step.partial) break;
+      if (step.event) out.push_back(*step.event);
+      pending.erase(0, step.consumed);
+      pendingSince = Clock::now();
+    }
+  }
+
+  // When a cut sequence in pending is given up waiting for its rest (an Esc
+  // that nothing follows is the Esc key).
+  Clock::time_point LoneEscapeEnd() const {
+    return pendingSince + std::chrono::milliseconds(kLoneEscapeMs);
+  }
+  // The wait is over: pending is decoded as it stands.
+  void DecodeCutPending(Clock::time_point now, std::deque<InputEvent>& out) {
+    DecodeStep step = DecodeInput(pending, true);
+    if (step.event) out.push_back(*step.event);
+    pending.erase(0, step.consumed == 0 ? pending.size() : step.consumed);
+    pendingSince = now;
+  }
+
+  enum class Looked { kAgain, kDone, kTerminalGone };
+  // Waits up to waitMs (-1: no limit) for the terminal or a signal's
+  // wake-up and reads what the terminal has sent.  kAgain: there may be
+  // something to decode; kDone: the wait is over without it.
+  Looked WaitAndRead(int waitMs, Clock::time_point now, bool cut) {
+    pollfd fds[2] = {{STDIN_FILENO, POLLIN, 0}, {TerminalWakeFd(), POLLIN, 0}};
+    int ready = poll(fds, TerminalWakeFd() >= 0 ? 2 : 1, waitMs);
+    if (ready == 0 && waitMs == 0) lastSilentLook = now;
+    if (ready < 0) return errno == EINTR ? Looked::kAgain : Looked::kDone;
+    if (ready == 0)  // with a cut sequence: the lone-Esc time is up
+      return cut && Clock::now() >= LoneEscapeEnd() ? Looked::kAgain : Looked::kDone;
+    if (fds[1].revents & POLLIN) DrainTerminalWake();
+    if ((fds[0].revents & (POLLIN | POLLHUP | POLLERR)) && !ReadTerminal())
+      return Looked::kTerminalGone;
+    return Looked::kAgain;
+  }
+  // Appends what the terminal has sent to pending; false when it is gone.
+  bool ReadTerminal() {
+    char buffer[4096];
+    ssize_t n = read(STDIN_FILENO, buffer, sizeof buffer);
+    if (n > 0) {
+      if (pending.empty()) pendingSince = Clock::now();
+      pending.append(buffer, static_cast<size_t>(n));
+      return true;
+    }
+    return n < 0 && (errno == EINTR || errno == EAGAIN);
+  }
 };
 
 std::unique_ptr<TerminalBackend> OpenTerminalBackend(std::string& error) {
@@ -216,9 +283,7 @@ void TerminalBackend::Resume() {
   // The child may have taken the release of a button, and has drawn over
   // everything.
   Mouse().ReleaseAll();
-  t.shownValid = false;
-  t.cursorShapeSent = false;
-  clearok(curscr, TRUE);
+  t.RepaintAll();
 }
 
 void TerminalBackend::Close() {
@@ -321,6 +386,23 @@ void TerminalBackend::Show(const ScreenModel& screen) {
   t.shownVersion = screen.Version();
 }
 
+void TerminalBackend::Terminate(int sig) {
+  Impl& t = *impl_;
+  if (t.terminating) return;  // the termination action itself reads input
+  t.terminating = true;
+  if (t.terminationAction) t.terminationAction();
+  Close();
+  EndBySignal(sig);
+}
+
+void TerminalBackend::Resized() {
+  winsize size{};
+  if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) == 0 && size.ws_row > 0 && size.ws_col > 0)
+    resize_term(size.ws_row, size.ws_col);
+  impl_->RepaintAll();
+  if (AttachedScreen() != nullptr) Show(*AttachedScreen());
+}
+
 void TerminalBackend::ReadEvents(int timeoutMs, std::deque<InputEvent>& out) {
   Impl& t = *impl_;
   if (t.closed) return;
@@ -328,83 +410,32 @@ void TerminalBackend::ReadEvents(int timeoutMs, std::deque<InputEvent>& out) {
       Clock::now() + std::chrono::milliseconds(timeoutMs < 0 ? 0 : timeoutMs);
   size_t before = out.size();
   for (;;) {
-    if (int sig = PendingTerminationSignal(); sig != 0 && !t.terminating) {
-      t.terminating = true;
-      if (t.terminationAction) t.terminationAction();
-      Close();
-      EndBySignal(sig);
-    }
-    if (TakeResizeRequest()) {
-      winsize size{};
-      if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) == 0 && size.ws_row > 0 && size.ws_col > 0)
-        resize_term(size.ws_row, size.ws_col);
-      t.shownValid = false;
-      t.cursorShapeSent = false;
-      clearok(curscr, TRUE);
-      if (AttachedScreen() != nullptr) Show(*AttachedScreen());
-    }
-    // Decode what has come.
-    while (!t.pending.empty()) {
-      DecodeStep step = DecodeInput(t.pending, false);
-      if (step.partial) break;
-      if (step.event) out.push_back(*step.event);
-      t.pending.erase(0, step.consumed);
-      t.pendingSince = Clock::now();
-    }
+    if (int sig = PendingTerminationSignal(); sig != 0) Terminate(sig);
+    if (TakeResizeRequest()) Resized();
+    t.DecodePending(out);
     if (out.size() > before) return;
+    Clock::time_point now = Clock::now();
+    bool cut = !t.pending.empty();
+    if (cut && now >= t.LoneEscapeEnd()) {
+      t.DecodeCutPending(now, out);
+      continue;
+    }
     // How long to wait now: for the rest of a cut sequence, then for the
     // caller's time.
-    Clock::time_point now = Clock::now();
-    auto msUntil = [&](Clock::time_point when) {
-      if (now >= when) return 0;
-      return static_cast<int>(
-                 std::chrono::duration_cast<std::chrono::milliseconds>(when - now).count()) +
-             1;
-    };
-    int waitMs = timeoutMs < 0 ? -1 : msUntil(deadline);
-    bool cut = !t.pending.empty();
+    int waitMs = timeoutMs < 0 ? -1 : MsUntil(now, deadline);
     if (cut) {
-      auto escapeEnd = t.pendingSince + std::chrono::milliseconds(kLoneEscapeMs);
-      if (now >= escapeEnd) {
-        DecodeStep step = DecodeInput(t.pending, true);
-        if (step.event) out.push_back(*step.event);
-        t.pending.erase(0, step.consumed == 0 ? t.pending.size() : step.consumed);
-        t.pendingSince = now;
-        continue;
-      }
-      int escapeMs = msUntil(escapeEnd);
+      int escapeMs = MsUntil(now, t.LoneEscapeEnd());
       if (waitMs < 0 || escapeMs < waitMs) waitMs = escapeMs;
     }
     if (waitMs == 0 && !cut && now - t.lastSilentLook < std::chrono::milliseconds(1)) return;
-    pollfd fds[2] = {{STDIN_FILENO, POLLIN, 0}, {TerminalWakeFd(), POLLIN, 0}};
-    int ready = poll(fds, TerminalWakeFd() >= 0 ? 2 : 1, waitMs);
-    if (ready == 0 && waitMs == 0) t.lastSilentLook = now;
-    if (ready < 0) {
-      if (errno == EINTR) continue;
-      return;
-    }
-    if (ready == 0) {
-      if (cut && Clock::now() >= t.pendingSince + std::chrono::milliseconds(kLoneEscapeMs))
-        continue;  // the lone-Esc time is up
-      return;
-    }
-    if (fds[1].revents & POLLIN) DrainTerminalWake();
-    if (fds[0].revents & (POLLIN | POLLHUP | POLLERR)) {
-      char buffer[4096];
-      ssize_t n = read(STDIN_FILENO, buffer, sizeof buffer);
-      if (n > 0) {
-        if (t.pending.empty()) t.pendingSince = Clock::now();
-        t.pending.append(buffer, static_cast<size_t>(n));
-      } else if (n == 0 || (errno != EINTR && errno != EAGAIN)) {
-        // The terminal is gone: end as a hang-up would.
-        if (!t.terminating) {
-          t.terminating = true;
-          if (t.terminationAction) t.terminationAction();
-          Close();
-          EndBySignal(SIGHUP);
-        }
+    switch (t.WaitAndRead(waitMs, now, cut)) {
+      case Impl::Looked::kAgain:
+        continue;
+      case Impl::Looked::kDone:
         return;
-      }
+      case Impl::Looked::kTerminalGone:
+        Terminate(SIGHUP);  // as a hang-up would
+        return;
     }
   }
 }

@@ -67,6 +67,11 @@ class TerminalBackend : public DisplayBackend {
  private:
   friend std::unique_ptr<TerminalBackend> OpenTerminalBackend(std::string& error);
   TerminalBackend();
+  // Runs the termination action, restores the terminal and ends the program
+  // by sig; nothing while the program is already ending.
+  void Terminate(int sig);
+  // Gives curses the terminal's new size and repaints everything.
+  void Resized();
   std::unique_ptr<Impl> impl_;
 };
 

@@ -49,7 +49,6 @@ int TerminalMouse::Reset() {
   buttons_ = 0;
   for (int& p : presses_) p = 0;
   for (bool& unseen : unseenPress_) unseen = false;
-  shown_ = -1;
   return enabled_ ? -1 : 0;
 }
 

@@ -1,7 +1,7 @@
 // The emulated mouse driver and keyboard shift flags, fed by terminal reports.
 //
 // The programs ask the mouse driver for the buttons held now, the pointer
-// position and the presses since the last query (common/mouse_keyboard.h).
+// position and the presses since the last query (mouse_driver.h).
 // A terminal instead reports events: press, release, motion while a button
 // is held.  This driver keeps the state those events imply:
 //   - buttons held, pointer cell (given as pixels of the 640 x 200 text
@@ -25,8 +25,8 @@
 // 20 times a second instead of spinning the processor.
 #pragma once
 
-#include "common/mouse_keyboard.h"
 #include "host/key_decoder.h"
+#include "host/mouse_driver.h"
 
 namespace host {
 
@@ -41,7 +41,7 @@ class MousePump {
   virtual void PumpMouse(int waitMs) = 0;
 };
 
-class TerminalMouse : public common::MouseDriver {
+class TerminalMouse : public MouseDriver {
  public:
   explicit TerminalMouse(MousePump& pump) : pump_(pump) {}
 
@@ -62,12 +62,12 @@ class TerminalMouse : public common::MouseDriver {
     for (bool& unseen : unseenPress_) unseen = false;
   }
   int ButtonsHeld() const { return buttons_; }
-  bool PointerShown() const { return shown_ >= 0; }
 
-  // common::MouseDriver
+  // MouseDriver
   int Reset() override;
-  void ShowPointer() override { ++shown_; }
-  void HidePointer() override { --shown_; }
+  // The terminal draws its own pointer.
+  void ShowPointer() override {}
+  void HidePointer() override {}
   void GetState(int& buttons, int& x, int& y) override;
   int PressCount(int button) override;
   int ShiftFlags() override { return shiftFlags_; }
@@ -80,7 +80,6 @@ class TerminalMouse : public common::MouseDriver {
   int presses_[3] = {0, 0, 0};
   bool unseenPress_[3] = {false, false, false};
   int shiftFlags_ = 0;
-  int shown_ = -1;       // the driver's pointer counter: shown from 0 up
   int idleQueries_ = 0;  // GetState calls with a button held and no new input
 };
 

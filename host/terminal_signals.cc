@@ -197,8 +197,6 @@ void ReleaseTerminal(bool forChild) {
   Held().child = forChild ? 1 : 0;
 }
 
-void RestoreTerminalNow() { RestoreFromHandler(); }
-
 int TerminalWakeFd() {
   InstallOnce();
   return Held().wakePipe[0];

@@ -37,8 +37,6 @@ void HoldTerminal(const TerminalModes& modes);
 // handlers restore nothing until HoldTerminal again.  While a child has it,
 // SIGINT is the child's and is ignored here; SIGTERM and SIGHUP are noted.
 void ReleaseTerminal(bool forChild);
-// Gives the terminal back now, as the handlers do (async-signal-safe).
-void RestoreTerminalNow();
 
 // Readable when a signal has arrived; DrainTerminalWake empties it.
 int TerminalWakeFd();

@@ -51,7 +51,6 @@ void DisplayAdapter::SetMode(int mode) {
   for (auto& plane : planes_) std::fill(plane.begin(), plane.end(), 0);
   std::fill(linear_.begin(), linear_.end(), 0);
   palette_ = DefaultPaletteRegisters(mode);
-  border_ = 0;
   colours_ = DefaultColourRegisters(mode);
   mapMask_ = 0x0F;
   graphicsMode_ = 0;
@@ -60,7 +59,6 @@ void DisplayAdapter::SetMode(int mode) {
 void DisplayAdapter::SetAllPaletteRegisters(const std::array<uint8_t, 17>& registers) {
   if (kind_ == AdapterKind::kCga || kind_ == AdapterKind::kTextOnly) return;
   for (int i = 0; i < 16; ++i) palette_[i] = registers[i] & 0x3F;
-  border_ = registers[16] & 0x3F;
 }
 
 void DisplayAdapter::SetColourRegisters(int first, std::span<const uint8_t> rgb) {

@@ -56,7 +56,8 @@ class DisplayAdapter {
   // current mode as it is.
   void SetMode(int mode);
   int GetMode() const { return mode_; }
-  // The 16 palette registers, then the border colour.
+  // The 16 palette registers, then the border colour (not kept: the
+  // picture is shown without a border).
   void SetAllPaletteRegisters(const std::array<uint8_t, 17>& registers);
   // Colour registers first ... first + count - 1 from red, green, blue
   // triples of 6-bit values.
@@ -70,7 +71,6 @@ class DisplayAdapter {
 
   // What a presenter reads.
   uint8_t PaletteRegister(int index) const { return palette_[index]; }
-  uint8_t BorderColour() const { return border_; }
   const Rgb6& ColourRegister(int index) const { return colours_[index]; }
   uint8_t MapMask() const { return mapMask_; }
   uint8_t GraphicsModeRegister() const { return graphicsMode_; }
@@ -87,7 +87,6 @@ class DisplayAdapter {
   AdapterKind kind_;
   int mode_ = 0x03;
   std::array<uint8_t, 16> palette_{};
-  uint8_t border_ = 0;
   std::array<Rgb6, 256> colours_{};
   uint8_t sequencerIndex_ = 0, graphicsIndex_ = 0;
   uint8_t mapMask_ = 0x0F, graphicsMode_ = 0;

@@ -3,12 +3,10 @@
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
-#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 
+#include "tests/support/temp_directory.h"
 #include "viewer/testing/pcx_writer.h"
 #include "viewer/testing/png_reader.h"
 
@@ -23,44 +21,30 @@ std::string Quote(const std::string& s) {
   return out + "'";
 }
 
-std::string ReadAll(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream ss;
-  ss << in.rdbuf();
-  return ss.str();
-}
-
 class ZdtpProgram : public ::testing::Test {
  protected:
   void SetUp() override {
-    char pattern[] = "/tmp/zdtp_program_test.XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    dir_ = pattern;
     const char* bin = std::getenv("ZDK_BIN_DIR");
     zdtp_ = fs::path(bin ? bin : "bin") / "zdtp";
     if (!fs::exists(zdtp_)) GTEST_SKIP() << "zdtp is not built";
-  }
-  void TearDown() override { fs::remove_all(dir_); }
-
-  void Write(const std::string& name, const std::string& bytes) {
-    std::ofstream(dir_ / name, std::ios::binary) << bytes;
   }
 
   // Runs zdtp in the test directory; returns its exit status, fills out_.
   int Run(const std::vector<std::string>& args, const std::string& input = "",
           const std::string& adapter = "") {
-    Write("stdin.txt", input);
-    std::string command = "cd " + Quote(dir_.string()) + " && ";
+    dir_.Write("stdin.txt", input);
+    std::string command = "cd " + Quote(dir_.Dir()) + " && ";
     command += adapter.empty() ? "env -u ZDTP_ADAPTER " : "ZDTP_ADAPTER=" + Quote(adapter) + " ";
     command += Quote(zdtp_.string());
     for (const std::string& a : args) command += " " + Quote(a);
     command += " <stdin.txt >stdout.txt 2>&1";
     int status = std::system(command.c_str());
-    out_ = ReadAll(dir_ / "stdout.txt");
+    out_ = dir_.Read("stdout.txt");
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
   }
 
-  fs::path dir_, zdtp_;
+  test_support::TempDirectory dir_{test_support::TempDirectory::kStay};
+  fs::path zdtp_;
   std::string out_;
 };
 
@@ -82,28 +66,28 @@ TEST_F(ZdtpProgram, WritesTheEmulatedScreenAsAPngAtTheModesResolution) {
                {1, 8, 100, 50, "ega", 640, 350}};
   for (const Case& c : cases) {
     testing::PcxPicture p = testing::PatternPicture(c.planes, c.bits, c.width, c.height);
-    Write("PICTURE.PCX", testing::EncodePcx(p));
+    dir_.Write("PICTURE.PCX", testing::EncodePcx(p));
     ASSERT_EQ(Run({"--png", "out.png", "picture.pcx"}, "", c.adapter), 0) << out_;
     EXPECT_EQ(out_, "");
-    ScreenImage image = testing::DecodePng(ReadAll(dir_ / "out.png"));
+    ScreenImage image = testing::DecodePng(dir_.Read("out.png"));
     EXPECT_EQ(image.width, c.pngWidth) << c.planes << c.bits << c.adapter;
     EXPECT_EQ(image.height, c.pngHeight);
   }
   // The 256-colour picture's first pixels: colour numbers 0, 0, 0, 1.
   testing::PcxPicture p = testing::PatternPicture(1, 8, 320, 200);
-  Write("PICTURE.PCX", testing::EncodePcx(p));
+  dir_.Write("PICTURE.PCX", testing::EncodePcx(p));
   ASSERT_EQ(Run({"--png", "out.png", "PICTURE.PCX"}), 0);
-  ScreenImage image = testing::DecodePng(ReadAll(dir_ / "out.png"));
+  ScreenImage image = testing::DecodePng(dir_.Read("out.png"));
   const std::vector<uint8_t> firstFour(image.rgb.begin(), image.rgb.begin() + 12);
   const uint8_t c1r = (1 / 4 * 255 + 31) / 63, c1g = ((254 / 4) * 255 + 31) / 63, c1b = ((4 / 4) * 255 + 31) / 63;
   EXPECT_EQ(firstFour, (std::vector<uint8_t>{0, 255, 0, 0, 255, 0, 0, 255, 0, c1r, c1g, c1b}));
 }
 
 TEST_F(ZdtpProgram, AsksForTheNameWithoutAnArgument) {
-  Write("PIC.PCX", testing::EncodePcx(testing::PatternPicture(1, 2, 32, 8)));
+  dir_.Write("PIC.PCX", testing::EncodePcx(testing::PatternPicture(1, 2, 32, 8)));
   EXPECT_EQ(Run({"--png", "out.png"}, "pic\n"), 0);
   EXPECT_EQ(out_, kPrompt);
-  EXPECT_TRUE(fs::exists(dir_ / "out.png"));
+  EXPECT_TRUE(dir_.Exists("out.png"));
 
   EXPECT_EQ(Run({}, "NOPE\n"), 1);
   EXPECT_EQ(out_, std::string(kPrompt) + "ZDTP Error (-1) file NOPE.pcx not found.\n");
@@ -116,11 +100,11 @@ TEST_F(ZdtpProgram, AsksForTheNameWithoutAnArgument) {
 }
 
 TEST_F(ZdtpProgram, MessagesGoToStandardOutputWithStatusOne) {
-  Write("BAD.PCX", std::string(200, 'x'));
+  dir_.Write("BAD.PCX", std::string(200, 'x'));
   std::string wrong = testing::EncodePcx(testing::PatternPicture(1, 8, 8, 8));
   wrong[65] = 3;
-  Write("WRONG.PCX", wrong);
-  Write("SHORT.PCX", "\x0a\x05\x01");
+  dir_.Write("WRONG.PCX", wrong);
+  dir_.Write("SHORT.PCX", "\x0a\x05\x01");
   struct Case {
     std::vector<std::string> args;
     std::string output;
@@ -137,13 +121,13 @@ TEST_F(ZdtpProgram, MessagesGoToStandardOutputWithStatusOne) {
     EXPECT_EQ(Run(c.args), 1) << c.args[0];
     EXPECT_EQ(out_, c.output);
   }
-  Write("GOOD.PCX", testing::EncodePcx(testing::PatternPicture(1, 8, 8, 8)));
+  dir_.Write("GOOD.PCX", testing::EncodePcx(testing::PatternPicture(1, 8, 8, 8)));
   EXPECT_EQ(Run({"--png", "no/such/dir/out.png", "GOOD.PCX"}), 1);
   EXPECT_EQ(out_, "ZDTP Error: unable to write file no/such/dir/out.png.\n");
 }
 
 TEST_F(ZdtpProgram, ShowsAPictureWithoutWaitingWhenNotOnATerminal) {
-  Write("GOOD.PCX", testing::EncodePcx(testing::PatternPicture(4, 1, 64, 64)));
+  dir_.Write("GOOD.PCX", testing::EncodePcx(testing::PatternPicture(4, 1, 64, 64)));
   EXPECT_EQ(Run({"GOOD.PCX", "IGNORED.PCX"}), 0);
   EXPECT_EQ(out_, "");
 }
