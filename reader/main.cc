@@ -9,7 +9,7 @@
 #include "host/terminal_backend.h"
 #include "reader/core/reader_state.h"
 #include "reader/core/startup.h"
-#include "reader/ui/error_traps.h"
+#include "reader/toolkit/error_traps.h"
 
 int main(int argc, char** argv) {
   // The command tail: everything after the program name, as one text.

@@ -4,7 +4,7 @@
 
 #include "host/basic_text.h"
 #include "host/environment.h"
-#include "reader/ui/screen.h"
+#include "reader/toolkit/screen.h"
 #include "reader/ui/text_viewer.h"
 
 namespace zdt {

@@ -8,7 +8,7 @@
 #include "reader/core/list_editing.h"
 #include "reader/core/module_loader.h"
 #include "reader/core/test_book.h"
-#include "reader/ui/screen.h"
+#include "reader/toolkit/screen.h"
 #include "reader/ui/text_viewer.h"
 
 namespace zdt {

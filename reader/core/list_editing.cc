@@ -7,7 +7,7 @@
 #include "bookformat/markup.h"
 #include "host/basic_text.h"
 #include "reader/core/list_views.h"
-#include "reader/ui/screen.h"
+#include "reader/toolkit/screen.h"
 #include "reader/ui/text_viewer.h"
 
 namespace zdt {

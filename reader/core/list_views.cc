@@ -10,9 +10,9 @@
 #include "reader/core/module_loader.h"
 #include "reader/core/navigation.h"
 #include "reader/core/saving.h"
-#include "reader/ui/dialogs.h"
-#include "reader/ui/popup_help.h"
-#include "reader/ui/screen.h"
+#include "reader/toolkit/dialogs.h"
+#include "reader/toolkit/popup_help.h"
+#include "reader/toolkit/screen.h"
 #include "reader/ui/text_viewer.h"
 
 namespace zdt {

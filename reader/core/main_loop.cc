@@ -6,7 +6,6 @@
 #include "common/mouse_keyboard.h"
 #include "reader/core/about_box.h"
 #include "reader/core/bookmarks.h"
-#include "reader/core/hint_line.h"
 #include "reader/core/list_editing.h"
 #include "reader/core/list_views.h"
 #include "reader/core/module_loader.h"
@@ -15,10 +14,11 @@
 #include "reader/core/saving.h"
 #include "reader/search/book_search.h"
 #include "reader/search/find.h"
-#include "reader/ui/dialogs.h"
+#include "reader/toolkit/dialogs.h"
+#include "reader/toolkit/hint_line.h"
+#include "reader/toolkit/screen.h"
 #include "reader/ui/menus.h"
 #include "reader/ui/notepad.h"
-#include "reader/ui/screen.h"
 #include "reader/ui/text_viewer.h"
 
 namespace zdt {

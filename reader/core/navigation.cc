@@ -6,11 +6,11 @@
 #include "host/basic_text.h"
 #include "host/files.h"
 #include "host/run_error.h"
-#include "reader/core/hint_line.h"
 #include "reader/core/module_loader.h"
-#include "reader/ui/dialogs.h"
+#include "reader/toolkit/dialogs.h"
+#include "reader/toolkit/hint_line.h"
+#include "reader/toolkit/screen.h"
 #include "reader/ui/launching.h"
-#include "reader/ui/screen.h"
 #include "reader/ui/text_viewer.h"
 
 namespace zdt {

@@ -6,12 +6,12 @@
 #include "common/printer.h"
 #include "host/basic_text.h"
 #include "host/files.h"
-#include "reader/core/hint_line.h"
 #include "reader/core/module_loader.h"
-#include "reader/ui/dialogs.h"
-#include "reader/ui/error_traps.h"
-#include "reader/ui/popup_help.h"
-#include "reader/ui/screen.h"
+#include "reader/toolkit/dialogs.h"
+#include "reader/toolkit/error_traps.h"
+#include "reader/toolkit/hint_line.h"
+#include "reader/toolkit/popup_help.h"
+#include "reader/toolkit/screen.h"
 #include "reader/ui/text_viewer.h"
 
 namespace zdt {

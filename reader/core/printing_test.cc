@@ -12,8 +12,8 @@
 #include "reader/core/module_loader.h"
 #include "reader/core/startup.h"
 #include "reader/core/test_book.h"
-#include "reader/ui/dialogs.h"
-#include "reader/ui/screen.h"
+#include "reader/toolkit/dialogs.h"
+#include "reader/toolkit/screen.h"
 
 namespace zdt {
 namespace {

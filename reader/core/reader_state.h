@@ -14,8 +14,8 @@
 
 #include "host/display_backend.h"
 #include "host/printer_device.h"
-#include "reader/ui/screen.h"
-#include "reader/ui/ui_context.h"
+#include "reader/toolkit/screen.h"
+#include "reader/toolkit/ui_context.h"
 
 namespace zdt {
 

@@ -11,7 +11,7 @@
 #include "reader/core/module_loader.h"
 #include "reader/core/startup.h"
 #include "reader/core/test_book.h"
-#include "reader/ui/screen.h"
+#include "reader/toolkit/screen.h"
 
 namespace zdt {
 namespace {

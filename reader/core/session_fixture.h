@@ -11,7 +11,7 @@
 #include "reader/core/main_loop.h"
 #include "reader/core/reader_state.h"
 #include "reader/core/test_book.h"
-#include "reader/ui/screen.h"
+#include "reader/toolkit/screen.h"
 
 namespace zdt::testing {
 

@@ -10,12 +10,12 @@
 #include "reader/core/main_loop.h"
 #include "reader/core/module_loader.h"
 #include "reader/core/navigation.h"
-#include "reader/core/startup.h"
 #include "reader/core/session_fixture.h"
+#include "reader/core/startup.h"
 #include "reader/core/test_book.h"
+#include "reader/toolkit/screen.h"
 #include "reader/ui/launching.h"
 #include "reader/ui/menus.h"
-#include "reader/ui/screen.h"
 #include "reader/ui/text_viewer.h"
 
 namespace zdt {

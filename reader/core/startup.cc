@@ -4,13 +4,13 @@
 #include "reader/core/about_box.h"
 #include "reader/core/book_files.h"
 #include "reader/core/bookmarks.h"
-#include "reader/core/hint_line.h"
 #include "reader/core/main_loop.h"
 #include "reader/core/module_loader.h"
-#include "reader/ui/dialogs.h"
-#include "reader/ui/error_traps.h"
+#include "reader/toolkit/dialogs.h"
+#include "reader/toolkit/error_traps.h"
+#include "reader/toolkit/hint_line.h"
+#include "reader/toolkit/screen.h"
 #include "reader/ui/menus.h"
-#include "reader/ui/screen.h"
 #include "reader/ui/text_viewer.h"
 
 namespace zdt {

@@ -17,7 +17,7 @@
 #include "reader/core/navigation.h"
 #include "reader/core/startup.h"
 #include "reader/core/test_book.h"
-#include "reader/ui/screen.h"
+#include "reader/toolkit/screen.h"
 
 namespace zdt {
 namespace {

@@ -16,7 +16,7 @@
 #include "reader/core/test_book.h"
 #include "reader/search/book_search.h"
 #include "reader/search/find.h"
-#include "reader/ui/screen.h"
+#include "reader/toolkit/screen.h"
 
 namespace zdt {
 namespace {

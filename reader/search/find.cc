@@ -3,8 +3,8 @@
 #include <vector>
 
 #include "host/basic_text.h"
-#include "reader/ui/dialogs.h"
-#include "reader/ui/screen.h"
+#include "reader/toolkit/dialogs.h"
+#include "reader/toolkit/screen.h"
 #include "reader/ui/text_viewer.h"
 
 namespace zdt {

@@ -7,7 +7,7 @@
 
 #include "host/basic_text.h"
 #include "host/headless_backend.h"
-#include "reader/ui/screen.h"
+#include "reader/toolkit/screen.h"
 
 namespace zdt {
 namespace {

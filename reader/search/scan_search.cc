@@ -8,7 +8,7 @@
 #include "reader/core/printing.h"
 #include "reader/search/book_search.h"
 #include "reader/search/find.h"
-#include "reader/ui/screen.h"
+#include "reader/toolkit/screen.h"
 
 namespace zdt {
 

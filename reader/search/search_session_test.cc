@@ -11,10 +11,10 @@
 #include "host/basic_text.h"
 #include "host/headless_backend.h"
 #include "reader/core/main_loop.h"
-#include "reader/core/startup.h"
 #include "reader/core/session_fixture.h"
+#include "reader/core/startup.h"
 #include "reader/core/test_book.h"
-#include "reader/ui/screen.h"
+#include "reader/toolkit/screen.h"
 
 namespace zdt {
 namespace {

@@ -6,8 +6,8 @@
 #include "host/child_process.h"
 #include "host/dos_names.h"
 #include "reader/core/module_loader.h"
+#include "reader/toolkit/screen.h"
 #include "reader/ui/menus.h"
-#include "reader/ui/screen.h"
 #include "reader/ui/text_viewer.h"
 
 namespace zdt {

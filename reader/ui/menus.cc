@@ -3,9 +3,9 @@
 #include <algorithm>
 
 #include "host/basic_text.h"
-#include "reader/core/hint_line.h"
-#include "reader/ui/popup_help.h"
-#include "reader/ui/screen.h"
+#include "reader/toolkit/hint_line.h"
+#include "reader/toolkit/popup_help.h"
+#include "reader/toolkit/screen.h"
 #include "reader/ui/text_viewer.h"
 
 namespace zdt {

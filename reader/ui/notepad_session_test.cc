@@ -8,11 +8,11 @@
 #include "reader/core/list_views.h"
 #include "reader/core/main_loop.h"
 #include "reader/core/module_loader.h"
-#include "reader/core/startup.h"
 #include "reader/core/session_fixture.h"
+#include "reader/core/startup.h"
 #include "reader/core/test_book.h"
+#include "reader/toolkit/screen.h"
 #include "reader/ui/notepad.h"
-#include "reader/ui/screen.h"
 #include "reader/ui/text_viewer.h"
 
 namespace zdt {

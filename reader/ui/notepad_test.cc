@@ -6,7 +6,7 @@
 #include "host/headless_backend.h"
 #include "reader/core/clipboard.h"
 #include "reader/core/test_book.h"
-#include "reader/ui/screen.h"
+#include "reader/toolkit/screen.h"
 #include "reader/ui/text_viewer.h"
 
 namespace zdt {

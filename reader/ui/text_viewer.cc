@@ -5,10 +5,10 @@
 
 #include "common/mouse_keyboard.h"
 #include "host/basic_text.h"
-#include "reader/core/hint_line.h"
 #include "reader/core/navigation.h"
+#include "reader/toolkit/hint_line.h"
+#include "reader/toolkit/screen.h"
 #include "reader/ui/menus.h"
-#include "reader/ui/screen.h"
 
 namespace zdt {
 

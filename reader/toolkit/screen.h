@@ -16,7 +16,7 @@
 
 #include <string_view>
 
-#include "reader/ui/ui_context.h"
+#include "reader/toolkit/ui_context.h"
 
 namespace zdt {
 

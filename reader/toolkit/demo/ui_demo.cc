@@ -21,10 +21,10 @@
 #include "host/files.h"
 #include "host/run_error.h"
 #include "host/terminal_backend.h"
-#include "reader/ui/dialogs.h"
-#include "reader/ui/error_traps.h"
-#include "reader/ui/popup_help.h"
-#include "reader/ui/screen.h"
+#include "reader/toolkit/dialogs.h"
+#include "reader/toolkit/error_traps.h"
+#include "reader/toolkit/popup_help.h"
+#include "reader/toolkit/screen.h"
 
 namespace {
 

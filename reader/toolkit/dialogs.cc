@@ -1,10 +1,10 @@
-#include "reader/ui/dialogs.h"
+#include "reader/toolkit/dialogs.h"
 
 #include <string>
 
 #include "host/basic_text.h"
-#include "reader/ui/popup_help.h"
-#include "reader/ui/screen.h"
+#include "reader/toolkit/popup_help.h"
+#include "reader/toolkit/screen.h"
 
 namespace zdt {
 

@@ -5,8 +5,8 @@
 #include <string>
 
 #include "host/headless_backend.h"
-#include "reader/ui/screen.h"
-#include "reader/ui/ui_context.h"
+#include "reader/toolkit/screen.h"
+#include "reader/toolkit/ui_context.h"
 
 namespace zdt::testing {
 

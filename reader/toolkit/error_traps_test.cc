@@ -1,4 +1,4 @@
-#include "reader/ui/error_traps.h"
+#include "reader/toolkit/error_traps.h"
 
 #include <gtest/gtest.h>
 
@@ -6,7 +6,7 @@
 #include <string>
 
 #include "host/basic_text.h"
-#include "reader/ui/ui_test_support.h"
+#include "reader/toolkit/ui_test_support.h"
 
 namespace zdt {
 namespace {

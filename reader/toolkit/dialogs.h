@@ -26,7 +26,7 @@
 #include <string>
 #include <string_view>
 
-#include "reader/ui/ui_context.h"
+#include "reader/toolkit/ui_context.h"
 
 namespace zdt {
 

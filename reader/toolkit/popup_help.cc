@@ -1,10 +1,10 @@
-#include "reader/ui/popup_help.h"
+#include "reader/toolkit/popup_help.h"
 
 #include "common/file_utils.h"
 #include "host/basic_text.h"
 #include "host/files.h"
 #include "host/run_error.h"
-#include "reader/ui/screen.h"
+#include "reader/toolkit/screen.h"
 
 namespace zdt {
 

@@ -1,4 +1,4 @@
-#include "reader/ui/popup_help.h"
+#include "reader/toolkit/popup_help.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "host/basic_text.h"
-#include "reader/ui/ui_test_support.h"
+#include "reader/toolkit/ui_test_support.h"
 
 namespace zdt {
 namespace {

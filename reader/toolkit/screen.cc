@@ -1,4 +1,4 @@
-#include "reader/ui/screen.h"
+#include "reader/toolkit/screen.h"
 
 #include <string>
 

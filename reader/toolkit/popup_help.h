@@ -17,7 +17,7 @@
 #include <string>
 #include <vector>
 
-#include "reader/ui/ui_context.h"
+#include "reader/toolkit/ui_context.h"
 
 namespace zdt {
 

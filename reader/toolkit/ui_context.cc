@@ -1,4 +1,4 @@
-#include "reader/ui/ui_context.h"
+#include "reader/toolkit/ui_context.h"
 
 namespace zdt {
 

@@ -24,7 +24,7 @@
 #include <utility>
 
 #include "host/run_error.h"
-#include "reader/ui/ui_context.h"
+#include "reader/toolkit/ui_context.h"
 
 namespace zdt {
 

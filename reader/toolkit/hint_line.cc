@@ -1,7 +1,7 @@
-#include "reader/core/hint_line.h"
+#include "reader/toolkit/hint_line.h"
 
 #include "host/basic_text.h"
-#include "reader/ui/screen.h"
+#include "reader/toolkit/screen.h"
 
 namespace zdt {
 

@@ -1,10 +1,10 @@
-#include "reader/ui/screen.h"
+#include "reader/toolkit/screen.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 
-#include "reader/ui/ui_test_support.h"
+#include "reader/toolkit/ui_test_support.h"
 
 namespace zdt {
 namespace {

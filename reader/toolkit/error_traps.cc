@@ -1,4 +1,4 @@
-#include "reader/ui/error_traps.h"
+#include "reader/toolkit/error_traps.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -10,7 +10,7 @@
 #include "host/basic_text.h"
 #include "host/codepage437.h"
 #include "host/console.h"
-#include "reader/ui/screen.h"
+#include "reader/toolkit/screen.h"
 
 namespace zdt {
 

@@ -1,4 +1,4 @@
-#include "reader/ui/dialogs.h"
+#include "reader/toolkit/dialogs.h"
 
 #include <gtest/gtest.h>
 
@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "host/basic_text.h"
-#include "reader/ui/popup_help.h"
-#include "reader/ui/ui_test_support.h"
+#include "reader/toolkit/popup_help.h"
+#include "reader/toolkit/ui_test_support.h"
 
 namespace zdt {
 namespace {
