@@ -19,9 +19,6 @@ using testing::Link;
 using testing::ScopedEnv;
 using testing::TempBook;
 
-constexpr int kViewHistory = 1008, kViewResults = 1018, kViewNotepad = 1016, kViewBookmarks = 1004,
-              kViewKeywords = 909, kCreateBookmark = 904;
-
 class ListSession : public testing::ReaderSession {
  protected:
   ListSession() {
@@ -64,7 +61,7 @@ TEST_F(ListSession, TheHistoryHoldsEveryLoadAndViewingItAddsNothing) {
       HistoryEntry("ZDT00002.ZDX", "Chapter B") + HistoryEntry("ZDT00001.ZDX", "Chapter A") +
       HistoryEntry("ZDT.TOC", "Test Book");
   EXPECT_EQ(book_.Read("{ZDT}HST.TMP"), five);
-  Do(kViewHistory);
+  Do(code::kViewHistory);
   EXPECT_EQ(book_.Read("{ZDT}HST.TMP"), five);
   EXPECT_EQ(state_.moduleTitle, "Research History");
   EXPECT_EQ(state_.linkCount, 5);
@@ -79,12 +76,12 @@ TEST_F(ListSession, CtrlYInTheHistoryRemovesFromTheViewOnlyAndDelRewritesTheFile
   Start();
   Follow(2, 1);
   Follow(1, 1);
-  Do(kViewHistory);  // TOC, A, B
+  Do(code::kViewHistory);  // TOC, A, B
   CursorTo(2, 1);
   Do(key::kCtrlY);
   EXPECT_EQ(state_.lineCount, 2);
   Do(key::kEsc);
-  Do(kViewHistory);  // TOC, A, B, B: the deleted line is back
+  Do(code::kViewHistory);  // TOC, A, B, B: the deleted line is back
   EXPECT_EQ(state_.linkCount, 4);
   Select(1, 2);
   Do(key::kDel);
@@ -101,7 +98,7 @@ TEST_F(ListSession, NoBookmarksYetSaysSoAndGoesBack) {
   Follow(2, 1);
   CursorTo(7, 1);
   AnswerMessage();
-  Do(kViewBookmarks);
+  Do(code::kViewBookmarks);
   EXPECT_TRUE(backend_.ScriptDone());
   EXPECT_NE(message_.find("You have no bookmarks."), std::string::npos);
   EXPECT_EQ(state_.currentFile, File("ZDT00001.ZDX"));
@@ -113,9 +110,9 @@ TEST_F(ListSession, ABookmarkLeadsBackToItsLine) {
   Start();
   Follow(2, 1);
   CursorTo(14, 3);
-  Do(kCreateBookmark);
+  Do(code::kCreateBookmark);
   EXPECT_EQ(Hint(), "A bookmark has been created for this module");
-  Do(kViewBookmarks);
+  Do(code::kViewBookmarks);
   EXPECT_EQ(state_.moduleTitle, "Bookmarks");
   EXPECT_EQ(host::RTrim(state_.docLines[1]), "\x11  Chapter A \x10");
   EXPECT_EQ(Hint(), "Hint: press Ctrl+Y to delete a line");
@@ -130,9 +127,9 @@ TEST_F(ListSession, EditedBookmarksAreWrittenWhenLeftAndAllGoneMeansNone) {
   Follow(2, 1);
   for (int line : {3, 5, 9}) {
     CursorTo(line, 1);
-    Do(kCreateBookmark);
+    Do(code::kCreateBookmark);
   }
-  Do(kViewBookmarks);
+  Do(code::kViewBookmarks);
   // Del with a selection inside one line changes nothing.
   CursorTo(1, 2);
   BeginSelection(state_);
@@ -155,13 +152,13 @@ TEST_F(ListSession, EditedBookmarksAreWrittenWhenLeftAndAllGoneMeansNone) {
   Do(key::kEsc);  // leaving writes the list
   EXPECT_EQ(book_.Read("{ZDT}BKM.TMP"),
             "\x1bTBookmarks\r\n\x11ZDT00001.ZDX,9,1\x16  Chapter A \x10\r\n");
-  Do(kViewBookmarks);
+  Do(code::kViewBookmarks);
   CursorTo(1, 1);
   Do(key::kCtrlY);
   Do(key::kEsc);
   EXPECT_EQ(book_.Read("{ZDT}BKM.TMP"), "\x1bTBookmarks\r\n");
   AnswerMessage();
-  Do(kViewBookmarks);
+  Do(code::kViewBookmarks);
   EXPECT_NE(message_.find("You have no bookmarks."), std::string::npos);
   EXPECT_EQ(state_.currentFile, File("ZDT00001.ZDX"));
 }
@@ -169,19 +166,19 @@ TEST_F(ListSession, EditedBookmarksAreWrittenWhenLeftAndAllGoneMeansNone) {
 TEST_F(ListSession, TheOtherViews) {
   Start();
   AnswerMessage();
-  Do(kViewResults);
+  Do(code::kViewResults);
   EXPECT_NE(message_.find("There are no search results to view"), std::string::npos);
   AnswerMessage();
-  Do(kViewKeywords);
+  Do(code::kViewKeywords);
   EXPECT_NE(message_.find("There is no index for this book"), std::string::npos);
   EXPECT_EQ(state_.currentFile, File("ZDT.TOC"));
   EXPECT_EQ(state_.backDepth, 0);
 
   book_.WriteLines("ZDT.KYW", {"\x1bTKW", Link("ZDT00002.ZDX,1", "beta")});
-  Do(kViewKeywords);
+  Do(code::kViewKeywords);
   EXPECT_EQ(state_.moduleTitle, "Keyword Index");
   EXPECT_EQ(state_.backDepth, 1);
-  Do(kViewNotepad);
+  Do(code::kViewNotepad);
   EXPECT_EQ(state_.currentFile, state_.notepadFile);
   EXPECT_EQ(state_.moduleTitle, "Notepad");
   EXPECT_EQ(state_.lineCount, 1);
@@ -190,10 +187,10 @@ TEST_F(ListSession, TheOtherViews) {
 
 TEST_F(ListSession, NotesBeingTypedSurviveAViewOfAMissingList) {
   Start();
-  Do(kViewNotepad);  // no notepad file yet: the blank page
+  Do(code::kViewNotepad);  // no notepad file yet: the blank page
   for (char c : std::string("notes")) Do(c);
   AnswerMessage();
-  Do(kViewBookmarks);  // no bookmark file either
+  Do(code::kViewBookmarks);  // no bookmark file either
   EXPECT_NE(message_.find("You have no bookmarks."), std::string::npos);
   EXPECT_EQ(state_.currentFile, state_.notepadFile);
   EXPECT_EQ(state_.moduleTitle, "Notepad");
@@ -207,9 +204,9 @@ TEST_F(ListSession, ExitFromTheBookmarkListWritesItsEdits) {
   Follow(2, 1);
   for (int line : {3, 5}) {
     CursorTo(line, 1);
-    Do(kCreateBookmark);
+    Do(code::kCreateBookmark);
   }
-  Do(kViewBookmarks);
+  Do(code::kViewBookmarks);
   CursorTo(1, 1);
   Do(key::kCtrlY);
   Do(code::kExit);

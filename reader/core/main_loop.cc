@@ -25,18 +25,6 @@ namespace zdt {
 
 namespace {
 
-constexpr int kHelpCode = key::kF1;
-constexpr int kAboutCode = 1030;
-constexpr int kPrintCode = 1090;  // Shift+F7; File > Print
-constexpr int kSaveCode = 593;    // File > Save
-constexpr int kShiftF10 = 1093;
-constexpr int kAppendToNotepadCode = 903;
-constexpr int kViewHistory = 1008;
-constexpr int kViewResults = 1018;
-constexpr int kViewNotepad = 1016;
-constexpr int kViewBookmarks = 1004;
-constexpr int kViewKeywords = 909;
-constexpr int kCreateBookmark = 904;
 constexpr const char* kDeleteLineHint = "Hint: press Ctrl+Y to delete a line";
 
 // The current document is this work file (an unset name matches nothing).
@@ -169,23 +157,23 @@ void DispatchCommand(ReaderState& state, int code) {
     case key::kF10:
       ui.menuMode = 1;
       break;
-    case kViewHistory:
+    case code::kViewHistory:
       ShowListView(state, state.historyFile, "Research History");
       PutHint(ui, kDeleteLineHint);
       break;
-    case kViewResults:
+    case code::kViewResults:
       ShowListView(state, state.resultsFile, "Search Results");
       break;
-    case kViewNotepad:
+    case code::kViewNotepad:
       ShowListView(state, state.notepadFile, "Notepad");
       break;
-    case kViewBookmarks:
+    case code::kViewBookmarks:
       ShowBookmarks(state);
       break;
-    case kHelpCode:
+    case key::kF1:
       ShowHelpBook(state);
       break;
-    case kViewKeywords:
+    case code::kViewKeywords:
       ShowListView(state, state.keywordFile, "Keyword Index");
       break;
     case key::kCtrlS:
@@ -232,21 +220,21 @@ void DispatchCommand(ReaderState& state, int code) {
         Redraw(state);
       }
       break;
-    case kCreateBookmark:
+    case code::kCreateBookmark:
       AddBookmark(state);
       break;
     case key::kAltC:
       state.lineCount = LoadModule(state, state.mainFile);
       Redraw(state);
       break;
-    case kPrintCode:
+    case key::kShiftF7:
       PrintDialog(state, state.printer);
       break;
-    case kSaveCode:
-    case kShiftF10:
+    case code::kSave:
+    case key::kShiftF10:
       SaveDialog(state);
       break;
-    case kAboutCode:
+    case code::kAbout:
       AboutBox(state, 1);
       break;
     case key::kCtrlT:
@@ -259,14 +247,15 @@ void DispatchCommand(ReaderState& state, int code) {
     case key::kCtrlC:
       CopySelection(state);
       break;
-    case kAppendToNotepadCode:
+    case code::kAppendToNotepad:
       AppendSelectionToNotepad(state);
       break;
     case key::kShiftIns:
       if (InNotepad(state)) PasteClipboard(state);
       break;
     default:
-      // 999 ends the loop; 1, 1024, 1027 and unbound keys do nothing.
+      // Exit ends the loop; the menu's own results and unbound keys do
+      // nothing.
       break;
   }
 }
@@ -274,8 +263,8 @@ void DispatchCommand(ReaderState& state, int code) {
 void MainLoop(ReaderState& state) {
   UiContext& ui = state.ui;
   for (;;) {
-    ui.commandCode = 0;
-    while (ui.commandCode == 0) {
+    ui.commandCode = code::kNone;
+    while (ui.commandCode == code::kNone) {
       if (ui.menuMode) {
         PutHint(ui, "F1=help    Enter=accept    Escape=cancel");
         int entry = 1;

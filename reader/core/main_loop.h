@@ -8,7 +8,7 @@
 
 namespace zdt {
 
-// Runs until File > Exit (999) has been dispatched.
+// Runs until File > Exit (code::kExit) has been dispatched.
 void MainLoop(ReaderState& state);
 void DispatchCommand(ReaderState& state, int code);
 

@@ -181,7 +181,7 @@ TEST_F(LoadModuleTest, KeepsTheFirstFiveOfSevenAboutLines) {
 
 TEST_F(LoadModuleTest, MovesTheWorkFilesWithATempDirectoryLine) {
   book_.WriteLines("M.ZDX", {"\x1bU " + book_.Dir() + "work ", "x"});
-  backend_.Code(13);  // OK to "Error writing history file": there is no work/ yet
+  backend_.Code(key::kEnter);  // OK to "Error writing history file": there is no work/ yet
   Load("M.ZDX");
   EXPECT_TRUE(backend_.ScriptDone());
   EXPECT_EQ(state_.tempDir, book_.Dir() + "work/");
@@ -223,7 +223,7 @@ TEST_F(LoadModuleTest, WritesTheNotepadOrTheBookmarksBackBeforeAnyLoad) {
   state_.docLines[1] = host::PadRight("typed here", kLineWidth);
   state_.lineCount = 1;
   state_.linkCount = 0;
-  backend_.Code(13);  // OK to "Module (...) not found"
+  backend_.Code(key::kEnter);  // OK to "Module (...) not found"
   Load("MISSING.ZDX");
   EXPECT_TRUE(backend_.ScriptDone());
   EXPECT_EQ(state_.currentFile, state_.notepadFile);
@@ -287,7 +287,7 @@ TEST_F(LoadModuleTest, LeavesTheDocumentWhenTheFileIsMissingOrAlreadyShown) {
   state_.docLines[1] = host::PadRight("edited", kLineWidth);
   EXPECT_EQ(Load("m.zdx"), 1);
   EXPECT_EQ(Line(1), "edited");
-  backend_.Code(13);  // the message's OK
+  backend_.Code(key::kEnter);  // the message's OK
   EXPECT_EQ(Load("GONE.ZDX"), 1);
   EXPECT_EQ(state_.currentFile, book_.Dir() + "M.ZDX");
   EXPECT_EQ(Line(1), "edited");

@@ -29,7 +29,7 @@ constexpr int kPrintDone = 0;
 constexpr int kPrintCancelled = 27;
 constexpr int kPrinterFailed = 1;
 
-// The PRINT dialog and the job it starts (code 1090), on the given device.
+// The PRINT dialog and the job it starts (key::kShiftF7), on the given device.
 void PrintDialog(ReaderState& state, host::PrinterDevice& printer);
 
 int PrintModuleFile(ReaderState& state, host::PrinterDevice& printer, int printerType,

@@ -26,15 +26,6 @@ constexpr int kBackStackSize = 25;
 constexpr int kMaxAboutLines = 5;
 constexpr int kAboutLineWidth = 57;
 
-// Command codes that no key produces and the menu's own results.
-namespace code {
-constexpr int kNone = 0;
-constexpr int kMenuOpened = 1;
-constexpr int kExit = 999;
-constexpr int kMenuDisabled = 1024;
-constexpr int kMenuCancelled = 1027;
-}  // namespace code
-
 struct Link {
   std::string target;  // the whole resolved name (never cut: a cut name is a broken link)
   int line = 0;

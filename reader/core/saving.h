@@ -14,7 +14,7 @@
 
 namespace zdt {
 
-// The SAVE dialog (codes 593 and 1093): a file name and "Current module" or
+// The SAVE dialog (code::kSave and key::kShiftF10): a file name and "Current module" or
 // "Selected text"; asks before overwriting; reports on the hint line and,
 // when writing failed, with "Error: unable to save" (topic 9).
 void SaveDialog(ReaderState& state);

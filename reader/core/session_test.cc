@@ -268,7 +268,7 @@ TEST_F(Session, ShowsAnAboutBoxWithFiveOfSevenLinesAndWaitsForOk) {
   book_.WriteLines("ZDT.TOC", lines);
   ASSERT_TRUE(Start());
   backend_.Keys("a").Code(key::kEnter);
-  Do(1030);
+  Do(code::kAbout);
   EXPECT_TRUE(backend_.ScriptDone());
   // Drawn again before the wait, to look at the box.
   AboutBox(state_, 0);
@@ -461,7 +461,7 @@ TEST_F(Session, ReopensTheLastMenuWithF10) {
   EXPECT_EQ(state_.currentMenu, 3);
   int entry = 1;
   backend_.Code(key::kRight).Code(key::kEsc);  // View -> Search, then closed
-  EXPECT_EQ(RunMenu(state_, state_.currentMenu, entry), 1027);
+  EXPECT_EQ(RunMenu(state_, state_.currentMenu, entry), code::kMenuCancelled);
   state_.ui.menuMode = 0;
   Do(key::kF10);
   EXPECT_EQ(state_.ui.menuMode, 1);
@@ -479,7 +479,7 @@ TEST_F(Session, FollowsALinkByClickingTheCursorCell) {
   int code = ReadKey(state_.ui, 0, 0);
   ASSERT_EQ(code, key::kLeftClick);
   HandleViewerClick(state_, code);
-  EXPECT_EQ(code, 0);
+  EXPECT_EQ(code, code::kNone);
   EXPECT_EQ(state_.currentFile, File("ZDT00001.ZDX"));
 }
 
@@ -588,7 +588,7 @@ TEST_F(Session, ShowsPopUpHelpForAMenuEntryAndReturnsToTheMenu) {
   int menu = 1, entry = 6;
   backend_.Code(key::kF1).Code(key::kEnter).Code(key::kEnter);
   state_.ui.menuMode = 1;
-  EXPECT_EQ(RunMenu(state_, menu, entry), 999);
+  EXPECT_EQ(RunMenu(state_, menu, entry), code::kExit);
   EXPECT_TRUE(backend_.ScriptDone());
 }
 

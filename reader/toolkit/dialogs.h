@@ -26,6 +26,7 @@
 #include <string>
 #include <string_view>
 
+#include "reader/toolkit/command_codes.h"
 #include "reader/toolkit/ui_context.h"
 
 namespace zdt {
@@ -34,10 +35,11 @@ inline constexpr std::string_view kThreeButtonRow =
     "\xAE   OK   \xAF          < CANCEL >          <  HELP  >";
 inline constexpr std::string_view kTwoButtonRow = "\xAE  OK  \xAF        < HELP >";
 
-// DialogState values.
+// DialogState values: how the focused control was left.  They are the codes
+// of the keys that leave it, so a control may store the key it read.
 namespace dialog_state {
-constexpr int kStay = 0, kNext = 9, kFinish = 13, kCancel = 27, kHelp = 559, kPrevious = 1015,
-              kClick = 2001;
+constexpr int kStay = 0, kNext = key::kTab, kFinish = key::kEnter, kCancel = key::kEsc,
+              kHelp = key::kF1, kPrevious = key::kShiftTab, kClick = key::kLeftClick;
 }  // namespace dialog_state
 
 int RunDialog(UiContext& ui, int n);

@@ -19,7 +19,8 @@ int CodeOfKey(UiContext& ui, const host::DosKey& key) {
   return key.scan + (common::ShiftKeyDown(ui.Mouse()) ? 1000 : 500);
 }
 
-// 2001 for a new left press, 2002 for the right button held, else 0.
+// kLeftClick for a new left press, kRightHeld for the right button held,
+// else 0.
 int MouseCode(UiContext& ui) {
   if (!ui.mousePresent) return 0;
   int state = common::MouseButtons(ui.Mouse(), 1);

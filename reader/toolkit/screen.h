@@ -6,16 +6,16 @@
 // reader waits for input (and at once after ShowHint, ShowMessage and
 // ShowCancelBox, which announce work that follows).
 //
-// Key codes (ReadKey, InKey): a character key gives its code page 437 code
-// 1-255 (Ctrl+letter 1-26); an extended key 500 + its scan code, or 1000 +
-// it while Shift is held (key_decoder.h lists the scan codes); with a mouse,
-// 2001 is a new press of the left button (once per press) and 2002 the right
-// button held (on every poll).  The pointer's cell is read afterwards with
-// MouseRow / MouseColumn.
+// Key codes (ReadKey, InKey): command_codes.h names them (key_decoder.h
+// lists the scan codes); with a mouse, key::kLeftClick comes once per press
+// of the left button and key::kRightHeld on every poll while the right button
+// is held.  The
+// pointer's cell is read afterwards with PointerRow / PointerColumn.
 #pragma once
 
 #include <string_view>
 
+#include "reader/toolkit/command_codes.h"
 #include "reader/toolkit/ui_context.h"
 
 namespace zdt {
@@ -41,21 +41,6 @@ constexpr char kFrameVertical = '\xBA', kFrameBottomLeft = '\xC8', kFrameBottomR
 constexpr char kArrowUp = '\x18', kArrowDown = '\x19', kScrollTrack = '\xB2';
 constexpr char kFocusLeft = '\xAE', kFocusRight = '\xAF';
 constexpr char kRadioMark = '\x04';
-
-// Key codes the reader compares against.
-namespace key {
-constexpr int kCtrlC = 3, kCtrlF = 6, kCtrlG = 7, kBackspace = 8, kTab = 9, kEnter = 13;
-constexpr int kCtrlS = 19, kCtrlT = 20, kCtrlY = 25, kEsc = 27, kSpace = 32;
-constexpr int kAltE = 518, kAltS = 531, kAltF = 533, kAltH = 535, kAltC = 546, kAltV = 547,
-              kAltN = 549;
-constexpr int kF1 = 559, kF3 = 561, kF5 = 563, kF6 = 564, kF7 = 565, kF8 = 566, kF10 = 568;
-constexpr int kHome = 571, kUp = 572, kPgUp = 573, kLeft = 575, kRight = 577, kEnd = 579;
-constexpr int kDown = 580, kPgDn = 581, kIns = 582, kDel = 583, kCtrlHome = 619;
-constexpr int kShiftTab = 1015, kShiftHome = 1071, kShiftUp = 1072, kShiftPgUp = 1073;
-constexpr int kShiftLeft = 1075, kShiftRight = 1077, kShiftEnd = 1079, kShiftDown = 1080;
-constexpr int kShiftPgDn = 1081, kShiftIns = 1082, kShiftF7 = 1090, kShiftF10 = 1093;
-constexpr int kLeftClick = 2001, kRightHeld = 2002;
-}  // namespace key
 
 // Start of the run: the screen cleared in white on black, MenuMode 0,
 // InsertMode 1, MousePresent from MouseReset (which shows the pointer).
@@ -83,8 +68,8 @@ void EndScreen(UiContext& ui);
 // shown (UiContext::boxesShown) and RedrawPending is set.
 int ReadKey(UiContext& ui, int row, int col);
 // The next key code without waiting, or 0 when there is none (the polling
-// of the cancel box while printing and searching).  Mouse: 2001 / 2002 as
-// ReadKey gives them.  Shows the screen first.
+// of the cancel box while printing and searching).  Mouse: kLeftClick /
+// kRightHeld as ReadKey gives them.  Shows the screen first.
 int InKey(UiContext& ui);
 // A key is waiting (it is not taken).
 bool KeyWaiting(UiContext& ui);
@@ -109,7 +94,7 @@ void CursorOn(UiContext& ui, int row, int col, int insert);
 // The mouse pointer around drawing: hidden / shown when MousePresent.
 void HidePointer(UiContext& ui);
 void ShowPointer(UiContext& ui);
-// Pointer cell, for a caller that received 2001 or 2002.
+// Pointer cell, for a caller that received kLeftClick or kRightHeld.
 int PointerRow(UiContext& ui);
 int PointerColumn(UiContext& ui);
 

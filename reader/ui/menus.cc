@@ -27,62 +27,61 @@ struct MenuSpec {
   EntrySpec entries[kMenuEntries];
 };
 
-// The labels name the key whose code the entry returns; codes without a key
-// (593 Save, 999 Exit, 903, 904, 909, 1018, 1008, 1016, 1004, 1030) exist
-// only here.
+// Most entries give the code of the key their label names; the others give
+// the codes that only the menus hand out.
 const MenuSpec kMenus[kMenuCount] = {
     {"File",
      2,
      16,
      6,
-     {{"Open       Enter", 'O', 13, 511},
-      {"Save   Shift+F10", 'S', 593, 512},
-      {"Close        Esc", 'C', 27, 513},
-      {"Print   Shift+F7", 'P', 1090, 514},
-      {nullptr, ' ', 0, 0},
-      {"Exit", 'x', 999, 516}}},
+     {{"Open       Enter", 'O', key::kEnter, 511},
+      {"Save   Shift+F10", 'S', code::kSave, 512},
+      {"Close        Esc", 'C', key::kEsc, 513},
+      {"Print   Shift+F7", 'P', key::kShiftF7, 514},
+      {nullptr, ' ', code::kNone, 0},
+      {"Exit", 'x', code::kExit, 516}}},
     {"Edit",
      10,
      22,
      6,
-     {{"Cut             Ctrl+T", 't', 20, 521},
-      {"Copy            Ctrl+C", 'C', 3, 522},
-      {"Paste        Shift-Ins", 'P', 1082, 523},
-      {nullptr, ' ', 0, 0},
-      {"Append to notepad", 'A', 903, 525},
-      {"Create BookMark", 'B', 904, 526}}},
+     {{"Cut             Ctrl+T", 't', key::kCtrlT, 521},
+      {"Copy            Ctrl+C", 'C', key::kCtrlC, 522},
+      {"Paste        Shift-Ins", 'P', key::kShiftIns, 523},
+      {nullptr, ' ', code::kNone, 0},
+      {"Append to notepad", 'A', code::kAppendToNotepad, 525},
+      {"Create BookMark", 'B', code::kCreateBookmark, 526}}},
     {"View",
      19,
      22,
      8,
-     {{"Contents         Alt+C", 'C', 546, 531},
-      {"KeyWord Index", 'I', 909, 532},
-      {"Link             Enter", 'L', 13, 533},
-      {nullptr, ' ', 0, 0},
-      {"Search Results", 'S', 1018, 535},
-      {"History", 'H', 1008, 536},
-      {"NotePad", 'N', 1016, 537},
-      {"BookMarks", 'B', 1004, 538}}},
+     {{"Contents         Alt+C", 'C', key::kAltC, 531},
+      {"KeyWord Index", 'I', code::kViewKeywords, 532},
+      {"Link             Enter", 'L', key::kEnter, 533},
+      {nullptr, ' ', code::kNone, 0},
+      {"Search Results", 'S', code::kViewResults, 535},
+      {"History", 'H', code::kViewHistory, 536},
+      {"NotePad", 'N', code::kViewNotepad, 537},
+      {"BookMarks", 'B', code::kViewBookmarks, 538}}},
     {"Search",
      28,
      20,
      4,
-     {{"Find          Ctrl+F", 'F', 6, 541},
-      {"Find Again    Ctrl+G", 'g', 7, 542},
-      {nullptr, ' ', 0, 0},
-      {"Search  Ctrl+S", 'S', 19, 544}}},
+     {{"Find          Ctrl+F", 'F', key::kCtrlF, 541},
+      {"Find Again    Ctrl+G", 'g', key::kCtrlG, 542},
+      {nullptr, ' ', code::kNone, 0},
+      {"Search  Ctrl+S", 'S', key::kCtrlS, 544}}},
     {"Navigate",
      40,
      18,
      7,
-     {{"Prev Module     F5", 'P', 563, 551},
-      {"Next Module     F6", 'N', 564, 552},
-      {"Prev Reference  F7", 'r', 565, 553},
-      {"Next Reference  F8", 'e', 566, 554},
-      {nullptr, ' ', 0, 0},
-      {"Back           Esc", 'B', 27, 556},
-      {"Top      Ctrl+home", 'T', 619, 557}}},
-    {"Help", 53, 10, 2, {{"Help    F1", 'H', 559, 561}, {"About", 'A', 1030, 562}}},
+     {{"Prev Module     F5", 'P', key::kF5, 551},
+      {"Next Module     F6", 'N', key::kF6, 552},
+      {"Prev Reference  F7", 'r', key::kF7, 553},
+      {"Next Reference  F8", 'e', key::kF8, 554},
+      {nullptr, ' ', code::kNone, 0},
+      {"Back           Esc", 'B', key::kEsc, 556},
+      {"Top      Ctrl+home", 'T', key::kCtrlHome, 557}}},
+    {"Help", 53, 10, 2, {{"Help    F1", 'H', key::kF1, 561}, {"About", 'A', code::kAbout, 562}}},
 };
 
 }  // namespace
@@ -186,7 +185,7 @@ int NextEntry(const ReaderState& state, int menu, int entry, int step) {
   return entry;
 }
 
-// The entry's code, or 1024 for a separator.
+// The entry's code, or code::kMenuDisabled for a separator.
 int Choose(const ReaderState& state, int menu, int entry) {
   return Enabled(state, menu, entry) ? state.menuEntries[menu][entry].code : code::kMenuDisabled;
 }

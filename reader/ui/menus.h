@@ -1,8 +1,9 @@
 // The menu bar on row 1 and its pull-down boxes.  Choosing an entry runs
 // nothing: RunMenu returns the entry's command code, which the main loop
 // dispatches exactly as a key (most entries carry the code of the key named
-// in their label).  RunMenu's own results: 1027 left with Esc or by a click
-// in the text window, 1024 a separator chosen.
+// in their label).  RunMenu's own results: code::kMenuCancelled left with
+// Esc or by a click in the text window, code::kMenuDisabled a separator
+// chosen.
 #pragma once
 
 #include "reader/core/reader_state.h"

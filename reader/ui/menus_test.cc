@@ -52,14 +52,14 @@ TEST_F(MenuTest, BuildsTheTableOfEveryMenu) {
   }
   const MenuEntry& exit = state_.menuEntries[1][6];
   EXPECT_EQ(exit.text, host::PadRight("Exit", 22));
-  EXPECT_EQ(exit.code, 999);
+  EXPECT_EQ(exit.code, code::kExit);
   EXPECT_EQ(exit.helpTopic, 516);
   const MenuEntry& separator = state_.menuEntries[5][5];
   EXPECT_EQ(separator.text, host::Space(22));
   EXPECT_EQ(separator.enabled, 0);
   EXPECT_EQ(separator.hotLetter, ' ');
   EXPECT_EQ(state_.menuEntries[5][7].text, host::PadRight("Top      Ctrl+home", 22));
-  EXPECT_EQ(state_.menuEntries[5][7].code, 619);
+  EXPECT_EQ(state_.menuEntries[5][7].code, key::kCtrlHome);
   EXPECT_EQ(state_.menuEntries[2][3].text, host::PadRight("Paste        Shift-Ins", 22));
   // Records past the count are separators.
   EXPECT_EQ(state_.menuEntries[6][3].enabled, 0);
@@ -67,34 +67,34 @@ TEST_F(MenuTest, BuildsTheTableOfEveryMenu) {
 
 TEST_F(MenuTest, SkipsSeparatorsAndWrapsWithUpAndDown) {
   backend_.Code(key::kDown).Code(key::kEnter);
-  EXPECT_EQ(Run(1, 4), 999);  // Print -> (separator) -> Exit
+  EXPECT_EQ(Run(1, 4), code::kExit);  // Print -> (separator) -> Exit
   backend_.Code(key::kUp).Code(key::kEnter);
-  EXPECT_EQ(Run(1, 1), 999);  // Open -> Exit
+  EXPECT_EQ(Run(1, 1), code::kExit);  // Open -> Exit
   backend_.Code(key::kDown).Code(key::kEnter);
-  EXPECT_EQ(Run(1, 6), 13);  // Exit -> Open
+  EXPECT_EQ(Run(1, 6), key::kEnter);  // Exit -> Open
   backend_.Code(key::kUp).Code(key::kEnter);
-  EXPECT_EQ(Run(3, 5), 13);  // Search Results -> (separator) -> Link
+  EXPECT_EQ(Run(3, 5), key::kEnter);  // Search Results -> (separator) -> Link
 }
 
 TEST_F(MenuTest, MovesBetweenMenusAndStartsOnTheFirstEntry) {
   backend_.Code(key::kRight).Code(key::kEsc);
-  EXPECT_EQ(Run(6, 2), 1027);
+  EXPECT_EQ(Run(6, 2), code::kMenuCancelled);
   EXPECT_EQ(menu_, 1);
   EXPECT_EQ(entry_, 1);
   backend_.Code(key::kLeft).Code(key::kEnter);
-  EXPECT_EQ(Run(1, 3), 559);  // Help > Help
+  EXPECT_EQ(Run(1, 3), key::kF1);  // Help > Help
   EXPECT_EQ(menu_, 6);
 }
 
 TEST_F(MenuTest, ChoosesByHotLetterInEitherCase) {
   backend_.Keys("G");
-  EXPECT_EQ(Run(4), 7);
+  EXPECT_EQ(Run(4), key::kCtrlG);
   backend_.Keys("x");
-  EXPECT_EQ(Run(1), 999);
+  EXPECT_EQ(Run(1), code::kExit);
   backend_.Keys("X");
-  EXPECT_EQ(Run(1), 999);
+  EXPECT_EQ(Run(1), code::kExit);
   backend_.Keys("q").Keys("e");  // no entry has q: nothing happens
-  EXPECT_EQ(Run(5), 566);
+  EXPECT_EQ(Run(5), key::kF8);
 }
 
 TEST_F(MenuTest, DrawsTheOpenBoxWithHotLetters) {
@@ -122,18 +122,18 @@ TEST_F(MenuTest, DrawsTheOpenBoxWithHotLetters) {
 
 TEST_F(MenuTest, ChoosesAnEntryByClickAndLeavesByAClickInTheText) {
   backend_.Click(4, 5);  // File, entry 2
-  EXPECT_EQ(Run(1), 593);
+  EXPECT_EQ(Run(1), code::kSave);
   backend_.Click(7, 17);  // File's separator row, on the right border
-  EXPECT_EQ(Run(1), 1024);
+  EXPECT_EQ(Run(1), code::kMenuDisabled);
   backend_.Click(12, 30);
-  EXPECT_EQ(Run(1), 1027);
+  EXPECT_EQ(Run(1), code::kMenuCancelled);
   EXPECT_EQ(state_.cursorLine, 10);
   EXPECT_EQ(state_.cursorCol, 29);
   backend_.Click(1, 54).Code(key::kEnter);  // another title opens that menu
-  EXPECT_EQ(Run(1), 559);
+  EXPECT_EQ(Run(1), key::kF1);
   EXPECT_EQ(menu_, 6);
   backend_.Click(25, 5).Click(1, 3).Code(key::kEsc);  // ignored clicks
-  EXPECT_EQ(Run(1), 1027);
+  EXPECT_EQ(Run(1), code::kMenuCancelled);
   EXPECT_EQ(menu_, 1);
 }
 

@@ -22,8 +22,6 @@ using testing::Link;
 using testing::ScopedEnv;
 using testing::TempBook;
 
-constexpr int kAppendToNotepad = 903;
-constexpr int kViewNotepad = 1016;
 
 class NotepadSession : public testing::ReaderSession {
  protected:
@@ -136,7 +134,7 @@ TEST_F(NotepadSession, CopyInABookAndPasteInTheNotepad) {
   // Append to notepad from the book.
   CursorTo(1, 1);
   for (int i = 0; i < 8; ++i) Do(key::kShiftRight);
-  Do(kAppendToNotepad);
+  Do(code::kAppendToNotepad);
   EXPECT_EQ(book_.Read("{ZDT}NOT.TMP"), "Contents\r\n");
   EXPECT_FALSE(state_.selectionActive);
 

@@ -325,7 +325,7 @@ void ScrollBarClick(ReaderState& state, int row) {
 }  // namespace
 
 void HandleViewerClick(ReaderState& state, int& result) {
-  result = 0;
+  result = code::kNone;
   const int row = PointerRow(state.ui);
   const int column = PointerColumn(state.ui);
   const int menu = MenuTitleAt(state, row, column);

@@ -49,8 +49,9 @@ void HopToPreviousLink(ReaderState& state);
 // The keys of the document view (cursor and Shift+cursor keys); false when
 // the code is not one of them.
 bool HandleViewerKey(ReaderState& state, int code);
-// A left click (2001) in the document view; the pointer is asked for here.
-// Sets result to 1 when the click asked for a menu, else 0.
+// A left click (key::kLeftClick) in the document view; the pointer is asked for here.
+// Sets result to code::kMenuOpened when the click asked for a menu, else to
+// code::kNone.
 void HandleViewerClick(ReaderState& state, int& result);
 
 }  // namespace zdt
