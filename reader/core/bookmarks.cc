@@ -11,7 +11,6 @@
 #include "reader/toolkit/dialogs.h"
 #include "reader/toolkit/error_traps.h"
 #include "reader/toolkit/hint_line.h"
-#include "reader/ui/text_viewer.h"
 
 namespace zdt {
 
@@ -95,7 +94,7 @@ void AddBookmark(ReaderState& state) {
 }
 
 int SaveWithLinks(ReaderState& state, const std::string& file) {
-  ScrollTextWindow(state, 0);
+  RepaintText(state);
   AnnounceHint(state.ui, "Saving. Please wait.");
   const bool titleLine =
       file == state.bookmarkFile || file == state.notepadFile || file == state.historyFile;

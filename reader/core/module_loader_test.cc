@@ -5,14 +5,17 @@
 #include "host/basic_text.h"
 #include "host/headless_backend.h"
 #include "reader/core/book_files.h"
-#include "reader/core/test_book.h"
+#include "reader/toolkit/screen.h"
+#include "tests/support/book_text.h"
+#include "tests/support/scoped_env.h"
+#include "tests/support/temp_directory.h"
 
 namespace zdt {
 namespace {
 
-using testing::Link;
-using testing::ScopedEnv;
-using testing::TempBook;
+using test_support::Link;
+using test_support::ScopedEnv;
+using test_support::TempDirectory;
 
 class LoadModuleTest : public ::testing::Test {
  protected:
@@ -27,7 +30,7 @@ class LoadModuleTest : public ::testing::Test {
   std::string Line(int i) const { return host::RTrim(state_.docLines[i]); }
 
   ScopedEnv temp_;
-  TempBook book_;
+  TempDirectory book_;
   host::HeadlessBackend backend_;
   ReaderState state_{backend_};
 };

@@ -9,12 +9,12 @@
 // notepad and the list commands change it in place.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "host/display_backend.h"
 #include "host/printer_device.h"
-#include "reader/toolkit/screen.h"
 #include "reader/toolkit/ui_context.h"
 
 namespace zdt {
@@ -62,8 +62,9 @@ struct MenuEntry {
 };
 
 struct ReaderState {
-  // The screen toolkit's context is built on the display; its repaint
-  // actions call back into this state, which therefore stays in one place.
+  // The screen toolkit's context is built on the display.  Its repaint
+  // actions, and repaintText below, are the views' (AttachViews), which
+  // call back into this state: it therefore stays in one place.
   explicit ReaderState(host::DisplayBackend& display);
   ReaderState(const ReaderState&) = delete;
   ReaderState& operator=(const ReaderState&) = delete;
@@ -138,6 +139,12 @@ struct ReaderState {
   int currentMenu = 1;
   std::vector<MenuTitle> menuTitles;                // [1..kMenuCount]
   std::vector<std::vector<MenuEntry>> menuEntries;  // [1..kMenuCount][0..kMenuEntries]
+
+  // The text window's lines drawn again as they stand (the viewer's
+  // ScrollTextWindow (0)), for the logic here that changes what the window
+  // shows: a list about to be written back, a selection ended.  Supplied by
+  // the views; nothing is drawn without them.
+  std::function<void()> repaintText;
 };
 
 // "/" appended to a non-empty directory that does not end in a separator.
@@ -146,5 +153,7 @@ std::string WithTrailingSeparator(const std::string& directory);
 void RebuildWorkFileNames(ReaderState& state);
 // Lines 1..kMaxLines blank, LineCount 0, TopLine 1, BottomLine 1.
 void ClearDocument(ReaderState& state);
+// Runs repaintText, when the views have supplied it.
+void RepaintText(ReaderState& state);
 
 }  // namespace zdt

@@ -186,25 +186,25 @@ TEST(EditRadioGroup, ShouldWrapUpAndDown) {
   HeadlessUi t;
   t.display.Code(key::kUp).Code(key::kEnter);
   EXPECT_EQ(EditRadioGroup(t.ui, 10, 12, 3, 1), 3);
-  EXPECT_EQ(t.ui.dialogState, 13);
-  t.ui.dialogState = 0;
+  EXPECT_EQ(t.ui.dialogState, dialog_state::kFinish);
+  t.ui.dialogState = dialog_state::kStay;
   t.display.Code(key::kDown).Code(key::kRight);
   EXPECT_EQ(EditRadioGroup(t.ui, 10, 12, 3, 3), 1);
-  EXPECT_EQ(t.ui.dialogState, 9);
+  EXPECT_EQ(t.ui.dialogState, dialog_state::kNext);
 }
 
 TEST(EditButtons, ShouldWrapWithArrowsAndLeaveWithTabAtTheEnds) {
   HeadlessUi t;
   t.display.Code(key::kLeft).Code(key::kEnter);
   EXPECT_EQ(EditButtons(t.ui, 16, 16, 10, 3, 1), 3);
-  t.ui.dialogState = 0;
+  t.ui.dialogState = dialog_state::kStay;
   t.display.Code(key::kTab).Code(key::kTab);
   EXPECT_EQ(EditButtons(t.ui, 16, 16, 10, 3, 2), 3);
-  EXPECT_EQ(t.ui.dialogState, 9);
-  t.ui.dialogState = 0;
+  EXPECT_EQ(t.ui.dialogState, dialog_state::kNext);
+  t.ui.dialogState = dialog_state::kStay;
   t.display.Code(key::kShiftTab);
   EXPECT_EQ(EditButtons(t.ui, 16, 16, 10, 3, 1), 1);
-  EXPECT_EQ(t.ui.dialogState, 1015);
+  EXPECT_EQ(t.ui.dialogState, dialog_state::kPrevious);
 }
 
 struct FieldCase {
@@ -243,8 +243,9 @@ TEST(EditField, ShouldEditItsRowByTheKeyRules) {
 
 TEST(EditField, ShouldLeaveWithTheStateOfItsKey) {
   const std::vector<std::pair<int, int>> cases = {
-      {key::kTab, 9},  {key::kEsc, 27}, {key::kShiftTab, 1015},
-      {key::kF1, 559}, {key::kDown, 9}, {key::kEnter, 13},
+      {key::kTab, dialog_state::kNext},          {key::kEsc, dialog_state::kCancel},
+      {key::kShiftTab, dialog_state::kPrevious}, {key::kF1, dialog_state::kHelp},
+      {key::kDown, dialog_state::kNext},         {key::kEnter, dialog_state::kFinish},
   };
   for (auto [k, state] : cases) {
     HeadlessUi t;
@@ -256,7 +257,7 @@ TEST(EditField, ShouldLeaveWithTheStateOfItsKey) {
   HeadlessUi t;
   t.display.Code(key::kEnd).Code(key::kUp).Keys("Q").Code(key::kEnter);
   EditField(t.ui, 8, 20, 5, 1, "abc");
-  EXPECT_EQ(t.ui.dialogState, 0);
+  EXPECT_EQ(t.ui.dialogState, dialog_state::kStay);
   EXPECT_EQ(EditField(t.ui, 8, 20, 5, 1, "abc"), "Qabc ");
 }
 

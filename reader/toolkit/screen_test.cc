@@ -100,7 +100,9 @@ TEST(ReadKey, ShouldGiveTheCodesOfCharactersExtendedKeysAndShiftedKeys) {
       "f\x03\x13");
   std::vector<int> codes;
   for (int i = 0; i < 10; ++i) codes.push_back(ReadKey(t.ui, 0, 0));
-  EXPECT_EQ(codes, (std::vector<int>{'a', 13, 577, 1077, 1015, 1093, 619, 533, 3, 19}));
+  EXPECT_EQ(codes, (std::vector<int>{'a', key::kEnter, key::kRight, key::kShiftRight,
+                                     key::kShiftTab, key::kShiftF10, key::kCtrlHome, key::kAltF,
+                                     key::kCtrlC, key::kCtrlS}));
 }
 
 TEST(ReadKey, ShouldGiveOneCodeForAHeldLeftButtonAndOneForEveryPollOfTheRight) {

@@ -1,6 +1,6 @@
 // Printing on a device that is a file: the bytes of each job checked
 // exactly, the PRINT dialog, cancelling, and a printer that fails.
-#include "reader/core/printing.h"
+#include "reader/views/printing.h"
 
 #include <gtest/gtest.h>
 
@@ -10,17 +10,15 @@
 #include "host/basic_text.h"
 #include "host/headless_backend.h"
 #include "reader/core/module_loader.h"
-#include "reader/core/startup.h"
-#include "reader/core/test_book.h"
 #include "reader/toolkit/dialogs.h"
 #include "reader/toolkit/screen.h"
+#include "tests/support/book_text.h"
+#include "tests/support/reader_session.h"
 
 namespace zdt {
 namespace {
 
-using testing::Link;
-using testing::ScopedEnv;
-using testing::TempBook;
+using test_support::Link;
 
 const std::string kCrLf = "\r\n";
 const std::string kGenericPage = "\r\n\r\n\r\n\r\n\r\n";
@@ -33,9 +31,9 @@ std::string Epson(const std::string& text, bool bold) {
   return std::string("\x1b") + (bold ? "E" : "F") + text + kCrLf;
 }
 
-class Printing : public ::testing::Test {
+class Printing : public test_support::ReaderSession {
  protected:
-  Printing() : temp_("TEMP", nullptr), zdt_("ZDT", nullptr), zdk_("ZDK", nullptr) {
+  Printing() {
     book_.WriteLines("ZDT.TOC", {"\x1bTTest Book", "contents"});
     std::vector<std::string> longModule = {"\x1bTLong"};
     for (int i = 1; i <= 129; ++i) longModule.push_back("Line " + std::to_string(i));
@@ -82,10 +80,6 @@ class Printing : public ::testing::Test {
   std::string Printed() { return book_.Read("PRN.OUT"); }
   std::string Hint() const { return host::RTrim(state_.ui.screen.RowText(25)); }
 
-  ScopedEnv temp_, zdt_, zdk_;
-  TempBook book_;
-  host::HeadlessBackend backend_;
-  ReaderState state_{backend_};
   host::PrinterDevice printer_{book_.Path("PRN.OUT")};
   int taken_ = 0;
   std::vector<std::string> seen_;

@@ -1,4 +1,4 @@
-#include "reader/core/printing.h"
+#include "reader/views/printing.h"
 
 #include <unordered_set>
 
@@ -6,13 +6,14 @@
 #include "common/printer.h"
 #include "host/basic_text.h"
 #include "host/files.h"
+#include "reader/core/document_cursor.h"
 #include "reader/core/module_loader.h"
 #include "reader/toolkit/dialogs.h"
 #include "reader/toolkit/error_traps.h"
 #include "reader/toolkit/hint_line.h"
 #include "reader/toolkit/popup_help.h"
 #include "reader/toolkit/screen.h"
-#include "reader/ui/text_viewer.h"
+#include "reader/views/text_viewer.h"
 
 namespace zdt {
 

@@ -1,25 +1,26 @@
-#include "reader/core/main_loop.h"
+#include "reader/app/main_loop.h"
 
 #include <string>
 
 #include "common/file_utils.h"
 #include "common/mouse_keyboard.h"
-#include "reader/core/about_box.h"
 #include "reader/core/bookmarks.h"
+#include "reader/core/document_cursor.h"
 #include "reader/core/list_editing.h"
-#include "reader/core/list_views.h"
 #include "reader/core/module_loader.h"
-#include "reader/core/navigation.h"
-#include "reader/core/printing.h"
-#include "reader/core/saving.h"
 #include "reader/search/book_search.h"
 #include "reader/search/find.h"
 #include "reader/toolkit/dialogs.h"
 #include "reader/toolkit/hint_line.h"
 #include "reader/toolkit/screen.h"
-#include "reader/ui/menus.h"
-#include "reader/ui/notepad.h"
-#include "reader/ui/text_viewer.h"
+#include "reader/views/about_box.h"
+#include "reader/views/list_views.h"
+#include "reader/views/menus.h"
+#include "reader/views/navigation.h"
+#include "reader/views/notepad.h"
+#include "reader/views/printing.h"
+#include "reader/views/save_dialog.h"
+#include "reader/views/text_viewer.h"
 
 namespace zdt {
 
@@ -38,13 +39,13 @@ bool Showing(const ReaderState& state, const std::string& file) {
 void DeleteKey(ReaderState& state) {
   const bool severalLines = state.selectionActive && state.cursorLine != state.selAnchorLine;
   if (InNotepad(state)) {
-    DeleteAtCursor(state);
+    DeleteAtCursor(state, ConfirmDeleteLink);
   } else if (Showing(state, state.bookmarkFile)) {
-    if (severalLines) DeleteAtCursor(state);
+    if (severalLines) DeleteAtCursor(state, ConfirmDeleteLink);
   } else if (Showing(state, state.historyFile) || Showing(state, state.resultsFile)) {
     if (severalLines) {
       const std::string file = state.currentFile;
-      DeleteAtCursor(state);
+      DeleteAtCursor(state, ConfirmDeleteLink);
       SaveWithLinks(state, file);
     }
   }

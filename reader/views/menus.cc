@@ -1,12 +1,13 @@
-#include "reader/ui/menus.h"
+#include "reader/views/menus.h"
 
 #include <algorithm>
 
 #include "host/basic_text.h"
+#include "reader/core/document_cursor.h"
 #include "reader/toolkit/hint_line.h"
 #include "reader/toolkit/popup_help.h"
 #include "reader/toolkit/screen.h"
-#include "reader/ui/text_viewer.h"
+#include "reader/views/text_viewer.h"
 
 namespace zdt {
 

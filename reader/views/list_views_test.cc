@@ -1,21 +1,26 @@
-#include "reader/core/list_views.h"
+#include "reader/views/list_views.h"
 
 #include <gtest/gtest.h>
 
 #include "host/basic_text.h"
 #include "host/headless_backend.h"
 #include "reader/core/book_files.h"
+#include "reader/core/document_cursor.h"
+#include "reader/core/list_editing.h"
 #include "reader/core/module_loader.h"
-#include "reader/core/test_book.h"
 #include "reader/toolkit/screen.h"
-#include "reader/ui/text_viewer.h"
+#include "reader/views/attach_views.h"
+#include "reader/views/text_viewer.h"
+#include "tests/support/book_text.h"
+#include "tests/support/scoped_env.h"
+#include "tests/support/temp_directory.h"
 
 namespace zdt {
 namespace {
 
-using testing::Link;
-using testing::ScopedEnv;
-using testing::TempBook;
+using test_support::Link;
+using test_support::ScopedEnv;
+using test_support::TempDirectory;
 
 class ListViews : public ::testing::Test {
  protected:
@@ -23,6 +28,7 @@ class ListViews : public ::testing::Test {
     book_.WriteLines("ZDT.TOC", {"\x1bTThe Book", "contents", Link("ZDT00001.ZDX", "one")});
     book_.WriteLines("ZDT00001.ZDX", {"\x1bTOne", "first", "second", "third"});
     FindBookFiles(state_, "", "");
+    AttachViews(state_);
     StartScreen(state_.ui);
     std::string name = "ZDT00001.ZDX";
     LoadModule(state_, name);
@@ -36,9 +42,23 @@ class ListViews : public ::testing::Test {
     backend_.Code(key::kEnter);
   }
   std::string Row(int row) const { return state_.ui.screen.RowText(row); }
+  // A module of these lines loaded afresh, to delete in.
+  void LoadLines(const std::vector<std::string>& lines) {
+    std::vector<std::string> file = {"\x1bTEdited"};
+    file.insert(file.end(), lines.begin(), lines.end());
+    book_.WriteLines("ZDT00002.ZDX", file);
+    std::string name = "ZDT00002.ZDX";
+    LoadModule(state_, name);
+  }
+  void CursorTo(int line, int column) {
+    state_.cursorLine = line;
+    state_.cursorCol = column;
+  }
+  std::string Line(int i) const { return host::RTrim(state_.docLines[i]); }
+  int Found(int line, int column) const { return LinkAtColumn(state_, line, column); }
 
   ScopedEnv temp_;
-  TempBook book_;
+  TempDirectory book_;
   host::HeadlessBackend backend_;
   ReaderState state_{backend_};
   std::string message_;
@@ -122,6 +142,39 @@ TEST_F(ListViews, AMissingListShowsTheNotesRatherThanABlankThatWouldWipeThem) {
   EXPECT_EQ(host::RTrim(state_.docLines[1]), "my notes");
   EXPECT_EQ(state_.linkCount, 0);
   EXPECT_EQ(state_.backDepth, 1);
+}
+
+TEST_F(ListViews, DelOnALinkMarkAsksAndCancelKeepsTheLink) {
+  LoadLines({"see " + Link("CH2.ZDX", "chapter 2") + " now"});
+  const std::string before = state_.docLines[1];
+  bool seen = false;
+  backend_.OnKeyTaken([&](const host::DosKey&) {
+    if (seen) return;
+    seen = true;
+    const host::ScreenModel& s = state_.ui.screen;
+    EXPECT_EQ(s.Text(10, 34, 12), "Delete link?");
+    EXPECT_EQ(s.Text(9, 12, 56).find("CONFIRM DELETE") != std::string::npos, true);
+    EXPECT_EQ(s.Text(11, 12, 56), std::string(1, '\xC3') + host::RepeatChar(54, '\xC4') + '\xB4');
+    EXPECT_EQ(s.Text(12, 14, 50), "\xAE   OK   \xAF          < CANCEL >          <  HELP  >");
+    EXPECT_EQ(s.RowText(25).substr(0, 31), "Click on Yes to delete the link");
+  });
+  backend_.Code(key::kEsc);  // CANCEL
+  CursorTo(1, 5);
+  DeleteAtCursor(state_, ConfirmDeleteLink);
+  EXPECT_TRUE(seen);
+  EXPECT_EQ(state_.docLines[1], before);
+  EXPECT_EQ(Found(1, 5), 1);
+  EXPECT_EQ(host::RTrim(state_.ui.screen.RowText(25)), "");
+  EXPECT_EQ(host::RTrim(state_.ui.screen.Text(10, 2, 78)), "");  // the box is gone
+}
+
+TEST_F(ListViews, HelpInTheDeleteLinkConfirmationAsksAgain) {
+  LoadLines({Link("CH2.ZDX", "two")});
+  backend_.Code(key::kF1).Code(key::kEsc).Code(key::kEnter);  // HELP, close help, OK
+  CursorTo(1, 1);
+  DeleteAtCursor(state_, ConfirmDeleteLink);
+  EXPECT_TRUE(backend_.ScriptDone());
+  EXPECT_EQ(Line(1), "two");
 }
 
 }  // namespace

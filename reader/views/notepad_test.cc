@@ -1,18 +1,20 @@
-#include "reader/ui/notepad.h"
+#include "reader/views/notepad.h"
 
 #include <gtest/gtest.h>
 
 #include "host/basic_text.h"
 #include "host/headless_backend.h"
 #include "reader/core/clipboard.h"
-#include "reader/core/test_book.h"
+#include "reader/core/document_cursor.h"
 #include "reader/toolkit/screen.h"
-#include "reader/ui/text_viewer.h"
+#include "reader/views/attach_views.h"
+#include "reader/views/text_viewer.h"
+#include "tests/support/temp_directory.h"
 
 namespace zdt {
 namespace {
 
-using testing::TempBook;
+using test_support::TempDirectory;
 
 const std::string kStart(1, '\x11');
 const std::string kEnd(1, '\x10');
@@ -34,6 +36,7 @@ std::string Words(std::initializer_list<int> lengths) {
 class NotepadTest : public ::testing::Test {
  protected:
   NotepadTest() {
+    AttachViews(state_);
     StartScreen(state_.ui);
     state_.tempDir = book_.Dir();
     RebuildWorkFileNames(state_);
@@ -77,7 +80,7 @@ class NotepadTest : public ::testing::Test {
     book_.WriteLines("{ZDT}EDT.TMP", lines);
   }
 
-  TempBook book_;
+  TempDirectory book_;
   host::HeadlessBackend backend_;
   ReaderState state_{backend_};
 };

@@ -7,8 +7,8 @@
 #include "host/console.h"
 #include "host/environment.h"
 #include "host/terminal_backend.h"
+#include "reader/app/startup.h"
 #include "reader/core/reader_state.h"
-#include "reader/core/startup.h"
 #include "reader/toolkit/error_traps.h"
 
 int main(int argc, char** argv) {

@@ -1,24 +1,21 @@
-#include "reader/core/list_views.h"
+#include "reader/views/list_views.h"
 
 #include <string>
 
-#include "bookformat/markup.h"
 #include "common/file_utils.h"
 #include "host/basic_text.h"
 #include "reader/core/bookmarks.h"
+#include "reader/core/document_cursor.h"
 #include "reader/core/list_editing.h"
 #include "reader/core/module_loader.h"
-#include "reader/core/navigation.h"
 #include "reader/core/saving.h"
 #include "reader/toolkit/dialogs.h"
 #include "reader/toolkit/popup_help.h"
 #include "reader/toolkit/screen.h"
-#include "reader/ui/text_viewer.h"
+#include "reader/views/navigation.h"
+#include "reader/views/text_viewer.h"
 
 namespace zdt {
-
-using bookformat::kLinkEnd;
-using bookformat::kLinkStart;
 
 namespace {
 
@@ -96,29 +93,8 @@ bool ConfirmDeleteLink(ReaderState& state, int column) {
     ShowPopupHelp(state.ui, kConfirmHelpTopic);
     RepaintAfterBox(state);
   }
-  bool deleted = false;
-  if (answer == 1) {
-    Link& link = state.linkTable[k];
-    const int s = link.column;
-    std::string& line = state.docLines[n];
-    const int e = static_cast<int>(host::InStr(s + 1, line, std::string(1, kLinkEnd)));
-    if (e > 0)
-      line = host::Left(line, s - 1) + host::Mid(line, s + 1, e - s - 1) + host::Mid(line, e + 1);
-    else
-      line = host::Left(line, s - 1) + host::Mid(line, s + 1);
-    line = host::PadRight(line, kLineWidth);
-    // The other links of the line keep pointing at their start marks.
-    for (int j = 1; j <= state.linkCount; ++j) {
-      Link& other = state.linkTable[j];
-      if (j == k || other.line != n) continue;
-      const int c = other.column;
-      other.column -= (c > s ? 1 : 0) + (e > 0 && c > e ? 1 : 0);
-    }
-    // The record stays but matches nothing: no line, no target line.
-    link.targetLine = 0;
-    link.line = 0;
-    deleted = true;
-  }
+  const bool deleted = answer == 1;
+  if (deleted) RemoveLinkMarks(state, k);
   ShowHint(state.ui, "");
   return deleted;
 }

@@ -1,11 +1,11 @@
-#include "reader/core/about_box.h"
+#include "reader/views/about_box.h"
 
 #include <algorithm>
 
 #include "host/basic_text.h"
 #include "host/environment.h"
 #include "reader/toolkit/screen.h"
-#include "reader/ui/text_viewer.h"
+#include "reader/views/text_viewer.h"
 
 namespace zdt {
 

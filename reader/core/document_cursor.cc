@@ -1,9 +1,9 @@
-// The viewer's positions and links: everything that does not draw.
+#include "reader/core/document_cursor.h"
+
 #include <algorithm>
 
 #include "bookformat/markup.h"
 #include "host/basic_text.h"
-#include "reader/ui/text_viewer.h"
 
 namespace zdt {
 
@@ -34,6 +34,12 @@ void BeginSelection(ReaderState& state) {
   state.selectionActive = true;
   state.selAnchorLine = state.cursorLine;
   state.selAnchorCol = state.cursorCol;
+}
+
+void EndSelection(ReaderState& state) {
+  if (!state.selectionActive) return;
+  state.selectionActive = false;
+  RepaintText(state);
 }
 
 void GetSelectionRange(const ReaderState& state, int& line1, int& col1, int& line2, int& col2) {

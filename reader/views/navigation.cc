@@ -1,4 +1,4 @@
-#include "reader/core/navigation.h"
+#include "reader/views/navigation.h"
 
 #include <string>
 
@@ -6,12 +6,13 @@
 #include "host/basic_text.h"
 #include "host/files.h"
 #include "host/run_error.h"
+#include "reader/core/document_cursor.h"
 #include "reader/core/module_loader.h"
 #include "reader/toolkit/dialogs.h"
 #include "reader/toolkit/hint_line.h"
 #include "reader/toolkit/screen.h"
-#include "reader/ui/launching.h"
-#include "reader/ui/text_viewer.h"
+#include "reader/views/launching.h"
+#include "reader/views/text_viewer.h"
 
 namespace zdt {
 

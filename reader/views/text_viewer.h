@@ -23,34 +23,17 @@ void DrawSelection(ReaderState& state);
 // rows 2 to 24 are cleared and the frame is drawn again as well.
 void RepaintAfterBox(ReaderState& state);
 
-// Cursor movement.
-void KeepCursorInView(ReaderState& state);
+// Cursor movement by lines, scrolling the window when the cursor leaves it.
+// On the last line, and on the first line of any module but the contents,
+// the hint names the key that goes on to the next or previous module.
 void CursorDown(ReaderState& state, int n);
 void CursorUp(ReaderState& state, int n);
-void CursorToLineEnd(ReaderState& state);
-
-// Selection.
-void BeginSelection(ReaderState& state);
-void EndSelection(ReaderState& state);
-void GetSelectionRange(const ReaderState& state, int& line1, int& col1, int& line2, int& col2);
-
-// Links.  LinkAtColumn finds the link whose marks enclose (line, column),
-// from the start mark to one column past the end mark; 0 when none.
-int LinkAtColumn(const ReaderState& state, int line, int column);
-int LinkAtCursor(const ReaderState& state);
-// The next link after the cursor (on its line right of it, or later) and
-// the previous one; 0 when there is none.
-int NextLinkFromCursor(const ReaderState& state);
-int PreviousLinkFromCursor(const ReaderState& state);
-// Tab / Shift+Tab: the cursor onto the link's start mark, repaint deferred.
-void HopToNextLink(ReaderState& state);
-void HopToPreviousLink(ReaderState& state);
 
 // The keys of the document view (cursor and Shift+cursor keys); false when
 // the code is not one of them.
 bool HandleViewerKey(ReaderState& state, int code);
-// A left click (key::kLeftClick) in the document view; the pointer is asked for here.
-// Sets result to code::kMenuOpened when the click asked for a menu, else to
+// A left click (key::kLeftClick) in the document view; the pointer is asked
+// for here.  Sets result to code::kMenuOpened when the click asked for a menu, else to
 // code::kNone.
 void HandleViewerClick(ReaderState& state, int& result);
 

@@ -1,11 +1,12 @@
-#include "reader/ui/menus.h"
+#include "reader/views/menus.h"
 
 #include <gtest/gtest.h>
 
 #include "host/basic_text.h"
 #include "host/headless_backend.h"
 #include "reader/toolkit/screen.h"
-#include "reader/ui/text_viewer.h"
+#include "reader/views/attach_views.h"
+#include "reader/views/text_viewer.h"
 
 namespace zdt {
 namespace {
@@ -13,6 +14,7 @@ namespace {
 class MenuTest : public ::testing::Test {
  protected:
   MenuTest() {
+    AttachViews(state_);
     StartScreen(state_.ui);
     BuildMenuTable(state_);
     state_.lineCount = 30;

@@ -5,21 +5,20 @@
 
 #include "host/basic_text.h"
 #include "host/headless_backend.h"
-#include "reader/core/main_loop.h"
-#include "reader/core/session_fixture.h"
-#include "reader/core/startup.h"
-#include "reader/core/test_book.h"
+#include "reader/core/document_cursor.h"
 #include "reader/toolkit/screen.h"
-#include "reader/ui/text_viewer.h"
+#include "reader/views/text_viewer.h"
+#include "tests/support/book_text.h"
+#include "tests/support/reader_session.h"
 
 namespace zdt {
 namespace {
 
-using testing::Link;
-using testing::ScopedEnv;
-using testing::TempBook;
+using test_support::Link;
+using test_support::ScopedEnv;
+using test_support::TempDirectory;
 
-class ListSession : public testing::ReaderSession {
+class ListSession : public test_support::ReaderSession {
  protected:
   ListSession() {
     book_.WriteLines("ZDT.TOC", {"\x1bTTest Book", "Contents", Link("ZDT00001.ZDX,1", "Chapter A"),

@@ -1,6 +1,9 @@
-// Test support: a whole reader session on the headless display over a
-// temporary book directory, with TEMP, ZDT and ZDK unset, and commands
-// dispatched as the main loop would.  Only tests include this.
+// A whole reader session for tests: the reader's state on the headless
+// display, in a fresh working directory that holds the book (book_), with
+// TEMP, ZDT and ZDK unset, and commands dispatched as the main loop would.
+// It brings in the whole reader, start-up (StartReader) and the dispatcher
+// included, for the tests of the views and the searches that run it.  Only
+// tests include this.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -8,12 +11,14 @@
 #include <string>
 
 #include "host/headless_backend.h"
-#include "reader/core/main_loop.h"
+#include "reader/app/main_loop.h"
+#include "reader/app/startup.h"
 #include "reader/core/reader_state.h"
-#include "reader/core/test_book.h"
 #include "reader/toolkit/screen.h"
+#include "tests/support/scoped_env.h"
+#include "tests/support/temp_directory.h"
 
-namespace zdt::testing {
+namespace test_support {
 
 class ReaderSession : public ::testing::Test {
  protected:
@@ -21,8 +26,8 @@ class ReaderSession : public ::testing::Test {
 
   // One pass of the main loop for a code that needs no further input.
   void Do(int code) {
-    ShowHint(state_.ui, "");
-    DispatchCommand(state_, code);
+    zdt::ShowHint(state_.ui, "");
+    zdt::DispatchCommand(state_, code);
   }
   void CursorTo(int line, int column) {
     state_.cursorLine = line;
@@ -31,14 +36,14 @@ class ReaderSession : public ::testing::Test {
   // Follows the link that starts at (line, column).
   void Follow(int line, int column) {
     CursorTo(line, column);
-    Do(key::kEnter);
+    Do(zdt::key::kEnter);
   }
   std::string Row(int row) const { return state_.ui.screen.RowText(row); }
 
   ScopedEnv temp_, zdt_, zdk_;
-  TempBook book_;
+  TempDirectory book_;
   host::HeadlessBackend backend_;
-  ReaderState state_{backend_};
+  zdt::ReaderState state_{backend_};
 };
 
-}  // namespace zdt::testing
+}  // namespace test_support

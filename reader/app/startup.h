@@ -19,8 +19,9 @@ constexpr int kExitMainFileMissing = 1;
 int RunReader(ReaderState& state, const std::string& commandTail,
               const std::string& programDirectory);
 
-// Start-up up to the first hint, without the main loop: false (and the two
-// error lines on the screen) when the table of contents is missing.  Runs
+// Start-up up to the first hint, without the main loop: the views hooked
+// into the state (AttachViews) first; false (and the two error lines on the
+// screen) when the table of contents is missing.  Runs
 // outside the critical-error trap; RunReader puts it inside.
 bool StartReader(ReaderState& state, const std::string& commandTail,
                  const std::string& programDirectory);

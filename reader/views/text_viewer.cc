@@ -1,14 +1,15 @@
-#include "reader/ui/text_viewer.h"
+#include "reader/views/text_viewer.h"
 
 #include <algorithm>
 #include <string>
 
 #include "common/mouse_keyboard.h"
 #include "host/basic_text.h"
-#include "reader/core/navigation.h"
+#include "reader/core/document_cursor.h"
 #include "reader/toolkit/hint_line.h"
 #include "reader/toolkit/screen.h"
-#include "reader/ui/menus.h"
+#include "reader/views/menus.h"
+#include "reader/views/navigation.h"
 
 namespace zdt {
 
@@ -159,12 +160,6 @@ void CursorUp(ReaderState& state, int n) {
   }
   if (state.cursorLine < state.topLine) ScrollTextWindow(state, -n);
   UpdateCursor(state);
-}
-
-void EndSelection(ReaderState& state) {
-  if (!state.selectionActive) return;
-  state.selectionActive = false;
-  ScrollTextWindow(state, 0);
 }
 
 namespace {

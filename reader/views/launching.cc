@@ -1,4 +1,4 @@
-#include "reader/ui/launching.h"
+#include "reader/views/launching.h"
 
 #include <optional>
 
@@ -7,8 +7,8 @@
 #include "host/dos_names.h"
 #include "reader/core/module_loader.h"
 #include "reader/toolkit/screen.h"
-#include "reader/ui/menus.h"
-#include "reader/ui/text_viewer.h"
+#include "reader/views/menus.h"
+#include "reader/views/text_viewer.h"
 
 namespace zdt {
 

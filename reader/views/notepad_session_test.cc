@@ -5,25 +5,22 @@
 
 #include "host/basic_text.h"
 #include "host/headless_backend.h"
-#include "reader/core/list_views.h"
-#include "reader/core/main_loop.h"
 #include "reader/core/module_loader.h"
-#include "reader/core/session_fixture.h"
-#include "reader/core/startup.h"
-#include "reader/core/test_book.h"
 #include "reader/toolkit/screen.h"
-#include "reader/ui/notepad.h"
-#include "reader/ui/text_viewer.h"
+#include "reader/views/list_views.h"
+#include "reader/views/notepad.h"
+#include "reader/views/text_viewer.h"
+#include "tests/support/book_text.h"
+#include "tests/support/reader_session.h"
 
 namespace zdt {
 namespace {
 
-using testing::Link;
-using testing::ScopedEnv;
-using testing::TempBook;
+using test_support::Link;
+using test_support::ScopedEnv;
+using test_support::TempDirectory;
 
-
-class NotepadSession : public testing::ReaderSession {
+class NotepadSession : public test_support::ReaderSession {
  protected:
   NotepadSession() {
     book_.WriteLines("ZDT.TOC", {"\x1bTTest Book", "Contents line one",
@@ -44,7 +41,6 @@ class NotepadSession : public testing::ReaderSession {
   // View > NotePad.
   void OpenNotepad() { ShowListView(state_, state_.notepadFile, "Notepad"); }
   std::string Line(int n) const { return host::RTrim(state_.docLines[n]); }
-
 };
 
 TEST_F(NotepadSession, TypedTextIsSavedWhenTheNotepadIsLeftAndComesBack) {

@@ -1,4 +1,4 @@
-#include "reader/ui/notepad.h"
+#include "reader/views/notepad.h"
 
 #include <algorithm>
 #include <vector>
@@ -8,11 +8,13 @@
 #include "host/basic_text.h"
 #include "host/files.h"
 #include "reader/core/clipboard.h"
+#include "reader/core/document_cursor.h"
 #include "reader/core/list_editing.h"
 #include "reader/toolkit/dialogs.h"
 #include "reader/toolkit/error_traps.h"
 #include "reader/toolkit/screen.h"
-#include "reader/ui/text_viewer.h"
+#include "reader/views/list_views.h"
+#include "reader/views/text_viewer.h"
 
 namespace zdt {
 
@@ -334,7 +336,7 @@ void CopySelection(ReaderState& state) {
 void CutSelection(ReaderState& state) {
   common::DeleteFile(state.clipboardFile);
   if (AppendSelection(state, state.clipboardFile) != 0) return;
-  DeleteAtCursor(state);
+  DeleteAtCursor(state, ConfirmDeleteLink);
   state.selectionActive = false;
   ScrollTextWindow(state, 0);
 }

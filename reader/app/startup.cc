@@ -1,17 +1,18 @@
-#include "reader/core/startup.h"
+#include "reader/app/startup.h"
 
 #include "common/file_utils.h"
-#include "reader/core/about_box.h"
+#include "reader/app/main_loop.h"
 #include "reader/core/book_files.h"
 #include "reader/core/bookmarks.h"
-#include "reader/core/main_loop.h"
 #include "reader/core/module_loader.h"
 #include "reader/toolkit/dialogs.h"
 #include "reader/toolkit/error_traps.h"
 #include "reader/toolkit/hint_line.h"
 #include "reader/toolkit/screen.h"
-#include "reader/ui/menus.h"
-#include "reader/ui/text_viewer.h"
+#include "reader/views/about_box.h"
+#include "reader/views/attach_views.h"
+#include "reader/views/menus.h"
+#include "reader/views/text_viewer.h"
 
 namespace zdt {
 
@@ -40,6 +41,7 @@ void ExitReader(ReaderState& state) {
 bool StartReader(ReaderState& state, const std::string& commandTail,
                  const std::string& programDirectory) {
   UiContext& ui = state.ui;
+  AttachViews(state);
   StartScreen(ui);
   ClearDocument(state);
   AboutBox(state, 0);

@@ -6,28 +6,29 @@
 
 #include "host/basic_text.h"
 #include "host/headless_backend.h"
-#include "reader/core/about_box.h"
-#include "reader/core/main_loop.h"
+#include "reader/app/main_loop.h"
+#include "reader/app/startup.h"
+#include "reader/core/document_cursor.h"
 #include "reader/core/module_loader.h"
-#include "reader/core/navigation.h"
-#include "reader/core/session_fixture.h"
-#include "reader/core/startup.h"
-#include "reader/core/test_book.h"
 #include "reader/toolkit/screen.h"
-#include "reader/ui/launching.h"
-#include "reader/ui/menus.h"
-#include "reader/ui/text_viewer.h"
+#include "reader/views/about_box.h"
+#include "reader/views/launching.h"
+#include "reader/views/menus.h"
+#include "reader/views/navigation.h"
+#include "reader/views/text_viewer.h"
+#include "tests/support/book_text.h"
+#include "tests/support/reader_session.h"
 
 namespace zdt {
 namespace {
 
-using testing::Link;
-using testing::ScopedEnv;
-using testing::TempBook;
+using test_support::Link;
+using test_support::ScopedEnv;
+using test_support::TempDirectory;
 
 std::string Listed(const std::string& name) { return host::PadRight(name, 72); }
 
-class Session : public testing::ReaderSession {
+class Session : public test_support::ReaderSession {
  protected:
   Session() {
     book_.WriteLines(
@@ -56,7 +57,6 @@ class Session : public testing::ReaderSession {
   bool Start() { return StartReader(state_, "", book_.Dir()); }
   std::string File(const std::string& name) const { return book_.Dir() + name; }
   host::ScreenCell Cell(int row, int column) const { return state_.ui.screen.At(row, column); }
-
 };
 
 TEST_F(Session, StartsOnTheContentsUnderTheMenuBar) {
@@ -76,7 +76,7 @@ TEST_F(Session, StartsOnTheContentsUnderTheMenuBar) {
 }
 
 TEST_F(Session, StopsWithTwoLinesAndTouchesNoFileWhenTheContentsAreMissing) {
-  TempBook empty;
+  TempDirectory empty;
   EXPECT_EQ(RunReader(state_, "GUIDE", empty.Dir()), kExitMainFileMissing);
   EXPECT_EQ(host::RTrim(Row(1)), "ERROR 1: Main file (GUIDE.TOC) not found.");
   EXPECT_EQ(host::RTrim(Row(2)), "Unable to continue");
@@ -554,8 +554,10 @@ TEST_F(Session, TogglesInsertBeepsOnCutAndIgnoresTypingOutsideTheNotepad) {
   EXPECT_EQ(backend_.Beeps(), 1);
   EXPECT_TRUE(state_.selectionActive);
   const std::string before = Row(5);
-  for (int code : {int{'a'}, 8, 25, 583, 3, 903, 1082, 1024, 1027, 1})
-    Do(code);
+  for (int c :
+       {int{'a'}, key::kBackspace, key::kCtrlY, key::kDel, key::kCtrlC, code::kAppendToNotepad,
+        key::kShiftIns, code::kMenuDisabled, code::kMenuCancelled, code::kMenuOpened})
+    Do(c);
   EXPECT_EQ(state_.currentFile, File("ZDT.TOC"));
   EXPECT_EQ(Row(5), before);
   EXPECT_EQ(Row(25), host::Space(80));
@@ -593,7 +595,7 @@ TEST_F(Session, ShowsPopUpHelpForAMenuEntryAndReturnsToTheMenu) {
 }
 
 // A program that records its arguments, one per line, in the file ARGS.
-void WriteRecorder(const TempBook& book, const std::string& name, const std::string& marker) {
+void WriteRecorder(const TempDirectory& book, const std::string& name, const std::string& marker) {
   book.Write(name,
              "#!/bin/sh\nfor a in \"$@\"; do echo \"$a\"; done > '" + book.Path(marker) + "'\n");
   chmod(book.Path(name).c_str(), 0755);
