@@ -73,8 +73,7 @@ void ShowBookmarks(ReaderState& state) {
 }
 
 void ShowHelpBook(ReaderState& state) {
-  std::string help = state.helpBook;
-  if (common::FileExists(help) == 0) {
+  if (!common::FileReadable(state.helpBook)) {
     MessageBoxHelp(state.ui, "Detailed help is not available", 2);
     return;
   }

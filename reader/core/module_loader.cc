@@ -264,9 +264,7 @@ int LoadModule(ReaderState& state, std::string& name) {
   name = QualifyFileName(state, name);
   SaveListBeingLeft(state);
 
-  std::string probe = name;
-  const bool exists = common::FileExists(probe) == 1;
-  if (!exists) {
+  if (!common::FileReadable(name)) {
     MessageBoxHelp(state.ui, "Module (" + name + ") not found", 10);
   } else if (name != state.currentFile || state.currentFile == state.resultsFile) {
     state.lineCount = 0;

@@ -4,6 +4,7 @@
 #include "host/basic_text.h"
 #include "reader/core/module_loader.h"
 #include "reader/search/book_search.h"
+#include "reader/search/find.h"
 #include "reader/toolkit/dialogs.h"
 #include "reader/toolkit/error_traps.h"
 #include "reader/toolkit/popup_help.h"
@@ -23,17 +24,6 @@ constexpr int kSearchHelpTopic = 105;
 constexpr int kNoMatchTopic = 15;
 constexpr int kCancelledTopic = 16;
 
-char Option(const std::string& settings, int n) {
-  return static_cast<int>(settings.size()) >= n ? settings[n - 1] : ' ';
-}
-
-char FirstOf(const std::string& value) { return value.empty() ? ' ' : value[0]; }
-
-bool Exists(const std::string& name) {
-  std::string probe = name;
-  return common::FileExists(probe) == 1;
-}
-
 void DrawSearchDialog(UiContext& ui) {
   HidePointer(ui);
   DrawBox(ui, 5, 11, 56, 13, "SEARCH", 1);
@@ -47,9 +37,7 @@ void DrawSearchDialog(UiContext& ui) {
   WriteAt(ui, 11, 42, "( ) Search Results", kBarFore, kBoxBack);
   WriteAt(ui, 12, 42, "( ) Referenced Modules", kBarFore, kBoxBack);
   WriteAt(ui, 13, 42, std::string("(") + kRadioMark + ") All Modules", kBarFore, kBoxBack);
-  WriteAt(ui, 15, 11,
-          std::string(1, kBoxTeeLeft) + host::RepeatChar(54, kBoxHorizontal) + kBoxTeeRight,
-          kBarFore, kBoxBack);
+  WriteAt(ui, 15, 11, BoxSeparator(54), kBarFore, kBoxBack);
   WriteAt(ui, 16, 14, kThreeButtonRow, kBarFore, kBoxBack);
   ShowPointer(ui);
 }
@@ -57,7 +45,7 @@ void DrawSearchDialog(UiContext& ui) {
 // The distinct link targets of a list document (the history, the results)
 // into the work file; the document shown comes back afterwards.
 void ListTargetsOf(ReaderState& state, const std::string& source) {
-  if (!Exists(source)) {
+  if (!common::FileReadable(source)) {
     // Nothing to list: an empty list rather than the shown document's links.
     FlagErrorTrap(state.ui, [&] {
       host::TextOutput out(state.workFile);
@@ -96,7 +84,7 @@ std::string OutcomeText(int n) {
 
 std::string SearchDialog(ReaderState& state, const std::string& settings) {
   UiContext& ui = state.ui;
-  const bool indexed = Exists(state.indexFile);
+  const bool indexed = common::FileReadable(state.indexFile);
   int button;
   do {
     DrawSearchDialog(ui);
@@ -128,7 +116,7 @@ std::string SearchDialog(ReaderState& state, const std::string& settings) {
       ListTargetsOf(state, state.historyFile);
       break;
     case kScopeResults:
-      if (!Exists(state.resultsFile)) return result;
+      if (!common::FileReadable(state.resultsFile)) return result;
       if (state.currentFile != state.resultsFile)
         ListTargetsOf(state, state.resultsFile);
       else

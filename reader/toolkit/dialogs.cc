@@ -20,10 +20,6 @@ int FirstDigit(const std::string& value) {
 
 std::string Digits(int n) { return std::to_string(n); }
 
-void Write(UiContext& ui, int row, int col, std::string_view text) {
-  WriteAt(ui, row, col, text, kBarFore, kBoxBack);
-}
-
 // The cursor on a control's cell while it reads a key.  The controls show
 // it themselves, in every insert mode, so the focus is always visible and a
 // field's own insert flag decides its shape.
@@ -37,7 +33,7 @@ int ReadControlKey(UiContext& ui, int row, int col, int insert) {
 std::string EditCheckBox(UiContext& ui, int row, int col, std::string_view value) {
   char mark = value == "X" ? 'X' : ' ';
   for (;;) {
-    Write(ui, row, col, std::string(1, mark));
+    WriteInBox(ui, row, col, std::string(1, mark));
     int k = ReadControlKey(ui, row, col, 1);
     switch (k) {
       case key::kEnter:
@@ -75,7 +71,7 @@ std::string EditCheckBox(UiContext& ui, int row, int col, std::string_view value
     }
     if (ui.dialogState != kStay) break;
   }
-  Write(ui, row, col, std::string(1, mark));
+  WriteInBox(ui, row, col, std::string(1, mark));
   return std::string(1, mark);
 }
 
@@ -121,11 +117,11 @@ int EditButtons(UiContext& ui, int row, int col, int width, int count, int curre
   auto first = [&](int b) { return col + (b - 1) * 2 * width; };
   auto paint = [&] {
     for (int b = 1; b <= count; ++b) {
-      Write(ui, row, first(b), "<");
-      Write(ui, row, first(b) + width - 1, ">");
+      WriteInBox(ui, row, first(b), "<");
+      WriteInBox(ui, row, first(b) + width - 1, ">");
     }
-    Write(ui, row, first(focused), std::string(1, kFocusLeft));
-    Write(ui, row, first(focused) + width - 1, std::string(1, kFocusRight));
+    WriteInBox(ui, row, first(focused), std::string(1, kFocusLeft));
+    WriteInBox(ui, row, first(focused) + width - 1, std::string(1, kFocusRight));
   };
   for (;;) {
     paint();
@@ -190,8 +186,8 @@ std::string EditField(UiContext& ui, int row, int col, int width, int rows, std:
   };
   for (;;) {
     for (int i = 0; i < rows; ++i)
-      Write(ui, row + i, col,
-            work.substr(static_cast<size_t>(i * width), static_cast<size_t>(width)));
+      WriteInBox(ui, row + i, col,
+                 work.substr(static_cast<size_t>(i * width), static_cast<size_t>(width)));
     int k = ReadControlKey(ui, row + r, col + c, insert ? 1 : 0);
     if (k >= 32 && k <= 126) {
       if (insert) {
@@ -285,8 +281,8 @@ std::string EditField(UiContext& ui, int row, int col, int width, int rows, std:
           // Keeps the focus; editing starts again at the first cell.
           ui.screen.SetCursorPosition(row, col);
           for (int i = 0; i < rows; ++i)
-            Write(ui, row + i, col,
-                  work.substr(static_cast<size_t>(i * width), static_cast<size_t>(width)));
+            WriteInBox(ui, row + i, col,
+                       work.substr(static_cast<size_t>(i * width), static_cast<size_t>(width)));
           return work;
         }
         --r;
@@ -297,26 +293,24 @@ std::string EditField(UiContext& ui, int row, int col, int width, int rows, std:
     if (ui.dialogState != kStay) break;
   }
   for (int i = 0; i < rows; ++i)
-    Write(ui, row + i, col,
-          work.substr(static_cast<size_t>(i * width), static_cast<size_t>(width)));
+    WriteInBox(ui, row + i, col,
+               work.substr(static_cast<size_t>(i * width), static_cast<size_t>(width)));
   return work;
 }
 
-int RunDialog(UiContext& ui, int n) {
-  if (n < 1) return 1;
-  if (n > kMaxDialogControls) n = kMaxDialogControls;
-  BoxShown shown(ui);
-  auto& table = ui.dialog;
-  CursorOff(ui);
-  // Where the cursor stands after the painting, as after the last write of
-  // the original screen: never inside a field, so editing starts at a field's
-  // first cell unless a click put the cursor elsewhere.
+namespace {
+
+// The controls' values drawn into the dialog.  The cursor is left where it
+// stands after the last write, as after the original screen's painting:
+// never inside a field, so editing starts at a field's first cell unless a
+// click puts the cursor elsewhere.
+void PaintControls(UiContext& ui, int n) {
   int endRow = 1, endCol = 1;
   for (int i = 1; i <= n; ++i) {
-    DialogControl& c = table[i];
+    const DialogControl& c = ui.dialog[i];
     switch (c.kind) {
       case 'X':
-        Write(ui, c.row, c.column, c.value == "X" ? "X" : " ");
+        WriteInBox(ui, c.row, c.column, c.value == "X" ? "X" : " ");
         endRow = c.row;
         endCol = c.column + 1;
         break;
@@ -324,8 +318,8 @@ int RunDialog(UiContext& ui, int n) {
         int rows = c.count < 1 ? 1 : c.count;
         std::string text = host::PadRight(c.value, static_cast<long>(c.width) * rows);
         for (int r = 0; r < rows; ++r)
-          Write(ui, c.row + r, c.column,
-                text.substr(static_cast<size_t>(r * c.width), static_cast<size_t>(c.width)));
+          WriteInBox(ui, c.row + r, c.column,
+                     text.substr(static_cast<size_t>(r * c.width), static_cast<size_t>(c.width)));
         endRow = c.row + rows - 1;
         endCol = c.column + c.width;
         break;
@@ -343,34 +337,88 @@ int RunDialog(UiContext& ui, int n) {
     }
   }
   ui.screen.SetCursorPosition(endRow, endCol);
+}
+
+// The focused control edits until it is left (ui.dialogState says how);
+// arrival is how the focus came to it (kNext forwards, kPrevious
+// backwards, 0 otherwise), which decides the button a button row starts on.
+void EditControl(UiContext& ui, DialogControl& c, int arrival) {
+  switch (c.kind) {
+    case 'X':
+      c.value = EditCheckBox(ui, c.row, c.column, c.value);
+      break;
+    case 'R':
+      c.value = Digits(EditRadioGroup(ui, c.row, c.column, c.count, FirstDigit(c.value)));
+      break;
+    case 'B':
+      c.value = EditField(ui, c.row, c.column, c.width, c.count, c.value);
+      break;
+    case 'O': {
+      int current = FirstDigit(c.value);
+      if (arrival == kNext) current = 1;
+      if (arrival == kPrevious) current = c.count;
+      c.value = Digits(EditButtons(ui, c.row, c.column, c.width, c.count, current));
+      break;
+    }
+    default:
+      ui.dialogState = kNext;  // an unknown kind is passed over
+      break;
+  }
+}
+
+// A click at (pr, pc) on control t: the control takes it (a field places the
+// cursor there, a check box toggles, a radio group chooses the option
+// clicked, a button row the button); false when the click missed it.
+// button is set to the button clicked, else left alone.
+bool ClickControl(UiContext& ui, DialogControl& t, int pr, int pc, int& button) {
+  switch (t.kind) {
+    case 'B': {
+      int rows = t.count < 1 ? 1 : t.count;
+      if (pr < t.row || pr > t.row + rows - 1 || pc < t.column || pc > t.column + t.width - 1)
+        return false;
+      ui.screen.SetCursorPosition(pr, pc);
+      return true;
+    }
+    case 'X':
+      if (pr != t.row || pc < t.column || pc > t.column + t.width) return false;
+      t.value.assign(1, t.value == "X" ? ' ' : 'X');
+      return true;
+    case 'R':
+      if (pr < t.row || pr > t.row + t.count - 1 || pc < t.column || pc > t.column + t.width - 1)
+        return false;
+      t.value = Digits(pr - t.row + 1);
+      return true;
+    case 'O':
+      for (int b = 1; b <= t.count; ++b) {
+        int first = t.column + (b - 1) * 2 * t.width;
+        if (pr == t.row && pc >= first && pc <= first + t.width) {
+          t.value = Digits(b);
+          button = b;
+          return true;
+        }
+      }
+      return false;
+    default:
+      return false;
+  }
+}
+
+}  // namespace
+
+int RunDialog(UiContext& ui, int n) {
+  if (n < 1) return 1;
+  if (n > kMaxDialogControls) n = kMaxDialogControls;
+  BoxShown shown(ui);
+  auto& table = ui.dialog;
+  CursorOff(ui);
+  PaintControls(ui, n);
 
   int focus = 1, result = 0;
-  int arrival = 0;  // how the focus came to the control: 9 forwards, 1015 backwards
+  int arrival = 0;  // how the focus came to the control: kNext, kPrevious or 0
   DialogControl& buttons = table[n];
   while (result == 0) {
     ui.dialogState = kStay;
-    DialogControl& c = table[focus];
-    switch (c.kind) {
-      case 'X':
-        c.value = EditCheckBox(ui, c.row, c.column, c.value);
-        break;
-      case 'R':
-        c.value = Digits(EditRadioGroup(ui, c.row, c.column, c.count, FirstDigit(c.value)));
-        break;
-      case 'B':
-        c.value = EditField(ui, c.row, c.column, c.width, c.count, c.value);
-        break;
-      case 'O': {
-        int current = FirstDigit(c.value);
-        if (arrival == kNext) current = 1;
-        if (arrival == kPrevious) current = c.count;
-        c.value = Digits(EditButtons(ui, c.row, c.column, c.width, c.count, current));
-        break;
-      }
-      default:
-        ui.dialogState = kNext;  // an unknown kind is passed over
-        break;
-    }
+    EditControl(ui, table[focus], arrival);
     arrival = 0;
     switch (ui.dialogState) {
       case kNext:
@@ -397,51 +445,13 @@ int RunDialog(UiContext& ui, int n) {
         result = buttons.count;
         break;
       case kClick: {
-        int pr = PointerRow(ui), pc = PointerColumn(ui);
+        // The first control under the pointer takes the click and the
+        // focus; a button clicked ends the dialog.
+        const int pr = PointerRow(ui), pc = PointerColumn(ui);
         for (int i = 1; i <= n; ++i) {
-          DialogControl& t = table[i];
-          bool hit = false;
-          switch (t.kind) {
-            case 'B': {
-              int rows = t.count < 1 ? 1 : t.count;
-              if (pr >= t.row && pr <= t.row + rows - 1 && pc >= t.column &&
-                  pc <= t.column + t.width - 1) {
-                hit = true;
-                focus = i;
-                ui.screen.SetCursorPosition(pr, pc);
-              }
-              break;
-            }
-            case 'X':
-              if (pr == t.row && pc >= t.column && pc <= t.column + t.width) {
-                hit = true;
-                t.value = t.value == "X" ? " " : "X";
-                focus = i;
-              }
-              break;
-            case 'R':
-              if (pr >= t.row && pr <= t.row + t.count - 1 && pc >= t.column &&
-                  pc <= t.column + t.width - 1) {
-                hit = true;
-                t.value = Digits(pr - t.row + 1);
-                focus = i;
-              }
-              break;
-            case 'O':
-              for (int b = 1; b <= t.count; ++b) {
-                int first = t.column + (b - 1) * 2 * t.width;
-                if (pr == t.row && pc >= first && pc <= first + t.width) {
-                  hit = true;
-                  t.value = Digits(b);
-                  result = b;
-                  break;
-                }
-              }
-              break;
-            default:
-              break;
-          }
-          if (hit) break;
+          if (!ClickControl(ui, table[i], pr, pc, result)) continue;
+          if (table[i].kind != 'O') focus = i;
+          break;
         }
         break;
       }
@@ -461,10 +471,9 @@ int MessageBoxHelp(UiContext& ui, std::string_view text, int topic) {
   int len = static_cast<int>(shown.size());
   int w = len < 24 ? 26 : len;
   DrawBox(ui, 9, 39 - w / 2, w + 4, 7, "", 1);
-  Write(ui, 11, 41 - len / 2, shown);
-  Write(ui, 13, 39 - w / 2,
-        std::string(1, kBoxTeeLeft) + host::RepeatChar(w + 2, kBoxHorizontal) + kBoxTeeRight);
-  Write(ui, 14, 28, kTwoButtonRow);
+  WriteInBox(ui, 11, 41 - len / 2, shown);
+  WriteInBox(ui, 13, 39 - w / 2, BoxSeparator(w + 2));
+  WriteInBox(ui, 14, 28, kTwoButtonRow);
   ShowPointer(ui);
   ui.dialog[1] = DialogControl{'O', 14, 28, 8, 2, "1"};
   int result = RunDialog(ui, 1);

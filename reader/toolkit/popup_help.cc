@@ -23,10 +23,6 @@ bool IsTopicLine(const std::string& line) {
   return line.size() >= 2 && line[0] == '\x1B' && line[1] == 'H';
 }
 
-void Write(UiContext& ui, int row, int col, std::string_view text) {
-  WriteAt(ui, row, col, text, kBarFore, kBoxBack);
-}
-
 }  // namespace
 
 std::vector<std::string> ReadPopupTopic(const std::string& fileName, int topic) {
@@ -69,9 +65,8 @@ void ShowPopupHelp(UiContext& ui, int topic) {
 
   HidePointer(ui);
   DrawBox(ui, 4, 19, 42, v + 4, "HELP", 1);
-  Write(ui, v + 5, 19,
-        std::string(1, kBoxTeeLeft) + host::RepeatChar(40, kBoxHorizontal) + kBoxTeeRight);
-  Write(ui, v + 6, 35, std::string(1, kFocusLeft) + "   OK   " + kFocusRight);
+  WriteInBox(ui, v + 5, 19, BoxSeparator(40));
+  WriteInBox(ui, v + 6, 35, std::string(1, kFocusLeft) + "   OK   " + kFocusRight);
   ShowPointer(ui);
   if (count == v) {
     ShowHint(ui, "");
@@ -84,7 +79,8 @@ void ShowPopupHelp(UiContext& ui, int topic) {
   int first = 1;
   for (bool open = true; open;) {
     CursorOff(ui);
-    for (int i = 0; i < v; ++i) Write(ui, 5 + i, 20, lines[static_cast<size_t>(first - 1 + i)]);
+    for (int i = 0; i < v; ++i)
+      WriteInBox(ui, 5 + i, 20, lines[static_cast<size_t>(first - 1 + i)]);
     int k = ReadKey(ui, v + 6, 36);
     switch (k) {
       case key::kEnter:

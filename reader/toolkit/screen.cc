@@ -110,9 +110,7 @@ void ShowCancelBox(UiContext& ui, std::string_view text) {
   int n = static_cast<int>(text.size() > 78 ? 78 : text.size());
   DrawBox(ui, 9, 40 - n / 2, n + 4, 7, "", 1);
   WriteAt(ui, 11, 42 - n / 2, text.substr(0, n), kBarFore, kBoxBack);
-  WriteAt(ui, 13, 40 - n / 2,
-          std::string(1, kBoxTeeLeft) + host::RepeatChar(n + 2, kBoxHorizontal) + kBoxTeeRight,
-          kBarFore, kBoxBack);
+  WriteAt(ui, 13, 40 - n / 2, BoxSeparator(n + 2), kBarFore, kBoxBack);
   WriteAt(ui, 14, 36, std::string(" ") + kFocusLeft + " Cancel " + kFocusRight, kBarFore, kBoxBack);
   ShowPointer(ui);
   Refresh(ui);
@@ -122,6 +120,14 @@ void ShowHint(UiContext& ui, std::string_view text) {
   CursorOff(ui);
   WriteAt(ui, 25, 1, host::PadRight(text, 80), kBarFore, kBarBack);
   Refresh(ui);
+}
+
+void WriteInBox(UiContext& ui, int row, int col, std::string_view text) {
+  WriteAt(ui, row, col, text, kBarFore, kBoxBack);
+}
+
+std::string BoxSeparator(int inner) {
+  return std::string(1, kBoxTeeLeft) + host::RepeatChar(inner, kBoxHorizontal) + kBoxTeeRight;
 }
 
 void WriteAt(UiContext& ui, int row, int col, std::string_view text, int fore, int back) {

@@ -81,6 +81,11 @@ void ShowCancelBox(UiContext& ui, std::string_view text);
 // Row 25: exactly 80 characters of text, blank padded, in the bar colours.
 void ShowHint(UiContext& ui, std::string_view text);
 
+// Text in a box's colours (kBarFore on kBoxBack): labels, fields, buttons.
+void WriteInBox(UiContext& ui, int row, int col, std::string_view text);
+// A box's separator row: the two tees around inner horizontal lines.
+std::string BoxSeparator(int inner);
+
 // Plain writes of the drawing routines; clipped at the screen's edge.
 void WriteAt(UiContext& ui, int row, int col, std::string_view text, int fore, int back);
 void PutAt(UiContext& ui, int row, int col, char byte, int fore, int back);

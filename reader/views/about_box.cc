@@ -31,9 +31,7 @@ void AboutBox(ReaderState& state, int wait) {
           kBarFore, kBoxBack);
   if (wait == 1) {
     row += 2;
-    WriteAt(ui, row, 11,
-            std::string(1, kBoxTeeLeft) + host::RepeatChar(58, kBoxHorizontal) + kBoxTeeRight,
-            kBarFore, kBoxBack);
+    WriteAt(ui, row, 11, BoxSeparator(58), kBarFore, kBoxBack);
     const int okRow = row + 1;
     WriteAt(ui, okRow, 35, std::string(" ") + kFocusLeft + "   OK   " + kFocusRight, kBarFore,
             kBoxBack);

@@ -28,9 +28,7 @@ int AskDeleteLink(ReaderState& state) {
   HidePointer(ui);
   DrawBox(ui, 9, 12, 56, 5, "CONFIRM DELETE", 1);
   WriteAt(ui, 10, 34, "Delete link?", kBarFore, kBoxBack);
-  WriteAt(ui, 11, 12,
-          std::string(1, kBoxTeeLeft) + host::RepeatChar(54, kBoxHorizontal) + kBoxTeeRight,
-          kBarFore, kBoxBack);
+  WriteAt(ui, 11, 12, BoxSeparator(54), kBarFore, kBoxBack);
   WriteAt(ui, 12, 14, kThreeButtonRow, kBarFore, kBoxBack);
   ui.dialog[1] = DialogControl{'O', 12, 14, 10, 3, "1"};
   ShowPointer(ui);
@@ -49,10 +47,10 @@ void ShowListView(ReaderState& state, const std::string& file, const std::string
   // the notepad is the document shown, a blank page would wipe them; the
   // notes are shown instead (the loader writes the notepad being left
   // first).
-  std::string notepad = state.notepadFile;
+  const std::string& notepad = state.notepadFile;
   const bool showNotes = !exists && title != "Search Results" && title != "Keyword Index" &&
                          !notepad.empty() &&
-                         (state.currentFile == notepad || common::FileExists(notepad) == 1);
+                         (state.currentFile == notepad || common::FileReadable(notepad));
   if (showNotes) name = state.notepadFile;
   if (exists || showNotes) {
     state.selectionActive = false;

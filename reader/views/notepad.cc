@@ -277,8 +277,7 @@ void PasteClipboard(ReaderState& state) {
     MessageBoxHelp(state.ui, "Notepad full", 5);
     return;
   }
-  std::string name = state.clipboardFile;
-  if (common::FileExists(name) == 0) return;
+  if (!common::FileReadable(state.clipboardFile)) return;
   std::vector<std::string> lines;
   if (!ReadClipboard(state, lines)) return;
 

@@ -33,14 +33,6 @@ constexpr int kCancelRow = 14, kCancelColumn = 36, kCancelWidth = 10;
 constexpr int kChoiceAll = 1, kChoiceReferenced = 2, kChoiceCurrent = 3, kChoiceSelection = 4,
               kChoiceSelectedModules = 5;
 
-void Label(UiContext& ui, int row, int col, std::string_view text) {
-  WriteAt(ui, row, col, text, kBarFore, kBoxBack);
-}
-
-std::string Separator(int inner) {
-  return std::string(1, kBoxTeeLeft) + host::RepeatChar(inner, kBoxHorizontal) + kBoxTeeRight;
-}
-
 void DrawPrintDialog(UiContext& ui) {
   HidePointer(ui);
   DrawBox(ui, 7, 12, 56, 11, "PRINT", 1);
@@ -48,13 +40,13 @@ void DrawPrintDialog(UiContext& ui) {
   constexpr std::string_view kChoices[] = {"( ) All modules", "( ) Referenced modules",
                                            "( ) Current module", "( ) Selected text",
                                            "( ) Selected modules"};
-  for (int i = 0; i < 5; ++i) Label(ui, 9 + i, 16, kChoices[i]);
+  for (int i = 0; i < 5; ++i) WriteInBox(ui, 9 + i, 16, kChoices[i]);
   DrawBox(ui, 8, 42, 24, 7, "Printer", 0);
   constexpr std::string_view kPrinters[] = {"( ) Generic", "( ) Epson dot matrix", "( ) IBM PPDS",
                                             "( ) HP Laserjet", "( ) Postscript laser"};
-  for (int i = 0; i < 5; ++i) Label(ui, 9 + i, 44, kPrinters[i]);
-  Label(ui, 15, 12, Separator(54));
-  Label(ui, 16, 15, kThreeButtonRow);
+  for (int i = 0; i < 5; ++i) WriteInBox(ui, 9 + i, 44, kPrinters[i]);
+  WriteInBox(ui, 15, 12, BoxSeparator(54));
+  WriteInBox(ui, 16, 15, kThreeButtonRow);
 }
 
 int Choice(const DialogControl& control) { return static_cast<int>(host::Val(control.value)); }
@@ -190,8 +182,7 @@ int PrintModuleFile(ReaderState& state, host::PrinterDevice& printer, int printe
                     std::string& name, int& counter) {
   name = QualifyFileName(state, name);
   printer.SetWidth(kPrinterWidth);
-  std::string probe = name;
-  if (common::FileExists(probe) == 0) return 0;
+  if (!common::FileReadable(name)) return 0;
   ShowCancelBox(state.ui, kCancelBoxText);
   int r = 0;
   PrintLines(state, printer, printerType, name, counter, r);

@@ -19,23 +19,15 @@ namespace {
 constexpr int kOk = 1, kHelp = 3;
 constexpr int kSaveSelection = 2;
 
-void Label(UiContext& ui, int row, int col, std::string_view text) {
-  WriteAt(ui, row, col, text, kBarFore, kBoxBack);
-}
-
-std::string Separator(int inner) {
-  return std::string(1, kBoxTeeLeft) + host::RepeatChar(inner, kBoxHorizontal) + kBoxTeeRight;
-}
-
 void DrawSaveDialog(UiContext& ui) {
   HidePointer(ui);
   DrawBox(ui, 5, 12, 56, 11, "SAVE", 1);
   DrawBox(ui, 6, 14, 52, 3, "File Name", 0);
   DrawBox(ui, 9, 14, 26, 4, "Save", 0);
-  Label(ui, 10, 16, "( ) Current module");
-  Label(ui, 11, 16, "( ) Selected text");
-  Label(ui, 13, 12, Separator(54));
-  Label(ui, 14, 14, kThreeButtonRow);
+  WriteInBox(ui, 10, 16, "( ) Current module");
+  WriteInBox(ui, 11, 16, "( ) Selected text");
+  WriteInBox(ui, 13, 12, BoxSeparator(54));
+  WriteInBox(ui, 14, 14, kThreeButtonRow);
 }
 
 // Asks before name is overwritten; false when the user keeps the file.
@@ -46,9 +38,9 @@ bool ConfirmOverwrite(ReaderState& state, const std::string& name) {
     RepaintAfterBox(state);
     ShowHint(ui, "Click on OK to overwrite " + name);
     DrawBox(ui, 9, 14, 54, 7, "WARNING", 1);
-    Label(ui, 11, 16, "File already exists. Do you want to overwrite it?");
-    Label(ui, 13, 14, Separator(52));
-    Label(ui, 14, 16, kThreeButtonRow);
+    WriteInBox(ui, 11, 16, "File already exists. Do you want to overwrite it?");
+    WriteInBox(ui, 13, 14, BoxSeparator(52));
+    WriteInBox(ui, 14, 16, kThreeButtonRow);
     ui.dialog[1] = {'O', 14, 16, 10, 3, "1"};
     button = RunDialog(ui, 1);
     if (button == kHelp) ShowPopupHelp(ui, 1031);
@@ -79,8 +71,7 @@ void SaveDialog(ReaderState& state) {
   std::string name = button == kOk ? host::Trim(ui.dialog[1].value) : "";
   const int choice = static_cast<int>(host::Val(ui.dialog[2].value));
 
-  std::string probe = name;
-  if (!name.empty() && common::FileExists(probe) != 0) {
+  if (!name.empty() && common::FileReadable(name)) {
     if (ConfirmOverwrite(state, name)) {
       // Only the file named: the name is the user's text, and a wildcard
       // in it must not delete other files.

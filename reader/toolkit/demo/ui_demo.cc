@@ -61,9 +61,7 @@ int RunDialogDemo(UiContext& ui) {
   WriteAt(ui, 10, 40, "( ) One", kBarFore, kBoxBack);
   WriteAt(ui, 11, 40, "( ) Two", kBarFore, kBoxBack);
   WriteAt(ui, 12, 40, "( ) Three", kBarFore, kBoxBack);
-  WriteAt(ui, 16, 14,
-          std::string(1, kBoxTeeLeft) + host::RepeatChar(52, kBoxHorizontal) + kBoxTeeRight,
-          kBarFore, kBoxBack);
+  WriteAt(ui, 16, 14, BoxSeparator(52), kBarFore, kBoxBack);
   WriteAt(ui, 17, 16, kThreeButtonRow, kBarFore, kBoxBack);
   ui.dialog[1] = {'B', 8, 22, 30, 1, "hello"};
   ui.dialog[2] = {'X', 10, 17, 14, 0, " "};
