@@ -82,9 +82,15 @@ std::string OutcomeText(int n) {
   return host::Str(n) + " files found.";
 }
 
-std::string SearchDialog(ReaderState& state, const std::string& settings) {
+namespace {
+
+// The SEARCH dialog until OK or CANCEL; HELP shows its topic and asks again.
+// Returns the new settings (the edited text; with OK the four options as
+// ticked, else every option off) and sets scope to the one chosen with OK,
+// to 0 after CANCEL.
+std::string ReadSearchOptions(ReaderState& state, const std::string& settings, bool indexed,
+                              int& scope) {
   UiContext& ui = state.ui;
-  const bool indexed = common::FileReadable(state.indexFile);
   int button;
   do {
     DrawSearchDialog(ui);
@@ -104,19 +110,25 @@ std::string SearchDialog(ReaderState& state, const std::string& settings) {
   } while (button > 2);
 
   std::string result = "    " + Trim(ui.dialog[1].value);
+  scope = 0;
   if (button != 1) return result;
   for (int i = 0; i < 4; ++i) result[i] = FirstOf(ui.dialog[i + 2].value);
-  int scope = static_cast<int>(host::Val(ui.dialog[6].value));
+  scope = static_cast<int>(host::Val(ui.dialog[6].value));
   if (scope < kScopeHistory || scope > kScopeAll) scope = kScopeAll;
-  const bool forget = result[2] == 'X';
+  return result;
+}
 
-  std::string list = state.workFile;
+// The file that lists the modules of the scope: the module file list for
+// all modules, else the work file, written here.  False when there is
+// nothing to search: previous results were asked for and there are none.
+bool PrepareScope(ReaderState& state, int scope, std::string& list) {
+  list = state.workFile;
   switch (scope) {
     case kScopeHistory:
       ListTargetsOf(state, state.historyFile);
       break;
     case kScopeResults:
-      if (!common::FileReadable(state.resultsFile)) return result;
+      if (!common::FileReadable(state.resultsFile)) return false;
       if (state.currentFile != state.resultsFile)
         ListTargetsOf(state, state.resultsFile);
       else
@@ -129,8 +141,16 @@ std::string SearchDialog(ReaderState& state, const std::string& settings) {
       list = state.moduleList;
       break;
   }
+  return true;
+}
 
-  if (forget) common::DeleteFile(state.resultsFile);
+// Searches the listed modules (through the index when the book has one),
+// appends the block to the results (after forgetting the past ones when
+// the settings say so), and shows the results, or goes back to the document
+// with the outcome.
+void RunSearch(ReaderState& state, const std::string& settings, int scope, const std::string& list,
+               bool indexed) {
+  if (Option(settings, 3) == 'X') common::DeleteFile(state.resultsFile);
   PushBack(state);
   // The reader holds no document while it searches; going back or loading
   // the results reads a file afresh.
@@ -143,9 +163,9 @@ std::string SearchDialog(ReaderState& state, const std::string& settings) {
     host::TextOutput results(state.resultsFile, host::TextOutput::Mode::kAppend);
     const std::string scopeName = ScopeName(scope);
     if (indexed)
-      n = IndexSearch(state, result, list, scopeName, results);
+      n = IndexSearch(state, settings, list, scopeName, results);
     else
-      n = ScanSearch(state, result, list, scopeName, results);
+      n = ScanSearch(state, settings, list, scopeName, results);
     results.WriteLine(OutcomeText(n));
     results.WriteLine();
     results.Close();
@@ -153,13 +173,24 @@ std::string SearchDialog(ReaderState& state, const std::string& settings) {
 
   if (n <= 0) {
     GoBack(state);
-    MessageBoxHelp(ui, OutcomeText(n), n < 0 ? kCancelledTopic : kNoMatchTopic);
+    MessageBoxHelp(state.ui, OutcomeText(n), n < 0 ? kCancelledTopic : kNoMatchTopic);
   } else {
     std::string name = state.resultsFile;
     state.lineCount = LoadModule(state, name);
     state.cursorLine = 1;
     DrawTextFrame(state);
   }
+}
+
+}  // namespace
+
+std::string SearchDialog(ReaderState& state, const std::string& settings) {
+  const bool indexed = common::FileReadable(state.indexFile);
+  int scope = 0;
+  const std::string result = ReadSearchOptions(state, settings, indexed, scope);
+  std::string list;
+  if (scope != 0 && PrepareScope(state, scope, list))
+    RunSearch(state, result, scope, list, indexed);
   return result;
 }
 
