@@ -7,7 +7,6 @@
 //
 // The book, the index and the reader's work files are kept in a directory
 // of the harness's own, made once per process.
-#include <stdlib.h>
 #include <unistd.h>
 
 #include <cstddef>
@@ -18,6 +17,7 @@
 #include <vector>
 
 #include "bookformat/index_record.h"
+#include "fuzz/fuzz_work_directory.h"
 #include "host/files.h"
 #include "host/headless_backend.h"
 #include "reader/core/reader_state.h"
@@ -41,9 +41,7 @@ std::string Listed(const std::string& name) {
 
 const std::string& BookDirectory() {
   static const std::string dir = [] {
-    char pattern[] = "/tmp/zdt-search-fuzz-XXXXXX";
-    const char* made = mkdtemp(pattern);
-    std::string d = made ? std::string(made) + "/" : std::string("./");
+    const std::string d = fuzz_support::MakeWorkDirectory("zdt-search-fuzz");
     WriteFile(d + "ZDT.TOC",
               "\x1bTFuzz Book\r\nContents\r\n\x11ZDT00001.ZDX,1\x16One\x10\r\n"
               "\x11ZDT00002.ZDX,1\x16Two\x10\r\n");

@@ -1,15 +1,13 @@
 #include "reader/toolkit/popup_help.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
-#include <cstdlib>
-#include <fstream>
 #include <string>
 #include <vector>
 
 #include "host/basic_text.h"
 #include "reader/toolkit/ui_test_support.h"
+#include "tests/support/temp_directory.h"
 
 namespace zdt {
 namespace {
@@ -18,22 +16,12 @@ using testing::HeadlessUi;
 
 class PopupHelpTest : public ::testing::Test {
  protected:
-  PopupHelpTest() {
-    char pattern[] = "/tmp/zdt_popup_XXXXXX";
-    dir_ = mkdtemp(pattern);
-    file_ = dir_ + "/ZDTPOP.HLP";
-  }
-  ~PopupHelpTest() override { std::system(("rm -rf '" + dir_ + "'").c_str()); }
-
   // Lines joined with CR LF; "@n" stands for the topic line of n.
   void WriteFile(const std::vector<std::string>& lines) {
-    std::ofstream out(file_, std::ios::binary);
-    for (const std::string& line : lines) {
-      if (!line.empty() && line[0] == '@')
-        out << "\x1bH" << line.substr(1) << "\r\n";
-      else
-        out << line << "\r\n";
-    }
+    std::vector<std::string> file;
+    for (const std::string& line : lines)
+      file.push_back(!line.empty() && line[0] == '@' ? "\x1bH" + line.substr(1) : line);
+    dir_.WriteLines("ZDTPOP.HLP", file);
   }
   std::vector<std::string> Topic(int topic) {
     std::vector<std::string> lines = ReadPopupTopic(file_, topic);
@@ -41,7 +29,8 @@ class PopupHelpTest : public ::testing::Test {
     return lines;
   }
 
-  std::string dir_, file_;
+  test_support::TempDirectory dir_{test_support::TempDirectory::kStay};
+  const std::string file_ = dir_.Path("ZDTPOP.HLP");
 };
 
 TEST_F(PopupHelpTest, ShouldTakeTheFirstOccurrenceOfATopicAndContinueARepeatedTopicLine) {
