@@ -6,7 +6,6 @@
 // move the history file into any directory the input names, so such lines
 // are turned into an unknown letter, which the loader ignores; the unit
 // tests cover "U".
-#include <stdlib.h>
 #include <unistd.h>
 
 #include <cstddef>
@@ -14,19 +13,18 @@
 #include <fstream>
 #include <string>
 
+#include "fuzz/fuzz_work_directory.h"
 #include "host/headless_backend.h"
+#include "reader/core/document_cursor.h"
 #include "reader/core/module_loader.h"
 #include "reader/core/reader_state.h"
-#include "reader/ui/text_viewer.h"
+#include "reader/views/attach_views.h"
+#include "reader/views/text_viewer.h"
 
 namespace {
 
 const std::string& WorkDirectory() {
-  static const std::string dir = [] {
-    char pattern[] = "/tmp/zdt-fuzz-XXXXXX";
-    const char* made = mkdtemp(pattern);
-    return made ? std::string(made) + "/" : std::string("./");
-  }();
+  static const std::string dir = fuzz_support::MakeWorkDirectory("zdt-fuzz");
   return dir;
 }
 
@@ -50,6 +48,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   }
   host::HeadlessBackend backend;
   zdt::ReaderState state(backend);
+  zdt::AttachViews(state);
   state.bookDir = dir;
   state.tempDir = dir;
   state.mainFile = dir + "ZDT.TOC";

@@ -12,11 +12,6 @@ using host::Trim;
 
 namespace {
 
-bool Exists(const std::string& name) {
-  std::string n = name;
-  return common::FileExists(n) == 1;
-}
-
 // The first line of the configuration file; "" when it cannot be read.
 std::string ReadConfiguredBook(const std::string& programDir) {
   std::string config;
@@ -26,7 +21,7 @@ std::string ReadConfiguredBook(const std::string& programDir) {
       common::FindFileDirectory("ZDT.CFG") + "ZDT.CFG",
   };
   for (const std::string& c : candidates) {
-    if (Exists(c)) {
+    if (common::FileReadable(c)) {
       config = c;
       break;
     }
@@ -95,7 +90,7 @@ bool FindBookFiles(ReaderState& state, const std::string& commandTail,
   state.popupHelpFile = common::FindFileDirectory(state.programDir + "ZDTPOP.HLP") + "ZDTPOP.HLP";
 
   RebuildWorkFileNames(state);
-  return Exists(state.mainFile);
+  return common::FileReadable(state.mainFile);
 }
 
 }  // namespace zdt

@@ -8,11 +8,11 @@
 #include "host/files.h"
 #include "host/run_error.h"
 #include "reader/core/bookmarks.h"
-#include "reader/core/hint_line.h"
 #include "reader/core/history.h"
 #include "reader/core/saving.h"
-#include "reader/ui/dialogs.h"
-#include "reader/ui/screen.h"
+#include "reader/toolkit/dialogs.h"
+#include "reader/toolkit/hint_line.h"
+#include "reader/toolkit/screen.h"
 
 namespace zdt {
 
@@ -264,9 +264,7 @@ int LoadModule(ReaderState& state, std::string& name) {
   name = QualifyFileName(state, name);
   SaveListBeingLeft(state);
 
-  std::string probe = name;
-  const bool exists = common::FileExists(probe) == 1;
-  if (!exists) {
+  if (!common::FileReadable(name)) {
     MessageBoxHelp(state.ui, "Module (" + name + ") not found", 10);
   } else if (name != state.currentFile || state.currentFile == state.resultsFile) {
     state.lineCount = 0;

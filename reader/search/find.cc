@@ -3,9 +3,10 @@
 #include <vector>
 
 #include "host/basic_text.h"
-#include "reader/ui/dialogs.h"
-#include "reader/ui/screen.h"
-#include "reader/ui/text_viewer.h"
+#include "reader/core/document_cursor.h"
+#include "reader/toolkit/dialogs.h"
+#include "reader/toolkit/screen.h"
+#include "reader/views/text_viewer.h"
 
 namespace zdt {
 
@@ -17,13 +18,6 @@ using host::Trim;
 using host::UCase;
 
 namespace {
-
-// Option character n (1 ... 4) of the settings; a short value reads as off.
-char Option(const std::string& settings, int n) {
-  return static_cast<int>(settings.size()) >= n ? settings[n - 1] : ' ';
-}
-
-char FirstOf(const std::string& value) { return value.empty() ? ' ' : value[0]; }
 
 void Blank(std::string& text, bool periods, bool commas) {
   for (char& c : text) {
@@ -57,14 +51,18 @@ void DrawFindDialog(UiContext& ui) {
   WriteAt(ui, 10, 13, "[ ] Match upper/lowercase", kBarFore, kBoxBack);
   WriteAt(ui, 11, 13, "[ ] Whole word", kBarFore, kBoxBack);
   WriteAt(ui, 12, 13, "[ ] Quick find", kBarFore, kBoxBack);
-  WriteAt(ui, 14, 11,
-          std::string(1, kBoxTeeLeft) + host::RepeatChar(54, kBoxHorizontal) + kBoxTeeRight,
-          kBarFore, kBoxBack);
+  WriteAt(ui, 14, 11, BoxSeparator(54), kBarFore, kBoxBack);
   WriteAt(ui, 15, 14, kThreeButtonRow, kBarFore, kBoxBack);
   ShowPointer(ui);
 }
 
 }  // namespace
+
+char Option(const std::string& settings, int n) {
+  return static_cast<int>(settings.size()) >= n ? settings[n - 1] : ' ';
+}
+
+char FirstOf(const std::string& value) { return value.empty() ? ' ' : value[0]; }
 
 int MatchInLine(std::string& line, std::string& following, const std::string& term) {
   const bool periods = InStr(term, ".") == 0;

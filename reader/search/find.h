@@ -22,6 +22,11 @@ namespace zdt {
 
 constexpr int kMaxFindTerms = 24;
 
+// Option character n (1 ... 4) of the settings; a short value reads as off.
+char Option(const std::string& settings, int n);
+// The option character a check box's value gives: its first, or a blank.
+char FirstOf(const std::string& value);
+
 // Ctrl+F: draws the dialog, runs it and, after OK, searches.  Returns the
 // new settings (after CANCEL or HELP: the edited text, every option off).
 std::string FindDialog(ReaderState& state, const std::string& settings);

@@ -12,7 +12,8 @@
 #include "common/file_utils.h"
 #include "host/basic_text.h"
 #include "reader/search/book_search.h"
-#include "reader/ui/screen.h"
+#include "reader/search/find.h"
+#include "reader/toolkit/screen.h"
 
 namespace zdt {
 
@@ -114,8 +115,7 @@ void MergeHits(std::vector<Hit>& hits) {
 // characters of the list's field.  A longer name is kept whole: cut, it
 // would name no file.
 void NameHits(const std::string& moduleList, std::vector<Hit>& hits) {
-  std::string probe = moduleList;
-  if (common::FileExists(probe) == 0) return;
+  if (!common::FileReadable(moduleList)) return;
   host::TextInput in(moduleList);
   std::string line;
   int number = 0;
@@ -139,8 +139,7 @@ void IncludeHits(const std::string& list, bool allModules, int termCount, std::v
     return;
   }
   std::unordered_set<std::string> listed;
-  std::string probe = list;
-  if (common::FileExists(probe) == 1) {
+  if (common::FileReadable(list)) {
     host::TextInput in(list);
     std::string line;
     while (in.ReadLine(line)) listed.insert(common::StripPath(line));
@@ -207,9 +206,9 @@ int IndexSearch(ReaderState& state, const std::string& settings, const std::stri
   UiContext& ui = state.ui;
   std::vector<Hit> hits;
   const std::string query = Mid(settings, 5);
-  const bool matchCase = settings.size() > 0 && settings[0] == 'X';
-  const bool wholeWord = settings.size() > 1 && settings[1] == 'X';
-  const bool quick = settings.size() > 3 && settings[3] != ' ';
+  const bool matchCase = Option(settings, 1) == 'X';
+  const bool wholeWord = Option(settings, 2) == 'X';
+  const bool quick = Option(settings, 4) != ' ';
 
   ShowMessage(ui, "     Searching     ");
   ShowHint(ui, "Please wait...");

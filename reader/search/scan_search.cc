@@ -5,10 +5,10 @@
 #include "common/file_utils.h"
 #include "host/basic_text.h"
 #include "reader/core/module_loader.h"
-#include "reader/core/printing.h"
 #include "reader/search/book_search.h"
 #include "reader/search/find.h"
-#include "reader/ui/screen.h"
+#include "reader/toolkit/screen.h"
+#include "reader/views/printing.h"
 
 namespace zdt {
 
@@ -31,8 +31,7 @@ bool IsTitleLine(const std::string& line) {
 
 std::string ReadModuleTitle(const ReaderState& state, const std::string& name) {
   std::string file = state.bookDir + common::RelativeToDirectory(name, state.bookDir);
-  std::string probe = file;
-  if (common::FileExists(probe) == 0) return "";
+  if (!common::FileReadable(file)) return "";
   host::TextInput in(file);
   std::string line;
   std::string title;
@@ -49,8 +48,8 @@ std::string ReadModuleTitle(const ReaderState& state, const std::string& name) {
 int ScanSearch(ReaderState& state, const std::string& settings, const std::string& list,
                const std::string& scopeName, host::TextOutput& results) {
   UiContext& ui = state.ui;
-  const bool matchCase = settings.size() > 0 && settings[0] == 'X';
-  const bool wholeWord = settings.size() > 1 && settings[1] == 'X';
+  const bool matchCase = Option(settings, 1) == 'X';
+  const bool wholeWord = Option(settings, 2) == 'X';
   ShowCancelBox(ui, "     Searching     ");
   results.WriteLine(std::string(1, bookformat::kControl) + "TSearch Results");
   results.WriteLine("Search " + scopeName + " for \"" + Mid(settings, 5) + "\"" +
@@ -64,16 +63,13 @@ int ScanSearch(ReaderState& state, const std::string& settings, const std::strin
   // Without text there is nothing to find (framed, the empty text would be
   // two blanks, which every line break supplies).
   if (Trim(query).empty()) return n;
-  std::string probe = list;
-  if (common::FileExists(probe) == 0) return n;
+  if (!common::FileReadable(list)) return n;
   host::TextInput in(list);
   std::string listed;
   bool cancelled = false;
   while (!cancelled && in.ReadLine(listed)) {
     const std::string name = QualifyFileName(state, listed);
-    probe = name;
-    if (InStr(name, ".EXE") > 0 || InStr(name, ".COM") > 0 || common::FileExists(probe) == 0)
-      continue;
+    if (InStr(name, ".EXE") > 0 || InStr(name, ".COM") > 0 || !common::FileReadable(name)) continue;
     ShowHint(ui, "Searching " + name);
     host::TextInput module(name);
     std::string previous, title, line;

@@ -3,14 +3,15 @@
 #include "common/file_utils.h"
 #include "host/basic_text.h"
 #include "reader/core/module_loader.h"
-#include "reader/core/navigation.h"
-#include "reader/core/printing.h"
 #include "reader/search/book_search.h"
-#include "reader/ui/dialogs.h"
-#include "reader/ui/error_traps.h"
-#include "reader/ui/popup_help.h"
-#include "reader/ui/screen.h"
-#include "reader/ui/text_viewer.h"
+#include "reader/search/find.h"
+#include "reader/toolkit/dialogs.h"
+#include "reader/toolkit/error_traps.h"
+#include "reader/toolkit/popup_help.h"
+#include "reader/toolkit/screen.h"
+#include "reader/views/navigation.h"
+#include "reader/views/printing.h"
+#include "reader/views/text_viewer.h"
 
 namespace zdt {
 
@@ -22,17 +23,6 @@ namespace {
 constexpr int kSearchHelpTopic = 105;
 constexpr int kNoMatchTopic = 15;
 constexpr int kCancelledTopic = 16;
-
-char Option(const std::string& settings, int n) {
-  return static_cast<int>(settings.size()) >= n ? settings[n - 1] : ' ';
-}
-
-char FirstOf(const std::string& value) { return value.empty() ? ' ' : value[0]; }
-
-bool Exists(const std::string& name) {
-  std::string probe = name;
-  return common::FileExists(probe) == 1;
-}
 
 void DrawSearchDialog(UiContext& ui) {
   HidePointer(ui);
@@ -47,9 +37,7 @@ void DrawSearchDialog(UiContext& ui) {
   WriteAt(ui, 11, 42, "( ) Search Results", kBarFore, kBoxBack);
   WriteAt(ui, 12, 42, "( ) Referenced Modules", kBarFore, kBoxBack);
   WriteAt(ui, 13, 42, std::string("(") + kRadioMark + ") All Modules", kBarFore, kBoxBack);
-  WriteAt(ui, 15, 11,
-          std::string(1, kBoxTeeLeft) + host::RepeatChar(54, kBoxHorizontal) + kBoxTeeRight,
-          kBarFore, kBoxBack);
+  WriteAt(ui, 15, 11, BoxSeparator(54), kBarFore, kBoxBack);
   WriteAt(ui, 16, 14, kThreeButtonRow, kBarFore, kBoxBack);
   ShowPointer(ui);
 }
@@ -57,7 +45,7 @@ void DrawSearchDialog(UiContext& ui) {
 // The distinct link targets of a list document (the history, the results)
 // into the work file; the document shown comes back afterwards.
 void ListTargetsOf(ReaderState& state, const std::string& source) {
-  if (!Exists(source)) {
+  if (!common::FileReadable(source)) {
     // Nothing to list: an empty list rather than the shown document's links.
     FlagErrorTrap(state.ui, [&] {
       host::TextOutput out(state.workFile);
@@ -94,9 +82,15 @@ std::string OutcomeText(int n) {
   return host::Str(n) + " files found.";
 }
 
-std::string SearchDialog(ReaderState& state, const std::string& settings) {
+namespace {
+
+// The SEARCH dialog until OK or CANCEL; HELP shows its topic and asks again.
+// Returns the new settings (the edited text; with OK the four options as
+// ticked, else every option off) and sets scope to the one chosen with OK,
+// to 0 after CANCEL.
+std::string ReadSearchOptions(ReaderState& state, const std::string& settings, bool indexed,
+                              int& scope) {
   UiContext& ui = state.ui;
-  const bool indexed = Exists(state.indexFile);
   int button;
   do {
     DrawSearchDialog(ui);
@@ -116,19 +110,25 @@ std::string SearchDialog(ReaderState& state, const std::string& settings) {
   } while (button > 2);
 
   std::string result = "    " + Trim(ui.dialog[1].value);
+  scope = 0;
   if (button != 1) return result;
   for (int i = 0; i < 4; ++i) result[i] = FirstOf(ui.dialog[i + 2].value);
-  int scope = static_cast<int>(host::Val(ui.dialog[6].value));
+  scope = static_cast<int>(host::Val(ui.dialog[6].value));
   if (scope < kScopeHistory || scope > kScopeAll) scope = kScopeAll;
-  const bool forget = result[2] == 'X';
+  return result;
+}
 
-  std::string list = state.workFile;
+// The file that lists the modules of the scope: the module file list for
+// all modules, else the work file, written here.  False when there is
+// nothing to search: previous results were asked for and there are none.
+bool PrepareScope(ReaderState& state, int scope, std::string& list) {
+  list = state.workFile;
   switch (scope) {
     case kScopeHistory:
       ListTargetsOf(state, state.historyFile);
       break;
     case kScopeResults:
-      if (!Exists(state.resultsFile)) return result;
+      if (!common::FileReadable(state.resultsFile)) return false;
       if (state.currentFile != state.resultsFile)
         ListTargetsOf(state, state.resultsFile);
       else
@@ -141,8 +141,16 @@ std::string SearchDialog(ReaderState& state, const std::string& settings) {
       list = state.moduleList;
       break;
   }
+  return true;
+}
 
-  if (forget) common::DeleteFile(state.resultsFile);
+// Searches the listed modules (through the index when the book has one),
+// appends the block to the results (after forgetting the past ones when
+// the settings say so), and shows the results, or goes back to the document
+// with the outcome.
+void RunSearch(ReaderState& state, const std::string& settings, int scope, const std::string& list,
+               bool indexed) {
+  if (Option(settings, 3) == 'X') common::DeleteFile(state.resultsFile);
   PushBack(state);
   // The reader holds no document while it searches; going back or loading
   // the results reads a file afresh.
@@ -155,9 +163,9 @@ std::string SearchDialog(ReaderState& state, const std::string& settings) {
     host::TextOutput results(state.resultsFile, host::TextOutput::Mode::kAppend);
     const std::string scopeName = ScopeName(scope);
     if (indexed)
-      n = IndexSearch(state, result, list, scopeName, results);
+      n = IndexSearch(state, settings, list, scopeName, results);
     else
-      n = ScanSearch(state, result, list, scopeName, results);
+      n = ScanSearch(state, settings, list, scopeName, results);
     results.WriteLine(OutcomeText(n));
     results.WriteLine();
     results.Close();
@@ -165,13 +173,24 @@ std::string SearchDialog(ReaderState& state, const std::string& settings) {
 
   if (n <= 0) {
     GoBack(state);
-    MessageBoxHelp(ui, OutcomeText(n), n < 0 ? kCancelledTopic : kNoMatchTopic);
+    MessageBoxHelp(state.ui, OutcomeText(n), n < 0 ? kCancelledTopic : kNoMatchTopic);
   } else {
     std::string name = state.resultsFile;
     state.lineCount = LoadModule(state, name);
     state.cursorLine = 1;
     DrawTextFrame(state);
   }
+}
+
+}  // namespace
+
+std::string SearchDialog(ReaderState& state, const std::string& settings) {
+  const bool indexed = common::FileReadable(state.indexFile);
+  int scope = 0;
+  const std::string result = ReadSearchOptions(state, settings, indexed, scope);
+  std::string list;
+  if (scope != 0 && PrepareScope(state, scope, list))
+    RunSearch(state, result, scope, list, indexed);
   return result;
 }
 
