@@ -12,7 +12,7 @@ row() { screen | sed -n "$1p"; }
 # A row of the text window without its frame and scroll bar.
 inner() { row "$1" | sed -E 's/^.(.{0,78}).*/\1/; s/ *$//'; }
 # The screen row (1-based) of the text cursor.
-cursor_row() { echo $(($(tmux -L "$sock" display -p -t s '#{cursor_y}') + 1)); }
+cursor_row() { echo $(($(display '#{cursor_y}') + 1)); }
 
 sample="$ZDK_BUILD_DIR/samples/guide/book"
 [[ -f "$sample/ZDT.TOC" ]] || fail "the sample book is not built ($sample)"
@@ -21,8 +21,7 @@ work="$tmp/work"
 cp -r "$sample" "$book"
 mkdir -p "$work"
 
-tmux -L "$sock" new-session -d -s s -x 80 -y 25 \
-  "cd '$book' && TEMP='$work' '$ZDK_BIN_DIR/zdt' ZDT.TOC; echo \"EXIT=\$?\" >'$tmp/exit'; sleep 60"
+new_session s 80 25 "cd '$book' && TEMP='$work' '$ZDK_BIN_DIR/zdt' ZDT.TOC; echo \"EXIT=\$?\" >'$tmp/exit'"
 wait_for "Table of contents"
 
 # A module, the cursor three lines down, Edit > Create BookMark.
@@ -84,8 +83,7 @@ sleep 0.3
 keys M-f
 wait_for "Exit"
 keys x
-for _ in $(seq 100); do [[ -f "$tmp/exit" ]] && break; sleep 0.1; done
-[[ "$(cat "$tmp/exit" 2>/dev/null)" == "EXIT=0" ]] || fail "exit status: $(cat "$tmp/exit" 2>/dev/null)"
+[[ "$(written "$tmp/exit")" == "EXIT=0" ]] || fail "exit status: $(cat "$tmp/exit" 2>/dev/null)"
 [[ "$(ls -A "$work")" == "{ZDT}BKM.TMP" ]] || fail "work files left: $(ls -A "$work")"
 bkm="$work/{ZDT}BKM.TMP"
 [[ "$(head -c 13 "$bkm" | od -An -c | tr -s ' ')" == " 033 T B o o k m a r k s \r \n" ]] ||

@@ -7,7 +7,6 @@
 # same name asks before overwriting and keeps the file after CANCEL.
 set -euo pipefail
 . "$(dirname "$0")/lib/reader_tmux.sh" zdt-print
-starts=0
 
 sample="$ZDK_BUILD_DIR/samples/guide/book"
 [[ -f "$sample/ZDT.TOC" ]] || fail "the sample book is not built ($sample)"
@@ -19,13 +18,8 @@ module="Adding the word index with zdkindex"
 
 # Starts the reader with the printer given and steps with F6 to the module.
 start() {
-  tmux -L "$sock" kill-server 2>/dev/null || true
-  # A fresh server for each start: a new session on the socket of a server
-  # that is still exiting fails with "server exited unexpectedly".
-  starts=$((starts + 1))
-  sock="zdt-print-$$-$starts"
-  tmux -L "$sock" new-session -d -s s -x 80 -y 25 \
-    "cd '$book' && TEMP='$work' ZDT_PRINTER='$1' '$ZDK_BIN_DIR/zdt' ZDT.TOC; sleep 60"
+  fresh_server
+  new_session s 80 25 "cd '$book' && TEMP='$work' ZDT_PRINTER='$1' '$ZDK_BIN_DIR/zdt' ZDT.TOC"
   wait_for "Table of contents"
   for _ in $(seq 10); do
     [[ "$(title)" == "$module" ]] && return 0

@@ -10,7 +10,7 @@ set -euo pipefail
 # The screen text from the cursor on, in capitals.
 at_cursor() {
   local x y
-  read -r x y < <(tmux -L "$sock" display -p -t s '#{cursor_x} #{cursor_y}')
+  read -r x y < <(display '#{cursor_x} #{cursor_y}')
   local line
   line="$(screen | sed -n "$((y + 1))p")"
   # Characters, not bytes: the frame is drawn in UTF-8.
@@ -24,8 +24,7 @@ work="$tmp/work"
 cp -r "$sample" "$book"
 mkdir -p "$work"
 
-tmux -L "$sock" new-session -d -s s -x 80 -y 25 \
-  "cd '$book' && TEMP='$work' ZDT_PRINTER='$tmp/printer' '$ZDK_BIN_DIR/zdt' ZDT.TOC; sleep 60"
+new_session s 80 25 "cd '$book' && TEMP='$work' ZDT_PRINTER='$tmp/printer' '$ZDK_BIN_DIR/zdt' ZDT.TOC"
 wait_for "Table of contents"
 
 # Ctrl+S: the SEARCH dialog, the word typed, Enter accepts.
@@ -62,11 +61,11 @@ wait_for "HINT: Press Escape to go back"
 keys F3
 sleep 0.5
 at_cursor | grep -q '^HEADING' || fail "F3 did not find the word: $(at_cursor)"
-line_before="$(tmux -L "$sock" display -p -t s '#{cursor_y}')"
+line_before="$(display '#{cursor_y}')"
 keys F3
 sleep 0.5
 at_cursor | grep -q '^HEADING' || fail "F3 again did not find the next: $(at_cursor)"
-[[ "$(tmux -L "$sock" display -p -t s '#{cursor_y}')" != "$line_before" ]] ||
+[[ "$(display '#{cursor_y}')" != "$line_before" ]] ||
   fail "F3 again stayed on the same line"
 
 # F8 and F7: the next and the previous hit of the list.

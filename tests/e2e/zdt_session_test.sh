@@ -23,8 +23,7 @@ else
 fi
 before="$(ls "$book")"
 
-tmux -L "$sock" new-session -d -s s -x 80 -y 25 \
-  "$command; echo \"EXIT=\$?\" >'$tmp/exit'; stty -a >'$tmp/stty'; sleep 60"
+new_session s 80 25 "$command; echo \"EXIT=\$?\" >'$tmp/exit'; stty -a >'$tmp/stty'"
 
 wait_for "Table of contents"
 screen | head -1 | grep -q "File    Edit     View     Search      Navigate     Help" || fail "menu bar"
@@ -56,12 +55,12 @@ keys M-f
 wait_for "Open       Enter"
 wait_for "F1=help    Enter=accept    Escape=cancel"
 keys x
-for _ in $(seq 100); do [[ -f "$tmp/exit" ]] && break; sleep 0.1; done
-[[ "$(cat "$tmp/exit" 2>/dev/null)" == "EXIT=0" ]] || fail "exit status: $(cat "$tmp/exit" 2>/dev/null)"
+[[ "$(written "$tmp/exit")" == "EXIT=0" ]] || fail "exit status: $(cat "$tmp/exit" 2>/dev/null)"
 
 # A clean terminal: nothing left of the reader's screen, the line
 # discipline back (echo, canonical input).
 if screen | grep -q "Table of contents\|File    Edit"; then fail "the screen was not cleared"; fi
+written "$tmp/stty" >/dev/null
 grep -qE '(^| )icanon( |$)' "$tmp/stty" || fail "canonical input not restored: $(cat "$tmp/stty")"
 grep -qE '(^| )echo( |$)' "$tmp/stty" || fail "echo not restored"
 

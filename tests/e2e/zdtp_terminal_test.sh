@@ -5,13 +5,9 @@
 # tmux an outer iTerm or kitty still gets character art; SIGTERM while the
 # picture is up ends zdtp with the terminal back in its text screen and modes.
 set -euo pipefail
+. "$(dirname "$0")/lib/reader_tmux.sh" zdtp-e2e
 zdtp="$ZDK_BIN_DIR/zdtp"
-command -v tmux >/dev/null || { echo "tmux is not installed; skipped"; exit 0; }
-work=$(mktemp -d)
-socket="zdtp_e2e_$$"
-cleanup() { tmux -L "$socket" kill-server 2>/dev/null || true; rm -rf "$work"; }
-trap cleanup EXIT
-cd "$work"
+cd "$tmp"
 
 # A 320 x 200 256-colour picture: the left half colour 1 (pure red), the
 # right half colour 2 (pure blue), with its palette at the end.
@@ -28,55 +24,45 @@ cd "$work"
   head -c 759 /dev/zero
 } > RED.PCX
 
-fail() { echo "FAIL: $*"; tmux -L "$socket" capture-pane -p -t zdtp 2>/dev/null | sed 's/^/| /'; exit 1; }
-wait_for() {  # text, seconds
-  for ((i = 0; i < $2 * 10; i++)); do
-    tmux -L "$socket" capture-pane -p -t zdtp | grep -qF -- "$1" && return 0
-    sleep 0.1
-  done
-  return 1
-}
-
-tmux -L "$socket" new-session -d -s zdtp -x 100 -y 30 \
-  "cd '$work' && TERM=xterm-256color '$zdtp'; echo STATUS=\$?; sleep 60"
-wait_for "Enter file name:" 5 || fail "no prompt"
-tmux -L "$socket" capture-pane -p -t zdtp | grep -qF "ZDTP.EXE - display a PCX file" || fail "no title"
-tmux -L "$socket" send-keys -t zdtp "red" Enter
-wait_for "▌" 5 || wait_for "█" 1 || wait_for "▀" 1 || sleep 1
-screen=$(tmux -L "$socket" capture-pane -e -p -t zdtp)
+new_session zdtp 100 30 "cd '$tmp' && TERM=xterm-256color '$zdtp'; echo STATUS=\$?"
+shows "Enter file name:" 5 || fail "no prompt"
+screen | grep -qF "ZDTP.EXE - display a PCX file" || fail "no title"
+keys "red" Enter
+shows "▌" 5 || shows "█" 1 || shows "▀" 1 || sleep 1
+screen=$(screen -e)
 # Red and blue cells, as 24-bit or 256-colour attributes.
 grep -qE '\[(38|48);(2;255;0;0|5;196|5;9)m|;(38|48);(2;255;0;0|5;196|5;9)m|(38|48);2;255;0;0' <<<"$screen" || fail "no red"
 grep -qE '(38|48);(2;0;0;255|5;21|5;12)' <<<"$screen" || fail "no blue"
 grep -qF "STATUS=" <<<"$screen" && fail "ended before a key"
 
-tmux -L "$socket" send-keys -t zdtp F5
-wait_for "STATUS=0" 5 || fail "no return after a key"
-after=$(tmux -L "$socket" capture-pane -p -t zdtp)
+keys F5
+shows "STATUS=0" 5 || fail "no return after a key"
+after=$(screen)
 grep -qF "ZDTP.EXE - display a PCX file" <<<"$after" || fail "the text screen is not back"
 # Nothing of F5's escape sequence may reach the shell's screen.
 grep -qE '\[15~|~' <<<"$after" && fail "stray key bytes"
-tmux -L "$socket" kill-session -t zdtp
+fresh_server
 
 # Started from iTerm or kitty, tmux passes TERM_PROGRAM and KITTY_WINDOW_ID on;
 # their image sequences would not get through tmux, character art does.
-tmux -L "$socket" new-session -d -s zdtp -x 100 -y 30 \
-  "cd '$work' && TERM=xterm-256color TERM_PROGRAM=iTerm.app KITTY_WINDOW_ID=1 '$zdtp' RED.PCX; echo STATUS=\$?; sleep 60"
+new_session zdtp 100 30 \
+  "cd '$tmp' && TERM=xterm-256color TERM_PROGRAM=iTerm.app KITTY_WINDOW_ID=1 '$zdtp' RED.PCX; echo STATUS=\$?"
 sleep 1
-screen=$(tmux -L "$socket" capture-pane -e -p -t zdtp)
+screen=$(screen -e)
 grep -qE '(38|48);(2;255;0;0|5;196|5;9)' <<<"$screen" || fail "no character art inside tmux"
-tmux -L "$socket" send-keys -t zdtp C-c  # Ctrl+C is a key
-wait_for "STATUS=0" 5 || fail "Ctrl+C did not end the picture as a key"
-tmux -L "$socket" kill-session -t zdtp
+keys C-c  # Ctrl+C is a key
+shows "STATUS=0" 5 || fail "Ctrl+C did not end the picture as a key"
+fresh_server
 
 # SIGTERM while the picture waits for its key.
-tmux -L "$socket" new-session -d -s zdtp -x 100 -y 30 \
-  "cd '$work' && export TERM=xterm-256color && sh -c 'echo \$\$ >pid; exec \"$zdtp\" RED.PCX'; echo STATUS=\$?; stty -a | tr ' ' '\\n' | grep -xE -- '-?(icanon|echo)' | tr '\\n' ' '; echo; sleep 60"
+new_session zdtp 100 30 \
+  "cd '$tmp' && export TERM=xterm-256color && sh -c 'echo \$\$ >pid; exec \"$zdtp\" RED.PCX'; echo STATUS=\$?; stty -a | tr ' ' '\\n' | grep -xE -- '-?(icanon|echo)' | tr '\\n' ' '; echo"
 sleep 1
 pid=$(cat pid 2>/dev/null || true)
 [[ -n "$pid" ]] || fail "no pid"
 kill -TERM "$pid"
-wait_for "STATUS=143" 5 || fail "SIGTERM did not end zdtp"
-after=$(tmux -L "$socket" capture-pane -p -t zdtp)
+shows "STATUS=143" 5 || fail "SIGTERM did not end zdtp"
+after=$(screen)
 grep -qE '[▌█▀▄]' <<<"$after" && fail "the picture's screen is still up"
 grep -qE '(^| )icanon echo' <<<"$after" || fail "the terminal is left in raw mode"
 echo "zdtp terminal test passed"
