@@ -8,8 +8,7 @@
 
 namespace common {
 
-// The services take the host's driver; the programs call it common::MouseDriver.
-using MouseDriver = host::MouseDriver;
+using host::MouseDriver;
 
 int MouseReset(MouseDriver& driver);  // 1 with a driver (pointer then shown), else 0
 void ShowMouse(MouseDriver& driver);

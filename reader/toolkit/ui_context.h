@@ -55,7 +55,7 @@ struct UiContext {
   UiContext(const UiContext&) = delete;
   UiContext& operator=(const UiContext&) = delete;
 
-  common::MouseDriver& Mouse() { return backend.Mouse(); }
+  host::MouseDriver& Mouse() { return backend.Mouse(); }
 
   host::ScreenModel screen;
   host::DisplayBackend& backend;

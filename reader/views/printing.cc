@@ -280,7 +280,7 @@ int CancelRequested(ReaderState& state, int row, int col, int width) {
   int key = InKey(ui);
   if (key == key::kEnter) return 1;
   if (ui.mousePresent) {
-    common::MouseDriver& mouse = ui.Mouse();
+    host::MouseDriver& mouse = ui.Mouse();
     int buttons = common::MouseButtons(mouse, 0);
     int pointerRow = common::MouseRow(mouse);
     int pointerCol = common::MouseColumn(mouse);

@@ -10,7 +10,7 @@ set -euo pipefail
 keep_going=1
 wait_seconds=5
 
-# The demo program is built with the tree (reader/ui/demo).
+# The demo program is built with the tree (reader/toolkit/demo).
 demo="$ZDK_BIN_DIR/ui_demo"
 [[ -x "$demo" ]] || { echo "ui_demo is not built" >&2; exit 1; }
 
