@@ -36,6 +36,7 @@ struct IndexerState {
   std::string bookDirectory;        // as the messages show it
   std::string bookDirectoryOnHost;  // the same directory, resolved once
   std::optional<WordBuffer> buffer;
+  std::optional<MergedIndex> index;
   int moduleNumber = 0;
   int previousGroup = 0;
 };
@@ -43,7 +44,7 @@ struct IndexerState {
 bool Exists(std::string name) { return common::FileExists(name) == 1; }
 
 void Merge(IndexerState& state) {
-  SortAndMerge(*state.buffer, state.names, state.screen);
+  state.index->Merge(*state.buffer, state.names, state.screen);
   state.buffer->Clear();
 }
 
@@ -151,6 +152,8 @@ int Run(IndexerState& state, const IndexerSettings& settings) {
     return 1;
   }
   state.buffer.emplace(size);
+  // The index is held in memory while it is no larger than the buffer.
+  state.index.emplace(size);
 
   screen.ClearScreen();
   state.names = DeriveNames(ParseCommandTail(settings.commandTail), settings.temp);
@@ -191,6 +194,7 @@ int Run(IndexerState& state, const IndexerSettings& settings) {
   }
 
   IndexModules(state);
+  state.index->WriteHeld(state.names);
 
   // Without a single word there was no merge; an index without records is
   // still the book's index, and PACKING.LST is about to name it.
@@ -237,6 +241,12 @@ int RunIndexer(const IndexerSettings& settings, Console& console) {
     code = e.Number();
   } catch (const std::bad_alloc&) {
     code = host::err::kOutOfMemory;
+  }
+  // The index keeps every merge done before the failure.
+  try {
+    if (state.index) state.index->WriteHeld(state.names);
+  } catch (const host::RunError&) {
+  } catch (const std::bad_alloc&) {
   }
   ShowUnexpectedError(state.screen, code);
   state.screen.Flush();

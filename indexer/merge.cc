@@ -1,5 +1,7 @@
 #include "indexer/merge.h"
 
+#include <algorithm>
+#include <map>
 #include <optional>
 
 #include "common/file_utils.h"
@@ -54,10 +56,11 @@ class IndexReader {
   std::string block_;
 };
 
-// The work file, written from record 1 on.
-class WorkWriter {
+// Records written one after the other from record 1 on: the work file, or
+// the index when it is written from memory.
+class RecordWriter {
  public:
-  explicit WorkWriter(const std::string& name) : file_(name) { block_.reserve(kRecordLength * kRecordsPerBlock); }
+  explicit RecordWriter(const std::string& name) : file_(name) { block_.reserve(kRecordLength * kRecordsPerBlock); }
 
   void Append(const RawRecord& record) {
     block_.append(record.data(), record.size());
@@ -80,46 +83,60 @@ class WorkWriter {
 
 std::string MergingText(long long percent) { return "Merging " + host::NumberText(percent) + "% complete.  "; }
 
-}  // namespace
+// The "Merging" figure: 100 p / count, p the buffer entries taken so far.
+// The DOS program wrote it before every comparison of the merge; the figure
+// changes only when p does, and every word taken is compared at least once,
+// so showing it as each word is taken shows the same figures in the same
+// order.  A terminal sees each figure rewritten in place; without one only
+// the last is shown, when the merge is done.
+class Progress {
+ public:
+  Progress(long count, Screen& screen) : count_(count), screen_(screen), terminal_(screen.IsTerminal()) {}
 
-void DeleteNamedFile(const std::string& name) {
-  try {
-    if (Exists(name)) host::RemoveFile(host::Trim(name));
-  } catch (const host::RunError&) {
+  void Taken(long entries) {
+    p_ += entries;
+    long long percent = 100LL * p_ / count_;
+    if (percent == shown_) return;
+    shown_ = percent;
+    if (terminal_) {
+      screen_.ToColumnOne();
+      screen_.Print(MergingText(percent));
+      screen_.Flush();
+    }
   }
-}
 
-void SortAndMerge(WordBuffer& buffer, const IndexerNames& names, Screen& screen) {
-  const std::vector<WordBuffer::FoldedWord>& words = buffer.SortedWords();
-  const long count = buffer.Count();
-  const bool terminal = screen.IsTerminal();
+  void Done() {
+    if (!terminal_ && shown_ >= 0) {
+      screen_.ToColumnOne();
+      screen_.Print(MergingText(shown_));
+    }
+  }
 
+ private:
+  long count_;
+  Screen& screen_;
+  bool terminal_;
+  long p_ = 0;
+  long long shown_ = -1;  // the figure on the screen
+};
+
+// The merge as described: the index file and the buffer's words in, the work
+// file out, then the work file copied onto the index.
+void StreamMerge(const std::vector<WordBuffer::FoldedWord>& words, long count, const IndexerNames& names,
+                 Screen& screen) {
   IndexReader index(names.indexName);
-  WorkWriter work(names.workFile);
+  RecordWriter work(names.workFile);
+  Progress progress(count, screen);
 
-  // F is the next word of the buffer with all its entries folded in; p counts
-  // the entries taken so far.  The progress figure changes only when p does,
-  // and every real F is compared at least once, so showing the figure as F is
-  // taken shows what a message before every comparison would.
+  // F is the next word of the buffer with all its entries folded in.
   RawRecord a, f;
   bool aEnded = false, fEnded = false;
-  long p = 0;
   size_t next = 0;
-  long long shown = -1;  // the figure on the screen
   auto takeF = [&] {
     if (next < words.size()) {
       f = words[next].record;
-      p += words[next].entries;
+      progress.Taken(words[next].entries);
       ++next;
-      long long percent = 100LL * p / count;
-      if (percent != shown) {
-        shown = percent;
-        if (terminal) {
-          screen.ToColumnOne();
-          screen.Print(MergingText(percent));
-          screen.Flush();
-        }
-      }
     } else {
       f = EndOfInput();
       fEnded = true;
@@ -144,14 +161,161 @@ void SortAndMerge(WordBuffer& buffer, const IndexerNames& names, Screen& screen)
   }
   index.Close();
   work.Close();
-  // Without a terminal the figure is not rewritten in place: only the last
-  // one is shown.
-  if (!terminal && shown >= 0) {
-    screen.ToColumnOne();
-    screen.Print(MergingText(shown));
-  }
+  progress.Done();
 
   CopyWorkOntoIndex(names, screen);
+}
+
+// The runs merged into one sequence ascending by key: the runs hold distinct
+// groups, so no key is in two of them.
+void WriteRuns(const std::vector<const std::vector<RawRecord>*>& runs, const std::string& name) {
+  RecordWriter out(name);
+  // A heap of run cursors, smallest head on top; the head's first eight word
+  // bytes decide most comparisons without touching the record.
+  struct Cursor {
+    uint64_t prefix;
+    const RawRecord* at;
+    const RawRecord* end;
+  };
+  auto less = [](const Cursor& x, const Cursor& y) {
+    if (x.prefix != y.prefix) return x.prefix < y.prefix;
+    return CompareRecords(*x.at, *y.at) < 0;
+  };
+  std::vector<Cursor> heap;
+  for (const std::vector<RawRecord>* run : runs)
+    if (!run->empty()) heap.push_back({BigEndian64(run->front().data()), run->data(), run->data() + run->size()});
+  if (heap.size() == 1) {
+    for (const RawRecord* r = heap[0].at; r != heap[0].end; ++r) out.Append(*r);
+    heap.clear();
+  }
+  std::make_heap(heap.begin(), heap.end(), [&](const Cursor& x, const Cursor& y) { return less(y, x); });
+  while (!heap.empty()) {
+    Cursor& top = heap[0];
+    out.Append(*top.at);
+    if (++top.at == top.end) {
+      top = heap.back();
+      heap.pop_back();
+      if (heap.empty()) break;
+    } else {
+      top.prefix = BigEndian64(top.at->data());
+    }
+    // Sift the new top down.
+    size_t i = 0;
+    const size_t n = heap.size();
+    Cursor moving = heap[0];
+    for (;;) {
+      size_t child = 2 * i + 1;
+      if (child >= n) break;
+      if (child + 1 < n && less(heap[child + 1], heap[child])) ++child;
+      if (!less(heap[child], moving)) break;
+      heap[i] = heap[child];
+      i = child;
+    }
+    heap[i] = moving;
+  }
+  out.Close();
+}
+
+}  // namespace
+
+void DeleteNamedFile(const std::string& name) {
+  try {
+    if (Exists(name)) host::RemoveFile(host::Trim(name));
+  } catch (const host::RunError&) {
+  }
+}
+
+void SortAndMerge(WordBuffer& buffer, const IndexerNames& names, Screen& screen) {
+  StreamMerge(buffer.SortedWords(), buffer.Count(), names, screen);
+}
+
+void MergedIndex::Merge(WordBuffer& buffer, const IndexerNames& names, Screen& screen) {
+  const std::vector<WordBuffer::FoldedWord>& words = buffer.SortedWords();
+  if (held_ && records_ + static_cast<long long>(words.size()) > heldLimit_) {
+    // Memory is short for the index: it goes to disk, and streams from now on.
+    WriteHeld(names);
+    runs_.clear();
+    runs_.shrink_to_fit();
+    held_ = false;
+  }
+  if (!held_) {
+    StreamMerge(words, buffer.Count(), names, screen);
+    return;
+  }
+
+  // The files a streaming merge would make are made here too, so that a
+  // work file or an index that cannot be written stops the run where it
+  // always has.  The work file is removed at once; the index stays empty
+  // until it is written whole.
+  host::TextOutput(names.workFile).Close();
+  DeleteNamedFile(names.workFile);
+  Progress progress(buffer.Count(), screen);
+  for (const WordBuffer::FoldedWord& word : words) progress.Taken(word.entries);
+  MergeHeld(words);
+  merged_ = true;
+  progress.Done();
+  host::TextOutput(names.indexName).Close();
+  screen.Print("Word Count " + host::NumberText(records_, false));
+}
+
+void MergedIndex::MergeHeld(const std::vector<WordBuffer::FoldedWord>& words) {
+  if (words.empty()) return;
+  const int group = RecordGroup(words.front().record);
+  bool oneGroup = true;
+  for (const WordBuffer::FoldedWord& word : words)
+    if (RecordGroup(word.record) != group) {
+      oneGroup = false;
+      break;
+    }
+  if (oneGroup) {
+    std::vector<RawRecord> load;
+    load.reserve(words.size());
+    for (const WordBuffer::FoldedWord& word : words) load.push_back(word.record);
+    MergeIntoRun(group, std::move(load));
+    return;
+  }
+  // A buffer of several groups (the run fills it with one group only): each
+  // group's words, still ascending, into the run of that group.
+  std::map<int, std::vector<RawRecord>> byGroup;
+  for (const WordBuffer::FoldedWord& word : words) byGroup[RecordGroup(word.record)].push_back(word.record);
+  for (auto& [g, load] : byGroup) MergeIntoRun(g, std::move(load));
+}
+
+void MergedIndex::MergeIntoRun(int group, std::vector<RawRecord> load) {
+  auto run = std::lower_bound(runs_.begin(), runs_.end(), group, [](const Run& r, int g) { return r.group < g; });
+  if (run == runs_.end() || run->group != group) {
+    const long long added = static_cast<long long>(load.size());
+    runs_.insert(run, Run{group, std::move(load)});
+    records_ += added;
+    return;
+  }
+  // A group merged again (its buffer was full): fold the new load in.
+  const std::vector<RawRecord>& old = run->records;
+  std::vector<RawRecord> merged;
+  merged.reserve(old.size() + load.size());
+  size_t i = 0, j = 0;
+  while (i < old.size() && j < load.size()) {
+    int order = CompareRecords(old[i], load[j]);
+    if (order < 0) {
+      merged.push_back(old[i++]);
+    } else if (order > 0) {
+      merged.push_back(load[j++]);
+    } else {
+      merged.push_back(old[i++]);
+      OrInto(merged.back(), load[j++]);
+    }
+  }
+  merged.insert(merged.end(), old.begin() + static_cast<long>(i), old.end());
+  merged.insert(merged.end(), load.begin() + static_cast<long>(j), load.end());
+  records_ += static_cast<long long>(merged.size()) - static_cast<long long>(old.size());
+  run->records.swap(merged);
+}
+
+void MergedIndex::WriteHeld(const IndexerNames& names) {
+  if (!held_ || !merged_) return;
+  std::vector<const std::vector<RawRecord>*> runs;
+  for (const Run& run : runs_) runs.push_back(&run.records);
+  WriteRuns(runs, names.indexName);
 }
 
 void CopyWorkOntoIndex(const IndexerNames& names, Screen& screen) {
