@@ -166,52 +166,67 @@ void StreamMerge(const std::vector<WordBuffer::FoldedWord>& words, long count, c
   CopyWorkOntoIndex(names, screen);
 }
 
-// The runs merged into one sequence ascending by key: the runs hold distinct
-// groups, so no key is in two of them.
+// The order of CompareRecords as three numbers compared in turn: word bytes
+// 1-8, 9-16 and 17-20 big-endian, then the group (signed, so its sign bit is
+// turned).  The end of a run is above every record.
+struct RecordOrder {
+  uint64_t words, more, rest;
+
+  static RecordOrder Of(const RawRecord& r) {
+    return {BigEndian64(r.data()), BigEndian64(r.data() + 8),
+            (BigEndian64(r.data() + 16) & 0xFFFFFFFF00000000ull) |
+                static_cast<uint16_t>(static_cast<uint16_t>(RecordGroup(r)) ^ 0x8000u)};
+  }
+  static RecordOrder End() { return {UINT64_MAX, UINT64_MAX, UINT64_MAX}; }
+  bool operator<(const RecordOrder& o) const {
+    if (words != o.words) return words < o.words;
+    if (more != o.more) return more < o.more;
+    return rest < o.rest;
+  }
+};
+
+// The runs merged into one sequence ascending by key, through a tree of
+// losers: each record written costs one comparison per level.  The runs hold
+// distinct groups, so no key is in two of them.
 void WriteRuns(const std::vector<const std::vector<RawRecord>*>& runs, const std::string& name) {
   RecordWriter out(name);
-  // A heap of run cursors, smallest head on top; the head's first eight word
-  // bytes decide most comparisons without touching the record.
   struct Cursor {
-    uint64_t prefix;
+    RecordOrder head;
     const RawRecord* at;
     const RawRecord* end;
+    void Advance() {
+      // Too many runs are read at once for the processor to see each
+      // stream: the records a few lines on are asked for now.
+      if (end - at > 16) __builtin_prefetch(at + 16);
+      head = ++at == end ? RecordOrder::End() : RecordOrder::Of(*at);
+    }
   };
-  auto less = [](const Cursor& x, const Cursor& y) {
-    if (x.prefix != y.prefix) return x.prefix < y.prefix;
-    return CompareRecords(*x.at, *y.at) < 0;
-  };
-  std::vector<Cursor> heap;
+  std::vector<Cursor> cursors;
   for (const std::vector<RawRecord>* run : runs)
-    if (!run->empty()) heap.push_back({BigEndian64(run->front().data()), run->data(), run->data() + run->size()});
-  if (heap.size() == 1) {
-    for (const RawRecord* r = heap[0].at; r != heap[0].end; ++r) out.Append(*r);
-    heap.clear();
-  }
-  std::make_heap(heap.begin(), heap.end(), [&](const Cursor& x, const Cursor& y) { return less(y, x); });
-  while (!heap.empty()) {
-    Cursor& top = heap[0];
-    out.Append(*top.at);
-    if (++top.at == top.end) {
-      top = heap.back();
-      heap.pop_back();
-      if (heap.empty()) break;
-    } else {
-      top.prefix = BigEndian64(top.at->data());
+    if (!run->empty())
+      cursors.push_back({RecordOrder::Of(run->front()), run->data(), run->data() + run->size()});
+  const size_t k = cursors.size();
+  if (k == 1) {
+    for (const RawRecord* r = cursors[0].at; r != cursors[0].end; ++r) out.Append(*r);
+  } else if (k > 1) {
+    // Node n (1 ... k-1) holds the loser of its match; run i plays from
+    // leaf k + i, whose parent is (k + i) / 2.
+    auto beats = [&](size_t x, size_t y) { return cursors[x].head < cursors[y].head; };
+    std::vector<size_t> loser(k), winner(2 * k);
+    for (size_t i = 0; i < k; ++i) winner[k + i] = i;
+    for (size_t n = k - 1; n >= 1; --n) {
+      size_t x = winner[2 * n], y = winner[2 * n + 1];
+      if (beats(y, x)) std::swap(x, y);
+      winner[n] = x;
+      loser[n] = y;
     }
-    // Sift the new top down.
-    size_t i = 0;
-    const size_t n = heap.size();
-    Cursor moving = heap[0];
-    for (;;) {
-      size_t child = 2 * i + 1;
-      if (child >= n) break;
-      if (child + 1 < n && less(heap[child + 1], heap[child])) ++child;
-      if (!less(heap[child], moving)) break;
-      heap[i] = heap[child];
-      i = child;
+    size_t top = winner[1];
+    while (cursors[top].at != cursors[top].end) {
+      out.Append(*cursors[top].at);
+      cursors[top].Advance();
+      for (size_t n = (k + top) / 2; n >= 1; n /= 2)
+        if (beats(loser[n], top)) std::swap(loser[n], top);
     }
-    heap[i] = moving;
   }
   out.Close();
 }

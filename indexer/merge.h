@@ -48,8 +48,8 @@ class MergedIndex {
   // every merge done.
   void WriteHeld(const IndexerNames& names);
 
+  // Whether the index is still in memory, rather than in the index file.
   bool Held() const { return held_; }
-  long long Records() const { return records_; }
 
  private:
   // The records of one group, ascending by word.
@@ -64,7 +64,7 @@ class MergedIndex {
   long long heldLimit_;
   bool held_ = true;
   bool merged_ = false;     // a merge has run, so there is an index file
-  long long records_ = 0;   // in all runs
+  long long records_ = 0;   // in all runs, while held
   std::vector<Run> runs_;   // ascending group
 };
 

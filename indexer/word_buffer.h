@@ -93,13 +93,22 @@ class WordBuffer {
   const std::vector<FoldedWord>& SortedWords();
 
  private:
-  size_t Slot(const RawRecord& key) const;
-  void Grow();
+  // A place of the hash table: a word's position in words_ (-1: free) and
+  // 32 bits of its hash, which settle most mismatches without reading it.
+  struct Place {
+    uint32_t tag;
+    int32_t word;
+  };
+
+  static uint64_t Hash(const RawRecord& key);
+  size_t Find(const RawRecord& key, uint64_t hash) const;
+  void Rehash(size_t places);
 
   long size_;
   long count_ = 0;
   std::vector<FoldedWord> words_;
-  std::vector<int32_t> table_;  // open addressing: index into words_, -1 free
+  std::vector<Place> table_;
+  bool tableStale_ = false;  // words_ was sorted after the table was made
 };
 
 }  // namespace indexer
