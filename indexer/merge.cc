@@ -258,18 +258,21 @@ void MergedIndex::Merge(WordBuffer& buffer, const IndexerNames& names, Screen& s
     return;
   }
 
-  // The files a streaming merge would make are made here too, so that a
+  // The first merge makes the files a streaming merge would make, so that a
   // work file or an index that cannot be written stops the run where it
   // always has.  The work file is removed at once; the index stays empty
   // until it is written whole.
-  host::TextOutput(names.workFile).Close();
-  DeleteNamedFile(names.workFile);
+  const bool first = !merged_;
+  if (first) {
+    host::TextOutput(names.workFile).Close();
+    DeleteNamedFile(names.workFile);
+  }
   Progress progress(buffer.Count(), screen);
   for (const WordBuffer::FoldedWord& word : words) progress.Taken(word.entries);
   MergeHeld(words);
   merged_ = true;
   progress.Done();
-  host::TextOutput(names.indexName).Close();
+  if (first) host::TextOutput(names.indexName).Close();
   screen.Print("Word Count " + host::NumberText(records_, false));
 }
 

@@ -55,25 +55,70 @@ void WordBuffer::Clear() {
   tableStale_ = false;
 }
 
-// The 22 bytes of word and group, taken 8, 8 and 6 at a time; the three
-// products are independent, and their high bits depend on every input bit.
-uint64_t WordBuffer::Hash(const RawRecord& key) {
-  uint64_t a, b, c = 0;
-  std::memcpy(&a, key.data(), 8);
-  std::memcpy(&b, key.data() + 8, 8);
-  std::memcpy(&c, key.data() + 16, kBitsOffset - 16);
-  return (a * 0x9E3779B97F4A7C15ull) ^ (b * 0xC2B2AE3D27D4EB4Full) ^ (c * 0x165667B19E3779F9ull);
+namespace {
+
+constexpr uint64_t kBlanks = 0x2020202020202020ull;
+constexpr uint64_t kLowSixBytes = 0x0000FFFFFFFFFFFFull;
+
+uint64_t Load8(const char* p) {
+  uint64_t v;
+  std::memcpy(&v, p, 8);
+  return v;
+}
+
+// The m bytes at p (0 ... 8) followed by blanks, as the 8 bytes of a padded
+// word; no byte past p + m is read.
+uint64_t LoadPadded(const char* p, size_t m) {
+  if (m >= 8) return Load8(p);
+  if (m == 0) return kBlanks;
+  uint64_t v;
+  if (m >= 4) {
+    uint32_t low, high;
+    std::memcpy(&low, p, 4);
+    std::memcpy(&high, p + m - 4, 4);
+    v = low | static_cast<uint64_t>(high) << (8 * (m - 4));
+  } else {
+    v = static_cast<unsigned char>(p[0]) | static_cast<uint64_t>(static_cast<unsigned char>(p[m / 2])) << (8 * (m / 2)) |
+        static_cast<uint64_t>(static_cast<unsigned char>(p[m - 1])) << (8 * (m - 1));
+  }
+  const uint64_t mask = (1ull << (8 * m)) - 1;
+  return (v & mask) | (kBlanks & ~mask);
+}
+
+}  // namespace
+
+WordBuffer::Key WordBuffer::KeyOf(const RawRecord& record) {
+  return {Load8(record.data()), Load8(record.data() + 8), Load8(record.data() + 16) & kLowSixBytes};
+}
+
+// The key is read straight from the word: building the record first and
+// reading it back would make each word wait for its own bytes to be stored.
+WordBuffer::Key WordBuffer::KeyOf(std::string_view word, const RawRecord& moduleTemplate) {
+  const char* p = word.data();
+  const size_t n = std::min(word.size(), bookformat::kIndexWordLength);
+  uint16_t group;
+  std::memcpy(&group, moduleTemplate.data() + kGroupOffset, 2);
+  const uint64_t a = LoadPadded(p, std::min<size_t>(n, 8));
+  const uint64_t b = n > 8 ? LoadPadded(p + 8, std::min<size_t>(n - 8, 8)) : kBlanks;
+  const uint64_t c = (n > 16 ? LoadPadded(p + 16, n - 16) : kBlanks) & 0xFFFFFFFFull;
+  return {a, b, c | static_cast<uint64_t>(group) << 32};
+}
+
+// The three products are independent, and their high bits depend on every
+// bit of the key.
+uint64_t WordBuffer::Hash(const Key& key) {
+  return (key.a * 0x9E3779B97F4A7C15ull) ^ (key.b * 0xC2B2AE3D27D4EB4Full) ^ (key.c * 0x165667B19E3779F9ull);
 }
 
 // The place of the key's word, or the free place where it belongs.
-size_t WordBuffer::Find(const RawRecord& key, uint64_t hash) const {
+size_t WordBuffer::Find(const Key& key, uint64_t hash) const {
   const size_t mask = table_.size() - 1;
   const uint32_t tag = static_cast<uint32_t>(hash);
   size_t place = static_cast<size_t>(hash >> 40) & mask;
   for (;;) {
     const Place& at = table_[place];
     if (at.word < 0) return place;
-    if (at.tag == tag && SameWordAndGroup(words_[static_cast<size_t>(at.word)].record, key)) return place;
+    if (at.tag == tag && KeyOf(words_[static_cast<size_t>(at.word)].record) == key) return place;
     place = (place + 1) & mask;
   }
 }
@@ -81,31 +126,32 @@ size_t WordBuffer::Find(const RawRecord& key, uint64_t hash) const {
 void WordBuffer::Rehash(size_t places) {
   table_.assign(places, Place{0, -1});
   for (size_t i = 0; i < words_.size(); ++i) {
-    uint64_t hash = Hash(words_[i].record);
-    table_[Find(words_[i].record, hash)] = {static_cast<uint32_t>(hash), static_cast<int32_t>(i)};
+    const Key key = KeyOf(words_[i].record);
+    const uint64_t hash = Hash(key);
+    table_[Find(key, hash)] = {static_cast<uint32_t>(hash), static_cast<int32_t>(i)};
   }
   tableStale_ = false;
 }
 
 void WordBuffer::Add(std::string_view word, const RawRecord& moduleTemplate) {
   ++count_;
-  RawRecord entry = moduleTemplate;
-  std::memcpy(entry.data(), word.data(), std::min(word.size(), bookformat::kIndexWordLength));
   // At most half the places in use.  The place comes from the top 24 bits
   // of the hash: 2^24 places are twice the largest buffer.
   if (2 * (words_.size() + 1) > table_.size())
     Rehash(table_.empty() ? 1024 : 2 * table_.size());
   else if (tableStale_)
     Rehash(table_.size());
-  const uint64_t hash = Hash(entry);
-  const size_t place = Find(entry, hash);
-  Place& at = table_[place];
+  const Key key = KeyOf(word, moduleTemplate);
+  const uint64_t hash = Hash(key);
+  Place& at = table_[Find(key, hash)];
   if (at.word >= 0) {
     FoldedWord& folded = words_[static_cast<size_t>(at.word)];
-    OrInto(folded.record, entry);
+    OrInto(folded.record, moduleTemplate);
     ++folded.entries;
   } else {
     at = {static_cast<uint32_t>(hash), static_cast<int32_t>(words_.size())};
+    RawRecord entry = moduleTemplate;
+    std::memcpy(entry.data(), word.data(), std::min(word.size(), bookformat::kIndexWordLength));
     words_.push_back({entry, 1});
   }
 }

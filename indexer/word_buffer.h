@@ -100,8 +100,16 @@ class WordBuffer {
     int32_t word;
   };
 
-  static uint64_t Hash(const RawRecord& key);
-  size_t Find(const RawRecord& key, uint64_t hash) const;
+  // Word and group as three numbers: word bytes 1-8, 9-16, and 17-20 with
+  // the two group bytes above them.
+  struct Key {
+    uint64_t a, b, c;
+    bool operator==(const Key&) const = default;
+  };
+  static Key KeyOf(const RawRecord& record);
+  static Key KeyOf(std::string_view word, const RawRecord& moduleTemplate);
+  static uint64_t Hash(const Key& key);
+  size_t Find(const Key& key, uint64_t hash) const;
   void Rehash(size_t places);
 
   long size_;

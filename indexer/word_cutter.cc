@@ -11,7 +11,8 @@ namespace {
 enum class CharClass : unsigned char { kBreak, kWord, kDropped };
 
 // What each byte is to the cutter: its class, once bytes below 32 and above
-// 127 have become blanks, and the byte it adds to a word (a-z in capitals).
+// 127 have become blanks, and the byte it stands for in a word (a-z in
+// capitals; a blank for every break).
 struct ByteRole {
   CharClass kind;
   char inWord;
@@ -22,9 +23,7 @@ constexpr std::array<ByteRole, 256> MakeRoles() {
   for (int c = 0; c < 256; ++c) roles[c] = {CharClass::kBreak, ' '};
   for (int c = 33; c <= 127; ++c)
     roles[c] = {CharClass::kWord, static_cast<char>(c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c)};
-  for (char c : std::string_view(",.;'`()[]\"")) roles[static_cast<unsigned char>(c)].kind = CharClass::kBreak;
-  roles['{'].kind = CharClass::kBreak;
-  roles['}'].kind = CharClass::kBreak;
+  for (char c : std::string_view(",.;'`()[]{}\"")) roles[static_cast<unsigned char>(c)] = {CharClass::kBreak, ' '};
   roles['|'].kind = CharClass::kDropped;
   roles['~'].kind = CharClass::kDropped;
   roles[127].kind = CharClass::kDropped;
@@ -104,22 +103,28 @@ void WordCutter::CutPendingLine() {
       following_.erase(0, blank);
     }
   }
-  // Each word is gathered in place, over the characters it was cut from:
-  // the pending line is not needed afterwards.
+  // The line is first put in the form words take (capitals; blanks for
+  // breaks), then cut: most words are then plain stretches of it.  The
+  // pending line is not needed afterwards.
   char* line = pending_.data();
   const size_t length = pending_.size();
+  for (size_t i = 0; i < length; ++i) line[i] = kRoles[static_cast<unsigned char>(line[i])].inWord;
   size_t i = 0;
   while (i < length) {
-    if (kRoles[static_cast<unsigned char>(line[i])].kind == CharClass::kBreak) {
+    if (line[i] == ' ') {
       ++i;
       continue;
     }
-    size_t start = i, end = i;
-    for (; i < length; ++i) {
-      const ByteRole& role = kRoles[static_cast<unsigned char>(line[i])];
-      if (role.kind == CharClass::kBreak) break;
-      // A dropped character counts as the last one of the line only.
-      if (role.kind == CharClass::kWord || i + 1 == length) line[end++] = role.inWord;
+    const size_t start = i;
+    bool dropped = false;
+    while (i < length && line[i] != ' ') dropped |= kRoles[static_cast<unsigned char>(line[i++])].kind == CharClass::kDropped;
+    size_t end = i;
+    if (dropped) {
+      // A dropped character is left out, except as the last of the line.
+      end = start;
+      for (size_t j = start; j < i; ++j)
+        if (kRoles[static_cast<unsigned char>(line[j])].kind == CharClass::kWord || j + 1 == length)
+          line[end++] = line[j];
     }
     EndWord(line + start, end - start);
   }
