@@ -63,7 +63,7 @@ class BufferSink : public WordSink {
   RawRecord template_;
 };
 
-void IndexModule(IndexerState& state, const std::string& shownName, const std::string& fileName) {
+void IndexModule(IndexerState& state, const std::string& shownName, host::TextInput& text) {
   state.screen.ToColumnOne();
   state.screen.PrintLine("Indexing " + shownName + host::Space(kIndexingBlanks));
 
@@ -75,7 +75,6 @@ void IndexModule(IndexerState& state, const std::string& shownName, const std::s
 
   BufferSink sink(state, module);
   WordCutter cutter(sink);
-  host::TextInput text(fileName);
   cutter.BeginModule();
   std::string line;
   while (text.ReadLine(line)) cutter.AddLine(line);
@@ -100,9 +99,17 @@ void IndexModules(IndexerState& state) {
     ++state.moduleNumber;
     std::string name = ModuleFileOfLine(line);
     if (Exists(name)) {
-      IndexModule(state, name, name);
-    } else if (!name.empty() && Exists(state.bookDirectoryOnHost + name)) {
-      IndexModule(state, state.bookDirectory + name, state.bookDirectoryOnHost + name);
+      host::TextInput text(name);
+      IndexModule(state, name, text);
+    } else if (!name.empty()) {
+      // In the book directory the file is tried by opening it: the test of
+      // FileExists would open it as well, once more for every module.
+      std::optional<host::TextInput> text;
+      try {
+        text.emplace(state.bookDirectoryOnHost + name);
+      } catch (const host::RunError&) {
+      }
+      if (text) IndexModule(state, state.bookDirectory + name, *text);
     }
     // A file found nowhere is skipped; its number stays taken.
   }
