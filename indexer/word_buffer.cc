@@ -60,7 +60,7 @@ namespace {
 constexpr uint64_t kBlanks = 0x2020202020202020ull;
 constexpr uint64_t kLowSixBytes = 0x0000FFFFFFFFFFFFull;
 
-uint64_t Load8(const char* p) {
+[[gnu::always_inline]] inline uint64_t Load8(const char* p) {
   uint64_t v;
   std::memcpy(&v, p, 8);
   return v;
@@ -68,7 +68,7 @@ uint64_t Load8(const char* p) {
 
 // The m bytes at p (0 ... 8) followed by blanks, as the 8 bytes of a padded
 // word; no byte past p + m is read.
-uint64_t LoadPadded(const char* p, size_t m) {
+[[gnu::always_inline]] inline uint64_t LoadPadded(const char* p, size_t m) {
   if (m >= 8) return Load8(p);
   if (m == 0) return kBlanks;
   uint64_t v;
@@ -87,13 +87,13 @@ uint64_t LoadPadded(const char* p, size_t m) {
 
 }  // namespace
 
-WordBuffer::Key WordBuffer::KeyOf(const RawRecord& record) {
+[[gnu::always_inline]] inline WordBuffer::Key WordBuffer::KeyOf(const RawRecord& record) {
   return {Load8(record.data()), Load8(record.data() + 8), Load8(record.data() + 16) & kLowSixBytes};
 }
 
 // The key is read straight from the word: building the record first and
 // reading it back would make each word wait for its own bytes to be stored.
-WordBuffer::Key WordBuffer::KeyOf(std::string_view word, const RawRecord& moduleTemplate) {
+[[gnu::always_inline]] inline WordBuffer::Key WordBuffer::KeyOf(std::string_view word, const RawRecord& moduleTemplate) {
   const char* p = word.data();
   const size_t n = std::min(word.size(), bookformat::kIndexWordLength);
   uint16_t group;
@@ -106,7 +106,7 @@ WordBuffer::Key WordBuffer::KeyOf(std::string_view word, const RawRecord& module
 
 // The three products are independent, and their high bits depend on every
 // bit of the key.
-uint64_t WordBuffer::Hash(const Key& key) {
+inline uint64_t WordBuffer::Hash(const Key& key) {
   return (key.a * 0x9E3779B97F4A7C15ull) ^ (key.b * 0xC2B2AE3D27D4EB4Full) ^ (key.c * 0x165667B19E3779F9ull);
 }
 

@@ -55,13 +55,13 @@ inline int CompareRecords(const RawRecord& a, const RawRecord& b) {
   return RecordGroup(a) - RecordGroup(b);
 }
 
-inline bool SameWordAndGroup(const RawRecord& a, const RawRecord& b) {
-  return std::memcmp(a.data(), b.data(), kBitsOffset) == 0;
-}
-
 // a's bitmap |= b's bitmap.
 inline void OrInto(RawRecord& a, const RawRecord& b) {
-  for (size_t i = kBitsOffset; i < a.size(); ++i) a[i] = static_cast<char>(a[i] | b[i]);
+  uint64_t x, y;
+  std::memcpy(&x, a.data() + kBitsOffset, 8);
+  std::memcpy(&y, b.data() + kBitsOffset, 8);
+  x |= y;
+  std::memcpy(a.data() + kBitsOffset, &x, 8);
 }
 
 RawRecord ToRawRecord(const bookformat::IndexRecord& record);
@@ -106,9 +106,9 @@ class WordBuffer {
     uint64_t a, b, c;
     bool operator==(const Key&) const = default;
   };
-  static Key KeyOf(const RawRecord& record);
-  static Key KeyOf(std::string_view word, const RawRecord& moduleTemplate);
-  static uint64_t Hash(const Key& key);
+  inline static Key KeyOf(const RawRecord& record);
+  inline static Key KeyOf(std::string_view word, const RawRecord& moduleTemplate);
+  inline static uint64_t Hash(const Key& key);
   size_t Find(const Key& key, uint64_t hash) const;
   void Rehash(size_t places);
 

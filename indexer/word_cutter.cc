@@ -108,7 +108,12 @@ void WordCutter::CutPendingLine() {
   // pending line is not needed afterwards.
   char* line = pending_.data();
   const size_t length = pending_.size();
-  for (size_t i = 0; i < length; ++i) line[i] = kRoles[static_cast<unsigned char>(line[i])].inWord;
+  bool dropped = false;  // the line holds a dropped character
+  for (size_t i = 0; i < length; ++i) {
+    const ByteRole& role = kRoles[static_cast<unsigned char>(line[i])];
+    line[i] = role.inWord;
+    dropped |= role.kind == CharClass::kDropped;
+  }
   size_t i = 0;
   while (i < length) {
     if (line[i] == ' ') {
@@ -116,8 +121,7 @@ void WordCutter::CutPendingLine() {
       continue;
     }
     const size_t start = i;
-    bool dropped = false;
-    while (i < length && line[i] != ' ') dropped |= kRoles[static_cast<unsigned char>(line[i++])].kind == CharClass::kDropped;
+    while (i < length && line[i] != ' ') ++i;
     size_t end = i;
     if (dropped) {
       // A dropped character is left out, except as the last of the line.
