@@ -82,6 +82,18 @@ void IndexModule(IndexerState& state, const std::string& shownName, host::TextIn
   text.Close();
 }
 
+// Opens the module's text file; false when it cannot be opened, which is
+// when FileExists says it does not exist.  The opening is the test: testing
+// first would open every module twice.
+bool OpenModule(const std::string& name, std::optional<host::TextInput>& text) {
+  try {
+    text.emplace(name);
+    return true;
+  } catch (const host::RunError&) {
+    return false;
+  }
+}
+
 // The file name of a module file list line: the text before a "|" at the
 // second position or later, trimmed.
 std::string ModuleFileOfLine(const std::string& line) {
@@ -98,18 +110,12 @@ void IndexModules(IndexerState& state) {
     if (state.moduleNumber == kLastModuleNumber) throw host::RunError(kOverflowError, state.names.moduleList);
     ++state.moduleNumber;
     std::string name = ModuleFileOfLine(line);
-    if (Exists(name)) {
-      host::TextInput text(name);
-      IndexModule(state, name, text);
-    } else if (!name.empty()) {
-      // In the book directory the file is tried by opening it: the test of
-      // FileExists would open it as well, once more for every module.
-      std::optional<host::TextInput> text;
-      try {
-        text.emplace(state.bookDirectoryOnHost + name);
-      } catch (const host::RunError&) {
-      }
-      if (text) IndexModule(state, state.bookDirectory + name, *text);
+    std::optional<host::TextInput> text;
+    if (!name.empty()) {
+      if (host::ResolveExisting(name) && OpenModule(name, text))
+        IndexModule(state, name, *text);
+      else if (OpenModule(state.bookDirectoryOnHost + name, text))
+        IndexModule(state, state.bookDirectory + name, *text);
     }
     // A file found nowhere is skipped; its number stays taken.
   }
