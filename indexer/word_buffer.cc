@@ -136,7 +136,8 @@ void WordBuffer::Rehash(size_t places) {
 void WordBuffer::Add(std::string_view word, const RawRecord& moduleTemplate) {
   ++count_;
   // At most half the places in use.  The place comes from the top 24 bits
-  // of the hash: 2^24 places are twice the largest buffer.
+  // of the hash, enough for the 2^24 places the largest buffer (2^22 words)
+  // can need.
   if (2 * (words_.size() + 1) > table_.size())
     Rehash(table_.empty() ? 1024 : 2 * table_.size());
   else if (tableStale_)
