@@ -1,15 +1,21 @@
 #!/usr/bin/env bash
 # Times the builder on the largest book it can take and on a quarter-size
-# one, against copying the same bytes (cp of the object file plus cat of the
-# book it writes), and reports the ratio and zdk's peak memory.  Ends by
-# checking that a book one line over the limit stops with the overflow error.
+# one, against copying the same bytes: cp of the object file plus cat of the
+# book it writes (medians of paired runs, bench/lib.sh); reports the ratio,
+# the goal and zdk's peak memory.  Each book is built two ways:
+#   fresh  into an empty directory; goal 1.5
+#   over   into the directory that holds the book already, as an author
+#          rebuilds it: every old file is replaced; goal 2
+# Ends by checking that a book one line over the limit stops with the
+# overflow error.
 #
 #   bench/zdk_bench.sh [BUILD_DIR]      (default: build)
 #
-# The books stay in BUILD_DIR/bench/zdk/{large,quarter}/book for other
-# benchmarks (the word indexer) to use.
+# ZDK_BENCH_RUNS=N sets the number of pairs (default 7).  The books stay in
+# BUILD_DIR/bench/zdk/{large,quarter}/book for other benchmarks to use.
 set -euo pipefail
 here="$(cd "$(dirname "$0")" && pwd)"
+. "$here/lib.sh"
 build="$(cd "${1:-$here/../build}" && pwd)"
 zdk="$build/bin/zdk"
 [[ -x "$zdk" ]] || { echo "no $zdk: build the zdk target first" >&2; exit 1; }
@@ -17,52 +23,41 @@ runs="${ZDK_BENCH_RUNS:-7}"
 root="$build/bench/zdk"
 mkdir -p "$root"
 
-now() { date +%s%N; }
-# time_zdk DIR: microseconds of one zdk run into a fresh book directory.
-time_zdk() {
-  local t0 t1
-  rm -rf "$1/book" && mkdir "$1/book"
-  t0=$(now); (cd "$1" && TEMP="$1" "$zdk" BOOK.CMD >/dev/null 2>&1) || true; t1=$(now)
-  echo $(( (t1 - t0) / 1000 ))
-}
-# time_copy DIR: microseconds to copy the object file and read the book back.
-time_copy() {
-  local t0 t1
-  rm -f "$1/copy.obj"; sync -f "$1" 2>/dev/null || true
-  t0=$(now); cp "$1/BOOK.OBJ" "$1/copy.obj" && cat "$1"/book/* > /dev/null; t1=$(now)
-  rm -f "$1/copy.obj"
-  echo $(( (t1 - t0) / 1000 ))
-}
-# best_of N FUNCTION DIR: the smallest of N timings.
-best_of() {
-  local n="$1" best="" us; shift
-  for ((i = 0; i < n; i++)); do
-    us=$("$@")
-    [[ -z "$best" || $us -lt $best ]] && best=$us
-  done
-  echo "$best"
-}
+build_book() { (cd "$1" && TEMP="$1" "$zdk" BOOK.CMD >/dev/null 2>&1); }
 
-printf '%-8s %7s %7s %7s %9s %9s %6s %9s\n' book records headings files "zdk_us" "copy_us" ratio "maxrss_kb"
+zdk_fresh_setup() { rm -rf "$1/book" && mkdir "$1/book"; }
+zdk_fresh() { build_book "$1"; }
+copy_fresh_setup() { rm -f "$1/copy.obj"; sync -f "$1" 2>/dev/null || true; }
+copy_fresh() { cp "$1/BOOK.OBJ" "$1/copy.obj" && cat "$1"/book/* > /dev/null; }
+
+zdk_over_setup() { [[ -f "$1/book/ZDT.TOC" ]] || build_book "$1"; }
+zdk_over() { build_book "$1"; }
+
+printf '%-8s %-6s %7s %7s %7s %9s %9s %6s %5s %9s\n' book build records headings files zdk_ms copy_ms ratio goal maxrss_kb
 for size in large quarter; do
   dir="$root/$size"
   mkdir -p "$dir"
   scale=1; [[ $size == quarter ]] && scale=0.25
   python3 "$here/gen_object.py" "$dir/BOOK.OBJ" --scale "$scale" --command-file "$dir/BOOK.CMD" --dest book
+  rm -f "$dir/copy.obj"
   # First run checks the build and warms the page cache.
   rm -rf "$dir/book" && mkdir "$dir/book"
   if ! (cd "$dir" && TEMP="$dir" "$zdk" BOOK.CMD) > "$dir/zdk.log" 2>&1; then
     echo "zdk failed on the $size book, see $dir/zdk.log" >&2; exit 1
   fi
-  zdk_us=$(best_of "$runs" time_zdk "$dir")
-  copy_us=$(best_of "$runs" time_copy "$dir")
   rss=$( { /usr/bin/time -v bash -c "cd '$dir' && rm -rf book && mkdir book && TEMP='$dir' '$zdk' BOOK.CMD >/dev/null 2>&1" ; } 2>&1 |
         awk -F: '/Maximum resident set size/ {gsub(/ /, "", $2); print $2}')
   records=$(( $(stat -c %s "$dir/BOOK.OBJ") / 124 ))
   headings=$(cat "$dir"/book/*.TOC | grep -c $'\x11' || true)
   files=$(ls "$dir/book" | wc -l)
-  ratio=$(awk -v a="$zdk_us" -v b="$copy_us" 'BEGIN { printf "%.2f", a / b }')
-  printf '%-8s %7d %7d %7d %9d %9d %6s %9s\n' "$size" "$records" "$headings" "$files" "$zdk_us" "$copy_us" "$ratio" "$rss"
+  for how in fresh over; do
+    goal=1.5; [[ $how == over ]] && goal=2
+    bench_paired "$runs" "zdk_$how" copy_fresh "$dir"
+    printf '%-8s %-6s %7d %7d %7d %9s %9s %6s %5s %9s\n' "$size" "$how" "$records" "$headings" "$files" \
+      "$(bench_ms "$PAIRED_FIGURE_US")" "$(bench_ms "$PAIRED_PEER_US")" "$PAIRED_RATIO" "$goal" "$rss"
+    bench_summary "zdk, $size book, $how" "$(bench_ms "$PAIRED_FIGURE_US") ms" \
+      "$(bench_ms "$PAIRED_PEER_US") ms copy" "$PAIRED_RATIO" "$goal"
+  done
 done
 
 # One text line over the limit: the scan's 16-bit count overflows.

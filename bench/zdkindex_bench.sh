@@ -1,40 +1,33 @@
 #!/usr/bin/env bash
-# Times the word indexer against `wc -w` over the same module files and
-# reports the ratio (the goal: at most 3) and zdkindex's peak memory.
+# Times the word indexer against `wc -w` over the same module files (medians
+# of paired runs, bench/lib.sh) and reports the ratio, the goal for the book
+# and zdkindex's peak memory.
 #
 #   bench/zdkindex_bench.sh [BUILD_DIR]      (default: build)
 #
 # Books:
-#   generated  the largest book of bench/gen_object.py, built by zdk
+#   generated  the largest book of bench/gen_object.py, built by zdk (the
+#              largest a book can be); goal 1.5
 #   quarter    its quarter-size book
 #   many       2,000 modules of 16 lines (32,000 lines, the most a book can
 #              have) over 20,000 made-up words, from bench/zdkindex_wide_book.py:
-#              32 group merges, each streaming the whole index written so far
+#              32 group merges; goal 2
 #   wide       4,096 modules of 60 lines over 50,000 words: far beyond what
-#              zdk can build (64 merges, an index of some 700,000 records)
+#              zdk can build (64 merges, an index of some 700,000 records);
+#              goal 2
+# ZDK_BENCH_RUNS=N sets the number of pairs (default 11).
 set -euo pipefail
 here="$(cd "$(dirname "$0")" && pwd)"
+. "$here/lib.sh"
 build="$(cd "${1:-$here/../build}" && pwd)"
 zdk="$build/bin/zdk"
 zdkindex="$build/bin/zdkindex"
 [[ -x "$zdkindex" ]] || { echo "no $zdkindex: build the zdkindex target first" >&2; exit 1; }
 [[ -x "$zdk" ]] || { echo "no $zdk: build the zdk target first" >&2; exit 1; }
-runs="${ZDK_BENCH_RUNS:-7}"
+runs="${ZDK_BENCH_RUNS:-11}"
 root="$build/bench/zdkindex"
 mkdir -p "$root"
 export LC_ALL=C
-
-now() { date +%s%N; }
-# best_of N CMD...: the smallest wall time of N runs, in microseconds.
-best_of() {
-  local n="$1" best="" t0 t1 us i; shift
-  for ((i = 0; i < n; i++)); do
-    t0=$(now); "$@" >/dev/null 2>&1 || true; t1=$(now)
-    us=$(( (t1 - t0) / 1000 ))
-    [[ -z "$best" || $us -lt $best ]] && best=$us
-  done
-  echo "$best"
-}
 
 make_generated() {  # dir scale
   python3 "$here/gen_object.py" "$1/BOOK.OBJ" --scale "$2" --command-file "$1/BOOK.CMD" --dest book
@@ -50,26 +43,28 @@ index_book() { (cd "$1" && TEMP="$1" "$zdkindex" book/ZDT < /dev/null); }
 # wc -w over the files the module file list names, as zdkindex reads them.
 count_words() { (cd "$1/book" && wc -w "${files[@]}"); }
 
-printf '%-10s %7s %9s %10s %10s %10s %6s %10s\n' book modules text_kb records zdkindex_us wc_us ratio maxrss_kb
+printf '%-10s %7s %9s %10s %12s %9s %6s %5s %10s\n' book modules text_kb records zdkindex_ms wc_ms ratio goal maxrss_kb
 for book in generated quarter many wide; do
   dir="$root/$book"
   mkdir -p "$dir"
   case $book in
-    generated) make_generated "$dir" 1 ;;
-    quarter) make_generated "$dir" 0.25 ;;
-    many) make_wide "$dir" 2000 16 20000 ;;
-    wide) make_wide "$dir" 4096 60 50000 ;;
+    generated) make_generated "$dir" 1; goal=1.5 ;;
+    quarter) make_generated "$dir" 0.25; goal=- ;;
+    many) make_wide "$dir" 2000 16 20000; goal=2 ;;
+    wide) make_wide "$dir" 4096 60 50000; goal=2 ;;
   esac
   mapfile -t files < <(sed -e 's/\r$//' -e 's/ *$//' "$dir/book/ZDT.MFL")
   # The first run checks the result and warms the page cache.
   index_book "$dir" > "$dir/zdkindex.log" || { echo "zdkindex failed on $book, see $dir/zdkindex.log" >&2; exit 1; }
   grep -qx 'ZDKINDEX: Complete, no errors detected' "$dir/zdkindex.log" || { echo "zdkindex did not complete on $book" >&2; exit 1; }
-  index_us=$(best_of "$runs" index_book "$dir")
-  wc_us=$(best_of "$runs" count_words "$dir")
+  count_words "$dir" > /dev/null
+  bench_paired "$runs" index_book count_words "$dir"
   rss=$( { /usr/bin/time -v bash -c "cd '$dir' && TEMP='$dir' '$zdkindex' book/ZDT </dev/null >/dev/null" ; } 2>&1 |
         awk -F: '/Maximum resident set size/ {gsub(/ /, "", $2); print $2}')
   text_kb=$(( $(cd "$dir/book" && cat "${files[@]}" | wc -c) / 1024 ))
   records=$(( $(stat -c %s "$dir/book/ZDT.IDX") / 30 ))
-  ratio=$(awk -v a="$index_us" -v b="$wc_us" 'BEGIN { printf "%.2f", a / b }')
-  printf '%-10s %7d %9d %10d %10d %10d %6s %10s\n' "$book" "${#files[@]}" "$text_kb" "$records" "$index_us" "$wc_us" "$ratio" "$rss"
+  printf '%-10s %7d %9d %10d %12s %9s %6s %5s %10s\n' "$book" "${#files[@]}" "$text_kb" "$records" \
+    "$(bench_ms "$PAIRED_FIGURE_US")" "$(bench_ms "$PAIRED_PEER_US")" "$PAIRED_RATIO" "$goal" "$rss"
+  bench_summary "zdkindex, $book book" "$(bench_ms "$PAIRED_FIGURE_US") ms" \
+    "$(bench_ms "$PAIRED_PEER_US") ms wc -w" "$PAIRED_RATIO" "$goal"
 done

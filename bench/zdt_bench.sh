@@ -9,6 +9,7 @@
 #   bench/zdt_bench.sh [BUILD_DIR] [N]
 set -euo pipefail
 here="$(cd "$(dirname "$0")/.." && pwd)"
+. "$here/bench/lib.sh"
 build="$(cd "${1:-$here/build}" && pwd)"
 keys="${2:-1000}"
 cmake --build "$build" --target zdt zdt_bench_burst >/dev/null
@@ -36,6 +37,7 @@ before="$(cpu_ticks "$pid")"
 sleep 10
 after="$(cpu_ticks "$pid")"
 echo "idle 10 s: $((after - before)) clock ticks of CPU (1 tick = 1/$tick s)"
+bench_summary "zdt idle for 10 s, CPU" "$(((after - before) * 1000 / tick)) ms" - - -
 
 before="$(cpu_ticks "$pid")"
 start="$(date +%s.%N)"
@@ -50,6 +52,7 @@ end="$(date +%s.%N)"
 after="$(cpu_ticks "$pid")"
 printf '%d PgDn in tmux: handled in %.2f s (sending included), %d clock ticks of CPU\n' \
   "$keys" "$(echo "$end - $start" | bc -l)" "$((after - before))"
+bench_summary "zdt $keys PgDn in tmux, CPU" "$(((after - before) * 1000 / tick)) ms" - - -
 tmux -L "$sock" send-keys -t s M-f x
 
 TEMP="$work/temp" "$build/bench/zdt_bench_burst" "$work/book" "$keys"

@@ -18,6 +18,7 @@
 #   bench/zdt_search_bench.sh [BUILD_DIR]      (default: build)
 set -euo pipefail
 here="$(cd "$(dirname "$0")" && pwd)"
+. "$here/lib.sh"
 build="$(cd "${1:-$here/../build}" && pwd)"
 runs="${ZDT_SEARCH_RUNS:-5}"
 cmake --build "$build" --target zdt zdk zdkindex >/dev/null
@@ -110,6 +111,7 @@ run_case() {  # label text quick outcome
   done
   printf '%-18s %-16s %8.1f ms wall, %d ms CPU\n' \
     "$1" "\"$2\"" "$(echo "$best / 1000" | bc -l)" "$((best_ticks * tick_ms))"
+  bench_summary "zdt search in tmux, $1" "$(bench_ms "$best") ms wall, $((best_ticks * tick_ms)) ms CPU" - - -
 }
 
 # The floor of the method: Ctrl+S until the dialog shows and the reader

@@ -36,12 +36,13 @@ struct IndexerState {
   std::string bookDirectory;        // as the messages show it
   std::string bookDirectoryOnHost;  // the same directory, resolved once
   std::optional<WordBuffer> buffer;
+  std::optional<MergedIndex> index;
   int moduleNumber = 0;
   int previousGroup = 0;
 };
 
 void Merge(IndexerState& state) {
-  SortAndMerge(*state.buffer, state.names, state.screen);
+  state.index->Merge(*state.buffer, state.names, state.screen);
   state.buffer->Clear();
 }
 
@@ -60,7 +61,7 @@ class BufferSink : public WordSink {
   RawRecord template_;
 };
 
-void IndexModule(IndexerState& state, const std::string& shownName, const std::string& fileName) {
+void IndexModule(IndexerState& state, const std::string& shownName, host::TextInput& text) {
   state.screen.ToColumnOne();
   state.screen.PrintLine("Indexing " + shownName + host::Space(kIndexingBlanks));
 
@@ -72,12 +73,23 @@ void IndexModule(IndexerState& state, const std::string& shownName, const std::s
 
   BufferSink sink(state, module);
   WordCutter cutter(sink);
-  host::TextInput text(fileName);
   cutter.BeginModule();
   std::string line;
   while (text.ReadLine(line)) cutter.AddLine(line);
   cutter.EndModule();
   text.Close();
+}
+
+// Opens the module's text file; false when it cannot be opened, which is
+// when FileExists says it does not exist.  The opening is the test: testing
+// first would open every module twice.
+bool OpenModule(const std::string& name, std::optional<host::TextInput>& text) {
+  try {
+    text.emplace(name);
+    return true;
+  } catch (const host::RunError&) {
+    return false;
+  }
 }
 
 // The file name of a module file list line: the text before a "|" at the
@@ -96,11 +108,12 @@ void IndexModules(IndexerState& state) {
     if (state.moduleNumber == kLastModuleNumber) throw host::RunError(kOverflowError, state.names.moduleList);
     ++state.moduleNumber;
     std::string name = ModuleFileOfLine(line);
-    if (common::FileExists(name)) {
-      IndexModule(state, name, name);
-    } else if (!name.empty()) {
-      std::string inBook = state.bookDirectoryOnHost + name;
-      if (common::FileExists(inBook)) IndexModule(state, state.bookDirectory + name, inBook);
+    std::optional<host::TextInput> text;
+    if (!name.empty()) {
+      if (host::ResolveExisting(name) && OpenModule(name, text))
+        IndexModule(state, name, *text);
+      else if (OpenModule(state.bookDirectoryOnHost + name, text))
+        IndexModule(state, state.bookDirectory + name, *text);
     }
     // A file found nowhere is skipped; its number stays taken.
   }
@@ -188,6 +201,8 @@ int Run(IndexerState& state, const IndexerSettings& settings) {
     return 1;
   }
   state.buffer.emplace(size);
+  // The index is held in memory while it is no larger than the buffer.
+  state.index.emplace(size);
 
   screen.ClearScreen();
   state.names = DeriveNames(ParseCommandTail(settings.commandTail), settings.temp);
@@ -208,6 +223,7 @@ int Run(IndexerState& state, const IndexerSettings& settings) {
   FindBookDirectory(state);
 
   IndexModules(state);
+  state.index->WriteHeld(state.names);
 
   // Without a single word there was no merge; an index without records is
   // still the book's index, and PACKING.LST is about to name it.
@@ -248,6 +264,12 @@ int RunIndexer(const IndexerSettings& settings, host::Console& console) {
     code = e.Number();
   } catch (const std::bad_alloc&) {
     code = host::err::kOutOfMemory;
+  }
+  // The index keeps every merge done before the failure.
+  try {
+    if (state.index) state.index->WriteHeld(state.names);
+  } catch (const host::RunError&) {
+  } catch (const std::bad_alloc&) {
   }
   ShowUnexpectedError(state.screen, code);
   state.screen.Flush();

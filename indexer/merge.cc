@@ -1,5 +1,7 @@
 #include "indexer/merge.h"
 
+#include <algorithm>
+#include <map>
 #include <optional>
 
 #include "common/file_utils.h"
@@ -49,10 +51,11 @@ class IndexReader {
   std::string block_;
 };
 
-// The work file, written from record 1 on.
-class WorkWriter {
+// Records written one after the other from record 1 on: the work file, or
+// the index when it is written from memory.
+class RecordWriter {
  public:
-  explicit WorkWriter(const std::string& name) : file_(name) { block_.reserve(kRecordLength * kRecordsPerBlock); }
+  explicit RecordWriter(const std::string& name) : file_(name) { block_.reserve(kRecordLength * kRecordsPerBlock); }
 
   void Append(const RawRecord& record) {
     block_.append(record.data(), record.size());
@@ -73,67 +76,62 @@ class WorkWriter {
   std::string block_;
 };
 
-// The "Merging" figure.  On a terminal it is rewritten in place whenever it
-// changes; elsewhere only the last one is shown, when the merge is done.
-class MergeFigure {
- public:
-  explicit MergeFigure(Screen& screen) : screen_(screen), terminal_(screen.IsTerminal()) {}
+std::string MergingText(long long percent) { return "Merging " + host::NumberText(percent) + "% complete.  "; }
 
-  void Show(long long percent) {
+// The "Merging" figure: 100 p / count, p the buffer entries taken so far.
+// The DOS program wrote it before every comparison of the merge; the figure
+// changes only when p does, and every word taken is compared at least once,
+// so showing it as each word is taken shows the same figures in the same
+// order.  A terminal sees each figure rewritten in place; without one only
+// the last is shown, when the merge is done.
+class Progress {
+ public:
+  Progress(long count, Screen& screen) : count_(count), screen_(screen), terminal_(screen.IsTerminal()) {}
+
+  void Taken(long entries) {
+    p_ += entries;
+    long long percent = 100LL * p_ / count_;
     if (percent == shown_) return;
     shown_ = percent;
     if (terminal_) {
       screen_.ToColumnOne();
-      screen_.Print(Text(percent));
+      screen_.Print(MergingText(percent));
       screen_.Flush();
     }
   }
 
-  void Finish() {
-    if (terminal_ || shown_ < 0) return;
-    screen_.ToColumnOne();
-    screen_.Print(Text(shown_));
+  void Done() {
+    if (!terminal_ && shown_ >= 0) {
+      screen_.ToColumnOne();
+      screen_.Print(MergingText(shown_));
+    }
   }
 
  private:
-  static std::string Text(long long percent) { return "Merging " + host::NumberText(percent) + "% complete.  "; }
-
+  long count_;
   Screen& screen_;
-  const bool terminal_;
+  bool terminal_;
+  long p_ = 0;
   long long shown_ = -1;  // the figure on the screen
 };
 
-}  // namespace
-
-void DeleteNamedFile(const std::string& name) {
-  try {
-    if (common::FileReadable(name)) host::RemoveFile(host::Trim(name));
-  } catch (const host::RunError&) {
-  }
-}
-
-void SortAndMerge(WordBuffer& buffer, const IndexerNames& names, Screen& screen) {
-  const std::vector<WordBuffer::FoldedWord>& words = buffer.SortedWords();
-  const long count = buffer.Count();
-  MergeFigure figure(screen);
-
+// The merge as described: the index file and the buffer's words in, the work
+// file out, then the work file copied onto the index.
+void StreamMerge(const std::vector<WordBuffer::FoldedWord>& words, long count, const IndexerNames& names,
+                 Screen& screen) {
   IndexReader index(names.indexName);
-  WorkWriter work(names.workFile);
+  RecordWriter work(names.workFile);
+  Progress progress(count, screen);
 
-  // F is the next word of the buffer with all its entries folded in; p counts
-  // the entries taken so far.  The progress figure changes only when p does,
-  // and every real F is compared at least once, so showing the figure as F is
-  // taken shows what a message before every comparison would.
+  // F is the next word of the buffer with all its entries folded in.
   RawRecord a, f;
   bool aEnded = false, fEnded = false;
-  long p = 0;
   size_t next = 0;
   auto takeF = [&] {
     if (next < words.size()) {
       f = words[next].record;
-      p += words[next].entries;
+      progress.Taken(words[next].entries);
       ++next;
-      figure.Show(100LL * p / count);
     } else {
       f = EndOfInput();
       fEnded = true;
@@ -158,9 +156,179 @@ void SortAndMerge(WordBuffer& buffer, const IndexerNames& names, Screen& screen)
   }
   index.Close();
   work.Close();
-  figure.Finish();
+  progress.Done();
 
   CopyWorkOntoIndex(names, screen);
+}
+
+// The order of CompareRecords as three numbers compared in turn: word bytes
+// 1-8, 9-16 and 17-20 big-endian, then the group (signed, so its sign bit is
+// turned).  The end of a run is above every record.
+struct RecordOrder {
+  uint64_t words, more, rest;
+
+  static RecordOrder Of(const RawRecord& r) {
+    return {BigEndian64(r.data()), BigEndian64(r.data() + 8),
+            (BigEndian64(r.data() + 16) & 0xFFFFFFFF00000000ull) |
+                static_cast<uint16_t>(static_cast<uint16_t>(RecordGroup(r)) ^ 0x8000u)};
+  }
+  static RecordOrder End() { return {UINT64_MAX, UINT64_MAX, UINT64_MAX}; }
+  bool operator<(const RecordOrder& o) const {
+    if (words != o.words) return words < o.words;
+    if (more != o.more) return more < o.more;
+    return rest < o.rest;
+  }
+};
+
+// The runs merged into one sequence ascending by key, through a tree of
+// losers: each record written costs one comparison per level.  The runs hold
+// distinct groups, so no key is in two of them.
+void WriteRuns(const std::vector<const std::vector<RawRecord>*>& runs, const std::string& name) {
+  RecordWriter out(name);
+  struct Cursor {
+    RecordOrder head;
+    const RawRecord* at;
+    const RawRecord* end;
+    void Advance() {
+      // Too many runs are read at once for the processor to see each
+      // stream: the records a few lines on are asked for now.
+      if (end - at > 16) __builtin_prefetch(at + 16);
+      head = ++at == end ? RecordOrder::End() : RecordOrder::Of(*at);
+    }
+  };
+  std::vector<Cursor> cursors;
+  for (const std::vector<RawRecord>* run : runs)
+    if (!run->empty())
+      cursors.push_back({RecordOrder::Of(run->front()), run->data(), run->data() + run->size()});
+  const size_t k = cursors.size();
+  if (k == 1) {
+    for (const RawRecord* r = cursors[0].at; r != cursors[0].end; ++r) out.Append(*r);
+  } else if (k > 1) {
+    // Node n (1 ... k-1) holds the loser of its match; run i plays from
+    // leaf k + i, whose parent is (k + i) / 2.
+    auto beats = [&](size_t x, size_t y) { return cursors[x].head < cursors[y].head; };
+    std::vector<size_t> loser(k), winner(2 * k);
+    for (size_t i = 0; i < k; ++i) winner[k + i] = i;
+    for (size_t n = k - 1; n >= 1; --n) {
+      size_t x = winner[2 * n], y = winner[2 * n + 1];
+      if (beats(y, x)) std::swap(x, y);
+      winner[n] = x;
+      loser[n] = y;
+    }
+    size_t top = winner[1];
+    while (cursors[top].at != cursors[top].end) {
+      out.Append(*cursors[top].at);
+      cursors[top].Advance();
+      for (size_t n = (k + top) / 2; n >= 1; n /= 2)
+        if (beats(loser[n], top)) std::swap(loser[n], top);
+    }
+  }
+  out.Close();
+}
+
+}  // namespace
+
+void DeleteNamedFile(const std::string& name) {
+  try {
+    if (common::FileReadable(name)) host::RemoveFile(host::Trim(name));
+  } catch (const host::RunError&) {
+  }
+}
+
+void SortAndMerge(WordBuffer& buffer, const IndexerNames& names, Screen& screen) {
+  StreamMerge(buffer.SortedWords(), buffer.Count(), names, screen);
+}
+
+void MergedIndex::Merge(WordBuffer& buffer, const IndexerNames& names, Screen& screen) {
+  const std::vector<WordBuffer::FoldedWord>& words = buffer.SortedWords();
+  if (held_ && records_ + static_cast<long long>(words.size()) > heldLimit_) {
+    // Memory is short for the index: it goes to disk, and streams from now on.
+    WriteHeld(names);
+    runs_.clear();
+    runs_.shrink_to_fit();
+    held_ = false;
+  }
+  if (!held_) {
+    StreamMerge(words, buffer.Count(), names, screen);
+    return;
+  }
+
+  // The first merge makes the files a streaming merge would make, so that a
+  // work file or an index that cannot be written stops the run where it
+  // always has.  The work file is removed at once; the index stays empty
+  // until it is written whole.
+  const bool first = !merged_;
+  if (first) {
+    host::TextOutput(names.workFile).Close();
+    DeleteNamedFile(names.workFile);
+  }
+  Progress progress(buffer.Count(), screen);
+  for (const WordBuffer::FoldedWord& word : words) progress.Taken(word.entries);
+  MergeHeld(words);
+  merged_ = true;
+  progress.Done();
+  if (first) host::TextOutput(names.indexName).Close();
+  screen.Print("Word Count " + host::NumberText(records_, false));
+}
+
+void MergedIndex::MergeHeld(const std::vector<WordBuffer::FoldedWord>& words) {
+  if (words.empty()) return;
+  const int group = RecordGroup(words.front().record);
+  bool oneGroup = true;
+  for (const WordBuffer::FoldedWord& word : words)
+    if (RecordGroup(word.record) != group) {
+      oneGroup = false;
+      break;
+    }
+  if (oneGroup) {
+    std::vector<RawRecord> load;
+    load.reserve(words.size());
+    for (const WordBuffer::FoldedWord& word : words) load.push_back(word.record);
+    MergeIntoRun(group, std::move(load));
+    return;
+  }
+  // A buffer of several groups (the run fills it with one group only): each
+  // group's words, still ascending, into the run of that group.
+  std::map<int, std::vector<RawRecord>> byGroup;
+  for (const WordBuffer::FoldedWord& word : words) byGroup[RecordGroup(word.record)].push_back(word.record);
+  for (auto& [g, load] : byGroup) MergeIntoRun(g, std::move(load));
+}
+
+void MergedIndex::MergeIntoRun(int group, std::vector<RawRecord> load) {
+  auto run = std::lower_bound(runs_.begin(), runs_.end(), group, [](const Run& r, int g) { return r.group < g; });
+  if (run == runs_.end() || run->group != group) {
+    const long long added = static_cast<long long>(load.size());
+    runs_.insert(run, Run{group, std::move(load)});
+    records_ += added;
+    return;
+  }
+  // A group merged again (its buffer was full): fold the new load in.
+  const std::vector<RawRecord>& old = run->records;
+  std::vector<RawRecord> merged;
+  merged.reserve(old.size() + load.size());
+  size_t i = 0, j = 0;
+  while (i < old.size() && j < load.size()) {
+    int order = CompareRecords(old[i], load[j]);
+    if (order < 0) {
+      merged.push_back(old[i++]);
+    } else if (order > 0) {
+      merged.push_back(load[j++]);
+    } else {
+      merged.push_back(old[i++]);
+      OrInto(merged.back(), load[j++]);
+    }
+  }
+  merged.insert(merged.end(), old.begin() + static_cast<long>(i), old.end());
+  merged.insert(merged.end(), load.begin() + static_cast<long>(j), load.end());
+  records_ += static_cast<long long>(merged.size()) - static_cast<long long>(old.size());
+  run->records.swap(merged);
+}
+
+void MergedIndex::WriteHeld(const IndexerNames& names) {
+  if (!held_ || !merged_) return;
+  std::vector<const std::vector<RawRecord>*> runs;
+  for (const Run& run : runs_) runs.push_back(&run.records);
+  WriteRuns(runs, names.indexName);
 }
 
 void CopyWorkOntoIndex(const IndexerNames& names, Screen& screen) {

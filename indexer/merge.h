@@ -1,12 +1,25 @@
 // Sort and merge: the buffer is sorted and merged with the index written so
-// far into the work file, which is then copied onto the index.
+// far.
 //
-// The index is never held in memory: each merge streams it once from the
-// index file to the work file, folding the buffer in, and the copy brings the
-// result back.  Records of the same word and group are folded into one whose
-// bitmap is the OR of theirs, so the index holds every key once, in ascending
-// order.
+// Records of the same word and group are folded into one whose bitmap is the
+// OR of theirs, so the index holds every key once, in ascending order.  A
+// merge shows its progress ("Merging n% complete.", one figure per share of
+// the buffer's entries taken) and the records the index then has ("Word
+// Count n").
+//
+// Two ways reach the same index and the same messages:
+//  - streaming (SortAndMerge): the index is never held in memory; each merge
+//    streams it from the index file into the work file, folding the buffer
+//    in, and copies the result back onto the index;
+//  - held (MergedIndex): while the index is no larger than the buffer, it is
+//    kept in memory, one run of records per module group, and written to
+//    the index file once, at the end.  Streaming every merge through the
+//    disk would write the index some 34 times over for a large book.  When
+//    the index outgrows the buffer it is written out and every later merge
+//    streams.
 #pragma once
+
+#include <vector>
 
 #include "indexer/command_line.h"
 #include "indexer/screen.h"
@@ -14,9 +27,46 @@
 
 namespace indexer {
 
-// Sorts entries 1 ... Count() of the buffer, merges them into the index and
-// copies the result onto it.  The buffer's count is left as it was.
+// Sorts entries 1 ... Count() of the buffer, merges them into the index file
+// through the work file and copies the result onto the index.  The buffer's
+// count is left as it was.
 void SortAndMerge(WordBuffer& buffer, const IndexerNames& names, Screen& screen);
+
+// The index merged so far.
+class MergedIndex {
+ public:
+  // The index is held in memory while it has at most heldRecords records.
+  explicit MergedIndex(long long heldRecords) : heldLimit_(heldRecords) {}
+
+  // Sorts entries 1 ... Count() of the buffer and merges them into the index,
+  // showing what SortAndMerge shows.  The buffer's count is left as it was.
+  void Merge(WordBuffer& buffer, const IndexerNames& names, Screen& screen);
+
+  // Writes the index held in memory to the index file, once a merge has
+  // run; an index already streaming is on disk and stays as it is.  Called
+  // at the end of the run, and after a failure, so that the index file holds
+  // every merge done.
+  void WriteHeld(const IndexerNames& names);
+
+  // Whether the index is still in memory, rather than in the index file.
+  bool Held() const { return held_; }
+
+ private:
+  // The records of one group, ascending by word.
+  struct Run {
+    int group;
+    std::vector<RawRecord> records;
+  };
+
+  void MergeHeld(const std::vector<WordBuffer::FoldedWord>& words);
+  void MergeIntoRun(int group, std::vector<RawRecord> load);
+
+  long long heldLimit_;
+  bool held_ = true;
+  bool merged_ = false;     // a merge has run, so there is an index file
+  long long records_ = 0;   // in all runs, while held
+  std::vector<Run> runs_;   // ascending group
+};
 
 // Copies the work file onto the index, deletes the work file and writes
 // "Word Count"; only warns, and leaves both files alone, when the work file is

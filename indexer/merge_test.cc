@@ -12,6 +12,7 @@
 #include "host/files.h"
 #include "host/recording_console.h"
 #include "tests/support/temp_directory.h"
+#include "host/run_error.h"
 
 namespace indexer {
 namespace {
@@ -160,6 +161,116 @@ TEST_F(MergeTest, GivesTheIndexOfTheShellSortOfEveryEntry) {
       EXPECT_FALSE(fs::exists(names_.workFile));
     }
   }
+}
+
+// The index held in memory must reach what the described merge reaches:
+// after every load the same screen output as the streaming merge (figures,
+// "Word Count"), on a terminal and on a pipe; in the end the same index file,
+// also when it outgrows memory on the way and streams from then on.  The
+// loads are those of a run (one group each, a group again when its buffer
+// was full, an empty load) and some a run never makes (a lower group; with
+// one limit also loads of several groups, which the described sort, by word
+// only, does not order, so that only the two merges are compared there),
+// with words that agree in their first eight or twenty bytes and loads of
+// thousands of distinct words.
+TEST_F(MergeTest, HeldIndexGivesWhatTheStreamingMergeGives) {
+  const std::string streamDir = dir_.Path("stream");
+  fs::create_directories(streamDir);
+  IndexerNames streamNames = names_;
+  streamNames.indexName = streamDir + "/BOOK.IDX";
+  streamNames.workFile = streamDir + "/WORK.$W$";
+  std::mt19937 random(2184);
+  auto word = [&] {
+    switch (random() % 4) {
+      case 0: return std::string("PREFIXED") + "ABC"[random() % 3] + std::string(random() % 3, 'Z');
+      case 1: return std::string("ABCDEFGHIJKLMNOPQRST").substr(0, 19 + random() % 2) + "XY"[random() % 2];
+      case 2: return std::string(1, "!AZ"[random() % 3]) + std::to_string(random() % 3000);
+      default:
+        std::string w;
+        for (size_t n = 2 + random() % 9; n > 0; --n) w += static_cast<char>('A' + random() % 26);
+        return w;
+    }
+  };
+  for (bool terminal : {true, false}) {
+    for (long long limit : {0LL, 50LL, 4000LL, 1LL << 40}) {
+      SCOPED_TRACE("terminal " + std::to_string(terminal) + " limit " + std::to_string(limit));
+      RecordingConsole heldConsole(terminal), streamConsole(terminal);
+      Screen heldScreen(heldConsole), streamScreen(streamConsole);
+      LiteralIndex literal;
+      fs::remove(names_.indexName);
+      fs::remove(streamNames.indexName);
+      MergedIndex held(limit);
+      int group = 0;
+      for (int load = 0; load < 30; ++load) {
+        SCOPED_TRACE("load " + std::to_string(load));
+        // Mostly the next group or the same one again; now and then an
+        // empty load, a lower group or a load of three groups.
+        const int kind = static_cast<int>(random() % 10);
+        if (kind < 5) group += 1 + static_cast<int>(random() % 3);
+        const int low = kind == 8 ? std::max(0, group - 5) : group;
+        const int groups = kind == 9 && limit == 4000 ? 3 : 1;
+        const long count = kind == 7 ? 0 : static_cast<long>(random() % (load % 5 == 4 ? 3000 : 400));
+        std::vector<IndexRecord> entries(1);
+        WordBuffer buffer(count + 1);
+        for (long i = 0; i < count; ++i) {
+          const std::string w = word();
+          const int g = low + static_cast<int>(random() % groups);
+          const int module = 64 * g + 1 + static_cast<int>(random() % 64);
+          entries.push_back({host::PadRight(w.substr(0, 20), 20), static_cast<int16_t>(g),
+                             bookformat::SlotBitmap(module - 64 * g)});
+          buffer.Add(w, ModuleTemplate(module));
+        }
+        literal.SortAndMerge(entries);
+        held.Merge(buffer, names_, heldScreen);
+        SortAndMerge(buffer, streamNames, streamScreen);
+        ASSERT_EQ(Take(heldConsole), Take(streamConsole));
+        EXPECT_TRUE(fs::exists(names_.indexName));
+        EXPECT_FALSE(fs::exists(names_.workFile));
+        // Once streaming, the index file is the index after every load.
+        if (!held.Held()) {
+          ASSERT_EQ(host::ReadFileBytes(names_.indexName), host::ReadFileBytes(streamNames.indexName));
+        }
+      }
+      EXPECT_EQ(held.Held(), limit > 100000);
+      held.WriteHeld(names_);
+      std::string expected;
+      for (const IndexRecord& r : literal.records) expected += bookformat::EncodeIndexRecord(r);
+      if (limit != 4000) {
+        ASSERT_EQ(host::ReadFileBytes(streamNames.indexName), expected);
+      }
+      ASSERT_EQ(host::ReadFileBytes(names_.indexName), host::ReadFileBytes(streamNames.indexName));
+    }
+  }
+}
+
+// A failure before the first merge leaves no index, as the streaming merge
+// does; an index without a single record is still written once a merge has
+// run.
+TEST_F(MergeTest, HeldIndexIsWrittenOnceAMergeHasRun) {
+  RecordingConsole console;
+  Screen screen(console);
+  MergedIndex held(1000);
+  held.WriteHeld(names_);
+  EXPECT_FALSE(fs::exists(names_.indexName));
+  WordBuffer empty(10);
+  held.Merge(empty, names_, screen);
+  EXPECT_EQ(Take(console), "Word Count  0");
+  held.WriteHeld(names_);
+  EXPECT_EQ(host::ReadFileBytes(names_.indexName), "");
+}
+
+// A work file that cannot be made stops the run at its first merge, whether
+// or not the merge needs it.
+TEST_F(MergeTest, HeldIndexStillNeedsAWorkFileItCanMake) {
+  RecordingConsole console;
+  Screen screen(console);
+  IndexerNames names = names_;
+  names.workFile = dir_.Path("missing/WORK.$W$");
+  MergedIndex held(1000);
+  WordBuffer buffer(10);
+  buffer.Add("WORD", ModuleTemplate(1));
+  EXPECT_THROW(held.Merge(buffer, names, screen), host::RunError);
+  EXPECT_EQ(Take(console), "");
 }
 
 TEST_F(MergeTest, WarnsWhenTheWorkFileIsMissingAndKeepsTheIndex) {

@@ -55,13 +55,13 @@ inline int CompareRecords(const RawRecord& a, const RawRecord& b) {
   return RecordGroup(a) - RecordGroup(b);
 }
 
-inline bool SameWordAndGroup(const RawRecord& a, const RawRecord& b) {
-  return std::memcmp(a.data(), b.data(), kBitsOffset) == 0;
-}
-
 // a's bitmap |= b's bitmap.
 inline void OrInto(RawRecord& a, const RawRecord& b) {
-  for (size_t i = kBitsOffset; i < a.size(); ++i) a[i] = static_cast<char>(a[i] | b[i]);
+  uint64_t x, y;
+  std::memcpy(&x, a.data() + kBitsOffset, 8);
+  std::memcpy(&y, b.data() + kBitsOffset, 8);
+  x |= y;
+  std::memcpy(a.data() + kBitsOffset, &x, 8);
 }
 
 RawRecord ToRawRecord(const bookformat::IndexRecord& record);
@@ -93,13 +93,30 @@ class WordBuffer {
   const std::vector<FoldedWord>& SortedWords();
 
  private:
-  size_t Slot(const RawRecord& key) const;
-  void Grow();
+  // A place of the hash table: a word's position in words_ (-1: free) and
+  // 32 bits of its hash, which settle most mismatches without reading it.
+  struct Place {
+    uint32_t tag;
+    int32_t word;
+  };
+
+  // Word and group as three numbers: word bytes 1-8, 9-16, and 17-20 with
+  // the two group bytes above them.
+  struct Key {
+    uint64_t a, b, c;
+    bool operator==(const Key&) const = default;
+  };
+  inline static Key KeyOf(const RawRecord& record);
+  inline static Key KeyOf(std::string_view word, const RawRecord& moduleTemplate);
+  inline static uint64_t Hash(const Key& key);
+  size_t Find(const Key& key, uint64_t hash) const;
+  void Rehash(size_t places);
 
   long size_;
   long count_ = 0;
   std::vector<FoldedWord> words_;
-  std::vector<int32_t> table_;  // open addressing: index into words_, -1 free
+  std::vector<Place> table_;
+  bool tableStale_ = false;  // words_ was sorted after the table was made
 };
 
 }  // namespace indexer

@@ -3,7 +3,6 @@
 #include <array>
 
 #include "bookformat/markup.h"
-#include "host/basic_text.h"
 
 namespace indexer {
 
@@ -11,24 +10,27 @@ namespace {
 
 enum class CharClass : unsigned char { kBreak, kWord, kDropped };
 
-// The class of every byte, after bytes below 32 and above 127 have become
-// blanks.
-constexpr std::array<CharClass, 256> MakeClasses() {
-  std::array<CharClass, 256> classes{};
-  for (int c = 0; c < 256; ++c) classes[c] = CharClass::kBreak;
-  for (int c = 33; c <= 122; ++c) classes[c] = CharClass::kWord;
-  for (char c : std::string_view(",.;'`()[]\"")) classes[static_cast<unsigned char>(c)] = CharClass::kBreak;
-  classes['{'] = CharClass::kBreak;
-  classes['}'] = CharClass::kBreak;
-  classes['|'] = CharClass::kDropped;
-  classes['~'] = CharClass::kDropped;
-  classes[127] = CharClass::kDropped;
-  return classes;
+// What each byte is to the cutter: its class, once bytes below 32 and above
+// 127 have become blanks, and the byte it stands for in a word (a-z in
+// capitals; a blank for every break).
+struct ByteRole {
+  CharClass kind;
+  char inWord;
+};
+
+constexpr std::array<ByteRole, 256> MakeRoles() {
+  std::array<ByteRole, 256> roles{};
+  for (int c = 0; c < 256; ++c) roles[c] = {CharClass::kBreak, ' '};
+  for (int c = 33; c <= 127; ++c)
+    roles[c] = {CharClass::kWord, static_cast<char>(c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c)};
+  for (char c : std::string_view(",.;'`()[]{}\"")) roles[static_cast<unsigned char>(c)] = {CharClass::kBreak, ' '};
+  roles['|'].kind = CharClass::kDropped;
+  roles['~'].kind = CharClass::kDropped;
+  roles[127].kind = CharClass::kDropped;
+  return roles;
 }
 
-constexpr std::array<CharClass, 256> kClasses = MakeClasses();
-
-char Upper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
+constexpr std::array<ByteRole, 256> kRoles = MakeRoles();
 
 class Collector : public WordSink {
  public:
@@ -42,37 +44,45 @@ class Collector : public WordSink {
 // 0x11 through the 0x16 go; without one, the 0x16 becomes a blank.  Text
 // before the first 0x16 is never touched again, so one pass from the left
 // gives the same line; it keeps a line of a million links linear.
-std::string RemoveLinkTargets(std::string line) {
-  line = host::Trim(line);
-  if (line.find(bookformat::kLinkTextStart) == std::string::npos) return line;
-  std::string out;
-  out.reserve(line.size());
-  size_t linkStart = std::string::npos;  // the first 0x11 of out
-  for (char c : line) {
+void RemoveLinkTargets(std::string_view line, std::string& out) {
+  size_t begin = 0, end = line.size();
+  while (begin < end && line[begin] == ' ') ++begin;
+  while (end > begin && line[end - 1] == ' ') --end;
+  out.assign(line.substr(begin, end - begin));
+  if (out.find(bookformat::kLinkTextStart) == std::string::npos) return;
+  size_t kept = 0;
+  size_t linkStart = std::string::npos;  // the first 0x11 of what is kept
+  for (size_t i = 0; i < out.size(); ++i) {
+    char c = out[i];
     if (c == bookformat::kLinkTextStart) {
       if (linkStart != std::string::npos) {
-        out.resize(linkStart);
+        kept = linkStart;
         linkStart = std::string::npos;
       } else {
-        out += ' ';
+        out[kept++] = ' ';
       }
     } else {
-      if (c == bookformat::kLinkStart && linkStart == std::string::npos) linkStart = out.size();
-      out += c;
+      if (c == bookformat::kLinkStart && linkStart == std::string::npos) linkStart = kept;
+      out[kept++] = c;
     }
   }
+  out.resize(kept);
+}
+
+std::string RemoveLinkTargets(std::string line) {
+  std::string out;
+  RemoveLinkTargets(line, out);
   return out;
 }
 
 void WordCutter::BeginModule() {
   pending_.clear();
   following_.clear();
-  word_.clear();
 }
 
 void WordCutter::AddLine(std::string_view line) {
   pending_.swap(following_);
-  following_ = RemoveLinkTargets(std::string(line));
+  RemoveLinkTargets(line, following_);
   CutPendingLine();
 }
 
@@ -93,35 +103,46 @@ void WordCutter::CutPendingLine() {
       following_.erase(0, blank);
     }
   }
+  // The line is first put in the form words take (capitals; blanks for
+  // breaks), then cut: most words are then plain stretches of it.  The
+  // pending line is not needed afterwards.
+  char* line = pending_.data();
   const size_t length = pending_.size();
+  bool dropped = false;  // the line holds a dropped character
   for (size_t i = 0; i < length; ++i) {
-    unsigned char c = static_cast<unsigned char>(pending_[i]);
-    if (c < 32 || c > 127) c = ' ';
-    CharClass kind = kClasses[c];
-    if (kind == CharClass::kBreak) {
-      EndWord();
-    } else if (i + 1 == length) {
-      word_ += Upper(static_cast<char>(c));
-      EndWord();
-    } else if (kind == CharClass::kWord) {
-      word_ += Upper(static_cast<char>(c));
-    }
+    const ByteRole& role = kRoles[static_cast<unsigned char>(line[i])];
+    line[i] = role.inWord;
+    dropped |= role.kind == CharClass::kDropped;
   }
-  EndWord();
+  size_t i = 0;
+  while (i < length) {
+    if (line[i] == ' ') {
+      ++i;
+      continue;
+    }
+    const size_t start = i;
+    while (i < length && line[i] != ' ') ++i;
+    size_t end = i;
+    if (dropped) {
+      // A dropped character is left out, except as the last of the line.
+      end = start;
+      for (size_t j = start; j < i; ++j)
+        if (kRoles[static_cast<unsigned char>(line[j])].kind == CharClass::kWord || j + 1 == length)
+          line[end++] = line[j];
+    }
+    EndWord(line + start, end - start);
+  }
 }
 
-void WordCutter::EndWord() {
-  if (word_.empty()) return;
+void WordCutter::EndWord(const char* word, size_t length) {
+  if (length < 2) return;
   // Numbers are not indexed.  A word holds no "." (it breaks words), so a
   // number here is a run of digits.
-  bool number = true;
-  for (char c : word_)
-    if ((c < '0' || c > '9') && c != '.') {
-      number = false;
-      break;
+  for (size_t i = 0; i < length; ++i)
+    if (word[i] < '0' || word[i] > '9') {
+      sink_.AddWord(std::string_view(word, length));
+      return;
     }
-  if (!number && word_.size() >= 2) sink_.AddWord(word_);
-  word_.clear();
 }
 
 std::vector<std::string> WordsOfModule(const std::vector<std::string>& lines) {

@@ -28,6 +28,8 @@ class WordSink {
 
 // The line trimmed and with every link target removed.
 std::string RemoveLinkTargets(std::string line);
+// The same into out, whose storage is reused from line to line.
+void RemoveLinkTargets(std::string_view line, std::string& out);
 
 class WordCutter {
  public:
@@ -39,12 +41,11 @@ class WordCutter {
 
  private:
   void CutPendingLine();
-  void EndWord();
+  void EndWord(const char* word, size_t length);
 
   WordSink& sink_;
   std::string pending_;
   std::string following_;
-  std::string word_;
 };
 
 // The words kept from a module of these lines, in order.

@@ -1,0 +1,53 @@
+#!/usr/bin/env bash
+# Every benchmark of the kit in one run, each figure beside its peer (the
+# floor or the standard tool it is held against) and their ratio, then a
+# table of them all with the goals.  The scripts it runs also run alone.
+#
+#   bench/run_all.sh [BUILD_DIR]      (default: build, configured and built
+#                                      here when needed)
+#
+# Figures are medians of paired runs (bench/lib.sh); run on a quiet machine,
+# since the load average at the start is shown for that reason.  Takes a few
+# minutes; ZDK_BENCH_RUNS and ZDT_SEARCH_RUNS set the number of runs.
+set -uo pipefail
+here="$(cd "$(dirname "$0")" && pwd)"
+. "$here/lib.sh"
+root="$(cd "$here/.." && pwd)"
+build="${1:-$root/build}"
+cmake -S "$root" -B "$build" -G Ninja >/dev/null && cmake --build "$build" >/dev/null ||
+  { echo "the build failed" >&2; exit 1; }
+build="$(cd "$build" && pwd)"
+
+BENCH_SUMMARY="$(mktemp)"
+export BENCH_SUMMARY
+trap 'rm -f "$BENCH_SUMMARY"' EXIT
+
+echo "$(date -u '+%Y-%m-%d %H:%M UTC'), $(nproc) processors, load average $(cut -d' ' -f1-3 /proc/loadavg)"
+section() { printf '\n== %s ==\n' "$1"; }
+run() {  # title script args...
+  local title="$1" status=0
+  shift
+  section "$title"
+  "$@" || status=$?
+  ((status == 0)) || echo "($(basename "$1") ended with status $status)"
+}
+
+run "zdk: building a book, against cp of the object file + cat of the book" "$here/zdk_bench.sh" "$build"
+run "zdkindex: indexing a book, against wc -w over its module files" "$here/zdkindex_bench.sh" "$build"
+if [[ -x "$here/zdkobj_bench.sh" ]]; then
+  run "zdkobj: source text to object file, against its floor" "$here/zdkobj_bench.sh" "$build"
+else
+  section "zdkobj"
+  echo "bench/zdkobj_bench.sh is missing: no figures for zdkobj"
+  bench_summary "zdkobj" "(no benchmark)" - - -
+fi
+run "zdt: the book search in-process, against grep -l over the module files" "$here/zdt_scan_bench.sh" "$build"
+run "zdt: the book search on a terminal (tmux)" "$here/zdt_search_bench.sh" "$build"
+run "zdtp: pictures to PNG, against netpbm's pcxtoppm | pnmtopng" "$here/zdtp_bench.sh" "$build"
+run "zdt: idle and a burst of keys" "$here/zdt_bench.sh" "$build"
+
+section "Summary (ratio = figure / peer)"
+printf '%-44s %-30s %-22s %6s %5s %4s\n' what figure peer ratio goal met
+while IFS=$'\t' read -r what figure peer ratio goal; do
+  printf '%-44s %-30s %-22s %6s %5s %4s\n' "$what" "$figure" "$peer" "$ratio" "$goal" "$(bench_meets "$ratio" "$goal")"
+done < "$BENCH_SUMMARY"
