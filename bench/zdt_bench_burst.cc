@@ -12,9 +12,9 @@
 #include <string>
 
 #include "host/headless_backend.h"
+#include "reader/app/startup.h"
 #include "reader/core/reader_state.h"
-#include "reader/core/startup.h"
-#include "reader/ui/screen.h"
+#include "reader/toolkit/screen.h"
 
 int main(int argc, char** argv) {
   if (argc < 2) {

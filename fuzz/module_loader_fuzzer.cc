@@ -15,9 +15,11 @@
 #include <string>
 
 #include "host/headless_backend.h"
+#include "reader/core/document_cursor.h"
 #include "reader/core/module_loader.h"
 #include "reader/core/reader_state.h"
-#include "reader/ui/text_viewer.h"
+#include "reader/views/attach_views.h"
+#include "reader/views/text_viewer.h"
 
 namespace {
 
@@ -50,6 +52,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   }
   host::HeadlessBackend backend;
   zdt::ReaderState state(backend);
+  zdt::AttachViews(state);
   state.bookDir = dir;
   state.tempDir = dir;
   state.mainFile = dir + "ZDT.TOC";

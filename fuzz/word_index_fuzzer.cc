@@ -22,6 +22,7 @@
 #include "host/headless_backend.h"
 #include "reader/core/reader_state.h"
 #include "reader/search/book_search.h"
+#include "reader/views/attach_views.h"
 
 namespace {
 
@@ -34,15 +35,18 @@ void WriteFile(const std::string& name, const std::string& bytes) {
   out << bytes;
 }
 
-std::string Listed(const std::string& name) { return name + std::string(72 - name.size(), ' ') + "\r\n"; }
+std::string Listed(const std::string& name) {
+  return name + std::string(72 - name.size(), ' ') + "\r\n";
+}
 
 const std::string& BookDirectory() {
   static const std::string dir = [] {
     char pattern[] = "/tmp/zdt-search-fuzz-XXXXXX";
     const char* made = mkdtemp(pattern);
     std::string d = made ? std::string(made) + "/" : std::string("./");
-    WriteFile(d + "ZDT.TOC", "\x1bTFuzz Book\r\nContents\r\n\x11ZDT00001.ZDX,1\x16One\x10\r\n"
-                             "\x11ZDT00002.ZDX,1\x16Two\x10\r\n");
+    WriteFile(d + "ZDT.TOC",
+              "\x1bTFuzz Book\r\nContents\r\n\x11ZDT00001.ZDX,1\x16One\x10\r\n"
+              "\x11ZDT00002.ZDX,1\x16Two\x10\r\n");
     WriteFile(d + "ZDT00001.ZDX", "\x1bTOne\r\nThe red car.\r\nA computer\r\n");
     WriteFile(d + "ZDT00002.ZDX", "no title\r\nred\r\ncar at the end\r\n");
     WriteFile(d + "ZDT.MFL", Listed("ZDT.TOC") + Listed("ZDT00001.ZDX") + Listed("ZDT00002.ZDX"));
@@ -59,6 +63,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
   host::HeadlessBackend backend;
   zdt::ReaderState state(backend);
+  zdt::AttachViews(state);
   state.bookDir = dir;
   state.tempDir = dir;
   state.mainFile = dir + "ZDT.TOC";
@@ -80,8 +85,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
   for (const char* settings : {"  XXcomp", " XXXred car", "  X red car", "X XXRed"}) {
     host::TextOutput results(state.resultsFile);
-    const int n = zdt::IndexSearch(state, settings, state.moduleList, zdt::ScopeName(zdt::kScopeAll),
-                                   results);
+    const int n = zdt::IndexSearch(state, settings, state.moduleList,
+                                   zdt::ScopeName(zdt::kScopeAll), results);
     Check(n >= 0 && n <= zdt::kMaxHits);
     results.Close();
   }

@@ -3,16 +3,17 @@
 #include <gtest/gtest.h>
 
 #include "host/headless_backend.h"
-#include "reader/core/test_book.h"
+#include "tests/support/scoped_env.h"
+#include "tests/support/temp_directory.h"
 
 namespace zdt {
 namespace {
 
-using testing::ScopedEnv;
-using testing::TempBook;
+using test_support::ScopedEnv;
+using test_support::TempDirectory;
 
 TEST(FindBookFiles, TakesTheBookFromTheConfigurationFileWhenNoArgumentIsGiven) {
-  TempBook book;
+  TempDirectory book;
   ScopedEnv temp("TEMP", nullptr);
   book.WriteLines("ZDT.CFG", {"GUIDE.TOC", "ignored"});
   book.WriteLines("GUIDE.TOC", {"x"});
@@ -27,7 +28,7 @@ TEST(FindBookFiles, TakesTheBookFromTheConfigurationFileWhenNoArgumentIsGiven) {
 }
 
 TEST(FindBookFiles, FallsBackToTheBookZdtAndNamesEveryWorkFile) {
-  TempBook book;
+  TempDirectory book;
   ScopedEnv temp("TEMP", nullptr);
   book.WriteLines("ZDT.TOC", {"x"});
   host::HeadlessBackend backend;
@@ -44,7 +45,7 @@ TEST(FindBookFiles, FallsBackToTheBookZdtAndNamesEveryWorkFile) {
 }
 
 TEST(FindBookFiles, IgnoresTheExtensionOfTheArgumentAndTakesItsDirectory) {
-  TempBook book;
+  TempDirectory book;
   ScopedEnv temp("TEMP", nullptr);
   book.WriteLines("books/GUIDE.TOC", {"x"});
   host::HeadlessBackend backend;
@@ -59,7 +60,7 @@ TEST(FindBookFiles, CutsTheExtensionInTheLastComponentOnly) {
   EXPECT_EQ(DropExtension("../books/GUIDE.TOC"), "../books/GUIDE");
   EXPECT_EQ(DropExtension("C:\\MY.DIR\\GUIDE.A.B"), "C:\\MY.DIR\\GUIDE");
   EXPECT_EQ(DropExtension("GUIDE"), "GUIDE");
-  TempBook book;
+  TempDirectory book;
   ScopedEnv temp("TEMP", nullptr);
   book.WriteLines("my.dir/GUIDE.TOC", {"x"});
   host::HeadlessBackend backend;
@@ -68,7 +69,7 @@ TEST(FindBookFiles, CutsTheExtensionInTheLastComponentOnly) {
 }
 
 TEST(FindBookFiles, UsesTheCurrentDirectoryWhenTempCannotBeWritten) {
-  TempBook book;
+  TempDirectory book;
   ScopedEnv temp("TEMP", (book.Dir() + "missing").c_str());
   book.WriteLines("ZDT.TOC", {"x"});
   host::HeadlessBackend backend;
@@ -79,7 +80,7 @@ TEST(FindBookFiles, UsesTheCurrentDirectoryWhenTempCannotBeWritten) {
 }
 
 TEST(FindBookFiles, UsesAWritableTempAndLeavesNoProbeBehind) {
-  TempBook book;
+  TempDirectory book;
   ScopedEnv temp("TEMP", (book.Dir() + "tmp").c_str());
   book.WriteLines("tmp/keep", {"x"});
   book.WriteLines("ZDT.TOC", {"x"});
@@ -92,7 +93,7 @@ TEST(FindBookFiles, UsesAWritableTempAndLeavesNoProbeBehind) {
 }
 
 TEST(FindBookFiles, ReportsAMissingTableOfContentsWithoutWritingAnything) {
-  TempBook book;
+  TempDirectory book;
   ScopedEnv temp("TEMP", nullptr);
   host::HeadlessBackend backend;
   ReaderState state(backend);
@@ -102,7 +103,7 @@ TEST(FindBookFiles, ReportsAMissingTableOfContentsWithoutWritingAnything) {
 }
 
 TEST(FindBookFiles, TakesTheProgramDirectoryFromZdtThenZdk) {
-  TempBook book;
+  TempDirectory book;
   ScopedEnv temp("TEMP", nullptr);
   book.WriteLines("ZDT.TOC", {"x"});
   book.WriteLines("prog/ZDT.HLP", {"help"});

@@ -6,12 +6,11 @@
 #include "bookformat/markup.h"
 #include "host/basic_text.h"
 #include "host/files.h"
-#include "reader/core/hint_line.h"
 #include "reader/core/list_editing.h"
 #include "reader/core/module_loader.h"
-#include "reader/ui/dialogs.h"
-#include "reader/ui/error_traps.h"
-#include "reader/ui/text_viewer.h"
+#include "reader/toolkit/dialogs.h"
+#include "reader/toolkit/error_traps.h"
+#include "reader/toolkit/hint_line.h"
 
 namespace zdt {
 
@@ -95,7 +94,7 @@ void AddBookmark(ReaderState& state) {
 }
 
 int SaveWithLinks(ReaderState& state, const std::string& file) {
-  ScrollTextWindow(state, 0);
+  RepaintText(state);
   AnnounceHint(state.ui, "Saving. Please wait.");
   const bool titleLine =
       file == state.bookmarkFile || file == state.notepadFile || file == state.historyFile;

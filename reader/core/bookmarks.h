@@ -27,7 +27,8 @@ namespace zdt {
 // module"; a file that cannot be opened is reported.
 void AddBookmark(ReaderState& state);
 
-// Writes the document to file as a list of links (see above).  0 on
+// Writes the document to file as a list of links (see above), after the
+// text window's repaint (repaintText) and "Saving. Please wait.".  0 on
 // success, non-zero (99) when the file could not be written; the file then
 // keeps what was written.  The cursor is not moved.
 int SaveWithLinks(ReaderState& state, const std::string& file);

@@ -7,16 +7,17 @@
 #include "reader/core/book_files.h"
 #include "reader/core/list_editing.h"
 #include "reader/core/module_loader.h"
-#include "reader/core/test_book.h"
-#include "reader/ui/screen.h"
-#include "reader/ui/text_viewer.h"
+#include "reader/toolkit/screen.h"
+#include "tests/support/book_text.h"
+#include "tests/support/scoped_env.h"
+#include "tests/support/temp_directory.h"
 
 namespace zdt {
 namespace {
 
-using testing::Link;
-using testing::ScopedEnv;
-using testing::TempBook;
+using test_support::Link;
+using test_support::ScopedEnv;
+using test_support::TempDirectory;
 
 class Bookmarks : public ::testing::Test {
  protected:
@@ -33,7 +34,7 @@ class Bookmarks : public ::testing::Test {
   std::string Upper(const std::string& name) const { return host::UCase(book_.Dir() + name); }
 
   ScopedEnv temp_;
-  TempBook book_;
+  TempDirectory book_;
   host::HeadlessBackend backend_;
   ReaderState state_{backend_};
 };

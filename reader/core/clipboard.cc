@@ -2,9 +2,9 @@
 
 #include "host/basic_text.h"
 #include "host/files.h"
+#include "reader/core/document_cursor.h"
 #include "reader/core/module_loader.h"
-#include "reader/ui/error_traps.h"
-#include "reader/ui/text_viewer.h"
+#include "reader/toolkit/error_traps.h"
 
 namespace zdt {
 

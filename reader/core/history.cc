@@ -5,9 +5,9 @@
 #include "bookformat/markup.h"
 #include "host/basic_text.h"
 #include "host/files.h"
-#include "reader/ui/dialogs.h"
-#include "reader/ui/error_traps.h"
-#include "reader/ui/screen.h"
+#include "reader/toolkit/dialogs.h"
+#include "reader/toolkit/error_traps.h"
+#include "reader/toolkit/screen.h"
 
 namespace zdt {
 

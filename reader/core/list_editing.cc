@@ -6,9 +6,8 @@
 
 #include "bookformat/markup.h"
 #include "host/basic_text.h"
-#include "reader/core/list_views.h"
-#include "reader/ui/screen.h"
-#include "reader/ui/text_viewer.h"
+#include "reader/core/document_cursor.h"
+#include "reader/toolkit/screen.h"
 
 namespace zdt {
 
@@ -51,7 +50,7 @@ void RemoveLine(ReaderState& state, int n) {
 }
 
 // The selection inside one line, columns c1 ... c2 of the cursor line.
-void DeleteSpan(ReaderState& state, int c1, int c2) {
+void DeleteSpan(ReaderState& state, int c1, int c2, const ConfirmLinkDeletion& confirm) {
   const int n = state.cursorLine;
   std::vector<int> kept;  // links whose deletion was declined
   // Each link with a mark in the span is offered once.  A confirmed link
@@ -67,7 +66,7 @@ void DeleteSpan(ReaderState& state, int c1, int c2) {
       if (k == 0 || std::find(kept.begin(), kept.end(), k) != kept.end()) continue;
       const int s = state.linkTable[k].column;
       const int e = static_cast<int>(host::InStr(s + 1, line, std::string(1, kLinkEnd)));
-      if (!ConfirmDeleteLink(state, col)) {
+      if (!confirm(state, col)) {
         kept.push_back(k);
         continue;
       }
@@ -125,6 +124,27 @@ int LinkStartingAt(const ReaderState& state, int line, int column) {
   return 0;
 }
 
+void RemoveLinkMarks(ReaderState& state, int k) {
+  const int n = state.cursorLine;
+  Link& link = state.linkTable[k];
+  const int s = link.column;
+  std::string& line = state.docLines[n];
+  const int e = static_cast<int>(host::InStr(s + 1, line, std::string(1, kLinkEnd)));
+  if (e > 0)
+    line = host::Left(line, s - 1) + host::Mid(line, s + 1, e - s - 1) + host::Mid(line, e + 1);
+  else
+    line = host::Left(line, s - 1) + host::Mid(line, s + 1);
+  line = host::PadRight(line, kLineWidth);
+  for (int j = 1; j <= state.linkCount; ++j) {
+    Link& other = state.linkTable[j];
+    if (j == k || other.line != n) continue;
+    const int c = other.column;
+    other.column -= (c > s ? 1 : 0) + (e > 0 && c > e ? 1 : 0);
+  }
+  link.targetLine = 0;
+  link.line = 0;
+}
+
 void DeleteCursorLine(ReaderState& state) {
   if (state.cursorLine >= 1 && state.cursorLine <= state.lineCount)
     RemoveLine(state, state.cursorLine);
@@ -132,14 +152,14 @@ void DeleteCursorLine(ReaderState& state) {
   KeepCursorInView(state);
 }
 
-void DeleteAtCursor(ReaderState& state) {
+void DeleteAtCursor(ReaderState& state, const ConfirmLinkDeletion& confirm) {
   const int n = state.cursorLine;
   if (!state.selectionActive) {
     if (n >= 1 && n <= kMaxLines) {
       std::string& line = state.docLines[n];
       const int col = state.cursorCol;
       if (IsMark(CharAt(line, col))) {
-        ConfirmDeleteLink(state, col);
+        confirm(state, col);
       } else if (col >= 1 && col <= static_cast<int>(line.size())) {
         line.erase(static_cast<size_t>(col - 1), 1);
         line += ' ';
@@ -161,7 +181,7 @@ void DeleteAtCursor(ReaderState& state) {
       state.cursorLine = line1;
     } else if (col2 >= col1) {
       state.cursorLine = line1;
-      DeleteSpan(state, col1, std::min(col2, kLineWidth));
+      DeleteSpan(state, col1, std::min(col2, kLineWidth), confirm);
     }
   }
   KeepCursorInView(state);

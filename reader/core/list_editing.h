@@ -10,6 +10,8 @@
 // numbers.
 #pragma once
 
+#include <functional>
+
 #include "reader/core/reader_state.h"
 
 namespace zdt {
@@ -19,13 +21,17 @@ namespace zdt {
 // RedrawPending = 1, KeepCursorInView.
 void DeleteCursorLine(ReaderState& state);
 
+// Offers the link with a mark at (CursorLine, column) for deletion and, when
+// the user agrees, removes it (RemoveLinkMarks); true then, false when the
+// link stays or there is none.  The views' question is ConfirmDeleteLink.
+using ConfirmLinkDeletion = std::function<bool(ReaderState& state, int column)>;
+
 // Without a selection: the character at the cursor (a link mark offers the
-// link for deletion instead, ConfirmDeleteLink).  A selection inside one
-// line: its columns, each link with a mark inside it offered for deletion
-// first.  A selection over several lines: those lines, with
-// DeleteCursorLine from the last to the first.  Then KeepCursorInView,
-// EndSelection, RedrawPending = 1.
-void DeleteAtCursor(ReaderState& state);
+// link for deletion instead).  A selection inside one line: its columns,
+// each link with a mark inside it offered for deletion first.  A selection
+// over several lines: those lines, with DeleteCursorLine from the last to
+// the first.  Then KeepCursorInView, EndSelection, RedrawPending = 1.
+void DeleteAtCursor(ReaderState& state, const ConfirmLinkDeletion& confirm);
 
 // Pulls the words of the next line that fit after the cursor up to the
 // cursor line, never cutting a link; a next line left blank is removed
@@ -35,5 +41,10 @@ void JoinNextLine(ReaderState& state);
 
 // The link whose start mark 0x11 stands at (line, column), or 0.
 int LinkStartingAt(const ReaderState& state, int line, int column);
+
+// Link k of the cursor line loses its two marks (its text stays); the other
+// links of the line keep pointing at their start marks, and link k's record
+// matches nothing any more (no line, no target line).
+void RemoveLinkMarks(ReaderState& state, int k);
 
 }  // namespace zdt

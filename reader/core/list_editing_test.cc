@@ -5,17 +5,19 @@
 #include "host/basic_text.h"
 #include "host/headless_backend.h"
 #include "reader/core/book_files.h"
+#include "reader/core/document_cursor.h"
 #include "reader/core/module_loader.h"
-#include "reader/core/test_book.h"
-#include "reader/ui/screen.h"
-#include "reader/ui/text_viewer.h"
+#include "reader/toolkit/screen.h"
+#include "tests/support/book_text.h"
+#include "tests/support/scoped_env.h"
+#include "tests/support/temp_directory.h"
 
 namespace zdt {
 namespace {
 
-using testing::Link;
-using testing::ScopedEnv;
-using testing::TempBook;
+using test_support::Link;
+using test_support::ScopedEnv;
+using test_support::TempDirectory;
 
 // A document loaded from a module file, edited in place.
 class ListEditing : public ::testing::Test {
@@ -50,9 +52,26 @@ class ListEditing : public ::testing::Test {
   }
   // The link that the viewer finds at (line, column).
   int Found(int line, int column) const { return LinkAtColumn(state_, line, column); }
+  // Del at the cursor, the user agreeing to the links offered for deletion
+  // as answers says, in turn (an offer past them keeps its link); an
+  // agreed link goes as the views' question removes it.  Returns the number
+  // of links offered.
+  int Delete(const std::vector<bool>& answers = {}) {
+    int offers = 0;
+    DeleteAtCursor(state_, [&](ReaderState& s, int column) {
+      int k = LinkStartingAt(s, s.cursorLine, column);
+      if (k == 0) k = LinkAtColumn(s, s.cursorLine, column);
+      if (k == 0) return false;
+      const bool agreed = offers < static_cast<int>(answers.size()) && answers[offers];
+      ++offers;
+      if (agreed) RemoveLinkMarks(s, k);
+      return agreed;
+    });
+    return offers;
+  }
 
   ScopedEnv temp_;
-  TempBook book_;
+  TempDirectory book_;
   host::HeadlessBackend backend_;
   ReaderState state_{backend_};
 };
@@ -99,7 +118,7 @@ TEST_F(ListEditing, DeletingTheOnlyLineOrTheLastLine) {
 TEST_F(ListEditing, DelRemovesTheCharacterAndMovesTheLinksRightOfItLeft) {
   LoadLines({"abc " + Link("A.ZDX", "link") + " end"});
   CursorTo(1, 2);
-  DeleteAtCursor(state_);
+  Delete();
   EXPECT_EQ(Line(1), "ac \x11link\x10 end");
   EXPECT_EQ(At(1), "1:4");
   EXPECT_EQ(Found(1, 4), 1);
@@ -109,10 +128,8 @@ TEST_F(ListEditing, DelRemovesTheCharacterAndMovesTheLinksRightOfItLeft) {
 TEST_F(ListEditing, DelOnEitherMarkConfirmedRemovesOnlyTheMarks) {
   for (int column : {5, 15}) {
     LoadLines({"see " + Link("CH2.ZDX,4", "chapter 2") + " now " + Link("X.ZDX", "x")});
-    backend_.Code(key::kEnter);  // OK
     CursorTo(1, column);
-    DeleteAtCursor(state_);
-    EXPECT_TRUE(backend_.ScriptDone());
+    EXPECT_EQ(Delete({true}), 1);
     EXPECT_EQ(Line(1), "see chapter 2 now \x11x\x10") << column;
     EXPECT_EQ(Found(1, 5), 0);
     EXPECT_EQ(state_.linkTable[1].targetLine, 0);
@@ -122,43 +139,10 @@ TEST_F(ListEditing, DelOnEitherMarkConfirmedRemovesOnlyTheMarks) {
   }
 }
 
-TEST_F(ListEditing, TheConfirmationBoxAndItsCancel) {
-  LoadLines({"see " + Link("CH2.ZDX", "chapter 2") + " now"});
-  const std::string before = state_.docLines[1];
-  bool seen = false;
-  backend_.OnKeyTaken([&](const host::DosKey&) {
-    if (seen) return;
-    seen = true;
-    const host::ScreenModel& s = state_.ui.screen;
-    EXPECT_EQ(s.Text(10, 34, 12), "Delete link?");
-    EXPECT_EQ(s.Text(9, 12, 56).find("CONFIRM DELETE") != std::string::npos, true);
-    EXPECT_EQ(s.Text(11, 12, 56), std::string(1, '\xC3') + host::RepeatChar(54, '\xC4') + '\xB4');
-    EXPECT_EQ(s.Text(12, 14, 50), "\xAE   OK   \xAF          < CANCEL >          <  HELP  >");
-    EXPECT_EQ(s.RowText(25).substr(0, 31), "Click on Yes to delete the link");
-  });
-  backend_.Code(key::kEsc);  // CANCEL
-  CursorTo(1, 5);
-  DeleteAtCursor(state_);
-  EXPECT_TRUE(seen);
-  EXPECT_EQ(state_.docLines[1], before);
-  EXPECT_EQ(Found(1, 5), 1);
-  EXPECT_EQ(host::RTrim(state_.ui.screen.RowText(25)), "");
-  EXPECT_EQ(host::RTrim(state_.ui.screen.Text(10, 2, 78)), "");  // the box is gone
-}
-
-TEST_F(ListEditing, HelpInTheConfirmationAsksAgain) {
-  LoadLines({Link("CH2.ZDX", "two")});
-  backend_.Code(key::kF1).Code(key::kEsc).Code(key::kEnter);  // HELP, close help, OK
-  CursorTo(1, 1);
-  DeleteAtCursor(state_);
-  EXPECT_TRUE(backend_.ScriptDone());
-  EXPECT_EQ(Line(1), "two");
-}
-
 TEST_F(ListEditing, ASelectionInOneLineLosesItsColumns) {
   LoadLines({"0123456789 " + Link("A.ZDX", "a") + " tail"});
   Select(1, 3, 1, 7);  // columns 3 ... 6
-  DeleteAtCursor(state_);
+  Delete();
   EXPECT_EQ(Line(1),
             "016789 \x11"
             "a\x10 tail");
@@ -173,19 +157,15 @@ TEST_F(ListEditing, ASelectedLinkIsOfferedAndAKeptOneStaysWhole) {
   const std::vector<std::string> lines = {"ab" + Link("A.ZDX", "xy") + "cd" + Link("B.ZDX", "uvw") +
                                           "ef" + Link("C.ZDX", "z")};
   LoadLines(lines);
-  backend_.Code(key::kEnter).Code(key::kEnter);  // both deleted
   Select(1, 3, 1, 15);
-  DeleteAtCursor(state_);
-  EXPECT_TRUE(backend_.ScriptDone());
+  EXPECT_EQ(Delete({true, true}), 2);
   // Marks of both links gone; the selected text 3 ... 14 of "abxycduvwef" goes.
   EXPECT_EQ(Line(1), "abf\x11z\x10");
   EXPECT_EQ(Found(1, 4), 3);
 
   LoadLines(lines);
-  backend_.Code(key::kEsc).Code(key::kEsc);  // both kept
   Select(1, 3, 1, 15);
-  DeleteAtCursor(state_);
-  EXPECT_TRUE(backend_.ScriptDone());
+  EXPECT_EQ(Delete({false, false}), 2);
   // Only "cd" and the "e" go: the kept links are not cut.
   EXPECT_EQ(Line(1),
             "ab\x11xy\x10\x11uvw\x10"
@@ -199,7 +179,7 @@ TEST_F(ListEditing, ASelectedLinkIsOfferedAndAKeptOneStaysWhole) {
 TEST_F(ListEditing, ASelectionOverLinesRemovesThemAll) {
   LoadLines({"one", Link("A.ZDX", "a"), Link("B.ZDX", "b"), "four", Link("D.ZDX", "d")});
   Select(4, 2, 2, 1);  // lines 2 ... 4, upwards
-  DeleteAtCursor(state_);
+  Delete();
   EXPECT_EQ(state_.lineCount, 2);
   EXPECT_EQ(Line(1), "one");
   EXPECT_EQ(Line(2),
@@ -216,7 +196,7 @@ TEST_F(ListEditing, AFullBufferSelectedWholeLeavesOneBlankLine) {
   LoadLines(lines);
   ASSERT_EQ(state_.lineCount, kMaxLines);
   Select(1, 1, kMaxLines, 1);
-  DeleteAtCursor(state_);
+  Delete();
   EXPECT_EQ(state_.lineCount, 1);
   EXPECT_EQ(state_.docLines[1], host::Space(kLineWidth));
   EXPECT_EQ(state_.docLines[kMaxLines], host::Space(kLineWidth));
@@ -227,7 +207,7 @@ TEST_F(ListEditing, AFullBufferSelectedWholeLeavesOneBlankLine) {
 TEST_F(ListEditing, DelAtTheEndOfALinePullsTheNextWordsUp) {
   LoadLines({"short", "alpha beta gamma", "last"});
   CursorTo(1, 6);
-  DeleteAtCursor(state_);
+  Delete();
   // room = 78 - 6 - 1: the first blank at or after position 71 of the next
   // line ends what is taken, here all of it.
   EXPECT_EQ(Line(1), "short alpha beta gamma");
@@ -241,7 +221,7 @@ TEST_F(ListEditing, JoiningNeverCutsALink) {
   LoadLines({host::Space(60) + "x", "aa " + Link("L.ZDX", "b c") + " tail words"});
   const int beeps = backend_.Beeps();
   CursorTo(1, 61);
-  DeleteAtCursor(state_);
+  Delete();
   EXPECT_EQ(Line(1), host::Space(61) +
                          "aa \x11"
                          "b c\x10 tail");
@@ -253,7 +233,7 @@ TEST_F(ListEditing, JoiningNeverCutsALink) {
   // A link too long for the room stays below, whole.
   LoadLines({host::Space(60) + "x", "aa " + Link("L.ZDX", "b c d e f g h") + " tail"});
   CursorTo(1, 61);
-  DeleteAtCursor(state_);
+  Delete();
   EXPECT_EQ(Line(1), host::Space(61) + "aa");
   EXPECT_EQ(Line(2),
             "\x11"

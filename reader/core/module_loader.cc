@@ -8,11 +8,11 @@
 #include "host/files.h"
 #include "host/run_error.h"
 #include "reader/core/bookmarks.h"
-#include "reader/core/hint_line.h"
 #include "reader/core/history.h"
 #include "reader/core/saving.h"
-#include "reader/ui/dialogs.h"
-#include "reader/ui/screen.h"
+#include "reader/toolkit/dialogs.h"
+#include "reader/toolkit/hint_line.h"
+#include "reader/toolkit/screen.h"
 
 namespace zdt {
 

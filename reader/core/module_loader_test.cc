@@ -5,14 +5,17 @@
 #include "host/basic_text.h"
 #include "host/headless_backend.h"
 #include "reader/core/book_files.h"
-#include "reader/core/test_book.h"
+#include "reader/toolkit/screen.h"
+#include "tests/support/book_text.h"
+#include "tests/support/scoped_env.h"
+#include "tests/support/temp_directory.h"
 
 namespace zdt {
 namespace {
 
-using testing::Link;
-using testing::ScopedEnv;
-using testing::TempBook;
+using test_support::Link;
+using test_support::ScopedEnv;
+using test_support::TempDirectory;
 
 class LoadModuleTest : public ::testing::Test {
  protected:
@@ -27,7 +30,7 @@ class LoadModuleTest : public ::testing::Test {
   std::string Line(int i) const { return host::RTrim(state_.docLines[i]); }
 
   ScopedEnv temp_;
-  TempBook book_;
+  TempDirectory book_;
   host::HeadlessBackend backend_;
   ReaderState state_{backend_};
 };
@@ -181,7 +184,7 @@ TEST_F(LoadModuleTest, KeepsTheFirstFiveOfSevenAboutLines) {
 
 TEST_F(LoadModuleTest, MovesTheWorkFilesWithATempDirectoryLine) {
   book_.WriteLines("M.ZDX", {"\x1bU " + book_.Dir() + "work ", "x"});
-  backend_.Code(13);  // OK to "Error writing history file": there is no work/ yet
+  backend_.Code(key::kEnter);  // OK to "Error writing history file": there is no work/ yet
   Load("M.ZDX");
   EXPECT_TRUE(backend_.ScriptDone());
   EXPECT_EQ(state_.tempDir, book_.Dir() + "work/");
@@ -223,7 +226,7 @@ TEST_F(LoadModuleTest, WritesTheNotepadOrTheBookmarksBackBeforeAnyLoad) {
   state_.docLines[1] = host::PadRight("typed here", kLineWidth);
   state_.lineCount = 1;
   state_.linkCount = 0;
-  backend_.Code(13);  // OK to "Module (...) not found"
+  backend_.Code(key::kEnter);  // OK to "Module (...) not found"
   Load("MISSING.ZDX");
   EXPECT_TRUE(backend_.ScriptDone());
   EXPECT_EQ(state_.currentFile, state_.notepadFile);
@@ -287,7 +290,7 @@ TEST_F(LoadModuleTest, LeavesTheDocumentWhenTheFileIsMissingOrAlreadyShown) {
   state_.docLines[1] = host::PadRight("edited", kLineWidth);
   EXPECT_EQ(Load("m.zdx"), 1);
   EXPECT_EQ(Line(1), "edited");
-  backend_.Code(13);  // the message's OK
+  backend_.Code(key::kEnter);  // the message's OK
   EXPECT_EQ(Load("GONE.ZDX"), 1);
   EXPECT_EQ(state_.currentFile, book_.Dir() + "M.ZDX");
   EXPECT_EQ(Line(1), "edited");

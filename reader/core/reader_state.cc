@@ -1,8 +1,7 @@
 #include "reader/core/reader_state.h"
 
 #include "host/basic_text.h"
-#include "reader/ui/notepad.h"
-#include "reader/ui/text_viewer.h"
+#include "reader/toolkit/screen.h"
 
 namespace zdt {
 
@@ -14,10 +13,7 @@ ReaderState::ReaderState(host::DisplayBackend& display)
       backStack(kBackStackSize + 1),
       aboutLines(kMaxAboutLines + 1, host::Space(kAboutLineWidth)),
       menuTitles(kMenuCount + 1),
-      menuEntries(kMenuCount + 1, std::vector<MenuEntry>(kMenuEntries + 1)) {
-  ui.idleRepaint = [this] { IdleRepaint(*this); };
-  ui.repaintTextWindow = [this] { RepaintAfterBox(*this); };
-}
+      menuEntries(kMenuCount + 1, std::vector<MenuEntry>(kMenuEntries + 1)) {}
 
 std::string WithTrailingSeparator(const std::string& directory) {
   if (directory.empty() || directory.back() == '/' || directory.back() == '\\') return directory;
@@ -39,6 +35,10 @@ void ClearDocument(ReaderState& state) {
   state.lineCount = 0;
   state.topLine = 1;
   state.bottomLine = 1;
+}
+
+void RepaintText(ReaderState& state) {
+  if (state.repaintText) state.repaintText();
 }
 
 }  // namespace zdt

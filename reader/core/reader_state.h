@@ -9,13 +9,13 @@
 // notepad and the list commands change it in place.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "host/display_backend.h"
 #include "host/printer_device.h"
-#include "reader/ui/screen.h"
-#include "reader/ui/ui_context.h"
+#include "reader/toolkit/ui_context.h"
 
 namespace zdt {
 
@@ -25,15 +25,6 @@ constexpr int kLineWidth = 90;
 constexpr int kBackStackSize = 25;
 constexpr int kMaxAboutLines = 5;
 constexpr int kAboutLineWidth = 57;
-
-// Command codes that no key produces and the menu's own results.
-namespace code {
-constexpr int kNone = 0;
-constexpr int kMenuOpened = 1;
-constexpr int kExit = 999;
-constexpr int kMenuDisabled = 1024;
-constexpr int kMenuCancelled = 1027;
-}  // namespace code
 
 struct Link {
   std::string target;  // the whole resolved name (never cut: a cut name is a broken link)
@@ -71,8 +62,9 @@ struct MenuEntry {
 };
 
 struct ReaderState {
-  // The screen toolkit's context is built on the display; its repaint
-  // actions call back into this state, which therefore stays in one place.
+  // The screen toolkit's context is built on the display.  Its repaint
+  // actions, and repaintText below, are the views' (AttachViews), which
+  // call back into this state: it therefore stays in one place.
   explicit ReaderState(host::DisplayBackend& display);
   ReaderState(const ReaderState&) = delete;
   ReaderState& operator=(const ReaderState&) = delete;
@@ -147,6 +139,12 @@ struct ReaderState {
   int currentMenu = 1;
   std::vector<MenuTitle> menuTitles;                // [1..kMenuCount]
   std::vector<std::vector<MenuEntry>> menuEntries;  // [1..kMenuCount][0..kMenuEntries]
+
+  // The text window's lines drawn again as they stand (the viewer's
+  // ScrollTextWindow (0)), for the logic here that changes what the window
+  // shows: a list about to be written back, a selection ended.  Supplied by
+  // the views; nothing is drawn without them.
+  std::function<void()> repaintText;
 };
 
 // "/" appended to a non-empty directory that does not end in a separator.
@@ -155,5 +153,7 @@ std::string WithTrailingSeparator(const std::string& directory);
 void RebuildWorkFileNames(ReaderState& state);
 // Lines 1..kMaxLines blank, LineCount 0, TopLine 1, BottomLine 1.
 void ClearDocument(ReaderState& state);
+// Runs repaintText, when the views have supplied it.
+void RepaintText(ReaderState& state);
 
 }  // namespace zdt

@@ -1,5 +1,5 @@
-// Saving a document as plain text: File > Save, and the notepad when it is
-// left.
+// Saving a document as plain text: for File > Save (save_dialog.h), and the
+// notepad when it is left.
 //
 // A plain-text file holds the document without link markup: the module's
 // title on the first line, then every line of the document as stored (90
@@ -14,14 +14,9 @@
 
 namespace zdt {
 
-// The SAVE dialog (codes 593 and 1093): a file name and "Current module" or
-// "Selected text"; asks before overwriting; reports on the hint line and,
-// when writing failed, with "Error: unable to save" (topic 9).
-void SaveDialog(ReaderState& state);
-
-// Writes the document shown to file (repaints the text window and shows
-// "Saving. Please wait." first).  Returns 0 when written, non-zero (99)
-// when the file could not be created or written.
+// Writes the document shown to file (repaints the text window, repaintText,
+// and shows "Saving. Please wait." first).  Returns 0 when written, non-zero
+// (99) when the file could not be created or written.
 int SavePlainText(ReaderState& state, const std::string& file);
 
 }  // namespace zdt

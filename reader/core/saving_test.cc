@@ -1,5 +1,4 @@
-// Saving as plain text: the files byte for byte, and the SAVE dialog's
-// answers, questions and messages.
+// Saving as plain text: the files byte for byte.
 #include "reader/core/saving.h"
 
 #include <gtest/gtest.h>
@@ -8,17 +7,19 @@
 
 #include "host/basic_text.h"
 #include "host/headless_backend.h"
+#include "reader/core/book_files.h"
 #include "reader/core/module_loader.h"
-#include "reader/core/startup.h"
-#include "reader/core/test_book.h"
-#include "reader/ui/screen.h"
+#include "reader/toolkit/screen.h"
+#include "tests/support/book_text.h"
+#include "tests/support/scoped_env.h"
+#include "tests/support/temp_directory.h"
 
 namespace zdt {
 namespace {
 
-using testing::Link;
-using testing::ScopedEnv;
-using testing::TempBook;
+using test_support::Link;
+using test_support::ScopedEnv;
+using test_support::TempDirectory;
 
 class Saving : public ::testing::Test {
  protected:
@@ -29,7 +30,7 @@ class Saving : public ::testing::Test {
                       "Go " + Link("ZDT00003.ZDX,1", "three") + " now", "", "last"});
   }
   void Start() {
-    ASSERT_TRUE(StartReader(state_, "", book_.Dir()));
+    ASSERT_TRUE(FindBookFiles(state_, "", ""));
     std::string n = "ZDT00002.ZDX";
     LoadModule(state_, n);
   }
@@ -38,19 +39,12 @@ class Saving : public ::testing::Test {
     return "Chapter B\r\n" + host::PadRight("Go three now", kLineWidth - 2) + "\r\n" +
            host::Space(kLineWidth) + "\r\n" + host::PadRight("last", kLineWidth) + "\r\n";
   }
-  void Watch(int n, int row) {
-    backend_.OnKeyTaken([this, n, row](const host::DosKey&) {
-      if (++taken_ == n) seen_ = state_.ui.screen.RowText(row);
-    });
-  }
   std::string Hint() const { return host::RTrim(state_.ui.screen.RowText(25)); }
 
   ScopedEnv temp_, zdt_, zdk_;
-  TempBook book_;
+  TempDirectory book_;
   host::HeadlessBackend backend_;
   ReaderState state_{backend_};
-  int taken_ = 0;
-  std::string seen_;
 };
 
 TEST_F(Saving, PlainTextStartsWithTheTitleAndKeepsLinkTextsWithoutMarks) {
@@ -71,78 +65,6 @@ TEST_F(Saving, TheNotepadFileGetsItsTitleControlLineBack) {
 TEST_F(Saving, AFileThatCannotBeCreatedIsReported) {
   Start();
   EXPECT_EQ(SavePlainText(state_, book_.Path("NO/SUCH/OUT.TXT")), 99);
-}
-
-TEST_F(Saving, DialogSavesTheCurrentModuleUnderTheTypedName) {
-  Start();
-  backend_.Keys("  out.txt  ").Code(key::kEnter);
-  SaveDialog(state_);
-  EXPECT_EQ(book_.Read("out.txt"), Plain());
-  EXPECT_EQ(Hint(), "Saved as out.txt");
-}
-
-TEST_F(Saving, DialogSavesTheSelectionWhenOneIsActive) {
-  Start();
-  state_.selectionActive = true;
-  state_.selAnchorLine = 1;
-  state_.selAnchorCol = 4;
-  state_.cursorLine = 1;
-  state_.cursorCol = 11;
-  backend_.Keys("SEL.TXT").Code(key::kEnter);
-  SaveDialog(state_);
-  // Columns 4 ... 10 of "Go " 0x11 "three" 0x10: the marks go.
-  EXPECT_EQ(book_.Read("SEL.TXT"), "three\r\n");
-  EXPECT_FALSE(state_.selectionActive);
-  EXPECT_EQ(Hint(), "Saved as SEL.TXT");
-}
-
-TEST_F(Saving, AnExistingFileIsKeptAfterCancelAndReplacedAfterOk) {
-  Start();
-  book_.Write("OLD.TXT", "old");
-  Watch(9, 11);
-  backend_.Keys("OLD.TXT").Code(key::kEnter).Code(key::kEsc);
-  SaveDialog(state_);
-  EXPECT_EQ(seen_.substr(15, 49), "File already exists. Do you want to overwrite it?");
-  EXPECT_EQ(book_.Read("OLD.TXT"), "old");
-  EXPECT_EQ(Hint(), "Not saved.");
-
-  backend_.Keys("old.txt").Code(key::kEnter).Code(key::kEnter);
-  SaveDialog(state_);
-  // The old file is gone and the new one has the name as typed.
-  EXPECT_FALSE(book_.Exists("OLD.TXT"));
-  EXPECT_EQ(book_.Read("old.txt"), Plain());
-  EXPECT_EQ(Hint(), "Saved as old.txt");
-}
-
-TEST_F(Saving, OverwritingANameWithAWildcardDeletesOnlyThatFile) {
-  Start();
-  book_.Write("a*", "star");
-  book_.Write("abc", "keep");
-  backend_.Keys("a*").Code(key::kEnter).Code(key::kEnter);
-  SaveDialog(state_);
-  EXPECT_EQ(book_.Read("a*"), Plain());
-  EXPECT_EQ(book_.Read("abc"), "keep");
-}
-
-TEST_F(Saving, CancelOrAnEmptyNameSavesNothing) {
-  Start();
-  backend_.Keys("X.TXT").Code(key::kEsc);
-  SaveDialog(state_);
-  EXPECT_FALSE(book_.Exists("X.TXT"));
-  EXPECT_EQ(Hint(), "Not saved.");
-  backend_.Keys("   ").Code(key::kEnter);
-  SaveDialog(state_);
-  EXPECT_EQ(Hint(), "Not saved.");
-}
-
-TEST_F(Saving, AFailedSaveShowsTheErrorMessage) {
-  Start();
-  Watch(12, 11);  // the key that closes the message box
-  backend_.Keys("NO/OUT.TXT").Code(key::kEnter).Code(key::kEnter);
-  SaveDialog(state_);
-  EXPECT_NE(seen_.find("Error: unable to save"), std::string::npos);
-  EXPECT_EQ(Hint(), "Not saved.");
-  EXPECT_TRUE(backend_.ScriptDone());
 }
 
 }  // namespace

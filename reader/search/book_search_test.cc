@@ -14,17 +14,15 @@
 #include "host/files.h"
 #include "host/headless_backend.h"
 #include "reader/core/module_loader.h"
-#include "reader/core/navigation.h"
-#include "reader/core/startup.h"
-#include "reader/core/test_book.h"
-#include "reader/ui/screen.h"
+#include "reader/toolkit/screen.h"
+#include "reader/views/navigation.h"
+#include "tests/support/book_text.h"
+#include "tests/support/reader_session.h"
 
 namespace zdt {
 namespace {
 
-using testing::Link;
-using testing::ScopedEnv;
-using testing::TempBook;
+using test_support::Link;
 
 const std::string kEsc = "\x1b";
 
@@ -50,9 +48,9 @@ void WriteIndex(const std::string& file, const std::map<std::string, std::set<in
 
 std::string Listed(const std::string& name) { return host::PadRight(name, 72); }
 
-class BookSearch : public ::testing::Test {
+class BookSearch : public test_support::ReaderSession {
  protected:
-  BookSearch() : temp_("TEMP", nullptr), zdt_("ZDT", nullptr), zdk_("ZDK", nullptr) {
+  BookSearch() {
     book_.WriteLines("ZDT.TOC",
                      {kEsc + "TTest Book", "Contents", Link("ZDT00001.ZDX,1", "Computers"),
                       Link("ZDT00002.ZDX,1", "Compilers"), Link("ZDT00003.ZDX,1", "Untitled")});
@@ -95,11 +93,6 @@ class BookSearch : public ::testing::Test {
   std::string ScanLink(const std::string& name, const std::string& title) const {
     return "\x11" + book_.Dir() + name + ",1\x16  " + title + " \x10";
   }
-
-  ScopedEnv temp_, zdt_, zdk_;
-  TempBook book_;
-  host::HeadlessBackend backend_;
-  ReaderState state_{backend_};
 };
 
 TEST_F(BookSearch, ShouldFindWordBeginningsThroughTheIndexAndShowTheResults) {

@@ -11,18 +11,19 @@
 #include "host/basic_text.h"
 #include "host/files.h"
 #include "host/headless_backend.h"
-#include "reader/core/navigation.h"
-#include "reader/core/startup.h"
-#include "reader/core/test_book.h"
 #include "reader/search/book_search.h"
 #include "reader/search/find.h"
-#include "reader/ui/screen.h"
+#include "reader/toolkit/screen.h"
+#include "reader/views/navigation.h"
+#include "tests/support/reader_session.h"
+#include "tests/support/scoped_env.h"
+#include "tests/support/temp_directory.h"
 
 namespace zdt {
 namespace {
 
-using testing::ScopedEnv;
-using testing::TempBook;
+using test_support::ScopedEnv;
+using test_support::TempDirectory;
 
 bookformat::ObjectRecord Record(const std::string& text, int level = 0, int target = 0) {
   bookformat::ObjectRecord r;
@@ -38,7 +39,7 @@ TEST(BuiltBookSearch, ShouldFindTheModulesThatTheIndexBuilderIndexed) {
       system(("test -x " + std::string(bin) + "/zdk -a -x " + bin + "/zdkindex").c_str()) != 0)
     GTEST_SKIP() << "zdk and zdkindex are not built";
   ScopedEnv zdt("ZDT", nullptr), zdk("ZDK", nullptr);
-  TempBook work;
+  TempDirectory work;
   ScopedEnv temp("TEMP", work.Dir().c_str());
   bookformat::WriteObjectFile(
       work.Path("BOOK.OBJ"),

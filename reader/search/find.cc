@@ -3,9 +3,10 @@
 #include <vector>
 
 #include "host/basic_text.h"
-#include "reader/ui/dialogs.h"
-#include "reader/ui/screen.h"
-#include "reader/ui/text_viewer.h"
+#include "reader/core/document_cursor.h"
+#include "reader/toolkit/dialogs.h"
+#include "reader/toolkit/screen.h"
+#include "reader/views/text_viewer.h"
 
 namespace zdt {
 

@@ -7,7 +7,8 @@
 
 #include "host/basic_text.h"
 #include "host/headless_backend.h"
-#include "reader/ui/screen.h"
+#include "reader/toolkit/screen.h"
+#include "reader/views/attach_views.h"
 
 namespace zdt {
 namespace {
@@ -76,6 +77,7 @@ class RecordingBackend : public host::HeadlessBackend {
 
 class FindTest : public ::testing::Test {
  protected:
+  FindTest() { AttachViews(state_); }
   void SetDocument(const std::vector<std::string>& lines) {
     ClearDocument(state_);
     for (size_t i = 0; i < lines.size(); ++i)

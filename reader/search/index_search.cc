@@ -12,7 +12,7 @@
 #include "common/file_utils.h"
 #include "host/basic_text.h"
 #include "reader/search/book_search.h"
-#include "reader/ui/screen.h"
+#include "reader/toolkit/screen.h"
 
 namespace zdt {
 

@@ -5,10 +5,10 @@
 #include "common/file_utils.h"
 #include "host/basic_text.h"
 #include "reader/core/module_loader.h"
-#include "reader/core/printing.h"
 #include "reader/search/book_search.h"
 #include "reader/search/find.h"
-#include "reader/ui/screen.h"
+#include "reader/toolkit/screen.h"
+#include "reader/views/printing.h"
 
 namespace zdt {
 

@@ -3,14 +3,14 @@
 #include "common/file_utils.h"
 #include "host/basic_text.h"
 #include "reader/core/module_loader.h"
-#include "reader/core/navigation.h"
-#include "reader/core/printing.h"
 #include "reader/search/book_search.h"
-#include "reader/ui/dialogs.h"
-#include "reader/ui/error_traps.h"
-#include "reader/ui/popup_help.h"
-#include "reader/ui/screen.h"
-#include "reader/ui/text_viewer.h"
+#include "reader/toolkit/dialogs.h"
+#include "reader/toolkit/error_traps.h"
+#include "reader/toolkit/popup_help.h"
+#include "reader/toolkit/screen.h"
+#include "reader/views/navigation.h"
+#include "reader/views/printing.h"
+#include "reader/views/text_viewer.h"
 
 namespace zdt {
 

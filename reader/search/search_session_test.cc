@@ -10,35 +10,32 @@
 #include "bookformat/index_record.h"
 #include "host/basic_text.h"
 #include "host/headless_backend.h"
-#include "reader/core/main_loop.h"
-#include "reader/core/startup.h"
-#include "reader/core/session_fixture.h"
-#include "reader/core/test_book.h"
-#include "reader/ui/screen.h"
+#include "reader/toolkit/screen.h"
+#include "tests/support/book_text.h"
+#include "tests/support/reader_session.h"
 
 namespace zdt {
 namespace {
 
-using testing::Link;
-using testing::ScopedEnv;
-using testing::TempBook;
+using test_support::Link;
+using test_support::ScopedEnv;
+using test_support::TempDirectory;
 
 const std::string kEsc = "\x1b";
 
-class SearchSession : public testing::ReaderSession {
+class SearchSession : public test_support::ReaderSession {
  protected:
   SearchSession() {
-    book_.WriteLines("ZDT.TOC", {kEsc + "TTest Book", "Contents",
-                                 Link("ZDT00001.ZDX,1", "Computers"),
-                                 Link("ZDT00002.ZDX,1", "Compilers")});
-    book_.WriteLines("ZDT00001.ZDX", {kEsc + "TComputers", "The first line.",
-                                      "A computer is here.", "No more.", "computer again"});
+    book_.WriteLines("ZDT.TOC",
+                     {kEsc + "TTest Book", "Contents", Link("ZDT00001.ZDX,1", "Computers"),
+                      Link("ZDT00002.ZDX,1", "Compilers")});
+    book_.WriteLines("ZDT00001.ZDX", {kEsc + "TComputers", "The first line.", "A computer is here.",
+                                      "No more.", "computer again"});
     book_.WriteLines("ZDT00002.ZDX", {kEsc + "TCompilers", "A compiler, not a computer."});
     book_.WriteLines("ZDT.MFL", {host::PadRight("ZDT.TOC", 72), host::PadRight("ZDT00001.ZDX", 72),
                                  host::PadRight("ZDT00002.ZDX", 72)});
-    bookformat::IndexRecord computer{"COMPUTER", 0, bookformat::OrBitmaps(
-                                                        bookformat::SlotBitmap(2),
-                                                        bookformat::SlotBitmap(3))};
+    bookformat::IndexRecord computer{
+        "COMPUTER", 0, bookformat::OrBitmaps(bookformat::SlotBitmap(2), bookformat::SlotBitmap(3))};
     bookformat::WriteIndexFile(book_.Path("ZDT.IDX"), {computer});
   }
   // The text of the message box when its key was taken.

@@ -1,0 +1,286 @@
+#include "reader/app/main_loop.h"
+
+#include <string>
+
+#include "common/file_utils.h"
+#include "common/mouse_keyboard.h"
+#include "reader/core/bookmarks.h"
+#include "reader/core/document_cursor.h"
+#include "reader/core/list_editing.h"
+#include "reader/core/module_loader.h"
+#include "reader/search/book_search.h"
+#include "reader/search/find.h"
+#include "reader/toolkit/dialogs.h"
+#include "reader/toolkit/hint_line.h"
+#include "reader/toolkit/screen.h"
+#include "reader/views/about_box.h"
+#include "reader/views/list_views.h"
+#include "reader/views/menus.h"
+#include "reader/views/navigation.h"
+#include "reader/views/notepad.h"
+#include "reader/views/printing.h"
+#include "reader/views/save_dialog.h"
+#include "reader/views/text_viewer.h"
+
+namespace zdt {
+
+namespace {
+
+constexpr const char* kDeleteLineHint = "Hint: press Ctrl+Y to delete a line";
+
+// The current document is this work file (an unset name matches nothing).
+bool Showing(const ReaderState& state, const std::string& file) {
+  return !file.empty() && state.currentFile == file;
+}
+
+// Del: in the notepad at the cursor; in the bookmarks, the history and the
+// search results only over a selection of several lines, and the history
+// and the results are written back at once.
+void DeleteKey(ReaderState& state) {
+  const bool severalLines = state.selectionActive && state.cursorLine != state.selAnchorLine;
+  if (InNotepad(state)) {
+    DeleteAtCursor(state, ConfirmDeleteLink);
+  } else if (Showing(state, state.bookmarkFile)) {
+    if (severalLines) DeleteAtCursor(state, ConfirmDeleteLink);
+  } else if (Showing(state, state.historyFile) || Showing(state, state.resultsFile)) {
+    if (severalLines) {
+      const std::string file = state.currentFile;
+      DeleteAtCursor(state, ConfirmDeleteLink);
+      SaveWithLinks(state, file);
+    }
+  }
+}
+
+void Redraw(ReaderState& state) {
+  DrawTextFrame(state);
+  ScrollTextWindow(state, 0);
+}
+
+void ShowBookmarks(ReaderState& state) {
+  const std::string leftFile = state.currentFile, leftTitle = state.moduleTitle;
+  ShowListView(state, state.bookmarkFile, "Bookmarks");
+  if (state.linkCount <= 0) {
+    MessageBoxHelp(state.ui, "You have no bookmarks.", 14);
+    GoBack(state);
+    // Back where it was, the document keeps the title it was shown under,
+    // also when the loader did not read it anew (the notepad shown for a
+    // missing list).
+    if (state.currentFile == leftFile) state.moduleTitle = leftTitle;
+    Redraw(state);
+  } else {
+    PutHint(state.ui, kDeleteLineHint);
+  }
+}
+
+void ShowHelpBook(ReaderState& state) {
+  std::string help = state.helpBook;
+  if (common::FileExists(help) == 0) {
+    MessageBoxHelp(state.ui, "Detailed help is not available", 2);
+    return;
+  }
+  state.selectionActive = false;
+  PushBack(state);
+  state.lineCount = LoadModule(state, state.helpBook);
+  DrawTextFrame(state);
+  KeepCursorInView(state);
+  ScrollTextWindow(state, 0);
+}
+
+// The right button: back, once it has been let go.
+void BackByMouse(ReaderState& state) {
+  state.selectionActive = false;
+  while (common::MouseButtons(state.ui.Mouse(), 0) != 0) {
+  }
+  GoBack(state);
+  Redraw(state);
+}
+
+// Alt+F, Alt+E, Alt+V, Alt+S, Alt+N, Alt+H open menus 1 ... 6.
+int MenuOfAltKey(int code) {
+  switch (code) {
+    case key::kAltF:
+      return 1;
+    case key::kAltE:
+      return 2;
+    case key::kAltV:
+      return 3;
+    case key::kAltS:
+      return 4;
+    case key::kAltN:
+      return 5;
+    case key::kAltH:
+      return 6;
+  }
+  return 0;
+}
+
+}  // namespace
+
+void DispatchCommand(ReaderState& state, int code) {
+  UiContext& ui = state.ui;
+  ui.lastKey = code;
+  if (code == key::kBackspace || (code >= key::kSpace && code <= 127)) {
+    if (InNotepad(state)) TypeKey(state, code);
+    return;
+  }
+  if (HandleViewerKey(state, code)) return;
+  if (const int menu = MenuOfAltKey(code)) {
+    ui.menuMode = 1;
+    state.currentMenu = menu;
+    return;
+  }
+  switch (code) {
+    case key::kEnter:
+      if (InNotepad(state))
+        TypeKey(state, code);
+      else
+        FollowLinkAtCursor(state);
+      break;
+    case key::kTab:
+      HopToNextLink(state);
+      break;
+    case key::kShiftTab:
+      HopToPreviousLink(state);
+      break;
+    case key::kCtrlY:
+      if (InNotepad(state) || state.currentFile == state.bookmarkFile ||
+          state.currentFile == state.historyFile)
+        DeleteCursorLine(state);
+      KeepCursorInView(state);
+      ScrollTextWindow(state, 0);
+      break;
+    case key::kDel:
+      DeleteKey(state);
+      break;
+    case key::kIns:
+      ui.insertMode = 1 - ui.insertMode;
+      break;
+    case key::kF10:
+      ui.menuMode = 1;
+      break;
+    case code::kViewHistory:
+      ShowListView(state, state.historyFile, "Research History");
+      PutHint(ui, kDeleteLineHint);
+      break;
+    case code::kViewResults:
+      ShowListView(state, state.resultsFile, "Search Results");
+      break;
+    case code::kViewNotepad:
+      ShowListView(state, state.notepadFile, "Notepad");
+      break;
+    case code::kViewBookmarks:
+      ShowBookmarks(state);
+      break;
+    case key::kF1:
+      ShowHelpBook(state);
+      break;
+    case code::kViewKeywords:
+      ShowListView(state, state.keywordFile, "Keyword Index");
+      break;
+    case key::kCtrlS:
+      state.selectionActive = false;
+      state.searchSettings = SearchDialog(state, state.searchSettings);
+      ScrollTextWindow(state, 0);
+      break;
+    case key::kCtrlF:
+      state.selectionActive = false;
+      state.searchSettings = FindDialog(state, state.searchSettings);
+      break;
+    case key::kCtrlG:
+    case key::kF3:
+      state.selectionActive = false;
+      if (FindNext(state, state.searchSettings) == 0)
+        MessageBoxHelp(ui, "No more matches found", 4);
+      ScrollTextWindow(state, 0);
+      break;
+    case key::kEsc:
+      state.selectionActive = false;
+      GoBack(state);
+      Redraw(state);
+      break;
+    case key::kRightHeld:
+      BackByMouse(state);
+      break;
+    case key::kF5:
+      PreviousModule(state);
+      ScrollTextWindow(state, 0);
+      break;
+    case key::kF6:
+      NextModule(state);
+      break;
+    case key::kF7:
+      PreviousReference(state);
+      break;
+    case key::kF8:
+      NextReference(state);
+      break;
+    case key::kCtrlHome:
+      if (state.backDepth > 0) {
+        state.backDepth = 1;
+        GoBack(state);
+        Redraw(state);
+      }
+      break;
+    case code::kCreateBookmark:
+      AddBookmark(state);
+      break;
+    case key::kAltC:
+      state.lineCount = LoadModule(state, state.mainFile);
+      Redraw(state);
+      break;
+    case key::kShiftF7:
+      PrintDialog(state, state.printer);
+      break;
+    case code::kSave:
+    case key::kShiftF10:
+      SaveDialog(state);
+      break;
+    case code::kAbout:
+      AboutBox(state, 1);
+      break;
+    case key::kCtrlT:
+      // Cut outside the notepad only warns.
+      if (InNotepad(state))
+        CutSelection(state);
+      else
+        Beep(ui);
+      break;
+    case key::kCtrlC:
+      CopySelection(state);
+      break;
+    case code::kAppendToNotepad:
+      AppendSelectionToNotepad(state);
+      break;
+    case key::kShiftIns:
+      if (InNotepad(state)) PasteClipboard(state);
+      break;
+    default:
+      // Exit ends the loop; the menu's own results and unbound keys do
+      // nothing.
+      break;
+  }
+}
+
+void MainLoop(ReaderState& state) {
+  UiContext& ui = state.ui;
+  for (;;) {
+    ui.commandCode = code::kNone;
+    while (ui.commandCode == code::kNone) {
+      if (ui.menuMode) {
+        PutHint(ui, "F1=help    Enter=accept    Escape=cancel");
+        int entry = 1;
+        ui.commandCode = RunMenu(state, state.currentMenu, entry);
+        ui.menuMode = 0;
+      } else {
+        UpdateCursor(state);
+        ui.commandCode = ReadKey(ui, 0, 0);
+        if (ui.commandCode == key::kLeftClick) HandleViewerClick(state, ui.commandCode);
+      }
+    }
+    PutHint(ui, "");
+    DispatchCommand(state, ui.commandCode);
+    if (ui.commandCode == code::kExit) return;
+  }
+}
+
+}  // namespace zdt

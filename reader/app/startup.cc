@@ -1,0 +1,85 @@
+#include "reader/app/startup.h"
+
+#include "common/file_utils.h"
+#include "reader/app/main_loop.h"
+#include "reader/core/book_files.h"
+#include "reader/core/bookmarks.h"
+#include "reader/core/module_loader.h"
+#include "reader/toolkit/dialogs.h"
+#include "reader/toolkit/error_traps.h"
+#include "reader/toolkit/hint_line.h"
+#include "reader/toolkit/screen.h"
+#include "reader/views/about_box.h"
+#include "reader/views/attach_views.h"
+#include "reader/views/menus.h"
+#include "reader/views/text_viewer.h"
+
+namespace zdt {
+
+std::string MainFileMissingLine(const ReaderState& state) {
+  return "ERROR 1: Main file (" + state.mainFile + ") not found.";
+}
+
+void DeleteWorkFiles(ReaderState& state) {
+  for (const std::string* file : {&state.historyFile, &state.clipboardFile, &state.notepadFile,
+                                  &state.workFile, &state.resultsFile}) {
+    if (!file->empty()) common::DeleteFile(*file);
+  }
+}
+
+void ExitReader(ReaderState& state) {
+  // Exit leaves the bookmark list as surely as opening another document
+  // does: entries deleted from it stay deleted.
+  if (!state.bookmarkFile.empty() && state.currentFile == state.bookmarkFile &&
+      SaveWithLinks(state, state.bookmarkFile) != 0)
+    MessageBoxHelp(state.ui, "Error saving bookmark (" + state.bookmarkFile + ")", 9);
+  HidePointer(state.ui);
+  DeleteWorkFiles(state);
+  EndScreen(state.ui);
+}
+
+bool StartReader(ReaderState& state, const std::string& commandTail,
+                 const std::string& programDirectory) {
+  UiContext& ui = state.ui;
+  AttachViews(state);
+  StartScreen(ui);
+  ClearDocument(state);
+  AboutBox(state, 0);
+  BuildMenuTable(state);
+  if (!FindBookFiles(state, commandTail, programDirectory)) {
+    ClearScreen(ui, 7, 0);
+    WriteAt(ui, 1, 1, MainFileMissingLine(state), 7, 0);
+    WriteAt(ui, 2, 1, kUnableToContinue, 7, 0);
+    return false;
+  }
+  // The banner reaches the terminal only now, so a missing book shows
+  // nothing but its two lines; it stays while the contents are read.
+  Refresh(ui);
+  ui.popupHelpFile = state.popupHelpFile;
+  ui.onTerminate = [&state] { DeleteWorkFiles(state); };
+  DrawMenuBar(state);
+  state.lineCount = LoadModule(state, state.mainFile);
+  DrawTextFrame(state);
+  ScrollTextWindow(state, 0);
+  ui.menuMode = 0;
+  state.currentMenu = 1;
+  ui.commandCode = 0;
+  PutHint(ui, "Hint: place cursor on a hypertext link and press enter");
+  return true;
+}
+
+int RunReader(ReaderState& state, const std::string& commandTail,
+              const std::string& programDirectory) {
+  int status = kExitNormal;
+  WithCriticalErrorTrap(state.ui, [&] {
+    if (!StartReader(state, commandTail, programDirectory)) {
+      status = kExitMainFileMissing;
+      return;
+    }
+    MainLoop(state);
+    ExitReader(state);
+  });
+  return status;
+}
+
+}  // namespace zdt

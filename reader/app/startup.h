@@ -1,0 +1,39 @@
+// The beginning and the end of a run of the reader.
+#pragma once
+
+#include <string>
+
+#include "reader/core/reader_state.h"
+
+namespace zdt {
+
+// Exit statuses of the reader.
+constexpr int kExitNormal = 0;
+constexpr int kExitMainFileMissing = 1;
+
+// Start-up (banner, menus, book files, the table of contents, the first
+// hint), the main loop, and the exit sequence.  Returns the exit status:
+// 0 after Exit, 1 when the table of contents is missing (then only the two
+// error lines are on the screen and no work file has been touched).
+// Run-time failures go to the critical-error trap, which ends the program.
+int RunReader(ReaderState& state, const std::string& commandTail,
+              const std::string& programDirectory);
+
+// Start-up up to the first hint, without the main loop: the views hooked
+// into the state (AttachViews) first; false (and the two error lines on the
+// screen) when the table of contents is missing.  Runs
+// outside the critical-error trap; RunReader puts it inside.
+bool StartReader(ReaderState& state, const std::string& commandTail,
+                 const std::string& programDirectory);
+
+// Deletes the work files except the bookmarks, under their present names.
+void DeleteWorkFiles(ReaderState& state);
+// Work files deleted, the screen cleared in white on black, the terminal
+// restored.
+void ExitReader(ReaderState& state);
+
+// The two lines of the missing-book stop.
+std::string MainFileMissingLine(const ReaderState& state);
+inline constexpr const char* kUnableToContinue = "Unable to continue";
+
+}  // namespace zdt

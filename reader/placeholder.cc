@@ -1,1 +1,0 @@
-// Keeps the reader libraries non-empty while a folder has no code yet.

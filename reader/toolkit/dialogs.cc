@@ -1,0 +1,480 @@
+#include "reader/toolkit/dialogs.h"
+
+#include <string>
+
+#include "host/basic_text.h"
+#include "reader/toolkit/popup_help.h"
+#include "reader/toolkit/screen.h"
+
+namespace zdt {
+
+namespace {
+
+using namespace dialog_state;
+
+// The number a control value holds in its first digit (0 when none).
+int FirstDigit(const std::string& value) {
+  if (value.empty() || value[0] < '0' || value[0] > '9') return 0;
+  return value[0] - '0';
+}
+
+std::string Digits(int n) { return std::to_string(n); }
+
+void Write(UiContext& ui, int row, int col, std::string_view text) {
+  WriteAt(ui, row, col, text, kBarFore, kBoxBack);
+}
+
+// The cursor on a control's cell while it reads a key.  The controls show
+// it themselves, in every insert mode, so the focus is always visible and a
+// field's own insert flag decides its shape.
+int ReadControlKey(UiContext& ui, int row, int col, int insert) {
+  CursorOn(ui, row, col, insert);
+  return ReadKey(ui, 0, 0);
+}
+
+}  // namespace
+
+std::string EditCheckBox(UiContext& ui, int row, int col, std::string_view value) {
+  char mark = value == "X" ? 'X' : ' ';
+  for (;;) {
+    Write(ui, row, col, std::string(1, mark));
+    int k = ReadControlKey(ui, row, col, 1);
+    switch (k) {
+      case key::kEnter:
+        mark = 'X';
+        ui.dialogState = kFinish;
+        break;
+      case key::kEsc:
+        ui.dialogState = kCancel;
+        break;
+      case key::kSpace:
+        mark = mark == 'X' ? ' ' : 'X';
+        break;
+      case 'X':
+      case 'x':
+        mark = 'X';
+        break;
+      case key::kDel:
+        mark = ' ';
+        break;
+      case key::kTab:
+      case key::kRight:
+      case key::kDown:
+        ui.dialogState = kNext;
+        break;
+      case key::kShiftTab:
+      case key::kLeft:
+      case key::kUp:
+        ui.dialogState = kPrevious;
+        break;
+      case key::kLeftClick:
+        ui.dialogState = kClick;
+        break;
+      default:
+        break;
+    }
+    if (ui.dialogState != kStay) break;
+  }
+  Write(ui, row, col, std::string(1, mark));
+  return std::string(1, mark);
+}
+
+int EditRadioGroup(UiContext& ui, int row, int col, int count, int current) {
+  int chosen = current < 1 || current > count ? 1 : current;
+  for (;;) {
+    for (int i = 1; i <= count; ++i)
+      PutAt(ui, row + i - 1, col + 1, i == chosen ? kRadioMark : ' ', kBarFore, kBoxBack);
+    int k = ReadControlKey(ui, row + chosen - 1, col + 1, 1);
+    switch (k) {
+      case key::kUp:
+        chosen = chosen == 1 ? count : chosen - 1;
+        break;
+      case key::kDown:
+        chosen = chosen == count ? 1 : chosen + 1;
+        break;
+      case key::kEnter:
+      case key::kTab:
+      case key::kEsc:
+      case key::kShiftTab:
+      case key::kF1:
+      case key::kLeftClick:
+        ui.dialogState = k;
+        break;
+      case key::kRight:
+        ui.dialogState = kNext;
+        break;
+      case key::kLeft:
+        ui.dialogState = kPrevious;
+        break;
+      default:
+        break;
+    }
+    if (ui.dialogState != kStay) break;
+  }
+  for (int i = 1; i <= count; ++i)
+    PutAt(ui, row + i - 1, col + 1, i == chosen ? kRadioMark : ' ', kBarFore, kBoxBack);
+  return chosen;
+}
+
+int EditButtons(UiContext& ui, int row, int col, int width, int count, int current) {
+  int focused = current < 1 || current > count ? 1 : current;
+  auto first = [&](int b) { return col + (b - 1) * 2 * width; };
+  auto paint = [&] {
+    for (int b = 1; b <= count; ++b) {
+      Write(ui, row, first(b), "<");
+      Write(ui, row, first(b) + width - 1, ">");
+    }
+    Write(ui, row, first(focused), std::string(1, kFocusLeft));
+    Write(ui, row, first(focused) + width - 1, std::string(1, kFocusRight));
+  };
+  for (;;) {
+    paint();
+    int k = ReadControlKey(ui, row, first(focused) + width / 2 - 1, 1);
+    switch (k) {
+      case key::kTab:
+        if (focused == count)
+          ui.dialogState = kNext;
+        else
+          ++focused;
+        break;
+      case key::kShiftTab:
+        if (focused == 1)
+          ui.dialogState = kPrevious;
+        else
+          --focused;
+        break;
+      case key::kRight:
+        focused = focused == count ? 1 : focused + 1;
+        break;
+      case key::kLeft:
+        focused = focused == 1 ? count : focused - 1;
+        break;
+      case key::kDown:
+        ui.dialogState = kNext;
+        break;
+      case key::kUp:
+        ui.dialogState = kPrevious;
+        break;
+      case key::kEnter:
+      case key::kEsc:
+      case key::kF1:
+      case key::kLeftClick:
+        ui.dialogState = k;
+        break;
+      default:
+        break;
+    }
+    if (ui.dialogState != kStay) break;
+  }
+  paint();
+  return focused;
+}
+
+std::string EditField(UiContext& ui, int row, int col, int width, int rows, std::string_view text) {
+  if (width < 1) width = 1;
+  if (rows < 1) rows = 1;
+  std::string work = host::PadRight(text, static_cast<long>(width) * rows);
+  // Editing position: row r (0-based) and column c (0-based) in the field.
+  int r = 0, c = 0;
+  const host::CursorState& cursor = ui.screen.Cursor();
+  if (cursor.row >= row && cursor.row < row + rows && cursor.column >= col &&
+      cursor.column < col + width) {
+    r = cursor.row - row;
+    c = cursor.column - col;
+  }
+  bool insert = true;
+  auto at = [&](int rr, int cc) -> char& { return work[static_cast<size_t>(rr * width + cc)]; };
+  auto removeAt = [&](int rr, int cc) {
+    for (int k = cc; k < width - 1; ++k) at(rr, k) = at(rr, k + 1);
+    at(rr, width - 1) = ' ';
+  };
+  for (;;) {
+    for (int i = 0; i < rows; ++i)
+      Write(ui, row + i, col,
+            work.substr(static_cast<size_t>(i * width), static_cast<size_t>(width)));
+    int k = ReadControlKey(ui, row + r, col + c, insert ? 1 : 0);
+    if (k >= 32 && k <= 126) {
+      if (insert) {
+        for (int j = width - 1; j > c; --j) at(r, j) = at(r, j - 1);
+      }
+      at(r, c) = static_cast<char>(k);
+      if (c < width - 1) {
+        ++c;
+      } else if (r < rows - 1) {
+        ++r;
+        c = 0;
+      }
+      continue;
+    }
+    switch (k) {
+      case key::kBackspace:
+        if (insert) {
+          if (c > 0) {
+            removeAt(r, c - 1);
+            --c;
+          }
+        } else {
+          int oldR = r, oldC = c;
+          if (c > 0) {
+            --c;
+          } else if (r > 0) {
+            --r;
+            c = width - 1;
+          }
+          at(oldR, oldC) = ' ';
+        }
+        break;
+      case key::kDel:
+        removeAt(r, c);
+        break;
+      case key::kLeft:
+        if (c > 0) {
+          --c;
+        } else if (r > 0) {
+          --r;
+          c = width - 1;
+        }
+        break;
+      case key::kRight:
+        if (c < width - 1) {
+          ++c;
+        } else if (r < rows - 1) {
+          ++r;
+          c = 0;
+        }
+        break;
+      case key::kHome:
+        c = 0;
+        break;
+      case key::kEnd: {
+        int last = -1;
+        for (int j = width - 2; j >= 0; --j)
+          if (at(r, j) != ' ') {
+            last = j;
+            break;
+          }
+        c = last + 1;
+        break;
+      }
+      case key::kIns:
+        insert = !insert;
+        break;
+      case key::kEnter:
+        if (r == rows - 1) {
+          ui.dialogState = kFinish;
+        } else {
+          ++r;
+          c = 0;
+        }
+        break;
+      case key::kTab:
+      case key::kEsc:
+      case key::kShiftTab:
+      case key::kF1:
+      case key::kLeftClick:
+        ui.dialogState = k;
+        break;
+      case key::kDown:
+        if (r == rows - 1)
+          ui.dialogState = kNext;
+        else
+          ++r;
+        break;
+      case key::kUp:
+        if (r == 0) {
+          // Keeps the focus; editing starts again at the first cell.
+          ui.screen.SetCursorPosition(row, col);
+          for (int i = 0; i < rows; ++i)
+            Write(ui, row + i, col,
+                  work.substr(static_cast<size_t>(i * width), static_cast<size_t>(width)));
+          return work;
+        }
+        --r;
+        break;
+      default:
+        break;
+    }
+    if (ui.dialogState != kStay) break;
+  }
+  for (int i = 0; i < rows; ++i)
+    Write(ui, row + i, col,
+          work.substr(static_cast<size_t>(i * width), static_cast<size_t>(width)));
+  return work;
+}
+
+int RunDialog(UiContext& ui, int n) {
+  if (n < 1) return 1;
+  if (n > kMaxDialogControls) n = kMaxDialogControls;
+  BoxShown shown(ui);
+  auto& table = ui.dialog;
+  CursorOff(ui);
+  // Where the cursor stands after the painting, as after the last write of
+  // the original screen: never inside a field, so editing starts at a field's
+  // first cell unless a click put the cursor elsewhere.
+  int endRow = 1, endCol = 1;
+  for (int i = 1; i <= n; ++i) {
+    DialogControl& c = table[i];
+    switch (c.kind) {
+      case 'X':
+        Write(ui, c.row, c.column, c.value == "X" ? "X" : " ");
+        endRow = c.row;
+        endCol = c.column + 1;
+        break;
+      case 'B': {
+        int rows = c.count < 1 ? 1 : c.count;
+        std::string text = host::PadRight(c.value, static_cast<long>(c.width) * rows);
+        for (int r = 0; r < rows; ++r)
+          Write(ui, c.row + r, c.column,
+                text.substr(static_cast<size_t>(r * c.width), static_cast<size_t>(c.width)));
+        endRow = c.row + rows - 1;
+        endCol = c.column + c.width;
+        break;
+      }
+      case 'R': {
+        int chosen = FirstDigit(c.value);
+        if (chosen < 1 || chosen > c.count) chosen = 1;
+        PutAt(ui, c.row + chosen - 1, c.column + 1, kRadioMark, kBarFore, kBoxBack);
+        endRow = c.row + chosen - 1;
+        endCol = c.column + 2;
+        break;
+      }
+      default:
+        break;
+    }
+  }
+  ui.screen.SetCursorPosition(endRow, endCol);
+
+  int focus = 1, result = 0;
+  int arrival = 0;  // how the focus came to the control: 9 forwards, 1015 backwards
+  DialogControl& buttons = table[n];
+  while (result == 0) {
+    ui.dialogState = kStay;
+    DialogControl& c = table[focus];
+    switch (c.kind) {
+      case 'X':
+        c.value = EditCheckBox(ui, c.row, c.column, c.value);
+        break;
+      case 'R':
+        c.value = Digits(EditRadioGroup(ui, c.row, c.column, c.count, FirstDigit(c.value)));
+        break;
+      case 'B':
+        c.value = EditField(ui, c.row, c.column, c.width, c.count, c.value);
+        break;
+      case 'O': {
+        int current = FirstDigit(c.value);
+        if (arrival == kNext) current = 1;
+        if (arrival == kPrevious) current = c.count;
+        c.value = Digits(EditButtons(ui, c.row, c.column, c.width, c.count, current));
+        break;
+      }
+      default:
+        ui.dialogState = kNext;  // an unknown kind is passed over
+        break;
+    }
+    arrival = 0;
+    switch (ui.dialogState) {
+      case kNext:
+        focus = focus == n ? 1 : focus + 1;
+        arrival = kNext;
+        break;
+      case kPrevious:
+        focus = focus == 1 ? n : focus - 1;
+        arrival = kPrevious;
+        break;
+      case kFinish:
+        result = FirstDigit(buttons.value);
+        if (result < 1) result = 1;
+        break;
+      case kCancel:
+        if (buttons.count > 1) {
+          buttons.value = Digits(buttons.count - 1);
+          result = buttons.count - 1;
+        } else {
+          result = 1;
+        }
+        break;
+      case kHelp:
+        result = buttons.count;
+        break;
+      case kClick: {
+        int pr = PointerRow(ui), pc = PointerColumn(ui);
+        for (int i = 1; i <= n; ++i) {
+          DialogControl& t = table[i];
+          bool hit = false;
+          switch (t.kind) {
+            case 'B': {
+              int rows = t.count < 1 ? 1 : t.count;
+              if (pr >= t.row && pr <= t.row + rows - 1 && pc >= t.column &&
+                  pc <= t.column + t.width - 1) {
+                hit = true;
+                focus = i;
+                ui.screen.SetCursorPosition(pr, pc);
+              }
+              break;
+            }
+            case 'X':
+              if (pr == t.row && pc >= t.column && pc <= t.column + t.width) {
+                hit = true;
+                t.value = t.value == "X" ? " " : "X";
+                focus = i;
+              }
+              break;
+            case 'R':
+              if (pr >= t.row && pr <= t.row + t.count - 1 && pc >= t.column &&
+                  pc <= t.column + t.width - 1) {
+                hit = true;
+                t.value = Digits(pr - t.row + 1);
+                focus = i;
+              }
+              break;
+            case 'O':
+              for (int b = 1; b <= t.count; ++b) {
+                int first = t.column + (b - 1) * 2 * t.width;
+                if (pr == t.row && pc >= first && pc <= first + t.width) {
+                  hit = true;
+                  t.value = Digits(b);
+                  result = b;
+                  break;
+                }
+              }
+              break;
+            default:
+              break;
+          }
+          if (hit) break;
+        }
+        break;
+      }
+      default:
+        break;
+    }
+  }
+  CursorOff(ui);
+  return result;
+}
+
+int MessageBoxHelp(UiContext& ui, std::string_view text, int topic) {
+  // The caller's dialog table survives the message.
+  auto saved = ui.dialog;
+  HidePointer(ui);
+  std::string shown(text.substr(0, 76));
+  int len = static_cast<int>(shown.size());
+  int w = len < 24 ? 26 : len;
+  DrawBox(ui, 9, 39 - w / 2, w + 4, 7, "", 1);
+  Write(ui, 11, 41 - len / 2, shown);
+  Write(ui, 13, 39 - w / 2,
+        std::string(1, kBoxTeeLeft) + host::RepeatChar(w + 2, kBoxHorizontal) + kBoxTeeRight);
+  Write(ui, 14, 28, kTwoButtonRow);
+  ShowPointer(ui);
+  ui.dialog[1] = DialogControl{'O', 14, 28, 8, 2, "1"};
+  int result = RunDialog(ui, 1);
+  ui.dialog = saved;
+  if (result == 2) {
+    if (ui.repaintTextWindow) ui.repaintTextWindow();
+    ShowPopupHelp(ui, topic);
+  }
+  if (ui.repaintTextWindow) ui.repaintTextWindow();
+  return result;
+}
+
+}  // namespace zdt

@@ -1,0 +1,20 @@
+#include "reader/toolkit/hint_line.h"
+
+#include "host/basic_text.h"
+#include "reader/toolkit/screen.h"
+
+namespace zdt {
+
+void PutHint(UiContext& ui, std::string_view text) {
+  CursorOff(ui);
+  WriteAt(ui, 25, 1, host::PadRight(text, 80), kBarFore, kBarBack);
+}
+
+void AnnounceHint(UiContext& ui, std::string_view text) {
+  if (ui.backend.KeyWaiting())
+    PutHint(ui, text);
+  else
+    ShowHint(ui, text);
+}
+
+}  // namespace zdt

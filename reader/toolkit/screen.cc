@@ -1,0 +1,167 @@
+#include "reader/toolkit/screen.h"
+
+#include <string>
+
+#include "host/basic_text.h"
+
+namespace zdt {
+
+namespace {
+
+// The scan lines of the cursor in insert mode (a low block) and overwrite
+// mode (the full cell).
+constexpr int kInsertStart = 5, kOverwriteStart = 0, kCursorEnd = 7;
+
+// The code of a key taken from the keyboard buffer: its character, or its
+// scan code + 500, + 1000 while Shift is held at the moment it is taken.
+int CodeOfKey(UiContext& ui, const host::DosKey& key) {
+  if (key.ascii != 0) return key.ascii;
+  return key.scan + (common::ShiftKeyDown(ui.Mouse()) ? 1000 : 500);
+}
+
+// kLeftClick for a new left press, kRightHeld for the right button held,
+// else 0.
+int MouseCode(UiContext& ui) {
+  if (!ui.mousePresent) return 0;
+  int state = common::MouseButtons(ui.Mouse(), 1);
+  if (state == 1) return key::kLeftClick;
+  if (state == 2) return key::kRightHeld;
+  return 0;
+}
+
+}  // namespace
+
+void StartScreen(UiContext& ui) {
+  ClearScreen(ui, 7, 0);
+  ui.menuMode = 0;
+  ui.insertMode = 1;
+  ui.mousePresent = common::MouseReset(ui.Mouse());
+}
+
+void EndScreen(UiContext& ui) {
+  ClearScreen(ui, 7, 0);
+  ui.backend.Present();
+  ui.backend.Close();
+}
+
+int ReadKey(UiContext& ui, int row, int col) {
+  std::optional<host::DosKey> key = ui.backend.TakeKey();
+  if (!key && ui.menuMode == 0 && ui.boxesShown == 0 && ui.redrawPending) {
+    if (ui.idleRepaint) ui.idleRepaint();
+    ui.redrawPending = 0;
+  }
+  if (row > 0 && col > 0 && ui.insertMode == 1) CursorOn(ui, row, col, 1);
+  for (;;) {
+    if (key) return CodeOfKey(ui, *key);
+    key = ui.backend.TakeKey();
+    if (key) continue;
+    int code = MouseCode(ui);
+    if (code != 0) return code;
+    // Nothing can change until the terminal reports something; only while
+    // a button is held does the wait end to poll again.
+    ui.backend.WaitForInput(
+        ui.mousePresent && ui.backend.Mouse().ButtonsHeld() != 0 ? host::kHeldPollMs : -1);
+  }
+}
+
+int InKey(UiContext& ui) {
+  ui.backend.Present();
+  std::optional<host::DosKey> key = ui.backend.TakeKey();
+  if (key) return CodeOfKey(ui, *key);
+  return MouseCode(ui);
+}
+
+bool KeyWaiting(UiContext& ui) { return ui.backend.KeyWaiting(); }
+
+void DrawBox(UiContext& ui, int top, int left, int width, int height, std::string_view title,
+             int shadow) {
+  CursorOff(ui);
+  std::string inner = host::RepeatChar(width - 2, kBoxHorizontal);
+  WriteAt(ui, top, left, std::string(1, kBoxTopLeft) + inner + kBoxTopRight, kBarFore, kBoxBack);
+  std::string middle = std::string(1, kBoxVertical) + host::Space(width - 2) + kBoxVertical;
+  for (int r = top + 1; r <= top + height - 2; ++r) {
+    WriteAt(ui, r, left, middle, kBarFore, kBoxBack);
+    if (shadow != 0) WriteAt(ui, r, left + width, "  ", kShadowColour, kShadowColour);
+  }
+  WriteAt(ui, top + height - 1, left, std::string(1, kBoxBottomLeft) + inner + kBoxBottomRight,
+          kBarFore, kBoxBack);
+  if (shadow != 0) {
+    WriteAt(ui, top + height - 1, left + width, "  ", kShadowColour, kShadowColour);
+    WriteAt(ui, top + height, left + 2, host::Space(width), kShadowColour, kShadowColour);
+  }
+  if (!title.empty()) {
+    int len = static_cast<int>(title.size());
+    int col = left + width / 2 - len / 2 - 2;
+    WriteAt(ui, top, col, " " + std::string(title) + " ", kBarFore, kBoxBack);
+  }
+}
+
+void ShowMessage(UiContext& ui, std::string_view text) {
+  HidePointer(ui);
+  int n = static_cast<int>(text.size() > 78 ? 78 : text.size());
+  DrawBox(ui, 9, 40 - n / 2, n + 4, 5, "", 1);
+  WriteAt(ui, 11, 42 - n / 2, text.substr(0, n), kBarFore, kBoxBack);
+  ShowPointer(ui);
+  Refresh(ui);
+}
+
+void ShowCancelBox(UiContext& ui, std::string_view text) {
+  HidePointer(ui);
+  int n = static_cast<int>(text.size() > 78 ? 78 : text.size());
+  DrawBox(ui, 9, 40 - n / 2, n + 4, 7, "", 1);
+  WriteAt(ui, 11, 42 - n / 2, text.substr(0, n), kBarFore, kBoxBack);
+  WriteAt(ui, 13, 40 - n / 2,
+          std::string(1, kBoxTeeLeft) + host::RepeatChar(n + 2, kBoxHorizontal) + kBoxTeeRight,
+          kBarFore, kBoxBack);
+  WriteAt(ui, 14, 36, std::string(" ") + kFocusLeft + " Cancel " + kFocusRight, kBarFore, kBoxBack);
+  ShowPointer(ui);
+  Refresh(ui);
+}
+
+void ShowHint(UiContext& ui, std::string_view text) {
+  CursorOff(ui);
+  WriteAt(ui, 25, 1, host::PadRight(text, 80), kBarFore, kBarBack);
+  Refresh(ui);
+}
+
+void WriteAt(UiContext& ui, int row, int col, std::string_view text, int fore, int back) {
+  ui.screen.Write(row, col, text, fore, back);
+}
+
+void PutAt(UiContext& ui, int row, int col, char byte, int fore, int back) {
+  ui.screen.Put(row, col, static_cast<unsigned char>(byte), fore, back);
+}
+
+void ClearScreen(UiContext& ui, int fore, int back) { ui.screen.Clear(fore, back); }
+
+void CursorOff(UiContext& ui) { ui.screen.SetCursorVisible(false); }
+
+void CursorOn(UiContext& ui, int row, int col, int insert) {
+  ui.screen.SetCursorPosition(row, col);
+  ui.screen.SetCursorShape(insert == 1 ? kInsertStart : kOverwriteStart, kCursorEnd);
+  ui.screen.SetCursorVisible(true);
+}
+
+void HidePointer(UiContext& ui) {
+  if (ui.mousePresent) common::HideMouse(ui.Mouse());
+}
+
+void ShowPointer(UiContext& ui) {
+  if (ui.mousePresent) common::ShowMouse(ui.Mouse());
+}
+
+int PointerRow(UiContext& ui) { return common::MouseRow(ui.Mouse()); }
+int PointerColumn(UiContext& ui) { return common::MouseColumn(ui.Mouse()); }
+
+void Beep(UiContext& ui) { ui.backend.Beep(); }
+
+void Refresh(UiContext& ui) { ui.backend.Present(); }
+
+void SuspendScreen(UiContext& ui) {
+  ui.backend.Present();
+  ui.backend.Suspend();
+}
+
+void ResumeScreen(UiContext& ui) { ui.backend.Resume(); }
+
+}  // namespace zdt

@@ -1,0 +1,12 @@
+#include "reader/toolkit/ui_context.h"
+
+namespace zdt {
+
+UiContext::UiContext(host::DisplayBackend& display) : backend(display) {
+  backend.Attach(screen);
+  backend.SetTerminationAction([this] {
+    if (onTerminate) onTerminate();
+  });
+}
+
+}  // namespace zdt

@@ -1,0 +1,219 @@
+// Whole sessions with the history, the bookmarks and the list views: the
+// commands dispatched as the main loop would, the work files checked byte
+// for byte.
+#include <gtest/gtest.h>
+
+#include "host/basic_text.h"
+#include "host/headless_backend.h"
+#include "reader/core/document_cursor.h"
+#include "reader/toolkit/screen.h"
+#include "reader/views/text_viewer.h"
+#include "tests/support/book_text.h"
+#include "tests/support/reader_session.h"
+
+namespace zdt {
+namespace {
+
+using test_support::Link;
+using test_support::ScopedEnv;
+using test_support::TempDirectory;
+
+class ListSession : public test_support::ReaderSession {
+ protected:
+  ListSession() {
+    book_.WriteLines("ZDT.TOC", {"\x1bTTest Book", "Contents", Link("ZDT00001.ZDX,1", "Chapter A"),
+                                 Link("ZDT00002.ZDX,1", "Chapter B")});
+    std::vector<std::string> a = {"\x1bTChapter A", Link("ZDT00002.ZDX,1", "to B")};
+    for (int i = 2; i <= 50; ++i) a.push_back("A line " + std::to_string(i));
+    book_.WriteLines("ZDT00001.ZDX", a);
+    book_.WriteLines("ZDT00002.ZDX", {"\x1bTChapter B", "B text"});
+    book_.WriteLines("ZDT.MFL", {"ZDT.TOC", "ZDT00001.ZDX", "ZDT00002.ZDX"});
+  }
+  void Start() { ASSERT_TRUE(StartReader(state_, "", book_.Dir())); }
+  void Select(int fromLine, int toLine) {
+    CursorTo(fromLine, 1);
+    BeginSelection(state_);
+    CursorTo(toLine, 1);
+  }
+  // A message box answered with OK; the row of its text is kept.
+  void AnswerMessage() {
+    backend_.OnKeyTaken([this](const host::DosKey&) { message_ = Row(11); });
+    backend_.Code(key::kEnter);
+  }
+  std::string Hint() const { return host::RTrim(Row(25)); }
+  std::string File(const std::string& name) const { return book_.Dir() + name; }
+  std::string HistoryEntry(const std::string& name, const std::string& title) const {
+    return "\x11" + File(name) + ",1\x16" + title + "\x10\r\n";
+  }
+
+  std::string message_;
+};
+
+TEST_F(ListSession, TheHistoryHoldsEveryLoadAndViewingItAddsNothing) {
+  Start();
+  Follow(2, 1);  // A
+  Follow(1, 1);  // B
+  Do(key::kEsc);
+  Do(key::kEsc);
+  const std::string five =
+      HistoryEntry("ZDT.TOC", "Test Book") + HistoryEntry("ZDT00001.ZDX", "Chapter A") +
+      HistoryEntry("ZDT00002.ZDX", "Chapter B") + HistoryEntry("ZDT00001.ZDX", "Chapter A") +
+      HistoryEntry("ZDT.TOC", "Test Book");
+  EXPECT_EQ(book_.Read("{ZDT}HST.TMP"), five);
+  Do(code::kViewHistory);
+  EXPECT_EQ(book_.Read("{ZDT}HST.TMP"), five);
+  EXPECT_EQ(state_.moduleTitle, "Research History");
+  EXPECT_EQ(state_.linkCount, 5);
+  EXPECT_EQ(Hint(), "Hint: press Ctrl+Y to delete a line");
+  // Enter on an entry opens it at its top.
+  Follow(2, 1);
+  EXPECT_EQ(state_.currentFile, File("ZDT00001.ZDX"));
+  EXPECT_EQ(state_.topLine, 1);
+}
+
+TEST_F(ListSession, CtrlYInTheHistoryRemovesFromTheViewOnlyAndDelRewritesTheFile) {
+  Start();
+  Follow(2, 1);
+  Follow(1, 1);
+  Do(code::kViewHistory);  // TOC, A, B
+  CursorTo(2, 1);
+  Do(key::kCtrlY);
+  EXPECT_EQ(state_.lineCount, 2);
+  Do(key::kEsc);
+  Do(code::kViewHistory);  // TOC, A, B, B: the deleted line is back
+  EXPECT_EQ(state_.linkCount, 4);
+  Select(1, 2);
+  Do(key::kDel);
+  EXPECT_EQ(book_.Read("{ZDT}HST.TMP"),
+            "\x1bTResearch History\r\n"
+            "\x11ZDT00002.ZDX,1,1\x16"
+            "Chapter B\x10\r\n"
+            "\x11ZDT00002.ZDX,1,1\x16"
+            "Chapter B\x10\r\n");
+}
+
+TEST_F(ListSession, NoBookmarksYetSaysSoAndGoesBack) {
+  Start();
+  Follow(2, 1);
+  CursorTo(7, 1);
+  AnswerMessage();
+  Do(code::kViewBookmarks);
+  EXPECT_TRUE(backend_.ScriptDone());
+  EXPECT_NE(message_.find("You have no bookmarks."), std::string::npos);
+  EXPECT_EQ(state_.currentFile, File("ZDT00001.ZDX"));
+  EXPECT_EQ(state_.cursorLine, 7);
+  EXPECT_EQ(state_.backDepth, 1);
+}
+
+TEST_F(ListSession, ABookmarkLeadsBackToItsLine) {
+  Start();
+  Follow(2, 1);
+  CursorTo(14, 3);
+  Do(code::kCreateBookmark);
+  EXPECT_EQ(Hint(), "A bookmark has been created for this module");
+  Do(code::kViewBookmarks);
+  EXPECT_EQ(state_.moduleTitle, "Bookmarks");
+  EXPECT_EQ(host::RTrim(state_.docLines[1]), "\x11  Chapter A \x10");
+  EXPECT_EQ(Hint(), "Hint: press Ctrl+Y to delete a line");
+  Follow(1, 1);
+  EXPECT_EQ(state_.currentFile, File("ZDT00001.ZDX"));
+  EXPECT_EQ(state_.cursorLine, 14);
+  EXPECT_EQ(state_.topLine, 14);
+}
+
+TEST_F(ListSession, EditedBookmarksAreWrittenWhenLeftAndAllGoneMeansNone) {
+  Start();
+  Follow(2, 1);
+  for (int line : {3, 5, 9}) {
+    CursorTo(line, 1);
+    Do(code::kCreateBookmark);
+  }
+  Do(code::kViewBookmarks);
+  // Del with a selection inside one line changes nothing.
+  CursorTo(1, 2);
+  BeginSelection(state_);
+  CursorTo(1, 5);
+  Do(key::kDel);
+  EXPECT_EQ(state_.lineCount, 3);
+  // Nor does an anchor left from a selection that has ended: the entry
+  // under the cursor stays whole.
+  const std::string first = state_.docLines[1];
+  state_.selectionActive = false;
+  state_.selAnchorLine = 3;
+  CursorTo(1, 2);
+  Do(key::kDel);
+  EXPECT_EQ(state_.lineCount, 3);
+  EXPECT_EQ(state_.docLines[1], first);
+  // Over two lines it removes both.
+  Select(1, 2);
+  Do(key::kDel);
+  EXPECT_EQ(state_.lineCount, 1);
+  Do(key::kEsc);  // leaving writes the list
+  EXPECT_EQ(book_.Read("{ZDT}BKM.TMP"),
+            "\x1bTBookmarks\r\n\x11ZDT00001.ZDX,9,1\x16  Chapter A \x10\r\n");
+  Do(code::kViewBookmarks);
+  CursorTo(1, 1);
+  Do(key::kCtrlY);
+  Do(key::kEsc);
+  EXPECT_EQ(book_.Read("{ZDT}BKM.TMP"), "\x1bTBookmarks\r\n");
+  AnswerMessage();
+  Do(code::kViewBookmarks);
+  EXPECT_NE(message_.find("You have no bookmarks."), std::string::npos);
+  EXPECT_EQ(state_.currentFile, File("ZDT00001.ZDX"));
+}
+
+TEST_F(ListSession, TheOtherViews) {
+  Start();
+  AnswerMessage();
+  Do(code::kViewResults);
+  EXPECT_NE(message_.find("There are no search results to view"), std::string::npos);
+  AnswerMessage();
+  Do(code::kViewKeywords);
+  EXPECT_NE(message_.find("There is no index for this book"), std::string::npos);
+  EXPECT_EQ(state_.currentFile, File("ZDT.TOC"));
+  EXPECT_EQ(state_.backDepth, 0);
+
+  book_.WriteLines("ZDT.KYW", {"\x1bTKW", Link("ZDT00002.ZDX,1", "beta")});
+  Do(code::kViewKeywords);
+  EXPECT_EQ(state_.moduleTitle, "Keyword Index");
+  EXPECT_EQ(state_.backDepth, 1);
+  Do(code::kViewNotepad);
+  EXPECT_EQ(state_.currentFile, state_.notepadFile);
+  EXPECT_EQ(state_.moduleTitle, "Notepad");
+  EXPECT_EQ(state_.lineCount, 1);
+  EXPECT_NE(Row(2).find("Notepad"), std::string::npos);
+}
+
+TEST_F(ListSession, NotesBeingTypedSurviveAViewOfAMissingList) {
+  Start();
+  Do(code::kViewNotepad);  // no notepad file yet: the blank page
+  for (char c : std::string("notes")) Do(c);
+  AnswerMessage();
+  Do(code::kViewBookmarks);  // no bookmark file either
+  EXPECT_NE(message_.find("You have no bookmarks."), std::string::npos);
+  EXPECT_EQ(state_.currentFile, state_.notepadFile);
+  EXPECT_EQ(state_.moduleTitle, "Notepad");
+  EXPECT_EQ(host::RTrim(state_.docLines[1]), "notes");
+  Do(key::kEsc);
+  EXPECT_NE(book_.Read("{ZDT}NOT.TMP").find("notes"), std::string::npos);
+}
+
+TEST_F(ListSession, ExitFromTheBookmarkListWritesItsEdits) {
+  Start();
+  Follow(2, 1);
+  for (int line : {3, 5}) {
+    CursorTo(line, 1);
+    Do(code::kCreateBookmark);
+  }
+  Do(code::kViewBookmarks);
+  CursorTo(1, 1);
+  Do(key::kCtrlY);
+  Do(code::kExit);
+  ExitReader(state_);
+  EXPECT_EQ(book_.Read("{ZDT}BKM.TMP"),
+            "\x1bTBookmarks\r\n\x11ZDT00001.ZDX,5,1\x16  Chapter A \x10\r\n");
+  EXPECT_FALSE(book_.Exists("{ZDT}HST.TMP"));
+}
+
+}  // namespace
+}  // namespace zdt

@@ -1,0 +1,181 @@
+#include "reader/views/list_views.h"
+
+#include <gtest/gtest.h>
+
+#include "host/basic_text.h"
+#include "host/headless_backend.h"
+#include "reader/core/book_files.h"
+#include "reader/core/document_cursor.h"
+#include "reader/core/list_editing.h"
+#include "reader/core/module_loader.h"
+#include "reader/toolkit/screen.h"
+#include "reader/views/attach_views.h"
+#include "reader/views/text_viewer.h"
+#include "tests/support/book_text.h"
+#include "tests/support/scoped_env.h"
+#include "tests/support/temp_directory.h"
+
+namespace zdt {
+namespace {
+
+using test_support::Link;
+using test_support::ScopedEnv;
+using test_support::TempDirectory;
+
+class ListViews : public ::testing::Test {
+ protected:
+  ListViews() : temp_("TEMP", nullptr) {
+    book_.WriteLines("ZDT.TOC", {"\x1bTThe Book", "contents", Link("ZDT00001.ZDX", "one")});
+    book_.WriteLines("ZDT00001.ZDX", {"\x1bTOne", "first", "second", "third"});
+    FindBookFiles(state_, "", "");
+    AttachViews(state_);
+    StartScreen(state_.ui);
+    std::string name = "ZDT00001.ZDX";
+    LoadModule(state_, name);
+    state_.cursorLine = 3;
+    state_.cursorCol = 4;
+    std::remove(state_.historyFile.c_str());  // as when writing it had failed
+  }
+  // A message box is answered with OK; its text is kept.
+  void AnswerMessage() {
+    backend_.OnKeyTaken([this](const host::DosKey&) { message_ = state_.ui.screen.RowText(11); });
+    backend_.Code(key::kEnter);
+  }
+  std::string Row(int row) const { return state_.ui.screen.RowText(row); }
+  // A module of these lines loaded afresh, to delete in.
+  void LoadLines(const std::vector<std::string>& lines) {
+    std::vector<std::string> file = {"\x1bTEdited"};
+    file.insert(file.end(), lines.begin(), lines.end());
+    book_.WriteLines("ZDT00002.ZDX", file);
+    std::string name = "ZDT00002.ZDX";
+    LoadModule(state_, name);
+  }
+  void CursorTo(int line, int column) {
+    state_.cursorLine = line;
+    state_.cursorCol = column;
+  }
+  std::string Line(int i) const { return host::RTrim(state_.docLines[i]); }
+  int Found(int line, int column) const { return LinkAtColumn(state_, line, column); }
+
+  ScopedEnv temp_;
+  TempDirectory book_;
+  host::HeadlessBackend backend_;
+  ReaderState state_{backend_};
+  std::string message_;
+};
+
+TEST_F(ListViews, AnExistingListIsLoadedUnderTheViewsTitleAndThePlaceIsPushed) {
+  book_.WriteLines("{ZDT}BKM.TMP", {"\x1bTOld title", Link("ZDT00001.ZDX,2", "  One ")});
+  state_.selectionActive = true;
+  ShowListView(state_, state_.bookmarkFile, "Bookmarks");
+  EXPECT_EQ(state_.currentFile, state_.bookmarkFile);
+  EXPECT_EQ(state_.moduleTitle, "Bookmarks");
+  EXPECT_EQ(state_.linkCount, 1);
+  EXPECT_FALSE(state_.selectionActive);
+  ASSERT_EQ(state_.backDepth, 1);
+  EXPECT_EQ(state_.backStack[1].file, book_.Dir() + "ZDT00001.ZDX");
+  EXPECT_EQ(state_.backStack[1].cursorLine, 3);
+  EXPECT_EQ(state_.backStack[1].cursorCol, 4);
+  EXPECT_NE(Row(2).find("Bookmarks"), std::string::npos);
+  EXPECT_EQ(Row(3).substr(1, 8), "\x11  One \x10");
+}
+
+TEST_F(ListViews, MissingResultsOrIndexAreReportedAndChangeNothing) {
+  struct Case {
+    std::string title, message;
+  };
+  for (const Case& c : {Case{"Search Results", "There are no search results to view"},
+                        Case{"Keyword Index", "There is no index for this book"}}) {
+    AnswerMessage();
+    ShowListView(state_, book_.Dir() + "MISSING.TMP", c.title);
+    EXPECT_TRUE(backend_.ScriptDone());
+    EXPECT_NE(message_.find(c.message), std::string::npos) << c.title;
+    EXPECT_EQ(state_.currentFile, book_.Dir() + "ZDT00001.ZDX");
+    EXPECT_EQ(state_.backDepth, 0);
+    EXPECT_EQ(state_.cursorLine, 3);
+  }
+}
+
+TEST_F(ListViews, AMissingListGivesABlankNotepadPage) {
+  state_.lineColour[1] = 15;
+  ShowListView(state_, state_.historyFile, "Research History");
+  EXPECT_EQ(state_.currentFile, state_.notepadFile);
+  EXPECT_EQ(state_.moduleTitle, "Research History");
+  EXPECT_EQ(state_.lineCount, 1);
+  EXPECT_EQ(state_.linkCount, 0);
+  EXPECT_EQ(state_.docLines[1], host::Space(kLineWidth));
+  EXPECT_EQ(state_.docLines[4], host::Space(kLineWidth));
+  EXPECT_EQ(state_.lineColour[1], 15);  // colours are not changed
+  EXPECT_EQ(state_.backDepth, 1);
+  EXPECT_EQ(state_.cursorLine, 1);
+  EXPECT_NE(Row(2).find("Research History"), std::string::npos);
+}
+
+TEST_F(ListViews, TheBlankPageFirstSavesTheNotepadOrBookmarksBeingLeft) {
+  // Typed on a blank notepad page, then another missing list is opened.
+  ShowListView(state_, state_.notepadFile, "Notepad");
+  state_.docLines[1] = host::PadRight("typed words", kLineWidth);
+  ShowListView(state_, state_.historyFile, "Research History");
+  EXPECT_NE(book_.Read("{ZDT}NOT.TMP").find("typed words"), std::string::npos);
+  // The page shown is the notepad itself, not a blank that would be
+  // written over the words when it is left.
+  EXPECT_EQ(host::RTrim(state_.docLines[1]), "typed words");
+  EXPECT_EQ(state_.currentFile, state_.notepadFile);
+
+  // Bookmarks edited, then a blank page.
+  book_.WriteLines("{ZDT}BKM.TMP", {Link("A.ZDX,1", "a"), Link("B.ZDX,2", "b")});
+  std::remove((book_.Dir() + "{ZDT}NOT.TMP").c_str());
+  ShowListView(state_, state_.bookmarkFile, "Bookmarks");
+  state_.docLines[1] = host::Space(kLineWidth);
+  ShowListView(state_, state_.notepadFile, "Notepad");
+  EXPECT_EQ(book_.Read("{ZDT}BKM.TMP"),
+            "\x1bTBookmarks\r\n\x11"
+            "B.ZDX,2,1\x16"
+            "b\x10\r\n");
+}
+
+TEST_F(ListViews, AMissingListShowsTheNotesRatherThanABlankThatWouldWipeThem) {
+  book_.WriteLines("{ZDT}NOT.TMP", {"\x1bTNotepad", "my notes"});
+  ShowListView(state_, state_.bookmarkFile, "Bookmarks");
+  EXPECT_EQ(state_.currentFile, state_.notepadFile);
+  EXPECT_EQ(state_.moduleTitle, "Bookmarks");
+  EXPECT_EQ(host::RTrim(state_.docLines[1]), "my notes");
+  EXPECT_EQ(state_.linkCount, 0);
+  EXPECT_EQ(state_.backDepth, 1);
+}
+
+TEST_F(ListViews, DelOnALinkMarkAsksAndCancelKeepsTheLink) {
+  LoadLines({"see " + Link("CH2.ZDX", "chapter 2") + " now"});
+  const std::string before = state_.docLines[1];
+  bool seen = false;
+  backend_.OnKeyTaken([&](const host::DosKey&) {
+    if (seen) return;
+    seen = true;
+    const host::ScreenModel& s = state_.ui.screen;
+    EXPECT_EQ(s.Text(10, 34, 12), "Delete link?");
+    EXPECT_EQ(s.Text(9, 12, 56).find("CONFIRM DELETE") != std::string::npos, true);
+    EXPECT_EQ(s.Text(11, 12, 56), std::string(1, '\xC3') + host::RepeatChar(54, '\xC4') + '\xB4');
+    EXPECT_EQ(s.Text(12, 14, 50), "\xAE   OK   \xAF          < CANCEL >          <  HELP  >");
+    EXPECT_EQ(s.RowText(25).substr(0, 31), "Click on Yes to delete the link");
+  });
+  backend_.Code(key::kEsc);  // CANCEL
+  CursorTo(1, 5);
+  DeleteAtCursor(state_, ConfirmDeleteLink);
+  EXPECT_TRUE(seen);
+  EXPECT_EQ(state_.docLines[1], before);
+  EXPECT_EQ(Found(1, 5), 1);
+  EXPECT_EQ(host::RTrim(state_.ui.screen.RowText(25)), "");
+  EXPECT_EQ(host::RTrim(state_.ui.screen.Text(10, 2, 78)), "");  // the box is gone
+}
+
+TEST_F(ListViews, HelpInTheDeleteLinkConfirmationAsksAgain) {
+  LoadLines({Link("CH2.ZDX", "two")});
+  backend_.Code(key::kF1).Code(key::kEsc).Code(key::kEnter);  // HELP, close help, OK
+  CursorTo(1, 1);
+  DeleteAtCursor(state_, ConfirmDeleteLink);
+  EXPECT_TRUE(backend_.ScriptDone());
+  EXPECT_EQ(Line(1), "two");
+}
+
+}  // namespace
+}  // namespace zdt

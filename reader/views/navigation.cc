@@ -1,0 +1,163 @@
+#include "reader/views/navigation.h"
+
+#include <string>
+
+#include "common/file_utils.h"
+#include "host/basic_text.h"
+#include "host/files.h"
+#include "host/run_error.h"
+#include "reader/core/document_cursor.h"
+#include "reader/core/module_loader.h"
+#include "reader/toolkit/dialogs.h"
+#include "reader/toolkit/hint_line.h"
+#include "reader/toolkit/screen.h"
+#include "reader/views/launching.h"
+#include "reader/views/text_viewer.h"
+
+namespace zdt {
+
+using host::InStr;
+using host::Trim;
+
+void PushBack(ReaderState& state) {
+  if (state.backDepth > kBackStackSize - 1) {
+    PutHint(state.ui, "Warning: stack overflow. reorganizing stack.");
+    for (int i = 2; i <= kBackStackSize - 1; ++i) state.backStack[i] = state.backStack[i + 1];
+    state.backDepth = kBackStackSize - 1;
+  }
+  ++state.backDepth;
+  state.backStack[state.backDepth] = Place{state.currentFile, state.cursorLine, state.cursorCol};
+}
+
+void GoBack(ReaderState& state) {
+  if (state.backDepth <= 0) return;
+  Place& top = state.backStack[state.backDepth];
+  state.lineCount = LoadModule(state, top.file);
+  state.cursorLine = top.cursorLine;
+  state.cursorCol = top.cursorCol;
+  KeepCursorInView(state);
+  --state.backDepth;
+  PutHint(state.ui, "");
+}
+
+namespace {
+
+// A line of the module list: the name before any "|", without blanks.
+std::string ListedName(const std::string& line) {
+  long bar = InStr(line, "|");
+  return Trim(bar > 0 ? host::Left(line, bar - 1) : line);
+}
+
+bool NamesCurrentFile(const ReaderState& state, const std::string& listed) {
+  return common::StripPath(listed) == common::StripPath(state.currentFile);
+}
+
+}  // namespace
+
+int NextModule(ReaderState& state) {
+  std::string next;
+  try {
+    host::TextInput in(state.moduleList);
+    std::string line;
+    bool matched = false;
+    while (!matched && in.ReadLine(line)) matched = NamesCurrentFile(state, ListedName(line));
+    if (matched && in.ReadLine(line)) next = ListedName(line);
+    in.Close();
+  } catch (const host::RunError&) {
+    // No module list: there is no next module.
+    return 0;
+  }
+  if (next.empty()) return 0;
+  state.lineCount = LoadModule(state, next);
+  state.cursorLine = 1;
+  state.topLine = 1;
+  KeepCursorInView(state);
+  DrawTextFrame(state);
+  ScrollTextWindow(state, 0);
+  return 1;
+}
+
+int PreviousModule(ReaderState& state) {
+  AnnounceHint(state.ui, "Please wait");
+  std::string previous;
+  bool matched = false;
+  try {
+    host::TextInput in(state.moduleList);
+    std::string line;
+    std::string last;
+    while (in.ReadLine(line)) {
+      std::string name = ListedName(line);
+      if (NamesCurrentFile(state, name)) {
+        matched = true;
+        previous = last;
+        break;
+      }
+      last = name;
+    }
+    in.Close();
+  } catch (const host::RunError&) {
+    matched = false;
+  }
+  int result = 0;
+  if (matched && !previous.empty()) {
+    state.lineCount = LoadModule(state, previous);
+    DrawTextFrame(state);
+    result = 1;
+  }
+  PutHint(state.ui, "");
+  return result;
+}
+
+void FollowLinkAtCursor(ReaderState& state) {
+  const int k = LinkAtCursor(state);
+  if (k == 0) return;
+  const Link& link = state.linkTable[k];
+  std::string target = host::UCase(link.target);
+  if (InStr(target, ".EXE") > 0 || InStr(target, ".COM") > 0) {
+    RunProgram(state, target);
+  } else if (InStr(target, ".PCX") > 0) {
+    ViewPicture(state, target);
+  } else {
+    const int targetLine = link.targetLine;
+    PushBack(state);
+    PutHint(state.ui, "Hint: press Esc to return");
+    if (target != state.currentFile) state.lineCount = LoadModule(state, target);
+    if (targetLine > 0) {
+      state.cursorLine = targetLine;
+      state.topLine = targetLine;
+      state.cursorCol = 1;
+    }
+  }
+  KeepCursorInView(state);
+  DrawTextFrame(state);
+  ScrollTextWindow(state, 0);
+  UpdateCursor(state);
+  PutHint(state.ui, "HINT: Press Escape to go back");
+}
+
+namespace {
+
+void StepReference(ReaderState& state, bool forward) {
+  GoBack(state);
+  const int line = state.cursorLine;
+  const int col = state.cursorCol;
+  const int k = forward ? NextLinkFromCursor(state) : PreviousLinkFromCursor(state);
+  if (k > 0) {
+    state.cursorLine = state.linkTable[k].line;
+    state.cursorCol = state.linkTable[k].column;
+  }
+  if (LinkAtCursor(state) == 0) {
+    state.cursorLine = line;
+    state.cursorCol = col;
+  }
+  FollowLinkAtCursor(state);
+  DrawTextFrame(state);
+  ScrollTextWindow(state, 0);
+}
+
+}  // namespace
+
+void NextReference(ReaderState& state) { StepReference(state, true); }
+void PreviousReference(ReaderState& state) { StepReference(state, false); }
+
+}  // namespace zdt

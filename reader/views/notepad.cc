@@ -1,0 +1,349 @@
+#include "reader/views/notepad.h"
+
+#include <algorithm>
+#include <vector>
+
+#include "bookformat/markup.h"
+#include "common/file_utils.h"
+#include "host/basic_text.h"
+#include "host/files.h"
+#include "reader/core/clipboard.h"
+#include "reader/core/document_cursor.h"
+#include "reader/core/list_editing.h"
+#include "reader/toolkit/dialogs.h"
+#include "reader/toolkit/error_traps.h"
+#include "reader/toolkit/screen.h"
+#include "reader/views/list_views.h"
+#include "reader/views/text_viewer.h"
+
+namespace zdt {
+
+namespace {
+
+bool IsBlankFrom(const std::string& line, int column) {
+  return line.find_first_not_of(' ', static_cast<size_t>(column - 1)) == std::string::npos;
+}
+
+// The links on line at or right of fromColumn move by delta columns.  A
+// link whose start mark leaves the line's 90 characters is gone with it.
+void ShiftLinks(ReaderState& state, int line, int fromColumn, int delta) {
+  for (int k = 1; k <= state.linkCount; ++k) {
+    Link& link = state.linkTable[k];
+    if (link.line != line || link.column < fromColumn) continue;
+    link.column += delta;
+    if (link.column < 1 || link.column > kLineWidth) link.line = 0;
+  }
+}
+
+// The link whose start mark stood at (line, column) was deleted with it.
+void DropLinkAt(ReaderState& state, int line, int column) {
+  for (int k = 1; k <= state.linkCount; ++k) {
+    Link& link = state.linkTable[k];
+    if (link.line == line && link.column == column) link.line = 0;
+  }
+}
+
+// Lines after `after` move down by one, and so do their links; LineCount
+// grows.  Line after + 1 keeps what it held.  The line after the last stays
+// blank, as the loader leaves it.
+void OpenLineAfter(ReaderState& state, int after) {
+  for (int k = 1; k <= state.linkCount; ++k)
+    if (state.linkTable[k].line > after) ++state.linkTable[k].line;
+  auto first = state.docLines.begin() + after + 1;
+  auto last = state.docLines.begin() + state.lineCount + 1;
+  std::move_backward(first, last, last + 1);
+  state.docLines[after + 1] = state.docLines[after + 2];
+  ++state.lineCount;
+  if (state.lineCount < kMaxLines) state.docLines[state.lineCount + 1] = host::Space(kLineWidth);
+}
+
+// A blank line after the last one.
+void AddLineAtEnd(ReaderState& state) {
+  if (state.lineCount >= kMaxLines) return;
+  ++state.lineCount;
+  state.docLines[state.lineCount] = host::Space(kLineWidth);
+  if (state.lineCount < kMaxLines) state.docLines[state.lineCount + 1] = host::Space(kLineWidth);
+}
+
+void TypeCharacter(ReaderState& state, char c) {
+  UiContext& ui = state.ui;
+  std::string& line = state.docLines[state.cursorLine];
+  const int col = state.cursorCol;
+  if (ui.insertMode == 1) {
+    // The line's 90th character is lost.
+    if (line[kLineWidth - 1] == bookformat::kLinkStart)
+      DropLinkAt(state, state.cursorLine, kLineWidth);
+    line.insert(static_cast<size_t>(col - 1), 1, ' ');
+    line.resize(kLineWidth);
+    ShiftLinks(state, state.cursorLine, col, 1);
+  }
+  line[col - 1] = c;
+  PutAt(ui, state.textTop + state.cursorLine - state.topLine, state.textLeft + col - 1, c,
+        state.lineColour[state.cursorLine], kTextBack);
+  if (state.cursorCol < state.textWidth) {
+    ++state.cursorCol;
+  } else {
+    // The word that ran over the edge goes down with the next rewrap.
+    state.cursorCol = 1;
+    if (state.cursorLine == state.lineCount) AddLineAtEnd(state);
+    CursorDown(state, 1);
+  }
+}
+
+void TypeBackspace(ReaderState& state) {
+  if (state.cursorCol > 1) {
+    --state.cursorCol;
+  } else if (state.cursorLine > 1) {
+    --state.cursorLine;
+    state.cursorCol = state.textWidth;
+    KeepCursorInView(state);
+  }
+  std::string& line = state.docLines[state.cursorLine];
+  const int col = state.cursorCol;
+  if (state.ui.insertMode == 1) {
+    if (line[col - 1] == bookformat::kLinkStart) DropLinkAt(state, state.cursorLine, col);
+    line.erase(static_cast<size_t>(col - 1), 1);
+    line += ' ';
+    ShiftLinks(state, state.cursorLine, col + 1, -1);
+  } else {
+    line[col - 1] = ' ';
+  }
+}
+
+// False when the buffer is full: then only the message is shown.
+bool TypeEnter(ReaderState& state) {
+  if (state.cursorLine == kMaxLines || (state.ui.insertMode == 1 && state.lineCount == kMaxLines)) {
+    MessageBoxHelp(state.ui, "Editor is full", 5);
+    return false;
+  }
+  if (state.ui.insertMode == 1)
+    SplitLineAtCursor(state);
+  else if (state.cursorLine == state.lineCount)
+    AddLineAtEnd(state);
+  state.cursorCol = 1;
+  CursorDown(state, 1);
+  KeepCursorInView(state);
+  ScrollTextWindow(state, 0);
+  return true;
+}
+
+// t at the cursor of the cursor line, which is cut at 90 characters; the
+// links right of the cursor move with the text.
+void InsertAtCursor(ReaderState& state, const std::string& t) {
+  std::string& line = state.docLines[state.cursorLine];
+  const int col = state.cursorCol;
+  line = host::PadRight(host::Left(line, col - 1) + t + host::Mid(line, col), kLineWidth);
+  ShiftLinks(state, state.cursorLine, col, static_cast<int>(t.size()));
+}
+
+// The clipboard's lines; no more than the buffer can take are read.
+bool ReadClipboard(ReaderState& state, std::vector<std::string>& lines) {
+  FlagErrorTrap(state.ui, [&] {
+    host::TextInput in(state.clipboardFile);
+    std::string line;
+    while (static_cast<int>(lines.size()) <= kMaxLines && in.ReadLine(line)) lines.push_back(line);
+    in.Close();
+  });
+  return state.ui.errorFlag == 0;
+}
+
+}  // namespace
+
+bool InNotepad(const ReaderState& state) {
+  return !state.notepadFile.empty() && state.currentFile == state.notepadFile;
+}
+
+void TypeKey(ReaderState& state, int code) {
+  // A cursor outside the buffer (never left there by the viewer) would edit
+  // outside a line.
+  if (state.cursorLine < 1 || state.cursorLine > state.lineCount || state.cursorCol < 1 ||
+      state.cursorCol > kLineWidth)
+    KeepCursorInView(state);
+  state.selectionActive = false;
+  UpdateCursor(state);
+  if (code == key::kEnter) {
+    if (!TypeEnter(state)) return;
+  } else if (code == key::kBackspace) {
+    TypeBackspace(state);
+  } else if (code >= 32 && code <= 127) {
+    TypeCharacter(state, static_cast<char>(code));
+  } else {
+    return;
+  }
+  state.ui.redrawPending = 1;
+  UpdateCursor(state);
+}
+
+bool SplitLineAtCursor(ReaderState& state) {
+  const int k = LinkAtCursor(state);
+  if (k > 0 && state.cursorCol != state.linkTable[k].column) {
+    MessageBoxHelp(state.ui, "Link cannot be split", 201);
+    return false;
+  }
+  if (state.lineCount >= kMaxLines) return false;
+  const int line = state.cursorLine;
+  const int col = state.cursorCol;
+  // The links from the cursor on go down with their text; OpenLineAfter
+  // moves those of the later lines.
+  std::vector<int> moving;
+  for (int i = 1; i <= state.linkCount; ++i) {
+    const Link& link = state.linkTable[i];
+    if (link.line == line && link.column >= col) moving.push_back(i);
+  }
+  OpenLineAfter(state, line);
+  for (int i : moving) {
+    state.linkTable[i].line = line + 1;
+    state.linkTable[i].column -= col - 1;
+  }
+  std::string& current = state.docLines[line];
+  state.docLines[line + 1] = host::PadRight(host::Mid(current, col), kLineWidth);
+  current = host::PadRight(host::Left(current, col - 1), kLineWidth);
+  return true;
+}
+
+void ReflowNotepad(ReaderState& state) {
+  if (!InNotepad(state)) return;
+  const int width = state.textWidth;
+  const std::string blank = host::Space(kLineWidth);
+  const int first = std::max(1, state.cursorLine - 1);
+  int last = first + 1;
+  while (last <= state.lineCount && state.docLines[last] != blank) ++last;
+  last = std::min(last - 1, state.lineCount);
+
+  for (int q = first; q <= last; ++q) {
+    const std::string& line = state.docLines[q];
+    if (IsBlankFrom(line, width)) continue;
+    int r = 0;
+    for (int c = width; c >= std::max(1, width - 30); --c) {
+      if (line[c - 1] == ' ') {
+        r = c;
+        break;
+      }
+    }
+    if (r == 0) continue;
+    const std::string moved = host::RTrim(host::Mid(line, r + 1));
+    const int shift = static_cast<int>(moved.size()) + 1;
+    // The words going down start the next line; when the next line cannot
+    // take them without losing its own text at column 90, they get a line
+    // of their own, as they do after the paragraph's last line.
+    bool ownLine = q == last;
+    if (!ownLine) {
+      const long kept = static_cast<long>(host::RTrim(state.docLines[q + 1]).size());
+      ownLine = kept + shift > kLineWidth;
+    }
+    if (ownLine && state.lineCount >= kMaxLines) continue;
+
+    std::vector<int> moving;
+    for (int i = 1; i <= state.linkCount; ++i) {
+      const Link& link = state.linkTable[i];
+      if (link.line == q && link.column > r) moving.push_back(i);
+    }
+    const bool cursorOnNext = state.cursorLine == q + 1;
+    if (ownLine) {
+      OpenLineAfter(state, q);
+      if (q == last) {
+        state.docLines[q + 1] = host::PadRight(moved + " " + state.docLines[q + 1], kLineWidth);
+        if (state.cursorLine > q + 1) ++state.cursorLine;
+      } else {
+        state.docLines[q + 1] = host::PadRight(moved, kLineWidth);
+        if (state.cursorLine > q) ++state.cursorLine;
+        ++last;
+      }
+    } else {
+      ShiftLinks(state, q + 1, 1, shift);
+      state.docLines[q + 1] = host::Left(moved + " " + state.docLines[q + 1], kLineWidth);
+    }
+    for (int i : moving) {
+      state.linkTable[i].line = q + 1;
+      state.linkTable[i].column -= r;
+    }
+    state.docLines[q] = host::PadRight(host::Left(state.docLines[q], r), kLineWidth);
+
+    const bool cursorFollows =
+        (state.cursorLine == q && state.cursorCol > r) || (cursorOnNext && (q == last || !ownLine));
+    if (cursorFollows) {
+      state.cursorCol += width - r;
+      if (state.cursorCol > width) {
+        ++state.cursorLine;
+        state.cursorCol -= width;
+      }
+    }
+  }
+  KeepCursorInView(state);
+}
+
+void PasteClipboard(ReaderState& state) {
+  if (state.lineCount >= kMaxLines) {
+    MessageBoxHelp(state.ui, "Notepad full", 5);
+    return;
+  }
+  std::string name = state.clipboardFile;
+  if (common::FileExists(name) == 0) return;
+  std::vector<std::string> lines;
+  if (!ReadClipboard(state, lines)) return;
+
+  const int line = state.cursorLine;
+  const int col = state.cursorCol;
+  if (lines.size() == 1) {
+    const std::string& t = lines[0];
+    const long m = static_cast<long>(host::RTrim(state.docLines[line]).size());
+    const long length = static_cast<long>(t.size());
+    if (length + m > kLineWidth) {
+      // Split at the cursor only when the text then fits after it; a text
+      // cut at column 90 would lose what the user pasted.
+      if (col + m - 1 > kLineWidth || col - 1 + length > kLineWidth) {
+        state.cursorCol = 1;
+        if (SplitLineAtCursor(state)) state.docLines[line] = host::PadRight(t, kLineWidth);
+      } else if (SplitLineAtCursor(state)) {
+        InsertAtCursor(state, t);
+      }
+    } else if (col - 1 + length > kLineWidth) {
+      // The cursor stands so far right of the text that the pasted text
+      // would be cut at column 90: it gets a line of its own instead.
+      state.cursorCol = 1;
+      if (SplitLineAtCursor(state)) state.docLines[line] = host::PadRight(t, kLineWidth);
+    } else {
+      InsertAtCursor(state, t);
+    }
+  } else {
+    for (const std::string& t : lines) {
+      // A full buffer takes no more lines: a line stored without its split
+      // would overwrite the text at the cursor.
+      if (state.lineCount >= kMaxLines) break;
+      state.cursorCol = 1;
+      SplitLineAtCursor(state);
+      state.docLines[state.cursorLine] = host::PadRight(t, kLineWidth);
+      ++state.cursorLine;
+    }
+  }
+  state.cursorLine = line;
+  state.cursorCol = col;
+  ReflowNotepad(state);
+  ScrollTextWindow(state, 0);
+}
+
+void IdleRepaint(ReaderState& state) {
+  ReflowNotepad(state);
+  ScrollTextWindow(state, 0);
+}
+
+void CopySelection(ReaderState& state) {
+  common::DeleteFile(state.clipboardFile);
+  state.selectionActive = AppendSelection(state, state.clipboardFile) != 0;
+  ScrollTextWindow(state, 0);
+}
+
+void CutSelection(ReaderState& state) {
+  common::DeleteFile(state.clipboardFile);
+  if (AppendSelection(state, state.clipboardFile) != 0) return;
+  DeleteAtCursor(state, ConfirmDeleteLink);
+  state.selectionActive = false;
+  ScrollTextWindow(state, 0);
+}
+
+void AppendSelectionToNotepad(ReaderState& state) {
+  state.selectionActive = AppendSelection(state, state.notepadFile) != 0;
+  ScrollTextWindow(state, 0);
+}
+
+}  // namespace zdt

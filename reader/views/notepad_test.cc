@@ -1,0 +1,412 @@
+#include "reader/views/notepad.h"
+
+#include <gtest/gtest.h>
+
+#include "host/basic_text.h"
+#include "host/headless_backend.h"
+#include "reader/core/clipboard.h"
+#include "reader/core/document_cursor.h"
+#include "reader/toolkit/screen.h"
+#include "reader/views/attach_views.h"
+#include "reader/views/text_viewer.h"
+#include "tests/support/temp_directory.h"
+
+namespace zdt {
+namespace {
+
+using test_support::TempDirectory;
+
+const std::string kStart(1, '\x11');
+const std::string kEnd(1, '\x10');
+
+std::string Padded(const std::string& text) { return host::PadRight(text, kLineWidth); }
+
+// Words of the given lengths, one blank between them: "aaa bbbb c ...".
+std::string Words(std::initializer_list<int> lengths) {
+  std::string out;
+  char letter = 'a';
+  for (int n : lengths) {
+    if (!out.empty()) out += ' ';
+    out += host::RepeatChar(n, letter);
+    letter = letter == 'z' ? 'a' : static_cast<char>(letter + 1);
+  }
+  return out;
+}
+
+class NotepadTest : public ::testing::Test {
+ protected:
+  NotepadTest() {
+    AttachViews(state_);
+    StartScreen(state_.ui);
+    state_.tempDir = book_.Dir();
+    RebuildWorkFileNames(state_);
+    state_.currentFile = state_.notepadFile;
+    state_.moduleTitle = "Notepad";
+  }
+  // The notepad holding these lines (links are added with AddLink).
+  void SetText(const std::vector<std::string>& lines) {
+    ClearDocument(state_);
+    state_.linkCount = 0;
+    for (size_t i = 0; i < lines.size(); ++i) state_.docLines[i + 1] = Padded(lines[i]);
+    state_.lineCount = static_cast<int>(lines.size());
+    state_.cursorLine = state_.cursorCol = 1;
+    DrawTextFrame(state_);
+    ScrollTextWindow(state_, 0);
+  }
+  int AddLink(int line, int column) {
+    Link& link = state_.linkTable[++state_.linkCount];
+    link.target = "ZDT00001.ZDX";
+    link.line = line;
+    link.column = column;
+    return state_.linkCount;
+  }
+  void CursorTo(int line, int column) {
+    state_.cursorLine = line;
+    state_.cursorCol = column;
+  }
+  void Select(int line1, int col1, int line2, int col2) {
+    state_.selectionActive = true;
+    state_.selAnchorLine = line1;
+    state_.selAnchorCol = col1;
+    CursorTo(line2, col2);
+  }
+  void Type(const std::string& text) {
+    for (char c : text) TypeKey(state_, static_cast<unsigned char>(c));
+  }
+  std::string Line(int n) const { return host::RTrim(state_.docLines[n]); }
+  std::string Row(int row) const { return state_.ui.screen.RowText(row); }
+  std::string Clipboard() const { return book_.Read("{ZDT}EDT.TMP"); }
+  void WriteClipboard(const std::vector<std::string>& lines) {
+    book_.WriteLines("{ZDT}EDT.TMP", lines);
+  }
+
+  TempDirectory book_;
+  host::HeadlessBackend backend_;
+  ReaderState state_{backend_};
+};
+
+TEST_F(NotepadTest, TypingInsertsShowsAtOnceAndDefersTheRepaint) {
+  SetText({"hello world"});
+  CursorTo(1, 7);
+  Type("big ");
+  EXPECT_EQ(Line(1), "hello big world");
+  EXPECT_EQ(state_.cursorCol, 11);
+  EXPECT_EQ(state_.ui.redrawPending, 1);
+  // Each character is on the screen at once; the rest of the line waits for
+  // the repaint.
+  EXPECT_EQ(state_.ui.screen.Text(3, 2, 15), "hello big d    ");
+  state_.ui.insertMode = 0;
+  CursorTo(1, 1);
+  Type("J");
+  EXPECT_EQ(Line(1), "Jello big world");
+}
+
+TEST_F(NotepadTest, InsertingMovesTheLinksRightOfTheCursorAndTheNinetiethCharacterIsLost) {
+  SetText({"ab " + kStart + "link" + kEnd});
+  const int k = AddLink(1, 4);
+  state_.docLines[1][89] = 'Z';
+  CursorTo(1, 2);
+  Type("x");
+  EXPECT_EQ(state_.docLines[1].substr(0, 10), "axb " + kStart + "link" + kEnd);
+  EXPECT_EQ(state_.docLines[1].size(), 90u);
+  EXPECT_EQ(state_.docLines[1][89], ' ');
+  EXPECT_EQ(state_.linkTable[k].column, 5);
+  EXPECT_EQ(LinkAtColumn(state_, 1, 7), k);
+}
+
+TEST_F(NotepadTest, TypingInTheLastColumnWrapsTheWordOnceIdle) {
+  // 72 characters of words, then "wordy" from column 74 to 78.
+  const std::string full = Words({10, 10, 10, 10, 10, 10, 6}) + " wordy";
+  ASSERT_EQ(full.size(), 78u);
+  SetText({full.substr(0, 77)});
+  CursorTo(1, 78);
+  Type("y");
+  EXPECT_EQ(state_.cursorLine, 2);
+  EXPECT_EQ(state_.cursorCol, 1);
+  EXPECT_EQ(state_.lineCount, 2);
+  EXPECT_EQ(Line(1), full);
+  EXPECT_EQ(Line(2), "");
+  IdleRepaint(state_);
+  EXPECT_EQ(Line(1), full.substr(0, 72));
+  EXPECT_EQ(Line(2), "wordy");
+  EXPECT_EQ(state_.cursorLine, 2);
+  EXPECT_EQ(state_.cursorCol, 6);
+  EXPECT_EQ(Row(4), "\xBA" + Padded("wordy").substr(0, 78) + "\xB2");
+}
+
+TEST_F(NotepadTest, ReadKeyRewrapsOnlyWhenNoKeyIsWaiting) {
+  SetText({host::RepeatChar(70, 'a') + " bbbbbbb"});
+  state_.ui.idleRepaint = [this] { IdleRepaint(state_); };
+  state_.ui.redrawPending = 1;
+  backend_.Code(key::kDown);
+  EXPECT_EQ(ReadKey(state_.ui, 0, 0), key::kDown);
+  EXPECT_EQ(Line(2), "");
+  EXPECT_EQ(state_.ui.redrawPending, 1);
+  backend_.Pause(1).Code(key::kUp);
+  EXPECT_EQ(ReadKey(state_.ui, 0, 0), key::kUp);
+  EXPECT_EQ(Line(1), host::RepeatChar(70, 'a'));
+  EXPECT_EQ(Line(2), "bbbbbbb");
+  EXPECT_EQ(state_.ui.redrawPending, 0);
+  EXPECT_EQ(Row(4), "\xBA" + Padded("bbbbbbb").substr(0, 78) + "\xB2");
+}
+
+TEST_F(NotepadTest, ReflowCarriesWordsThroughTheParagraphWithTheirLinks) {
+  const std::string first = host::RepeatChar(69, 'a') + " " + kStart + "lnk" + kEnd + "ccc";
+  ASSERT_EQ(first.size(), 78u);
+  SetText({first, "rest of it", "", "next paragraph " + host::RepeatChar(70, 'z')});
+  const int k = AddLink(1, 71);
+  const int later = AddLink(4, 1);
+  CursorTo(2, 1);
+  ReflowNotepad(state_);
+  EXPECT_EQ(Line(1), host::RepeatChar(69, 'a'));
+  EXPECT_EQ(Line(2), kStart + "lnk" + kEnd + "ccc rest of it");
+  EXPECT_EQ(state_.linkTable[k].line, 2);
+  EXPECT_EQ(state_.linkTable[k].column, 1);
+  EXPECT_EQ(LinkAtColumn(state_, 2, 3), k);
+  // The cursor was on the line after the wrapped one.
+  EXPECT_EQ(state_.cursorCol, 1 + 78 - 70);
+  // The next paragraph is not touched, nor its link.
+  EXPECT_EQ(Line(4), "next paragraph " + host::RepeatChar(70, 'z'));
+  EXPECT_EQ(state_.linkTable[later].line, 4);
+  EXPECT_EQ(state_.lineCount, 4);
+}
+
+TEST_F(NotepadTest, ReflowGivesTheWordsALineOfTheirOwnRatherThanCutTheNextLine) {
+  const std::string next = host::RepeatChar(80, 'n');
+  SetText({host::RepeatChar(50, 'a') + " " + host::RepeatChar(35, 'b'), next});
+  CursorTo(1, 1);
+  ReflowNotepad(state_);
+  EXPECT_EQ(Line(1), host::RepeatChar(50, 'a'));
+  EXPECT_EQ(Line(2), host::RepeatChar(35, 'b'));
+  EXPECT_EQ(Line(3), next);
+  EXPECT_EQ(state_.lineCount, 3);
+}
+
+TEST_F(NotepadTest, ReflowLeavesOtherDocumentsAndLinesWithoutABlankAlone) {
+  const std::string solid = host::RepeatChar(85, 'x');
+  SetText({solid});
+  ReflowNotepad(state_);
+  EXPECT_EQ(Line(1), solid);
+  state_.currentFile = book_.Path("ZDT00001.ZDX");
+  SetText({host::RepeatChar(70, 'a') + " bbbbbbbbb"});
+  ReflowNotepad(state_);
+  EXPECT_EQ(state_.lineCount, 1);
+}
+
+TEST_F(NotepadTest, BackspaceAtColumnOneDeletesTheLastVisibleCharacterOfTheLineAbove) {
+  SetText({"one", "two", "three", "four" + std::string(73, ' ') + "Q", "five"});
+  CursorTo(5, 1);
+  TypeKey(state_, key::kBackspace);
+  EXPECT_EQ(state_.cursorLine, 4);
+  EXPECT_EQ(state_.cursorCol, 78);
+  EXPECT_EQ(Line(4), "four");
+  EXPECT_EQ(Line(5), "five");
+  EXPECT_EQ(state_.lineCount, 5);
+  // Overwrite mode blanks the character instead of closing the gap.
+  state_.ui.insertMode = 0;
+  CursorTo(2, 3);
+  TypeKey(state_, key::kBackspace);
+  EXPECT_EQ(Line(2), "t o");
+  state_.ui.insertMode = 1;
+  CursorTo(1, 1);
+  TypeKey(state_, key::kBackspace);
+  EXPECT_EQ(Line(1), "ne");
+  EXPECT_EQ(state_.cursorCol, 1);
+}
+
+TEST_F(NotepadTest, EnterSplitsBeforeALinkButNotInsideIt) {
+  SetText({"see " + kStart + "there" + kEnd + " now", "after"});
+  const int k = AddLink(1, 5);
+  const int later = AddLink(2, 1);
+  CursorTo(1, 7);
+  backend_.Code(key::kEnter);  // OK of the message
+  TypeKey(state_, key::kEnter);
+  EXPECT_EQ(Line(1), "see " + kStart + "there" + kEnd + " now");
+  EXPECT_EQ(state_.lineCount, 2);
+  EXPECT_TRUE(backend_.ScriptDone());
+
+  CursorTo(1, 5);
+  TypeKey(state_, key::kEnter);
+  EXPECT_EQ(state_.lineCount, 3);
+  EXPECT_EQ(Line(1), "see");
+  EXPECT_EQ(Line(2), kStart + "there" + kEnd + " now");
+  EXPECT_EQ(Line(3), "after");
+  EXPECT_EQ(state_.linkTable[k].line, 2);
+  EXPECT_EQ(state_.linkTable[k].column, 1);
+  EXPECT_EQ(state_.linkTable[later].line, 3);
+  EXPECT_EQ(state_.cursorLine, 2);
+  EXPECT_EQ(state_.cursorCol, 1);
+}
+
+TEST_F(NotepadTest, EnterInOverwriteModeOnlyAddsALineAtTheEnd) {
+  SetText({"alpha", "beta"});
+  state_.ui.insertMode = 0;
+  CursorTo(1, 3);
+  TypeKey(state_, key::kEnter);
+  EXPECT_EQ(state_.lineCount, 2);
+  EXPECT_EQ(Line(1), "alpha");
+  EXPECT_EQ(state_.cursorLine, 2);
+  TypeKey(state_, key::kEnter);
+  EXPECT_EQ(state_.lineCount, 3);
+  EXPECT_EQ(state_.cursorLine, 3);
+}
+
+TEST_F(NotepadTest, AFullEditorRefusesEnterAndPaste) {
+  std::vector<std::string> lines(kMaxLines, "x");
+  SetText(lines);
+  CursorTo(5, 1);
+  backend_.Code(key::kEnter);
+  TypeKey(state_, key::kEnter);
+  EXPECT_EQ(state_.lineCount, kMaxLines);
+  EXPECT_EQ(state_.cursorLine, 5);
+  EXPECT_TRUE(backend_.ScriptDone());
+  WriteClipboard({"pasted"});
+  backend_.Code(key::kEnter);
+  bool sawMessage = false;
+  backend_.OnKeyTaken([&](const host::DosKey&) {
+    sawMessage = state_.ui.screen.RowText(11).find("Notepad full") != std::string::npos;
+  });
+  PasteClipboard(state_);
+  EXPECT_TRUE(sawMessage);
+  EXPECT_EQ(Line(5), "x");
+}
+
+TEST_F(NotepadTest, CopyWritesExactlyTheSelectedColumnsWithoutLinkMarks) {
+  SetText({"123456789" + kStart + "abcdefgh" + kEnd + "XYZ"});
+  AddLink(1, 10);
+  book_.Write("{ZDT}EDT.TMP", "old clipboard\r\n");
+  // Columns 10 to 20: the start mark, the link text, the end mark, "X".
+  Select(1, 10, 1, 21);
+  CopySelection(state_);
+  EXPECT_EQ(Clipboard(), "abcdefghX\r\n");
+  EXPECT_FALSE(state_.selectionActive);
+  // Without marks the same span is 11 characters.
+  SetText({"123456789ABCDEFGHIJKLMN"});
+  Select(1, 10, 1, 21);
+  CopySelection(state_);
+  EXPECT_EQ(Clipboard(), "ABCDEFGHIJK\r\n");
+}
+
+TEST_F(NotepadTest, ACopyOfSeveralLinesKeepsTheirVisibleWidth) {
+  SetText({"first", kStart + "second" + kEnd, "third"});
+  Select(1, 4, 2, 2);
+  CopySelection(state_);
+  EXPECT_EQ(Clipboard(),
+            Padded("first").substr(0, 78) + "\r\n" + Padded("second").substr(0, 76) + "\r\n");
+  // Append to notepad adds to the notepad file.
+  book_.Write("{ZDT}NOT.TMP", "\x1bTNotepad\r\n");
+  Select(3, 1, 3, 6);
+  AppendSelectionToNotepad(state_);
+  EXPECT_EQ(book_.Read("{ZDT}NOT.TMP"), "\x1bTNotepad\r\nthird\r\n");
+}
+
+TEST_F(NotepadTest, AFileThatCannotBeWrittenKeepsTheSelection) {
+  SetText({"some text"});
+  state_.clipboardFile = book_.Path("no-such-dir/{ZDT}EDT.TMP");
+  Select(1, 1, 1, 5);
+  EXPECT_EQ(AppendSelection(state_, state_.clipboardFile), 99);
+  CopySelection(state_);
+  EXPECT_TRUE(state_.selectionActive);
+  // Cut deletes nothing then.
+  CutSelection(state_);
+  EXPECT_EQ(Line(1), "some text");
+  // Without a selection nothing is written.
+  state_.selectionActive = false;
+  EXPECT_EQ(AppendSelection(state_, book_.Path("empty.txt")), 0);
+  EXPECT_FALSE(book_.Exists("empty.txt"));
+}
+
+TEST_F(NotepadTest, CutMovesTheSelectionToTheClipboard) {
+  SetText({"keep this cut that"});
+  Select(1, 11, 1, 15);
+  CutSelection(state_);
+  EXPECT_EQ(Clipboard(), "cut \r\n");
+  EXPECT_EQ(Line(1), "keep this that");
+  EXPECT_FALSE(state_.selectionActive);
+}
+
+TEST_F(NotepadTest, PastingSeveralLinesInsertsThemBeforeTheCursorLine) {
+  SetText({"top", "cursor here", "bottom"});
+  const int k = AddLink(3, 1);
+  WriteClipboard({"one", "two", "three"});
+  CursorTo(2, 4);
+  PasteClipboard(state_);
+  EXPECT_EQ(state_.lineCount, 6);
+  const char* expected[] = {"top", "one", "two", "three", "cursor here", "bottom"};
+  for (int i = 1; i <= 6; ++i) EXPECT_EQ(Line(i), expected[i - 1]) << i;
+  EXPECT_EQ(state_.cursorLine, 2);
+  EXPECT_EQ(state_.cursorCol, 4);
+  EXPECT_EQ(state_.linkTable[k].line, 6);
+  EXPECT_EQ(Row(4), "\xBA" + Padded("one").substr(0, 78) + "\xB2");
+}
+
+TEST_F(NotepadTest, PastingOneLineInsertsItAtTheCursor) {
+  SetText({"ab " + kStart + "x" + kEnd});
+  const int k = AddLink(1, 4);
+  WriteClipboard({"123"});
+  CursorTo(1, 3);
+  PasteClipboard(state_);
+  EXPECT_EQ(Line(1), "ab123 " + kStart + "x" + kEnd);
+  EXPECT_EQ(state_.linkTable[k].column, 7);
+  EXPECT_EQ(state_.lineCount, 1);
+
+  // Too long for the line: the line is split at the cursor first.
+  const std::string t = host::RepeatChar(48, 't');
+  SetText({host::RepeatChar(40, 'a') + " end"});
+  WriteClipboard({t});
+  CursorTo(1, 42);
+  PasteClipboard(state_);
+  EXPECT_EQ(Line(1), host::RepeatChar(40, 'a') + " " + t);
+  EXPECT_EQ(Line(2), "end");
+  // A text that would not fit after the cursor even then is not cut: it
+  // gets a line of its own before the cursor line.
+  const std::string longer = host::RepeatChar(60, 't');
+  SetText({host::RepeatChar(40, 'a') + " end"});
+  WriteClipboard({longer});
+  CursorTo(1, 42);
+  PasteClipboard(state_);
+  EXPECT_EQ(Line(1), longer);
+  EXPECT_EQ(Line(2), host::RepeatChar(40, 'a') + " end");
+  // And when the cursor stands far right of the text, the clipboard gets a
+  // line of its own before the cursor line.
+  SetText({host::RepeatChar(80, 'a')});
+  WriteClipboard({"0123456789abcdefghij"});
+  CursorTo(1, 15);
+  PasteClipboard(state_);
+  EXPECT_EQ(Line(1), "0123456789abcdefghij");
+  EXPECT_EQ(Line(2), host::RepeatChar(80, 'a'));
+  // A short line, the cursor far right of its text: the pasted text would
+  // run past column 90, so it too gets a line of its own.
+  SetText({"short"});
+  WriteClipboard({longer});
+  CursorTo(1, 50);
+  PasteClipboard(state_);
+  EXPECT_EQ(Line(1), longer);
+  EXPECT_EQ(Line(2), "short");
+}
+
+TEST_F(NotepadTest, PastingSeveralLinesStopsWhenTheBufferIsFull) {
+  std::vector<std::string> lines(kMaxLines - 2, "x");
+  lines[4] = "cursor line";
+  SetText(lines);
+  WriteClipboard({"one", "two", "three", "four"});
+  CursorTo(5, 1);
+  PasteClipboard(state_);
+  EXPECT_EQ(state_.lineCount, kMaxLines);
+  EXPECT_EQ(Line(5), "one");
+  EXPECT_EQ(Line(6), "two");
+  // The text the cursor stood on is not overwritten by the lines that did
+  // not fit.
+  EXPECT_EQ(Line(7), "cursor line");
+  EXPECT_EQ(Line(kMaxLines), "x");
+}
+
+TEST_F(NotepadTest, PastingWithoutAClipboardChangesNothing) {
+  SetText({"text"});
+  PasteClipboard(state_);
+  EXPECT_EQ(Line(1), "text");
+  EXPECT_EQ(state_.lineCount, 1);
+}
+
+}  // namespace
+}  // namespace zdt

@@ -1,0 +1,109 @@
+#include "reader/views/save_dialog.h"
+
+#include "common/file_utils.h"
+#include "host/basic_text.h"
+#include "host/files.h"
+#include "reader/core/clipboard.h"
+#include "reader/core/document_cursor.h"
+#include "reader/core/saving.h"
+#include "reader/toolkit/dialogs.h"
+#include "reader/toolkit/error_traps.h"
+#include "reader/toolkit/popup_help.h"
+#include "reader/toolkit/screen.h"
+#include "reader/views/text_viewer.h"
+
+namespace zdt {
+
+namespace {
+
+constexpr int kOk = 1, kHelp = 3;
+constexpr int kSaveSelection = 2;
+
+void Label(UiContext& ui, int row, int col, std::string_view text) {
+  WriteAt(ui, row, col, text, kBarFore, kBoxBack);
+}
+
+std::string Separator(int inner) {
+  return std::string(1, kBoxTeeLeft) + host::RepeatChar(inner, kBoxHorizontal) + kBoxTeeRight;
+}
+
+void DrawSaveDialog(UiContext& ui) {
+  HidePointer(ui);
+  DrawBox(ui, 5, 12, 56, 11, "SAVE", 1);
+  DrawBox(ui, 6, 14, 52, 3, "File Name", 0);
+  DrawBox(ui, 9, 14, 26, 4, "Save", 0);
+  Label(ui, 10, 16, "( ) Current module");
+  Label(ui, 11, 16, "( ) Selected text");
+  Label(ui, 13, 12, Separator(54));
+  Label(ui, 14, 14, kThreeButtonRow);
+}
+
+// Asks before name is overwritten; false when the user keeps the file.
+bool ConfirmOverwrite(ReaderState& state, const std::string& name) {
+  UiContext& ui = state.ui;
+  int button;
+  do {
+    RepaintAfterBox(state);
+    ShowHint(ui, "Click on OK to overwrite " + name);
+    DrawBox(ui, 9, 14, 54, 7, "WARNING", 1);
+    Label(ui, 11, 16, "File already exists. Do you want to overwrite it?");
+    Label(ui, 13, 14, Separator(52));
+    Label(ui, 14, 16, kThreeButtonRow);
+    ui.dialog[1] = {'O', 14, 16, 10, 3, "1"};
+    button = RunDialog(ui, 1);
+    if (button == kHelp) ShowPopupHelp(ui, 1031);
+  } while (button == kHelp);
+  return button == kOk;
+}
+
+}  // namespace
+
+void SaveDialog(ReaderState& state) {
+  UiContext& ui = state.ui;
+  ShowHint(ui, "What name do you want to assign to the new file");
+  int button;
+  do {
+    DrawSaveDialog(ui);
+    ui.dialog[1] = {'B', 7, 15, 50, 1, ""};
+    ui.dialog[2] = {
+        'R', 10, 16, 0, state.selectionActive ? 2 : 1, state.selectionActive ? "2" : "1"};
+    ui.dialog[3] = {'O', 14, 14, 10, 3, "1"};
+    ShowPointer(ui);
+    button = RunDialog(ui, 3);
+    if (button == kHelp) {
+      ShowPopupHelp(ui, 103);
+      RepaintAfterBox(state);
+    }
+  } while (button == kHelp);
+
+  std::string name = button == kOk ? host::Trim(ui.dialog[1].value) : "";
+  const int choice = static_cast<int>(host::Val(ui.dialog[2].value));
+
+  std::string probe = name;
+  if (!name.empty() && common::FileExists(probe) != 0) {
+    if (ConfirmOverwrite(state, name)) {
+      // Only the file named: the name is the user's text, and a wildcard
+      // in it must not delete other files.
+      IgnoreErrorTrap([&] { host::RemoveFile(name); });
+    } else {
+      name.clear();
+    }
+  }
+
+  if (!name.empty()) {
+    int failed =
+        choice == kSaveSelection ? AppendSelection(state, name) : SavePlainText(state, name);
+    if (failed != 0) {
+      ShowHint(ui, "Not saved.");
+      MessageBoxHelp(ui, "Error: unable to save", 9);
+    } else {
+      ShowHint(ui, "Saved as " + name);
+      EndSelection(state);
+    }
+  } else {
+    ShowHint(ui, "Not saved.");
+  }
+  RepaintAfterBox(state);
+}
+
+}  // namespace zdt

@@ -1,0 +1,15 @@
+// File > Save: the SAVE dialog around SavePlainText (saving.h) and
+// AppendSelection (clipboard.h).
+#pragma once
+
+#include "reader/core/reader_state.h"
+
+namespace zdt {
+
+// The SAVE dialog (code::kSave and key::kShiftF10): a file name and
+// "Current module" or "Selected text"; asks before overwriting; reports on
+// the hint line and, when writing failed, with "Error: unable to save"
+// (topic 9).
+void SaveDialog(ReaderState& state);
+
+}  // namespace zdt

@@ -1,0 +1,348 @@
+#include "reader/views/text_viewer.h"
+
+#include <algorithm>
+#include <string>
+
+#include "common/mouse_keyboard.h"
+#include "host/basic_text.h"
+#include "reader/core/document_cursor.h"
+#include "reader/toolkit/hint_line.h"
+#include "reader/toolkit/screen.h"
+#include "reader/views/menus.h"
+#include "reader/views/navigation.h"
+
+namespace zdt {
+
+namespace {
+
+int RightFrameColumn(const ReaderState& state) { return state.textLeft + state.textWidth; }
+int LastWindowRow(const ReaderState& state) { return state.textTop + state.textRows; }
+
+// The visible part of a document line: its first TextWidth characters.
+std::string VisibleText(const ReaderState& state, int line) {
+  return host::PadRight(host::Left(state.docLines[line], state.textWidth), state.textWidth);
+}
+
+std::string ShownTitle(const ReaderState& state) {
+  return host::Left(state.moduleTitle, std::max(0, state.textWidth - 2));
+}
+
+void BlankRowsBelow(ReaderState& state, int lastLine) {
+  for (int row = state.textTop + lastLine - state.topLine + 1; row <= LastWindowRow(state); ++row)
+    WriteAt(state.ui, row, state.textLeft, host::Space(state.textWidth), kTextFore, kTextBack);
+}
+
+}  // namespace
+
+void DrawTextFrame(ReaderState& state) {
+  UiContext& ui = state.ui;
+  CursorOff(ui);
+  // A window of another size leaves the old frame and text outside the new
+  // one: rows 2 to 24 get the start-up colours back first.
+  if (state.frameTop != state.textTop || state.frameLeft != state.textLeft) {
+    for (int row = 2; row <= 24; ++row) WriteAt(ui, row, 1, host::Space(80), 7, 0);
+    state.thumbRow = 0;
+  }
+  state.frameTop = state.textTop;
+  state.frameLeft = state.textLeft;
+  const int left = state.textLeft - 1;
+  const int right = RightFrameColumn(state);
+  const int last = LastWindowRow(state);
+  for (int row = state.textTop; row <= last; ++row)
+    PutAt(ui, row, left, kFrameVertical, kTextFore, kTextBack);
+  PutAt(ui, state.textTop, right, kArrowUp, kTextFore, kTextBack);
+  for (int row = state.textTop + 1; row <= last - 1; ++row)
+    PutAt(ui, row, right, kScrollTrack, kTextFore, kTextBack);
+  PutAt(ui, last, right, kArrowDown, kTextFore, kTextBack);
+  const std::string rule = host::RepeatChar(state.textWidth, kFrameHorizontal);
+  WriteAt(ui, last + 1, left, std::string(1, kFrameBottomLeft) + rule + kFrameBottomRight,
+          kTextFore, kTextBack);
+  WriteAt(ui, state.textTop - 1, left, std::string(1, kFrameTopLeft) + rule + kFrameTopRight,
+          kTextFore, kTextBack);
+  const std::string title = ShownTitle(state);
+  const int column = 39 - static_cast<int>(title.size()) / 2;
+  WriteAt(ui, state.textTop - 1, column, " " + title + " ", kBarFore, kBarBack);
+}
+
+void ScrollTextWindow(ReaderState& state, int delta) {
+  HidePointer(state.ui);
+  state.topLine += delta;
+  if (state.topLine > state.lineCount - state.textRows)
+    state.topLine = state.lineCount - state.textRows;
+  if (state.topLine < 1) state.topLine = 1;
+  state.bottomLine = std::min(state.topLine + state.textRows, state.lineCount);
+  if (state.selectionActive) {
+    DrawSelection(state);
+  } else {
+    for (int i = state.topLine; i <= state.bottomLine; ++i)
+      WriteAt(state.ui, state.textTop + i - state.topLine, state.textLeft, VisibleText(state, i),
+              state.lineColour[i], kTextBack);
+    BlankRowsBelow(state, state.bottomLine);
+  }
+  UpdateCursor(state);
+  ShowPointer(state.ui);
+}
+
+void UpdateCursor(ReaderState& state) {
+  const int lines = std::max(1, state.lineCount);
+  const int thumb = state.textTop + 1 + (state.textRows - 2) * state.cursorLine / lines;
+  const int right = RightFrameColumn(state);
+  if (state.thumbRow > 0 && state.thumbRow != thumb)
+    PutAt(state.ui, state.thumbRow, right, kScrollTrack, kTextFore, kTextBack);
+  PutAt(state.ui, thumb, right, ' ', kTextFore, kTextBack);
+  state.thumbRow = thumb;
+  CursorOn(state.ui, state.textTop + state.cursorLine - state.topLine,
+           state.textLeft + state.cursorCol - 1, state.ui.insertMode);
+}
+
+void DrawSelection(ReaderState& state) {
+  int line1, col1, line2, col2;
+  GetSelectionRange(state, line1, col1, line2, col2);
+  const int width = state.textWidth;
+  // Line by line: the selected span in reverse, the rest in the window's
+  // colours (line colours are not used while a selection is shown).
+  for (int i = state.topLine; i <= state.bottomLine; ++i) {
+    int first = 1, last = 0;  // selected columns of this line; empty when last < first
+    if (i >= line1 && i <= line2) {
+      if (line1 == line2) {
+        first = col1;
+        last = col2;
+      } else if (i == line1) {
+        first = col1;
+        last = width;
+      } else if (i == line2) {
+        last = col2;
+      } else {
+        last = width;
+      }
+    }
+    first = std::max(first, 1);
+    last = std::min(last, width);
+    const std::string text = VisibleText(state, i);
+    const int row = state.textTop + i - state.topLine;
+    if (last < first) {
+      WriteAt(state.ui, row, state.textLeft, text, kTextFore, kTextBack);
+      continue;
+    }
+    WriteAt(state.ui, row, state.textLeft, host::Left(text, first - 1), kTextFore, kTextBack);
+    WriteAt(state.ui, row, state.textLeft + first - 1, host::Mid(text, first, last - first + 1),
+            kBarFore, kBarBack);
+    WriteAt(state.ui, row, state.textLeft + last, host::Mid(text, last + 1), kTextFore, kTextBack);
+  }
+  BlankRowsBelow(state, state.bottomLine);
+}
+
+void RepaintAfterBox(ReaderState& state) {
+  if (state.textTop != 3 || state.textLeft != 2) {
+    for (int row = 2; row <= 24; ++row) WriteAt(state.ui, row, 1, host::Space(80), 7, 0);
+    state.thumbRow = 0;
+    DrawTextFrame(state);
+  }
+  ScrollTextWindow(state, 0);
+}
+
+void CursorDown(ReaderState& state, int n) {
+  state.cursorLine += n;
+  if (state.cursorLine >= state.lineCount) {
+    state.cursorLine = state.lineCount;
+    PutHint(state.ui, "Hint: press Page Down for next module");
+  }
+  if (state.cursorLine > state.bottomLine) ScrollTextWindow(state, n);
+  UpdateCursor(state);
+}
+
+void CursorUp(ReaderState& state, int n) {
+  state.cursorLine -= n;
+  if (state.cursorLine < 2) {
+    state.cursorLine = 1;
+    if (state.currentFile != state.mainFile)
+      PutHint(state.ui, "Hint: press Page Up for previous module");
+  }
+  if (state.cursorLine < state.topLine) ScrollTextWindow(state, -n);
+  UpdateCursor(state);
+}
+
+namespace {
+
+void MoveColumn(ReaderState& state, int code) {
+  switch (code) {
+    case key::kRight:
+      state.cursorCol = std::min(state.cursorCol + 1, state.textWidth);
+      break;
+    case key::kLeft:
+      state.cursorCol = std::max(state.cursorCol - 1, 1);
+      break;
+    case key::kHome:
+      state.cursorCol = 1;
+      break;
+    case key::kEnd:
+      CursorToLineEnd(state);
+      break;
+  }
+}
+
+void PageDown(ReaderState& state) {
+  state.selectionActive = false;
+  if (state.cursorLine != state.lineCount) {
+    CursorDown(state, state.textRows + 1);
+    return;
+  }
+  AnnounceHint(state.ui, "Please wait");
+  if (NextModule(state) == 0) {
+    state.cursorLine = state.lineCount;
+    ScrollTextWindow(state, 0);
+  }
+  PutHint(state.ui, "");
+}
+
+void PageUp(ReaderState& state) {
+  state.selectionActive = false;
+  if (state.cursorLine > 1) {
+    CursorUp(state, state.textRows + 1);
+  } else if (PreviousModule(state) == 1) {
+    state.cursorLine = state.lineCount;
+    state.topLine = state.lineCount - state.textRows;
+  } else {
+    state.cursorLine = 1;
+    state.topLine = 1;
+  }
+  ScrollTextWindow(state, 0);
+}
+
+}  // namespace
+
+bool HandleViewerKey(ReaderState& state, int code) {
+  switch (code) {
+    case key::kDown:
+      EndSelection(state);
+      CursorDown(state, 1);
+      return true;
+    case key::kUp:
+      EndSelection(state);
+      CursorUp(state, 1);
+      return true;
+    case key::kRight:
+    case key::kLeft:
+    case key::kHome:
+      EndSelection(state);
+      MoveColumn(state, code);
+      UpdateCursor(state);
+      return true;
+    case key::kEnd:
+      MoveColumn(state, code);
+      UpdateCursor(state);
+      return true;
+    case key::kPgDn:
+      PageDown(state);
+      return true;
+    case key::kPgUp:
+      PageUp(state);
+      return true;
+    case key::kShiftRight:
+    case key::kShiftLeft:
+    case key::kShiftHome:
+    case key::kShiftEnd:
+      BeginSelection(state);
+      MoveColumn(state, code - 500);
+      ScrollTextWindow(state, 0);
+      return true;
+    case key::kShiftDown:
+    case key::kShiftPgDn:
+      BeginSelection(state);
+      CursorDown(state, code == key::kShiftDown ? 1 : state.textRows + 1);
+      ScrollTextWindow(state, 0);
+      return true;
+    case key::kShiftUp:
+    case key::kShiftPgUp:
+      BeginSelection(state);
+      CursorUp(state, code == key::kShiftUp ? 1 : state.textRows + 1);
+      ScrollTextWindow(state, 0);
+      return true;
+  }
+  return false;
+}
+
+namespace {
+
+int ButtonsHeld(ReaderState& state) { return common::MouseButtons(state.ui.Mouse(), 0); }
+
+void PlaceCursorAt(ReaderState& state, int row, int column) {
+  state.cursorLine = row - state.textTop + state.topLine;
+  state.cursorCol = column - state.textLeft + 1;
+  KeepCursorInView(state);
+}
+
+// A press in the text: the cursor goes there and a selection follows the
+// drag until the button is let go.
+void DragSelection(ReaderState& state, int row, int column) {
+  PlaceCursorAt(state, row, column);
+  EndSelection(state);
+  BeginSelection(state);
+  ScrollTextWindow(state, 0);
+  int lastRow = row, lastColumn = column;
+  while ((ButtonsHeld(state) & 1) != 0) {
+    const int r = PointerRow(state.ui), c = PointerColumn(state.ui);
+    // Outside the window the cursor keeps moving that way, so the text
+    // scrolls while the pointer stays above or below it.
+    const bool outside = r < state.textTop || r > LastWindowRow(state);
+    if (r == lastRow && c == lastColumn && !outside) continue;
+    lastRow = r;
+    lastColumn = c;
+    PlaceCursorAt(state, r, c);
+    ScrollTextWindow(state, 0);
+    Refresh(state.ui);
+  }
+  if (state.cursorLine == state.selAnchorLine && state.cursorCol == state.selAnchorCol)
+    EndSelection(state);
+}
+
+void ScrollBarClick(ReaderState& state, int row) {
+  if (row == state.textTop) {
+    do {
+      CursorUp(state, 1);
+      Refresh(state.ui);
+    } while (ButtonsHeld(state) != 0);
+  } else if (row == LastWindowRow(state)) {
+    do {
+      CursorDown(state, 1);
+      Refresh(state.ui);
+    } while (ButtonsHeld(state) != 0);
+  } else {
+    while ((ButtonsHeld(state) & 1) != 0) {
+    }
+    const int releaseRow = PointerRow(state.ui);
+    state.cursorLine = (releaseRow - state.textTop) * state.lineCount / (state.textRows - 2);
+    KeepCursorInView(state);
+    ScrollTextWindow(state, 0);
+  }
+}
+
+}  // namespace
+
+void HandleViewerClick(ReaderState& state, int& result) {
+  result = code::kNone;
+  const int row = PointerRow(state.ui);
+  const int column = PointerColumn(state.ui);
+  const int menu = MenuTitleAt(state, row, column);
+  if (menu > 0) {
+    state.ui.menuMode = 1;
+    state.currentMenu = menu;
+    result = code::kMenuOpened;
+    return;
+  }
+  const bool inRows = row >= state.textTop && row <= LastWindowRow(state);
+  if (inRows && column >= state.textLeft && column < state.textLeft + state.textWidth) {
+    const bool onCursor = row == state.textTop + state.cursorLine - state.topLine &&
+                          column == state.textLeft + state.cursorCol - 1;
+    if (onCursor && LinkAtCursor(state) > 0) {
+      FollowLinkAtCursor(state);
+      ScrollTextWindow(state, 0);
+      return;
+    }
+    DragSelection(state, row, column);
+    return;
+  }
+  if (inRows && column == RightFrameColumn(state)) ScrollBarClick(state, row);
+}
+
+}  // namespace zdt
