@@ -10,6 +10,7 @@
 #include "tools/zdkobj/source_lines.h"
 #include "tools/zdkobj/std_streams.h"
 #include "tools/zdkobj/usage.h"
+#include "kit_config.h"
 
 namespace {
 
@@ -150,6 +151,10 @@ int Convert(const Arguments& a) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (argc == 2 && std::string(argv[1]) == "--version") {
+    zdkobj::WriteStandardOutput(std::string("zdkobj ") + kit::kVersion + "\n");
+    return 0;
+  }
   Arguments a = ParseArguments(argc, argv);
   if (!a.problem.empty()) return Fail(a.problem + " (zdkobj --help explains)");
   if (a.help) {
