@@ -45,12 +45,13 @@ set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGE_VENDOR "ZDK kit")
 set(CPACK_PACKAGE_CONTACT "ZDK kit developers <zdk@localhost>")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "hypertext book kit for the terminal")
-set(CPACK_PACKAGE_DESCRIPTION
-    "Write a book as plain text (zdkobj), build it into a self-contained book directory (zdk), "
-    "index it (zdkindex) and read it in a full-screen terminal reader (zdt) with menus, mouse, "
-    "links, contents, keyword index, history, bookmarks, notepad, search, printing and saving; "
-    "zdtp shows the book's PCX pictures.")
-string(JOIN "" CPACK_PACKAGE_DESCRIPTION ${CPACK_PACKAGE_DESCRIPTION})
+# One text: a semicolon would split it into a list.
+string(CONCAT CPACK_PACKAGE_DESCRIPTION
+  "Write a book as plain text (zdkobj), build it into a self-contained book\n"
+  "directory (zdk), index it (zdkindex) and read it in a full-screen terminal\n"
+  "reader (zdt) with menus, mouse, links, contents, keyword index, history,\n"
+  "bookmarks, notepad, search, printing and saving. The picture viewer zdtp\n"
+  "shows the book's PCX pictures.")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION text)
