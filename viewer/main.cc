@@ -15,7 +15,8 @@
 #include "viewer/screen_image.h"
 #include "viewer/video_modes.h"
 #include "viewer/viewer_messages.h"
-#include "kit_config.h"
+
+#include "kit_config.h"  // generated: the version
 
 namespace {
 

@@ -11,7 +11,8 @@
 #include "reader/app/startup.h"
 #include "reader/core/reader_state.h"
 #include "reader/toolkit/error_traps.h"
-#include "kit_config.h"
+
+#include "kit_config.h"  // generated: the version
 
 namespace {
 

@@ -10,7 +10,8 @@
 #include "tools/zdkobj/source_lines.h"
 #include "tools/zdkobj/std_streams.h"
 #include "tools/zdkobj/usage.h"
-#include "kit_config.h"
+
+#include "kit_config.h"  // generated: the version
 
 namespace {
 
