@@ -25,7 +25,8 @@ for p in "${programs[@]}"; do
   out="$("$bin/$p" --help </dev/null 2>"$err")"; status=$?
   check '[[ $status -eq 0 && ! -s "$err" ]]' "$p --help: status $status, $(cat "$err")"
   check '[[ $(wc -l <<<"$out") -ge 5 ]]' "$p --help is a short usage, not: '$out'"
-  [[ "$p" == zdkobj ]] && continue  # its help is the source format's own page
+  # The converters' help is a page on the source format of their own.
+  [[ "$p" == zdkobj || "$p" == zdkbook ]] && continue
   check 'head -1 <<<"$out" | grep -q "^Usage: $p "' "$p --help: first line '$(head -1 <<<"$out")'"
   check 'grep -q "^Environment:" <<<"$out" && grep -q "Exit status" <<<"$out"' "$p --help names its environment and exit status"
 done
