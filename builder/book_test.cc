@@ -110,6 +110,31 @@ TEST_F(BookTest, LinksResolveToTheFirstTargetOfTheirIdOrToTheUnknownFile) {
   EXPECT_NE(console_.text.find("#INCLUDE pic.pcx  the picture\n"), std::string::npos);
 }
 
+TEST_F(BookTest, OnATerminalTheWarningsAreRepeatedAfterTheFinalClearWithASummary) {
+  console_ = RecordingConsole(true);
+  ASSERT_EQ(Build({Rec("H", 1, 1), Rec("#INCLUDE pic.pcx", 0, 7)}), kExitDone);
+  // The reader's files are not beside the test program either.
+  const std::string tail = console_.transcript.substr(console_.transcript.rfind("<CLS>") + 5);
+  std::vector<std::string> lines;
+  for (size_t at = 0, end; (end = tail.find('\n', at)) != std::string::npos; at = end + 1)
+    lines.push_back(tail.substr(at, end - at));
+  ASSERT_EQ(lines.size(), 6u) << tail;
+  EXPECT_EQ(lines[0], "Warning: #INCLUDE file not found: pic.pcx");
+  EXPECT_EQ(lines[1].rfind("Warning: "), 0u);
+  EXPECT_TRUE(lines[1].ends_with("zdt: reader file not found; the book will lack the reader")) << lines[1];
+  // Every file of the book but the missing picture.
+  EXPECT_EQ(BookFiles().size(), 8u);
+  EXPECT_EQ(lines[5], "zdk: 8 files written to " + dest_ + ", 5 warnings");
+  EXPECT_EQ(console_.screen[0].substr(0, lines[0].size()), lines[0]);
+
+  // On a pipe every warning is a line of the output already, and the output
+  // is as it was.
+  console_ = RecordingConsole(false);
+  ASSERT_EQ(Build({Rec("H", 1, 1), Rec("#INCLUDE pic.pcx", 0, 7)}), kExitDone);
+  EXPECT_TRUE(console_.text.ends_with("   ^   Warning: reader file not found; the book will lack the picture viewer\n"))
+      << console_.text;
+}
+
 TEST_F(BookTest, NinthAndTenthLinkTakeTheTargetWithIdZero) {
   std::string ten;
   for (int i = 1; i <= 10; ++i) ten += "\x11" + std::to_string(i) + "\x10";

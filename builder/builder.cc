@@ -42,6 +42,7 @@ int CriticalError(BuilderState& state, int number) {
   con.ClearScreen();
   con.WriteLine("ZDKMAKE: Critical Error Handler");
   con.WriteLine("Error: " + host::NumberText(9000 + number) + "-" + host::NumberText(0));
+  if (!state.criticalNote.empty()) con.WriteLine("zdk: " + state.criticalNote);
   con.Beep();
   con.Beep();
   con.ShowCursor(true);
@@ -76,6 +77,35 @@ std::optional<int> OpenFiles(BuilderState& state) {
     return kExitRefused;
   }
   return std::nullopt;
+}
+
+// The files of the book this run wrote: those the packing list names (an
+// #INCLUDE file that was not found is named all the same), the module file
+// list, the packing list, the batch file, the reader configuration and the
+// reader's files.
+long long FilesWritten(const BuilderState& state) {
+  long long files = 3 + (state.configWritten ? 1 : 0) + state.readerFilesCopied;
+  try {
+    host::TextInput in(state.names.packingListFile);
+    std::string line;
+    for (bool first = true; in.ReadLine(line); first = false) {
+      line = host::Trim(line);
+      if (!first && !line.empty() && common::FileReadable(state.settings.destDir + line)) ++files;
+    }
+  } catch (const host::RunError&) {
+  }
+  return files;
+}
+
+// After the final clear of a terminal: the warnings the clear wiped, and
+// what the run made.
+void ShowSummary(BuilderState& state) {
+  host::Console& con = state.console;
+  if (!con.IsTerminal()) return;  // elsewhere every warning is a line of the output already
+  for (const std::string& warning : state.warnings) con.WriteLine(warning);
+  const size_t n = state.warnings.size();
+  con.WriteLine("zdk: " + std::to_string(FilesWritten(state)) + " files written to " + state.settings.destDir +
+                ", " + (n == 0 ? "no" : std::to_string(n)) + (n == 1 ? " warning" : " warnings"));
 }
 
 void RunPhases(BuilderState& state) {
@@ -130,6 +160,7 @@ int Run(BuilderState& state, const CommandLine& commandLine) {
   state.packingList->Close();
   state.objectList->Close();
   CloseEverything(state);
+  ShowSummary(state);
   con.ShowCursor(true);
   return kExitDone;
 }

@@ -52,6 +52,17 @@ struct BuilderState {
   Settings settings;
   DerivedNames names;
 
+  // Every warning of the run as one plain line: a terminal's final clear
+  // wipes the warnings shown on rows 22 and 23, so they are repeated after it.
+  std::vector<std::string> warnings;
+  // What a critical error meant, in words, for the line after its number;
+  // "" when the number says it all.
+  std::string criticalNote;
+  // For the closing summary: the files written beside those the packing
+  // list names.
+  bool configWritten = false;
+  int readerFilesCopied = 0;
+
   // Filled by the scan.
   std::string bookTitle;
   std::vector<std::string> bookAboutLines;  // at most three, 72 characters each

@@ -17,6 +17,7 @@ void CopyFile(BuilderState& state, const std::string& source, const std::string&
     ClearRow(state, kWarningRow);
     ShowWarning(state, kWarningRow, 1, from);
     ShowWarning(state, kWarningRow + 1, 4, "^   Warning: #INCLUDE file not found");
+    NoteWarning(state, "Warning: #INCLUDE file not found: " + from);
     state.console.Beep();
     return;
   }
@@ -24,6 +25,7 @@ void CopyFile(BuilderState& state, const std::string& source, const std::string&
   // file must not make the copy delete its own source.
   if (host::IsSameFile(from, target)) {
     ShowWarning(state, kWarningRow, 1, "Warning: file cannot be copied onto itself");
+    NoteWarning(state, "Warning: file cannot be copied onto itself: " + from);
     state.console.Beep();
     return;
   }

@@ -69,14 +69,43 @@ TEST(ProgramFiles, CopiedFromBesideTheBuilderKeepingExecutePermission) {
   CopyProgramFiles(state);
   EXPECT_TRUE(host::IsExecutableFile(book + "zdt"));
   EXPECT_EQ(host::ReadFileBytes(book + "ZDTPOP.HLP"), "help");
-  EXPECT_EQ(con.text, "Including ZDT program files\n" + tools + "ZDT.HLP\n   ^   Warning: #INCLUDE file not found\n" +
-                          tools + "zdtp\n   ^   Warning: #INCLUDE file not found\n");
+  // A missing one says what the book will lack, on a terminal as below the
+  // file's name.
+  EXPECT_EQ(con.text, "Including ZDT program files\n" + tools +
+                          "ZDT.HLP\n   ^   Warning: reader file not found; the book will lack the reader's help\n" +
+                          tools + "zdtp\n   ^   Warning: reader file not found; the book will lack the picture viewer\n");
+  EXPECT_EQ(state.warnings,
+            (std::vector<std::string>{
+                "Warning: " + tools + "ZDT.HLP: reader file not found; the book will lack the reader's help",
+                "Warning: " + tools + "zdtp: reader file not found; the book will lack the picture viewer"}));
   // Built into the builder's own directory: every present file is itself.
   con.text.clear();
   state.settings.destDir = tools;
   CopyProgramFiles(state);
   EXPECT_EQ(host::ReadFileBytes(tools + "zdt"), "#!/bin/sh\n");
   EXPECT_NE(con.text.find("Warning: file cannot be copied onto itself\n"), std::string::npos);
+}
+
+TEST(ProgramFiles, InAnInstalledKitTheHelpFilesComeFromShareZdk) {
+  TempDirectory dir;
+  RecordingConsole con;
+  BuilderState state(con);
+  const std::string bin = dir.Dir() + "usr/bin/", book = dir.Dir() + "book/";
+  dir.Write("usr/bin/zdt", "reader");
+  dir.Write("usr/bin/zdtp", "viewer");
+  dir.Write("usr/share/zdk/ZDT.HLP", "help book");
+  dir.Write("usr/share/zdk/ZDTPOP.HLP", "pop-up help");
+  dir.Write("usr/share/zdk/zdt", "not this one: the one beside zdk comes first");
+  std::filesystem::create_directory(book);
+  state.settings.builderDir = bin;
+  state.settings.destDir = book;
+  CopyProgramFiles(state);
+  EXPECT_EQ(con.text, "Including ZDT program files\n");
+  EXPECT_EQ(host::ReadFileBytes(book + "zdt"), "reader");
+  EXPECT_EQ(host::ReadFileBytes(book + "zdtp"), "viewer");
+  EXPECT_EQ(host::ReadFileBytes(book + "ZDT.HLP"), "help book");
+  EXPECT_EQ(host::ReadFileBytes(book + "ZDTPOP.HLP"), "pop-up help");
+  EXPECT_EQ(state.readerFilesCopied, 4);
 }
 
 }  // namespace

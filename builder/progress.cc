@@ -64,6 +64,8 @@ void ShowWarning(BuilderState& state, int row, int column, const std::string& te
   }
 }
 
+void NoteWarning(BuilderState& state, const std::string& line) { state.warnings.push_back(line); }
+
 void ClearRow(BuilderState& state, int row) {
   if (!state.console.IsTerminal()) return;
   state.console.Locate(row, 1);

@@ -22,6 +22,9 @@ void ShowPhase(BuilderState& state, const std::string& title);
 void ShowProgress(BuilderState& state, long long current, long long total);
 // Text for row 22 or 23 at a column; a line of its own when not on a terminal.
 void ShowWarning(BuilderState& state, int row, int column, const std::string& text);
+// Keeps a warning, as one plain line, for the repetition after the final
+// clear.
+void NoteWarning(BuilderState& state, const std::string& line);
 // Blanks the row (terminal only).
 void ClearRow(BuilderState& state, int row);
 // "Error: " + message and a beep: the orderly refusals of the settings checks.

@@ -53,7 +53,10 @@ auto Ask(BuilderState& state, const std::string& prompt, Parse parse) {
     std::string answer;
     bool got = con.ReadLine(answer);
     if (!con.InputIsTerminal()) con.WriteLine();
-    if (!got) throw host::RunError(host::err::kInputPastEnd, "standard input");
+    if (!got) {
+      state.criticalNote = "no answer: end of input";
+      throw host::RunError(host::err::kInputPastEnd, "standard input");
+    }
     if (auto value = parse(answer)) return *value;
     con.WriteLine("Redo from start");
   }
@@ -144,7 +147,13 @@ bool ReadCommandFile(BuilderState& state, const std::string& commandFile) {
   host::TextInput in(name);
   std::string lines[5];
   for (int i = 0; i < 5; ++i) {
-    lines[i] = in.LineInput();
+    try {
+      lines[i] = in.LineInput();
+    } catch (const host::RunError& e) {
+      if (e.Number() == host::err::kInputPastEnd)
+        state.criticalNote = "the command file ended before its fifth line";
+      throw;
+    }
     if (i == 3) {
       s.breakLevel = BreakLevelFromText(lines[i]);
       con.WriteLine(kLabels[i] + NumberText(s.breakLevel));
@@ -209,6 +218,15 @@ bool CheckSettings(BuilderState& state) {
   if (s.uniqueId.size() > 3 || InStr(s.uniqueId, " ") > 0 || InStr(s.uniqueId, "/") > 0 ||
       InStr(s.uniqueId, "\\") > 0) {
     Refuse(state, "Invalid unique file identifier");
+    return false;
+  }
+  // The builder makes no directory.  Found out only when the first book file
+  // cannot be created, it would leave a configuration warning, a work file
+  // and an error naming a file the user never asked for.
+  if (!host::DirectoryExists(s.destDir)) {
+    const std::string asFile = s.destDir.size() > 1 ? s.destDir.substr(0, s.destDir.size() - 1) : s.destDir;
+    Refuse(state, "Destination directory (" + s.destDir + ") " +
+                      (host::CanOpenForReading(asFile) ? "is not a directory" : "does not exist"));
     return false;
   }
   return true;

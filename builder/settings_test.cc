@@ -100,18 +100,32 @@ TEST_F(SettingsTest, MissingAndShortCommandFiles) {
   console_ = RecordingConsole();
   EXPECT_EQ(RunBuilder({dir_.Dir() + "SHORT.CMD"}, console_), kExitCritical);
   EXPECT_TRUE(console_.text.ends_with("Input (object) file:a.obj\nDestination directory:out\n"
-                                      "ZDKMAKE: Critical Error Handler\nError:  9062 - 0 \n"))
+                                      "ZDKMAKE: Critical Error Handler\nError:  9062 - 0 \n"
+                                      "zdk: the command file ended before its fifth line\n"))
       << console_.text;
   EXPECT_EQ(console_.beeps, 2);
 }
 
-TEST_F(SettingsTest, MissingDestinationWarnsThenStopsAtTheModuleFileList) {
+TEST_F(SettingsTest, DestinationThatIsNoDirectoryIsRefusedBeforeAnythingIsWritten) {
   bookformat::WriteObjectFile(dir_.Dir() + "BOOK.OBJ", {Rec("H", 1, 1)});
-  dest_ = dir_.Dir() + "nowhere";
-  EXPECT_EQ(BuildObject(dir_.Dir() + "BOOK.OBJ"), kExitRefused);
-  EXPECT_TRUE(console_.text.ends_with("Warning: Unable to write " + dest_ + "/ZDT.CFG\n\nError: Unable to write " +
-                                      dest_ + "/ZDT.MFL\n"))
-      << console_.text;
+  dir_.Write("plain", "a file");
+  const std::vector<std::string> before{"BOOK.OBJ", "book", "plain"};
+  ASSERT_EQ(dir_.Files(), before);
+  for (const auto& [dest, message] : {std::pair<std::string, std::string>{"nowhere", "does not exist"},
+                                      {"nowhere/", "does not exist"},
+                                      {"plain", "is not a directory"}}) {
+    console_ = RecordingConsole();
+    dest_ = dir_.Dir() + dest;
+    EXPECT_EQ(BuildObject(dir_.Dir() + "BOOK.OBJ"), kExitRefused);
+    std::string slashed = dir_.Dir() + dest + (dest.back() == '/' ? "" : "/");
+    EXPECT_TRUE(console_.text.ends_with("\nError: Destination directory (" + slashed + ") " + message + "\n"))
+        << console_.text;
+    EXPECT_EQ(console_.beeps, 1);
+    // No configuration, no work file: only the command file is new.
+    std::vector<std::string> after = before;
+    after.insert(after.begin(), "BOOK.CMD");
+    EXPECT_EQ(dir_.Files(), after);
+  }
 }
 
 TEST_F(SettingsTest, PromptsRefuseBadAnswersAndAskAgain) {
@@ -144,7 +158,9 @@ TEST_F(SettingsTest, InputEndingBeforeTheLastAnswerIsInputPastEnd) {
   for (std::deque<std::string> answers : {std::deque<std::string>{}, {obj}, {obj, dest_}, {obj, dest_, ""}}) {
     console_ = RecordingConsole(false, answers);
     EXPECT_EQ(RunBuilder({}, console_), kExitCritical) << answers.size();
-    EXPECT_TRUE(console_.text.ends_with("ZDKMAKE: Critical Error Handler\nError:  9062 - 0 \n")) << console_.text;
+    EXPECT_TRUE(console_.text.ends_with("ZDKMAKE: Critical Error Handler\nError:  9062 - 0 \n"
+                                        "zdk: no answer: end of input\n"))
+        << console_.text;
   }
   EXPECT_EQ(BookFiles(), std::vector<std::string>{});
   EXPECT_FALSE(std::filesystem::exists(dir_.Dir() + "ZDT.CFG"));

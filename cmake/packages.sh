@@ -2,7 +2,8 @@
 ZDK_PACKAGES=(cmake ninja-build g++ pkg-config libncurses-dev libpng-dev libchafa-dev
               libglib2.0-dev libgtest-dev tmux
               libcmark-gfm-dev libcmark-gfm-extensions-dev libimagequant-dev libjpeg-dev
-              ghostscript clang python3)
+              ghostscript clang python3
+              man-db dpkg-dev file)
 
 ensure_packages() {
   local missing=() p

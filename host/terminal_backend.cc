@@ -208,6 +208,15 @@ std::unique_ptr<TerminalBackend> OpenTerminalBackend(std::string& error) {
     return nullptr;
   }
   set_term(t.screen);
+  // The grid is drawn by placing the cursor; a terminal that cannot (TERM
+  // dumb, an editor's shell buffer) would show nothing at all.
+  if (Capability("cup").empty()) {
+    error = "the terminal (TERM=" + GetEnvironment("TERM") + ") cannot show the reader's screen";
+    endwin();
+    delscreen(t.screen);
+    t.screen = nullptr;
+    return nullptr;
+  }
   raw();
   noecho();
   nonl();

@@ -2,6 +2,7 @@
 // until a key is pressed, or writes the emulated screen as a PNG file.
 // Exit status 0 after a picture, 1 after a message.
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "host/console.h"
@@ -15,7 +16,29 @@
 #include "viewer/video_modes.h"
 #include "viewer/viewer_messages.h"
 
+#include "kit_config.h"  // generated: the version
+
 namespace {
+
+constexpr const char* kUsage =
+    "Usage: zdtp [PICTURE]\n"
+    "       zdtp --png OUT.png [PICTURE]\n"
+    "Shows a PCX picture as a DOS PC's display adapter did (CGA, EGA, VGA or MCGA\n"
+    "modes), scaled to the terminal, until a key is pressed.  The reader zdt starts\n"
+    "it for links to pictures.\n"
+    "\n"
+    "  PICTURE        the PCX file (\".pcx\" is added to a name without a period);\n"
+    "                 without it zdtp asks for the name\n"
+    "  --png OUT.png  write the emulated screen to OUT.png instead, and wait for\n"
+    "                 nothing\n"
+    "  --help         show this help and exit\n"
+    "  --version      show the version and exit\n"
+    "\n"
+    "Environment:\n"
+    "  ZDTP_ADAPTER  the adapter emulated: vga (default), ega or cga\n"
+    "  TERM          decides between sixel, kitty or iTerm images and character art\n"
+    "\n"
+    "Exit status: 0 after a picture, 1 after a message.  See zdtp(1).\n";
 
 int ShowMessage(const std::string& message) {
   host::ConsoleWriteLine(message);
@@ -52,6 +75,14 @@ int Run(const std::vector<std::string>& args) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (argc == 2 && std::string_view(argv[1]) == "--help") {
+    host::ConsoleWriteBytes(kUsage);
+    return 0;
+  }
+  if (argc == 2 && std::string_view(argv[1]) == "--version") {
+    host::ConsoleWriteBytes(std::string("zdtp ") + kit::kVersion + "\n");
+    return 0;
+  }
   std::vector<std::string> args(argv + 1, argv + argc);
   try {
     return Run(args);

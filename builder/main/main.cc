@@ -1,12 +1,53 @@
 // zdk: builds a compiled book from an object file (see builder/builder.h).
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "builder/builder.h"
+#include "host/console.h"
 #include "host/console_port.h"
+#include "kit_config.h"
+
+namespace {
+
+constexpr const char* kUsage =
+    "Usage: zdk [COMMAND-FILE] [/B=LEVEL]\n"
+    "Builds a hypertext book: an object file (from zdkobj) becomes a book directory\n"
+    "that the reader zdt opens.\n"
+    "\n"
+    "  COMMAND-FILE  five lines, the answers to zdk's questions: the object file,\n"
+    "                the destination directory (it must exist), the main output\n"
+    "                file (empty: ZDT.TOC), the heading level 1-8 at which modules\n"
+    "                break (0: zdk chooses) and a unique file identifier of 1-3\n"
+    "                characters (empty: ZDT).  Without it zdk asks the first four.\n"
+    "  /B=LEVEL      break modules at this heading level instead (0: zdk chooses)\n"
+    "  --help        show this help and exit\n"
+    "  --version     show the version and exit\n"
+    "\n"
+    "Environment:\n"
+    "  Temp, TEMP    the directory of the work files {ZDK}.{X} and {ZDK}.{K}\n"
+    "                (not set: the current directory)\n"
+    "\n"
+    "Files: the book goes into the destination directory: the contents ZDT.TOC,\n"
+    "the modules ZDT00000.ZDX ..., ZDT.KYW, ZDT.MFL, PACKING.LST, ZDT.CFG, ZDT.BAT,\n"
+    "copies of the #INCLUDE files, and of zdt, zdtp, ZDT.HLP and ZDTPOP.HLP, taken\n"
+    "from beside zdk or from ../share/zdk.\n"
+    "\n"
+    "Exit status: 0 for a complete book, 1 after an \"Error: ...\" message, 2 after\n"
+    "the critical error handler.  See zdk(1).\n";
+
+}  // namespace
 
 int main(int argc, char** argv) {
   std::vector<std::string> arguments(argv + 1, argv + argc);
+  if (arguments.size() == 1 && arguments[0] == "--help") {
+    host::ConsoleWriteBytes(kUsage);
+    return 0;
+  }
+  if (arguments.size() == 1 && arguments[0] == "--version") {
+    host::ConsoleWriteBytes(std::string("zdk ") + kit::kVersion + "\n");
+    return 0;
+  }
   host::StandardConsole console;
   return builder::RunBuilder(arguments, console);
 }

@@ -1,8 +1,9 @@
 // zdt: the reader.  zdt [BOOK], where BOOK names the book's table of
-// contents (its extension is ignored); without it the book named in ZDT.CFG,
-// else ZDT.
+// contents (its extension is ignored) or a book's directory; without it the
+// book named in ZDT.CFG, else ZDT.
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "host/console.h"
 #include "host/environment.h"
@@ -11,7 +12,50 @@
 #include "reader/core/reader_state.h"
 #include "reader/toolkit/error_traps.h"
 
+#include "kit_config.h"  // generated: the version
+
+namespace {
+
+constexpr const char* kUsage =
+    "Usage: zdt [BOOK | DIRECTORY]\n"
+    "The reader: shows a hypertext book built by zdk full screen in the terminal\n"
+    "(at least 80 x 25), with menus, mouse, links, contents, keyword index,\n"
+    "history, bookmarks, notepad, search, printing and saving.  F1 opens its help.\n"
+    "\n"
+    "  BOOK       the book's table of contents, such as book/ZDT.TOC (the extension\n"
+    "             may be left out)\n"
+    "  DIRECTORY  a book's directory: the book its ZDT.CFG names, else ZDT.TOC\n"
+    "  --help     show this help and exit\n"
+    "  --version  show the version and exit\n"
+    "Without an argument: the book named in ZDT.CFG (in the current directory, then\n"
+    "beside zdt, then on the PATH), else ZDT.TOC.\n"
+    "\n"
+    "Environment:\n"
+    "  TEMP         the directory of the work files (not set: the current directory)\n"
+    "  ZDT, ZDK     the reader's own directory, when the system cannot tell it\n"
+    "  ZDT_PRINTER  where printing goes: a file or device, or |COMMAND (default |lp)\n"
+    "  ZDT_MOUSE    0 turns the mouse off\n"
+    "\n"
+    "Files: the work files {ZDT}HST.TMP, {ZDT}NOT.TMP, {ZDT}EDT.TMP, {ZDT}SRC.TMP and\n"
+    "{ZDT}WRK.TMP go into the work directory and are deleted at Exit; the bookmarks\n"
+    "{ZDT}BKM.TMP stay there.  The help files ZDT.HLP and ZDTPOP.HLP are taken from\n"
+    "beside zdt or from ../share/zdk.\n"
+    "\n"
+    "Exit status: 0 after Exit, 1 when the book is missing or the terminal cannot\n"
+    "show the reader, 2 after the critical error screen.  See zdt(1).\n";
+
+}  // namespace
+
 int main(int argc, char** argv) {
+  // Answered without a terminal, so they work in a pipe or a script.
+  if (argc == 2 && std::string_view(argv[1]) == "--help") {
+    host::ConsoleWriteBytes(kUsage);
+    return 0;
+  }
+  if (argc == 2 && std::string_view(argv[1]) == "--version") {
+    host::ConsoleWriteBytes(std::string("zdt ") + kit::kVersion + "\n");
+    return 0;
+  }
   // The command tail: everything after the program name, as one text.
   std::string tail;
   for (int i = 1; i < argc; ++i) tail += (i > 1 ? " " : "") + std::string(argv[i]);

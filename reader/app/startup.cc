@@ -2,6 +2,7 @@
 
 #include "common/file_utils.h"
 #include "reader/app/main_loop.h"
+#include "reader/app/startup_book.h"
 #include "reader/core/book_files.h"
 #include "reader/core/bookmarks.h"
 #include "reader/core/module_loader.h"
@@ -46,7 +47,7 @@ bool StartReader(ReaderState& state, const std::string& commandTail,
   ClearDocument(state);
   AboutBox(state, 0);
   BuildMenuTable(state);
-  if (!FindBookFiles(state, commandTail, programDirectory)) {
+  if (!FindBookFiles(state, BookNameOfArgument(commandTail), programDirectory)) {
     ClearScreen(ui, 7, 0);
     WriteAt(ui, 1, 1, MainFileMissingLine(state), 7, 0);
     WriteAt(ui, 2, 1, kUnableToContinue, 7, 0);

@@ -1,6 +1,7 @@
 #include "reader/core/book_files.h"
 
 #include "common/file_utils.h"
+#include "common/kit_layout.h"
 #include "host/basic_text.h"
 #include "host/environment.h"
 #include "host/files.h"
@@ -86,8 +87,12 @@ bool FindBookFiles(ReaderState& state, const std::string& commandTail,
   state.mainFile = state.bookDir + stem + ".TOC";
   state.indexFile = state.bookDir + stem + ".IDX";
 
-  state.helpBook = common::FindFileDirectory(state.programDir + "ZDT.HLP") + "ZDT.HLP";
-  state.popupHelpFile = common::FindFileDirectory(state.programDir + "ZDTPOP.HLP") + "ZDTPOP.HLP";
+  // Beside the program, else in an installed kit's data folder; then the
+  // current directory and the search path.
+  const std::string helpDir = common::KitFileDirectory(state.programDir, "ZDT.HLP");
+  const std::string popupDir = common::KitFileDirectory(state.programDir, "ZDTPOP.HLP");
+  state.helpBook = common::FindFileDirectory(helpDir + "ZDT.HLP") + "ZDT.HLP";
+  state.popupHelpFile = common::FindFileDirectory(popupDir + "ZDTPOP.HLP") + "ZDTPOP.HLP";
 
   RebuildWorkFileNames(state);
   return common::FileReadable(state.mainFile);

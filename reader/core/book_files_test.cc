@@ -135,5 +135,19 @@ TEST(FindBookFiles, TakesTheProgramDirectoryFromZdtThenZdk) {
   }
 }
 
+TEST(FindBookFiles, FindsTheHelpFilesOfAnInstalledKitInShareZdk) {
+  TempDirectory book;
+  ScopedEnv temp("TEMP", nullptr);
+  book.WriteLines("ZDT.TOC", {"x"});
+  book.WriteLines("usr/share/zdk/ZDT.HLP", {"help"});
+  book.WriteLines("usr/share/zdk/ZDTPOP.HLP", {"pop-up help"});
+  book.WriteLines("usr/bin/ZDTPOP.HLP", {"beside the program comes first"});
+  host::HeadlessBackend backend;
+  ReaderState state(backend);
+  FindBookFiles(state, "", book.Dir() + "usr/bin/");
+  EXPECT_EQ(state.helpBook, book.Dir() + "usr/share/zdk/ZDT.HLP");
+  EXPECT_EQ(state.popupHelpFile, book.Dir() + "usr/bin/ZDTPOP.HLP");
+}
+
 }  // namespace
 }  // namespace zdt

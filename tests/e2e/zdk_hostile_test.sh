@@ -54,12 +54,12 @@ printf 'book.obj\rcr\rcr.toc\r1\rCR\r' > CR.CMD
 out="$(zdk CR.CMD)"; status=$?
 check '[[ $status -eq 0 && -f cr/CR.TOC && -f cr/CR00001.ZDX ]]' "CR-only command file ($status): $out"
 
-# A destination that is a file: the configuration warning, then the stop at
-# the module file list; the file is left alone.
+# A destination that is a file is refused before anything is written; the
+# file is left alone.
 printf 'not a directory\n' > plain
 printf 'book.obj\r\nplain\r\n\r\n1\r\n\r\n' > F.CMD
 out="$(zdk F.CMD)"; status=$?
-check '[[ $status -eq 1 ]] && grep -qx "Warning: Unable to write plain/ZDT.CFG" <<<"$out" && grep -qx "Error: Unable to write plain/ZDT.MFL" <<<"$out"' "destination is a file ($status): $out"
+check '[[ $status -eq 1 ]] && grep -qx "Error: Destination directory (plain/) is not a directory" <<<"$out"' "destination is a file ($status): $out"
 check '[[ "$(cat plain)" == "not a directory" ]]' "a file given as destination is unchanged"
 
 # An object file that is a directory is no object file.

@@ -11,6 +11,8 @@
 #include "tools/zdkobj/std_streams.h"
 #include "tools/zdkobj/usage.h"
 
+#include "kit_config.h"  // generated: the version
+
 namespace {
 
 constexpr size_t kMaxErrorsShown = 50;
@@ -150,6 +152,10 @@ int Convert(const Arguments& a) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (argc == 2 && std::string(argv[1]) == "--version") {
+    zdkobj::WriteStandardOutput(std::string("zdkobj ") + kit::kVersion + "\n");
+    return 0;
+  }
   Arguments a = ParseArguments(argc, argv);
   if (!a.problem.empty()) return Fail(a.problem + " (zdkobj --help explains)");
   if (a.help) {

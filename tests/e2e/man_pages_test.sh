@@ -1,0 +1,34 @@
+#!/usr/bin/env bash
+# The manual pages: one for every program of the kit, each read by man
+# without a warning, with the sections a reader looks for, and naming every
+# option its program's --help names.
+set -uo pipefail
+: "${ZDK_BIN_DIR:?}" "${ZDK_SOURCE_DIR:?}"
+command -v man >/dev/null || { echo "man is not installed (man-db)"; exit 1; }
+export MANPAGER=cat MANWIDTH=80 LC_ALL=C.UTF-8
+fail=0
+check() { if ! eval "$1"; then echo "FAIL: $2"; fail=1; fi; }
+err="$(mktemp)"
+trap 'rm -f "$err"' EXIT
+
+programs=(zdkobj zdk zdkindex zdt zdtp)
+[[ -x "$ZDK_BIN_DIR/zdkbook" ]] && programs+=(zdkbook)
+for p in "${programs[@]}"; do
+  page="$ZDK_SOURCE_DIR/man/$p.1"
+  if [[ ! -f "$page" ]]; then check false "no manual page for $p"; continue; fi
+  text="$(man --warnings -l "$page" 2>"$err")"; status=$?
+  check '[[ $status -eq 0 && ! -s "$err" ]]' "man --warnings -l $p.1: status $status: $(cat "$err")"
+  for section in NAME SYNOPSIS DESCRIPTION OPTIONS ENVIRONMENT "EXIT STATUS" EXAMPLES "SEE ALSO"; do
+    check 'grep -qx "$section" <<<"$text"' "$p.1 has no $section section"
+  done
+  check 'grep -q "^ *$p - " <<<"$text"' "$p.1: the NAME line"
+  # Every option of the program's own usage, in the page.
+  for option in $("$ZDK_BIN_DIR/$p" --help </dev/null | grep -oE -- '(--[a-z][a-z-]*|/[A-Z][=-])' | sort -u); do
+    check 'grep -qF -- "$option" <<<"$text"' "$p.1 does not name $option"
+  done
+done
+for page in "$ZDK_SOURCE_DIR"/man/*.1; do
+  name="$(basename "$page" .1)"
+  check '[[ -x "$ZDK_BIN_DIR/$name" ]]' "a manual page for $name, which is not built"
+done
+exit $fail
