@@ -25,6 +25,11 @@ SCANNED = ["host", "common", "bookformat", "builder", "indexer", "reader",
            "viewer", "tools", "fuzz", "bench", "tests"]
 SOURCES = ["*.h", "*.cc"]
 
+# Headers the build writes (configure_file), found in the build folder: they
+# hold settings such as the version, belong to no layer, and any file may
+# include them.
+GENERATED = {"kit_config.h"}
+
 # Where a file belongs: the first pattern its path (from the top of the
 # tree) matches; "*" also matches "/".  A file no pattern matches, or one
 # whose pattern names no layer (None), is an error, and its includes and
@@ -142,6 +147,8 @@ def check_file(tree, path, layer):
             if not match:
                 continue
             text = text.strip()
+            if match.group(1) in GENERATED:
+                continue
             target = resolve(tree, path, match.group(1))
             if target is None:
                 problems.append((number, "no such file: " + match.group(1), text))
