@@ -22,6 +22,7 @@ using test_support::Link;
 
 const std::string kCrLf = "\r\n";
 const std::string kGenericPage = "\r\n\r\n\r\n\r\n\r\n";
+const std::string kEpsonStart = "\x1b" "F\x1bt\x01";
 const std::string kEpsonPage =
     "\x0C\x1b"
     "F";
@@ -204,8 +205,7 @@ TEST_F(Printing, SelectedModulesPrintTitlePartialListingSelectionAndTheModulesIt
   // referenced on line 2 already, so only the picture is printed after them.
   std::string selected = Epson("Then three again", false) + Epson(StripMarkup(cut(4)), false);
   EXPECT_EQ(Printed(),
-            "\x1b"
-            "F" +
+            kEpsonStart +
                 Epson("Chapter B", true) + Epson("(partial listing)", false) + selected +
                 kEpsonPage + Epson("PCX", false) + kEpsonPage + kEpsonPage + kEpsonPage);
   EXPECT_EQ(state_.printerType, 2);
