@@ -106,8 +106,8 @@ constexpr int kCellRight = 600, kCellBottom = -250, kCellTop = 750;
 constexpr int kCentreX = 300, kCentreY = 250;
 constexpr int kLine = 40;
 constexpr int kHalfLine = kLine / 2;
-constexpr int kInner = kLine;       // centre to the inner edge of each line of a double
-constexpr int kOuter = 2 * kLine;   // centre to the outer edge
+constexpr int kInner = kLine;      // centre to the inner edge of each line of a double
+constexpr int kOuter = 2 * kLine;  // centre to the outer edge
 
 struct Rect {
   int x0, y0, x1, y1;
@@ -115,19 +115,20 @@ struct Rect {
 
 enum Arm { kUp, kDown, kLeft, kRight };
 
-// A band of the given half width from the edge of the cell along one arm
-// to reach past the centre (negative: to stop short of it).
-Rect Band(Arm arm, int reach, int half) {
+// A band along one arm, from the edge of the cell to reach past the centre
+// (negative: to stop short of it), covering from - to + across the arm
+// (x for an upright arm, y for a level one, relative to the centre).
+Rect Band(Arm arm, int reach, int from, int to) {
   switch (arm) {
     case kUp:
-      return {kCentreX - half, kCentreY - reach, kCentreX + half, kCellTop};
+      return {kCentreX + from, kCentreY - reach, kCentreX + to, kCellTop};
     case kDown:
-      return {kCentreX - half, kCellBottom, kCentreX + half, kCentreY + reach};
+      return {kCentreX + from, kCellBottom, kCentreX + to, kCentreY + reach};
     case kLeft:
-      return {0, kCentreY - half, kCentreX + reach, kCentreY + half};
+      return {0, kCentreY + from, kCentreX + reach, kCentreY + to};
     case kRight:
     default:
-      return {kCentreX - reach, kCentreY - half, kCellRight, kCentreY + half};
+      return {kCentreX - reach, kCentreY + from, kCellRight, kCentreY + to};
   }
 }
 
@@ -141,40 +142,53 @@ std::string Fill(const std::vector<Rect>& rects) {
   return out;
 }
 
-// The paint of one box character, in three passes: every double arm as a
-// solid band, the gaps between its two lines in white, then the single
-// arms.  Where double arms meet, bands and gaps overlap at the centre, which
-// gives the nested corners and junctions of the screen font.  A single arm
-// ends on a double line it meets: at its near line when the double line runs
-// straight through (a T), across both lines at a corner, and straight on
-// through it when the single line itself continues on the other side.
+// The lines of one box character as black rectangles (nothing is painted
+// white, which would eat thin lines at a low resolution).  Where lines
+// meet they end so as to give the joints of the screen font:
+//   - each line of a double arm stops at the inner edge of a double arm on
+//     its side (the inner corners), runs on to the centre when the arm goes
+//     on at the other side, reaches over to the far line of a double arm at
+//     the other side (the outer corner), and covers a single line it meets;
+//   - a single arm crosses the centre, except that it ends at the near line
+//     of a double line running across it, and reaches over both lines of a
+//     double line that turns there (a corner).
 std::string BoxPaint(std::string_view arms) {
   int kind[4];
   for (int a = 0; a < 4; ++a) kind[a] = arms[static_cast<size_t>(a)] - '0';
   const int vertical = std::max(kind[kUp], kind[kDown]);
   const int horizontal = std::max(kind[kLeft], kind[kRight]);
-  std::vector<Rect> bands, gaps, singles;
+  std::vector<Rect> rects;
   for (int a = 0; a < 4; ++a) {
     const Arm arm = static_cast<Arm>(a);
     const bool upright = arm == kUp || arm == kDown;
-    const int across = upright ? horizontal : vertical;
     const int opposite = kind[a ^ 1];
-    const bool acrossRunsThrough = upright ? (kind[kLeft] > 0 && kind[kRight] > 0)
-                                           : (kind[kUp] > 0 && kind[kDown] > 0);
+    // The arms across this one, on its - side and its + side.
+    const int minusSide = upright ? kind[kLeft] : kind[kDown];
+    const int plusSide = upright ? kind[kRight] : kind[kUp];
     if (kind[a] == 2) {
-      const bool meetsDouble = across == 2;
-      bands.push_back(Band(arm, meetsDouble ? kOuter : kHalfLine, kOuter));
-      gaps.push_back(Band(arm, meetsDouble ? kInner : kHalfLine, kInner));
+      for (int side : {-1, +1}) {
+        const int here = side < 0 ? minusSide : plusSide;
+        const int there = side < 0 ? plusSide : minusSide;
+        int reach = 0;
+        if (here == 2)
+          reach = -kInner;
+        else if (opposite > 0)
+          reach = 0;
+        else if (there == 2)
+          reach = kOuter;
+        else if (here == 1 || there == 1)
+          reach = kHalfLine;
+        rects.push_back(side < 0 ? Band(arm, reach, -kOuter, -kInner)
+                                 : Band(arm, reach, kInner, kOuter));
+      }
     } else if (kind[a] == 1) {
+      const int across = upright ? horizontal : vertical;
       int reach = kHalfLine;
-      if (across == 2 && opposite == 0) reach = acrossRunsThrough ? -kInner : kOuter;
-      singles.push_back(Band(arm, reach, kHalfLine));
+      if (across == 2 && opposite == 0) reach = minusSide > 0 && plusSide > 0 ? -kInner : kOuter;
+      rects.push_back(Band(arm, reach, -kHalfLine, kHalfLine));
     }
   }
-  std::string paint = Fill(bands);
-  if (!gaps.empty()) paint += " 1 setgray " + Fill(gaps) + " 0 setgray";
-  if (!singles.empty()) paint += (paint.empty() ? "" : " ") + Fill(singles);
-  return paint;
+  return Fill(rects);
 }
 
 // Lines of names after a prefix, broken before 79 columns.
