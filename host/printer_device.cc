@@ -295,6 +295,7 @@ void PrinterDevice::EndCommand() {
   int status = 0;
   if (WaitForCommand(status, kCancelGraceMs, false) == 0) {
     kill(-child_, SIGTERM);
+    kill(-child_, SIGCONT);  // a stopped command takes it only when it runs
     if (WaitForCommand(status, kTerminateGraceMs, false) == 0) {
       kill(-child_, SIGKILL);
       while (waitpid(child_, &status, 0) < 0 && errno == EINTR) {
