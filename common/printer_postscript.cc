@@ -14,6 +14,7 @@ namespace {
 std::array<std::string_view, 256> CourierGlyphs() {
   std::array<std::string_view, 256> names;
   names.fill("space");
+  // clang-format off
   constexpr std::string_view kAscii[] = {
       "space", "exclam", "quotedbl", "numbersign", "dollar", "percent", "ampersand", "quotesingle",
       "parenleft", "parenright", "asterisk", "plus", "comma", "hyphen", "period", "slash", "zero",
@@ -34,6 +35,7 @@ std::array<std::string_view, 256> CourierGlyphs() {
       "aacute", "iacute", "oacute", "uacute", "ntilde", "Ntilde", "ordfeminine", "ordmasculine",
       "questiondown", "space", "logicalnot", "onehalf", "onequarter", "exclamdown",
       "guillemotleft", "guillemotright"};
+  // clang-format on
   std::copy(std::begin(kUpper), std::end(kUpper), names.begin() + 128);
   // Of 224-255, the ones Courier has; 249 (bullet operator) is printed as
   // the middle dot it looks like.
@@ -88,6 +90,7 @@ struct FillGlyph {
   std::string_view name;
   std::string_view paint;
 };
+// clang-format off
 constexpr FillGlyph kFillGlyphs[] = {
     {176, "uni2591", "0.75 setgray 0 -250 600 1000 rectfill"},
     {177, "uni2592", "0.5 setgray 0 -250 600 1000 rectfill"},
@@ -97,6 +100,7 @@ constexpr FillGlyph kFillGlyphs[] = {
     {221, "uni258C", "0 -250 300 1000 rectfill"},
     {222, "uni2590", "300 -250 300 1000 rectfill"},
     {223, "uni2580", "0 250 600 500 rectfill"}};
+// clang-format on
 
 // The cell in glyph units (1000 to the point size): Courier's advance, and
 // the 10-point line pitch from 2.5 points below the baseline.  Lines run
@@ -206,6 +210,8 @@ void AppendWrapped(std::vector<std::string>& lines, std::string line,
   lines.push_back(line);
 }
 
+// The PostScript as it reads, not as clang-format would lay out C++.
+// clang-format off
 std::vector<std::string> BuildPrologue() {
   std::vector<std::string> lines = {
       "%!PS-Adobe-3.0",
@@ -277,6 +283,7 @@ std::vector<std::string> BuildPrologue() {
   });
   return lines;
 }
+// clang-format on
 
 }  // namespace
 

@@ -50,9 +50,8 @@ bool IsPictureOrProgram(const std::string& name) {
 class CancelWhileWaiting {
  public:
   CancelWhileWaiting(ReaderState& state, host::PrinterDevice& printer) : printer_(printer) {
-    printer_.SetWaitHook([&state] {
-      return CancelRequested(state, kCancelRow, kCancelColumn, kCancelWidth) != 0;
-    });
+    printer_.SetWaitHook(
+        [&state] { return CancelRequested(state, kCancelRow, kCancelColumn, kCancelWidth) != 0; });
   }
   ~CancelWhileWaiting() { printer_.SetWaitHook(nullptr); }
   CancelWhileWaiting(const CancelWhileWaiting&) = delete;

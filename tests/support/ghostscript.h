@@ -28,8 +28,8 @@ inline PostScriptPages RenderPostScript(const std::string& job, const std::strin
   TempDirectory dir(TempDirectory::kStay);
   dir.Write("job.ps", job);
   std::string command = "gs -q -dNOPAUSE -dBATCH -dSAFER -sDEVICE=" + device + " " + options +
-                        " -sOutputFile='" + dir.Path("page-%04d.out") + "' '" +
-                        dir.Path("job.ps") + "' >'" + dir.Path("log") + "' 2>&1 </dev/null";
+                        " -sOutputFile='" + dir.Path("page-%04d.out") + "' '" + dir.Path("job.ps") +
+                        "' >'" + dir.Path("log") + "' 2>&1 </dev/null";
   int status = std::system(command.c_str());
   PostScriptPages result;
   result.rendered = status != -1 && WIFEXITED(status) && WEXITSTATUS(status) == 0;
