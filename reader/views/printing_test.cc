@@ -132,6 +132,22 @@ TEST_F(Printing, APostScriptModuleWithAccentsAndAFrameReadsBackAsOnTheScreen) {
   EXPECT_EQ(text.pages[1], "");
 }
 
+// The pages of a PostScript job are those of every other printer: 58, 58
+// and 14 lines of a module of 130, then the job's extra page.
+TEST_F(Printing, APostScriptJobOf130LinesRendersPagesOf58And58And14ThenAnEmptyOne) {
+  Start();
+  Load("ZDT00001.ZDX");
+  state_.printerType = 5;
+  backend_.Code(key::kEnter).Pause(1).Code(key::kEnter);
+  PrintDialog(state_, printer_);
+  test_support::PostScriptPages text = test_support::PostScriptText(Printed());
+  ASSERT_TRUE(text.rendered) << text.log;
+  std::vector<std::string> pages(4);
+  for (int i = 0; i < 130; ++i)
+    pages[static_cast<size_t>(i / 58)] += (i == 0 ? "Long" : "Line " + std::to_string(i)) + "\n";
+  EXPECT_EQ(text.pages, pages);
+}
+
 TEST_F(Printing, ModuleLinesAreTitlesHeadingsAndTextWithoutMarkupOnEpson) {
   Start();
   Load("ZDT00002.ZDX");
