@@ -3,14 +3,17 @@
 #include <array>
 #include <string_view>
 
+#include "common/printer_postscript.h"
+
 namespace common {
 
 namespace {
 
 constexpr char kEsc = 0x1B;
 
-// Each line followed by a line end.
-constexpr std::array<std::string_view, 7> kPostScriptPrologue = {
+// The page setup after the code page 437 prologue; each line followed by a
+// line end.
+constexpr std::array<std::string_view, 7> kPostScriptPageSetup = {
     "/Courier findfont 10 scalefont setfont     % select courier 10 point",
     "/vpos 750 def                                 % define top of page as vpos",
     "",
@@ -37,6 +40,16 @@ int Raw(host::PrinterDevice& printer, std::string_view bytes) {
   return printer.WriteRaw(bytes) ? 0 : 1;
 }
 
+// A control byte of the book's text would be a command to a printer that
+// takes escape sequences (ESC SP on an Epson sets the spacing, 0x18 cancels
+// the line); it prints as a blank, as on PostScript.
+std::string BlankControls(const std::string& line) {
+  std::string out = line;
+  for (char& c : out)
+    if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) c = ' ';
+  return out;
+}
+
 }  // namespace
 
 std::string PostScriptEscape(const std::string& line) {
@@ -50,12 +63,6 @@ std::string PostScriptEscape(const std::string& line) {
       out += static_cast<char>('0' + (c >> 6));
       out += static_cast<char>('0' + ((c >> 3) & 7));
       out += static_cast<char>('0' + (c & 7));
-    } else if (c == 179) {
-      out += "\\174";
-    } else if (c == 196) {
-      out += "\\320";
-    } else if (c >= 191 && c <= 218) {
-      out += '.';
     } else {
       out += static_cast<char>(c);
     }
@@ -66,17 +73,20 @@ std::string PostScriptEscape(const std::string& line) {
 int PrinterStart(host::PrinterDevice& printer, int printerType) {
   switch (printerType) {
     case kEpsonPrinter:
-      return Raw(printer, std::string{kEsc, 'F'});
+      // ESC t 1: the graphics character table, code page 437.
+      return Raw(printer, std::string{kEsc, 'F', kEsc, 't', '\x01'});
     case kIbmPpdsPrinter:
       return Raw(printer, "\x12");
     case kLaserJetPrinter:
-      return Raw(printer, std::string{kEsc, 'E'});
+      // ESC ( 10U: the PC-8 symbol set, code page 437.
+      return Raw(printer, std::string{kEsc, 'E', kEsc} + "(10U");
     case kPostScriptPrinter: {
       // A printer that refuses the first line gets none of the others.
-      if (RawLine(printer, kPostScriptPrologue[0]) != 0) return 1;
+      const std::vector<std::string>& prologue = PostScriptPrologue();
+      if (RawLine(printer, prologue[0]) != 0) return 1;
       int result = 0;
-      for (size_t i = 1; i < kPostScriptPrologue.size(); ++i)
-        result |= RawLine(printer, kPostScriptPrologue[i]);
+      for (size_t i = 1; i < prologue.size(); ++i) result |= RawLine(printer, prologue[i]);
+      for (std::string_view line : kPostScriptPageSetup) result |= RawLine(printer, line);
       return result;
     }
     default:
@@ -89,11 +99,11 @@ int PrinterLine(host::PrinterDevice& printer, const std::string& line, int print
     case kEpsonPrinter:
     case kIbmPpdsPrinter: {
       int result = Raw(printer, std::string{kEsc, bold ? 'E' : 'F'});
-      return TextLine(printer, line) | result;
+      return TextLine(printer, BlankControls(line)) | result;
     }
     case kLaserJetPrinter: {
       int result = Raw(printer, std::string(1, kEsc) + (bold ? "(s3B" : "(s0B"));
-      return TextLine(printer, line) | result;
+      return TextLine(printer, BlankControls(line)) | result;
     }
     case kPostScriptPrinter: {
       int result = RawLine(printer, bold ? "/Courier-Bold findfont 10 scalefont setfont"

@@ -8,6 +8,13 @@
 // when wider); printer commands and PostScript program text never break,
 // since a break inside a PostScript string would cut an escape and spoil the
 // page.  The caller ends the job on the device (PrinterDevice::EndJob).
+//
+// Code page 437 comes out as on the screen: PrinterStart selects it on the
+// Epson (the graphics character table, ESC t 1) and the HP LaserJet (the PC-8
+// symbol set, ESC ( 10U), and the PostScript prologue (printer_postscript.h)
+// re-encodes Courier for it and draws the box characters.  Control bytes of
+// a line (0-31, 127) print as blanks on the Epson, IBM and HP printers, as
+// they do on PostScript, so a book's text cannot send printer commands.
 #pragma once
 
 #include <string>
@@ -27,8 +34,8 @@ int PrinterLine(host::PrinterDevice& printer, const std::string& line, int print
 int PrinterEndPage(host::PrinterDevice& printer, int printerType);
 
 // The line as the body of a PostScript string: blanks for control bytes and
-// 253-255, octal escapes for ( ) \ /, the box-drawing lines as \174 and \320,
-// corners and junctions as ".".
+// 253-255, octal escapes for ( ) \ /, every other byte as it is (the
+// prologue's fonts print it).
 std::string PostScriptEscape(const std::string& line);
 
 }  // namespace common

@@ -7,6 +7,9 @@
 
 #include <gtest/gtest.h>
 
+#include "common/printer_postscript.h"
+#include "host/codepage437.h"
+#include "tests/support/ghostscript.h"
 #include "tests/support/temp_directory.h"
 
 namespace common {
@@ -15,7 +18,8 @@ namespace {
 const std::string kEsc = "\x1B";
 const std::string kCrLf = "\r\n";
 
-const std::string kPrologue =
+// What follows the code page 437 prologue.
+const std::string kPageSetup =
     "/Courier findfont 10 scalefont setfont     % select courier 10 point\r\n"
     "/vpos 750 def                                 % define top of page as vpos\r\n"
     "\r\n"
@@ -23,6 +27,25 @@ const std::string kPrologue =
     "{/vpos vpos 10 sub def                        % decrease vpos\r\n"
     " 20 vpos moveto } def                         % go to that line\r\n"
     "20 vpos moveto                                % vpos starts as 770\r\n";
+
+std::string Prologue() {
+  std::string bytes;
+  for (const std::string& line : PostScriptPrologue()) bytes += line + kCrLf;
+  return bytes + kPageSetup;
+}
+
+// A whole PostScript job of the given lines on one page.
+std::string PostScriptJob(const std::vector<std::string>& lines, bool bold = false) {
+  test_support::TempDirectory dir(test_support::TempDirectory::kStay);
+  host::PrinterDevice printer(dir.Path("job.ps"));
+  printer.SetWidth(132);
+  int result = PrinterStart(printer, kPostScriptPrinter);
+  for (const std::string& line : lines) result |= PrinterLine(printer, line, kPostScriptPrinter, bold);
+  result |= PrinterEndPage(printer, kPostScriptPrinter);
+  EXPECT_EQ(result, 0);
+  EXPECT_TRUE(printer.EndJob());
+  return dir.Read("job.ps");
+}
 
 // A printer that is a file: what each call sent is what the file holds.
 class PrinterTest : public testing::Test {
@@ -45,7 +68,14 @@ TEST_F(PrinterTest, StartSendsEachTypesOpening) {
   struct Case {
     int type;
     std::string bytes;
-  } cases[] = {{1, ""}, {2, kEsc + "F"}, {3, "\x12"}, {4, kEsc + "E"}, {5, kPrologue}, {0, ""}, {6, ""}, {-1, ""}};
+  } cases[] = {{1, ""},
+               {2, kEsc + "F" + kEsc + "t\x01"},  // the graphics character table
+               {3, "\x12"},
+               {4, kEsc + "E" + kEsc + "(10U"},     // the PC-8 symbol set
+               {5, Prologue()},
+               {0, ""},
+               {6, ""},
+               {-1, ""}};
   for (const auto& c : cases)
     EXPECT_EQ(Sent([&](host::PrinterDevice& p) { return PrinterStart(p, c.type); }), c.bytes) << c.type;
 }
@@ -90,6 +120,37 @@ TEST_F(PrinterTest, EndPageSendsEachTypesPageEnd) {
   EXPECT_EQ(Sent([](host::PrinterDevice& p) { return PrinterEndPage(p, 1); }).size(), 10u);
 }
 
+TEST_F(PrinterTest, ControlBytesOfTheTextPrintAsBlanksOnPrintersThatTakeCommands) {
+  const std::string line = std::string("a\x1B (b\x18" "c\x7F\x00\td\r\n\x0C", 14) + "\xC9\xCD";
+  const std::string blanked = "a  (b c   d   \xC9\xCD";
+  struct Case {
+    int type;
+    std::string bytes;
+  } cases[] = {
+      {1, line + kCrLf},  // plain text: as it stands
+      {2, kEsc + "F" + blanked + kCrLf},
+      {3, kEsc + "F" + blanked + kCrLf},
+      {4, kEsc + "(s0B" + blanked + kCrLf},
+      {5, "/Courier findfont 10 scalefont setfont\r\n(     a  \\050b c\x7F  d   \xC9\xCD) show\r\n"
+          "newline\r\n"},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(Sent([&](host::PrinterDevice& p) { return PrinterLine(p, line, c.type, false); }), c.bytes)
+        << c.type;
+}
+
+TEST(PrinterPostScript, TheJobBeginsWithItsHeaderAndIsSevenBitText) {
+  const std::string prologue = Prologue();
+  const std::string header = "%!PS-Adobe-3.0\r\n%%EndComments\r\n";
+  EXPECT_EQ(prologue.substr(0, header.size()), header);
+  EXPECT_EQ(prologue.substr(prologue.size() - kPageSetup.size()), kPageSetup);
+  for (unsigned char c : prologue) EXPECT_LT(c, 128) << "a byte of the prologue is not 7-bit";
+  for (const std::string& line : PostScriptPrologue()) {
+    EXPECT_EQ(line.find_first_of("\r\n"), std::string::npos) << line;
+    EXPECT_LE(line.size(), 255u) << line;  // the longest line a PostScript reader must take
+  }
+}
+
 TEST(PrinterPostScript, EscapingTable) {
   struct Case {
     std::string line;
@@ -99,13 +160,79 @@ TEST(PrinterPostScript, EscapingTable) {
       {"\\/", "\\134\\057"},
       {"a\tb\x0C" "c", "a b c"},
       {std::string("\x00\x01 \x20!", 5), "    !"},
-      {"\xDA\xC4\xC4\xBF", ".\\320\\320."},           // ┌──┐
-      {"\xB3x\xB3", "\\174x\\174"},                    // │x│
-      {"\xBE\xBF\xC5\xD9\xDA\xDB", "\xBE....\xDB"},    // 191-218 become dots, the neighbours stay
+      {"\xDA\xC4\xC4\xBF", "\xDA\xC4\xC4\xBF"},  // ┌──┐: the prologue draws them
+      {"\xB0\xB3\xBA\xBB\xBC\xDF", "\xB0\xB3\xBA\xBB\xBC\xDF"},
       {"\xFC\xFD\xFE\xFF", "\xFC   "},
-      {"\x80\x82~", "\x80\x82~"},
+      {"\x7F\x80\x82~", "\x7F\x80\x82~"},
   };
   for (const auto& c : cases) EXPECT_EQ(PostScriptEscape(c.line), c.escaped) << testing::PrintToString(c.line);
+}
+
+// Every byte of code page 437 prints as its own character, or as a blank
+// where the printer has no glyph for it (never as another character): the
+// job as Ghostscript reads it back, bold and normal lines alike.
+TEST(PrinterPostScript, EveryBytePrintsAsItselfOrABlank) {
+  std::vector<std::string> lines;
+  std::string expected;
+  for (int row = 0; row < 16; ++row) {
+    std::string line, text;
+    for (int col = 0; col < 16; ++col) {
+      const unsigned char byte = static_cast<unsigned char>(row * 16 + col);
+      line += '|';
+      line += static_cast<char>(byte);
+      text += '|';
+      char32_t shown = host::Cp437ToUnicode(byte);
+      if (byte <= 32 || byte == 127 || byte >= 253) shown = U' ';  // blanked by the escaping
+      if (byte == 158 || byte == 169 || byte == 252) shown = U' ';  // ₧ ⌐ ⁿ: no glyph
+      if (byte == 249) shown = U'\u00B7';                            // ∙ as the middle dot
+      if (byte == 234) shown = U'\u2126';  // Symbol's Omega, read back as the ohm sign
+      host::AppendUtf8(text, shown);
+    }
+    lines.push_back(line + "|");
+    expected += text + "|\n";
+  }
+  for (bool bold : {false, true}) {
+    test_support::PostScriptPages text = test_support::PostScriptText(PostScriptJob(lines, bold));
+    ASSERT_TRUE(text.rendered) << text.log;
+    ASSERT_EQ(text.pages.size(), 1u);
+    EXPECT_EQ(text.pages[0], expected) << "bold " << bold;
+  }
+}
+
+// A frame drawn from box characters joins up on paper: its lines run
+// unbroken across the cells and from one printed line to the next, and
+// the inside stays white.  Rendered at 5 pixels to the point.
+TEST(PrinterPostScript, AFramePrintsAsJoinedLines) {
+  const std::string job = PostScriptJob({"\xDA\xC4\xC4\xBF", "\xB3  \xB3", "\xC0\xC4\xC4\xD9"});
+  test_support::PostScriptPages pictures = test_support::RenderPostScript(
+      job, "pgmraw", "-r360 -dDEVICEWIDTHPOINTS=100 -dDEVICEHEIGHTPOINTS=792 -dFIXEDMEDIA");
+  ASSERT_TRUE(pictures.rendered) << pictures.log;
+  ASSERT_EQ(pictures.pages.size(), 1u);
+  // A binary PGM: "P5", a comment, width and height, 255, one byte a pixel.
+  const std::string& pgm = pictures.pages[0];
+  const std::string size = "\n500 3960\n255\n";
+  const size_t pixels = pgm.find(size);
+  ASSERT_EQ(pgm.substr(0, 3), "P5\n");
+  ASSERT_NE(pixels, std::string::npos);
+  ASSERT_EQ(pgm.size(), pixels + size.size() + 500 * 3960);
+  auto dark = [&](double xPoints, double yPoints) {
+    // y counts up from the bottom of the page.
+    size_t x = static_cast<size_t>(xPoints * 5), y = static_cast<size_t>((792 - yPoints) * 5);
+    return static_cast<unsigned char>(pgm[pixels + size.size() + y * 500 + x]) < 128;
+  };
+  // Cell n of a line spans 20 + 6n ... 26 + 6n points (the five blanks
+  // first); the lines run 2.5 points above each baseline, 750, 740, 730.
+  const double left = 20 + 5 * 6 + 3, right = left + 3 * 6;
+  for (double x = left; x <= right; x += 0.2) {
+    EXPECT_TRUE(dark(x, 752.5)) << "top line at " << x;
+    EXPECT_TRUE(dark(x, 732.5)) << "bottom line at " << x;
+  }
+  for (double y = 732.5; y <= 752.5; y += 0.2) {
+    EXPECT_TRUE(dark(left, y)) << "left line at " << y;
+    EXPECT_TRUE(dark(right, y)) << "right line at " << y;
+  }
+  for (double x = left + 1; x <= right - 1; x += 0.2)
+    for (double y = 733.5; y <= 751.5; y += 0.2) ASSERT_FALSE(dark(x, y)) << x << " " << y;
 }
 
 TEST_F(PrinterTest, PostScriptLinesAreNeverBrokenButTextLinesAre) {

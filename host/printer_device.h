@@ -22,6 +22,21 @@
 // job that lost bytes could only spoil the page.  No call throws, and
 // SIGPIPE is held off only around the device's own writes.
 //
+// Waiting.  No call blocks the program for the device: the device is
+// written without blocking, and when it takes no more bytes for now (a
+// command that reads slowly, a busy device) or a command is still working
+// at EndJob, the device waits in steps of about 50 ms and calls the wait
+// hook between them, so the caller can keep its screen and its Cancel
+// button alive.  A hook that returns true cancels the job.  A file or device
+// that nobody reads (a FIFO without a reader) fails at once rather than
+// hanging.
+//
+// Cancelling.  CancelJob, or the hook, ends the job at once: the command
+// gets end of input, and one that has not exited within about a second is
+// terminated (its whole process group: SIGTERM, then SIGKILL).  Later writes
+// of the job send nothing; Cancelled() tells the job's end apart from a
+// failure until the next job starts.
+//
 // Line width.  Like DOS's WIDTH "LPT1:", n, the device continues text that
 // would run past the width on a new line: before a text byte that would stand
 // in column width + 1 it sends CR LF.  A line of exactly width bytes is not
@@ -33,6 +48,7 @@
 
 #include <sys/types.h>
 
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -63,10 +79,18 @@ class PrinterDevice {
   bool WriteRaw(std::string_view bytes);   // never broken, takes no column
   bool WriteLineEnd();                     // CR LF
 
+  // Called while the device waits (see above); true cancels the job.  An
+  // empty hook waits without one.
+  void SetWaitHook(std::function<bool()> hook) { waitHook_ = std::move(hook); }
+
   // Delivers the job: true when every byte of it was delivered (a command
-  // also finished with exit status 0), or when no job was open.  Afterwards
-  // the next byte starts a new job.
+  // also finished with exit status 0), or when no job was open; false for
+  // a failed or cancelled job.  Afterwards the next byte starts a new job.
   bool EndJob();
+  // Ends the open job as cancelled (see above); nothing when none is open.
+  void CancelJob();
+  // The job open now, or the last one ended, was cancelled.
+  bool Cancelled() const { return cancelled_; }
 
   bool JobOpen() const { return fd_ >= 0 || failed_; }
   bool JobFailed() const { return failed_; }
@@ -76,8 +100,13 @@ class PrinterDevice {
  private:
   bool Open();
   bool Send(std::string_view bytes);
+  bool WaitWritable();
+  bool AskToCancel();
   void Fail(const std::string& why);
   bool FinishCommand();
+  int WaitForCommand(int& status, int limitMs, bool askHook);
+  void EndCommand();
+  void Reset();
 
   std::string destination_;
   int width_ = kDefaultWidth;
@@ -85,7 +114,10 @@ class PrinterDevice {
   int fd_ = -1;
   pid_t child_ = -1;
   bool failed_ = false;
+  bool cancelled_ = false;
   std::string failure_;
+  std::function<bool()> waitHook_;
+  long lastHookMs_ = 0;
 };
 
 }  // namespace host

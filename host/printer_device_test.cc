@@ -1,6 +1,7 @@
 #include "host/printer_device.h"
 
 #include <signal.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -142,6 +143,98 @@ TEST_F(PrinterDeviceTest, ABrokenPipeLeavesSigpipeAsItWas) {
   EXPECT_FALSE(sigismember(&now, SIGPIPE));
   sigpending(&pending);
   EXPECT_FALSE(sigismember(&pending, SIGPIPE));
+}
+
+TEST_F(PrinterDeviceTest, AJobLargerThanThePipeWaitsForASlowCommandWithoutBlocking) {
+  PrinterDevice printer("|sleep 0.3; cat > '" + dir_.Path("slow") + "'");
+  int asked = 0;
+  printer.SetWaitHook([&] { return ++asked, false; });
+  const std::string job(1 << 20, 'j');
+  EXPECT_TRUE(printer.WriteRaw(job));
+  EXPECT_GT(asked, 0);  // the pipe was full: the hook ran instead of a blocked write
+  EXPECT_TRUE(printer.EndJob());
+  EXPECT_FALSE(printer.Cancelled());
+  EXPECT_EQ(dir_.Read("slow"), job);
+}
+
+TEST_F(PrinterDeviceTest, TheHookCancelsAWriteTheCommandDoesNotTake) {
+  // The command never reads; SIGTERM reaches it through its process group.
+  PrinterDevice printer("|trap 'echo terminated > \"" + dir_.Path("marker") +
+                        "\"; exit 1' TERM; sleep 30 & wait");
+  int asked = 0;
+  printer.SetWaitHook([&] { return ++asked == 3; });
+  EXPECT_FALSE(printer.WriteRaw(std::string(1 << 20, 'x')));
+  EXPECT_EQ(asked, 3);
+  EXPECT_TRUE(printer.Cancelled());
+  EXPECT_FALSE(printer.WriteText("more"));  // the rest of the job sends nothing
+  EXPECT_EQ(asked, 3);
+  EXPECT_FALSE(printer.EndJob());
+  EXPECT_EQ(dir_.Read("marker"), "terminated\n");
+  EXPECT_TRUE(printer.Cancelled());  // until the next job starts
+  printer.SetWaitHook(nullptr);
+  PrinterDevice next(dir_.Path("next"));
+  EXPECT_TRUE(next.WriteText("ok"));
+  EXPECT_TRUE(next.EndJob());
+  EXPECT_FALSE(next.Cancelled());
+}
+
+TEST_F(PrinterDeviceTest, EndJobAsksTheHookWhileTheCommandWorks) {
+  // Cancelled while the command is busy after reading: it has had its input,
+  // and is ended.
+  PrinterDevice busy("|cat > '" + dir_.Path("busy") + "'; sleep 30");
+  int asked = 0;
+  busy.SetWaitHook([&] { return ++asked == 2; });
+  EXPECT_TRUE(busy.WriteText("abc"));
+  EXPECT_FALSE(busy.EndJob());
+  EXPECT_EQ(asked, 2);
+  EXPECT_TRUE(busy.Cancelled());
+  EXPECT_EQ(dir_.Read("busy"), "abc");
+  // Without a cancel the command is waited for.
+  PrinterDevice slow("|cat > '" + dir_.Path("slow") + "'; sleep 0.3");
+  asked = 0;
+  slow.SetWaitHook([&] { return ++asked, false; });
+  EXPECT_TRUE(slow.WriteText("def"));
+  EXPECT_TRUE(slow.EndJob());
+  EXPECT_GT(asked, 0);
+  EXPECT_EQ(dir_.Read("slow"), "def");
+}
+
+TEST_F(PrinterDeviceTest, ACancelledCommandGetsEndOfInputThenIsTerminatedThenKilled) {
+  struct Case {
+    std::string command;
+    std::string marker;  // what the command left behind
+  } cases[] = {
+      // Exits at the end of its input: it finishes as it would.
+      {"cat > /dev/null; echo finished > MARKER", "finished\n"},
+      // Does not: SIGTERM.
+      {"trap 'echo terminated > MARKER; exit 1' TERM; sleep 30 & wait", "terminated\n"},
+      // Ignores SIGTERM too (and so does its sleep): SIGKILL.
+      {"trap '' TERM; echo started > MARKER; sleep 30", "started\n"},
+  };
+  for (const auto& c : cases) {
+    std::string marker = dir_.Path("marker" + std::to_string(&c - cases));
+    std::string command = c.command;
+    command.replace(command.find("MARKER"), 6, "'" + marker + "'");
+    PrinterDevice printer("|" + command);
+    EXPECT_TRUE(printer.WriteText("text"));
+    usleep(100 * 1000);  // the command has set its traps
+    printer.CancelJob();
+    EXPECT_TRUE(printer.Cancelled()) << c.command;
+    EXPECT_FALSE(printer.JobOpen()) << c.command;
+    EXPECT_TRUE(printer.EndJob()) << c.command;  // nothing open any more
+    EXPECT_EQ(dir_.Read("marker" + std::to_string(&c - cases)), c.marker) << c.command;
+  }
+  PrinterDevice idle(dir_.Path("idle"));
+  idle.CancelJob();  // no job: nothing happens
+  EXPECT_FALSE(idle.Cancelled());
+}
+
+TEST_F(PrinterDeviceTest, AFifoThatNobodyReadsFailsAtOnce) {
+  ASSERT_EQ(mkfifo(dir_.Path("fifo").c_str(), 0600), 0);
+  PrinterDevice printer(dir_.Path("fifo"));
+  EXPECT_FALSE(printer.WriteText("lost"));
+  EXPECT_FALSE(printer.EndJob());
+  EXPECT_NE(printer.FailureDetail().find("fifo"), std::string::npos) << printer.FailureDetail();
 }
 
 TEST(PrinterDestination, ComesFromZdtPrinterWithLpAsDefault) {

@@ -19,6 +19,7 @@ namespace zdt {
 
 namespace {
 
+using host::InStr;
 using host::Left;
 using host::Mid;
 using host::RTrim;
@@ -32,6 +33,33 @@ constexpr int kCancelRow = 14, kCancelColumn = 36, kCancelWidth = 10;
 
 constexpr int kChoiceAll = 1, kChoiceReferenced = 2, kChoiceCurrent = 3, kChoiceSelection = 4,
               kChoiceSelectedModules = 5;
+
+// A job whose list of referenced modules could not be written: the printer
+// is not to blame.
+constexpr int kWorkFileFailed = kErrorFlagFailed;
+
+// Pictures and programs are what following a link starts rather than loads
+// (by the name's extension); printed, they would be pages of garbage.  Only
+// the file's own name counts: a directory may have a dot in it.
+bool IsPictureOrProgram(const std::string& name) {
+  std::string file = host::UCase(common::StripPath(name));
+  return InStr(file, ".PCX") > 0 || InStr(file, ".EXE") > 0 || InStr(file, ".COM") > 0;
+}
+
+// While the device waits for a slow printer, the Cancel button stays alive.
+class CancelWhileWaiting {
+ public:
+  CancelWhileWaiting(ReaderState& state, host::PrinterDevice& printer) : printer_(printer) {
+    printer_.SetWaitHook(
+        [&state] { return CancelRequested(state, kCancelRow, kCancelColumn, kCancelWidth) != 0; });
+  }
+  ~CancelWhileWaiting() { printer_.SetWaitHook(nullptr); }
+  CancelWhileWaiting(const CancelWhileWaiting&) = delete;
+  CancelWhileWaiting& operator=(const CancelWhileWaiting&) = delete;
+
+ private:
+  host::PrinterDevice& printer_;
+};
 
 void DrawPrintDialog(UiContext& ui) {
   HidePointer(ui);
@@ -105,7 +133,7 @@ int RunJob(ReaderState& state, host::PrinterDevice& printer, int choice) {
       result = PrintModuleFile(state, printer, type, current, counter);
       if (result == 0) {
         WriteReferencedList(state, state.workFile, 0);
-        if (state.ui.errorFlag != 0) result = state.ui.errorFlag;
+        if (state.ui.errorFlag != 0) result = kWorkFileFailed;
       }
       if (result == 0) result = PrintModuleList(state, printer, type, state.workFile, counter);
       break;
@@ -119,7 +147,7 @@ int RunJob(ReaderState& state, host::PrinterDevice& printer, int choice) {
       break;
     case kChoiceSelectedModules:
       WriteReferencedList(state, state.workFile, 1);
-      result = state.ui.errorFlag;
+      if (state.ui.errorFlag != 0) result = kWorkFileFailed;
       if (result == 0) result = common::PrinterLine(printer, state.moduleTitle, type, true);
       if (result == 0) result = common::PrinterLine(printer, "(partial listing)", type, false);
       counter = 2;
@@ -161,14 +189,28 @@ void PrintDialog(ReaderState& state, host::PrinterDevice& printer) {
   }
 
   ShowHint(ui, "Please wait");
-  int result = RunJob(state, printer, Choice(ui.dialog[1]));
-  // The job is delivered whatever became of it; bytes that could not be
-  // delivered make a finished job a failed one.
-  if (!printer.EndJob() && result == 0) result = kPrinterFailed;
+  int result;
+  {
+    CancelWhileWaiting cancel(state, printer);
+    result = RunJob(state, printer, Choice(ui.dialog[1]));
+    // The job is delivered whatever became of it (a cancelled one ends the
+    // command); bytes that could not be delivered make a finished job a
+    // failed one.  A cancel while the device waited stops a job as Enter
+    // between lines does.
+    if (result == kPrintCancelled) printer.CancelJob();
+    bool delivered = printer.EndJob();
+    if (printer.Cancelled())
+      result = kPrintCancelled;
+    else if (!delivered && result == 0)
+      result = kPrinterFailed;
+  }
 
   if (result == kPrintCancelled) {
     ShowHint(ui, "Printing cancelled");
     MessageBoxHelp(ui, "Printing cancelled", 12);
+  } else if (result == kWorkFileFailed) {
+    ShowHint(ui, "");
+    MessageBoxHelp(ui, "Error writing list of referenced modules", 9);
   } else if (result != 0) {
     ShowHint(ui, "Please check your printer...");
     MessageBoxHelp(ui, "ERROR: printer not responding", 7);
@@ -203,9 +245,10 @@ int PrintModuleList(ReaderState& state, host::PrinterDevice& printer, int printe
       host::TextInput in(listName);
       std::string line;
       while (result == 0 && in.ReadLine(line)) {
-        long bar = host::InStr(line, "|");
+        long bar = InStr(line, "|");
         std::string name = bar > 0 ? Left(line, bar - 1) : line;
         name = QualifyFileName(state, name);
+        if (IsPictureOrProgram(name)) continue;
         ShowHint(state.ui, "Printing " + name);
         result = PrintModuleFile(state, printer, printerType, name, counter);
       }

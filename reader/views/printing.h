@@ -12,10 +12,15 @@
 // button on the Cancel box's button), anything else a printer error.  The
 // job is handed to the device (PrinterDevice::EndJob) once at its end,
 // whatever its result; a job that the device could not deliver is a
-// printer error.
+// printer error.  While the device waits for a slow printer (a command that
+// reads slowly or is still at work when the job ends) the Cancel button is
+// polled all the same; a cancel there ends the job and the command.
 //
 // WorkFile holds the referenced modules of a job: one upper-case target
-// name per line, in the order of first occurrence in the document.
+// name per line, in the order of first occurrence in the document, pictures
+// and programs included; a list of modules prints every name in it but
+// those of pictures and programs.  A work file that cannot be written is
+// reported as such, not as a printer error.
 #pragma once
 
 #include <string>

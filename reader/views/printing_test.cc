@@ -13,6 +13,7 @@
 #include "reader/toolkit/dialogs.h"
 #include "reader/toolkit/screen.h"
 #include "tests/support/book_text.h"
+#include "tests/support/ghostscript.h"
 #include "tests/support/reader_session.h"
 
 namespace zdt {
@@ -22,6 +23,7 @@ using test_support::Link;
 
 const std::string kCrLf = "\r\n";
 const std::string kGenericPage = "\r\n\r\n\r\n\r\n\r\n";
+const std::string kEpsonStart = "\x1b" "F\x1bt\x01";
 const std::string kEpsonPage =
     "\x0C\x1b"
     "F";
@@ -105,6 +107,45 @@ TEST_F(Printing, CurrentModuleOf130LinesGivesPagesOf58And58And14ThenTwoPageEnds)
   ASSERT_EQ(seen_.size(), 1u);
   EXPECT_NE(seen_[0].find("Printing complete"), std::string::npos);
   EXPECT_TRUE(backend_.ScriptDone());
+}
+
+// The PostScript job as Ghostscript reads it: the module's accented letters
+// and its frame as on the screen, on one page, then the job's extra page.
+TEST_F(Printing, APostScriptModuleWithAccentsAndAFrameReadsBackAsOnTheScreen) {
+  Start();
+  book_.WriteLines("CAFE.ZDX", {"\x1bTCaf\x82 \x81" "ber alles",
+                                "\xC9\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xBB",
+                                "\xBA " + Link("ZDT00003.ZDX,1", "Ma\xA4" "ana") + " \xBA",
+                                "\xC8\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xBC  (\xA8\xE0\xE1?)"});
+  Load("CAFE.ZDX");
+  state_.printerType = 5;
+  backend_.Code(key::kEnter).Pause(1).Code(key::kEnter);
+  PrintDialog(state_, printer_);
+  test_support::PostScriptPages text = test_support::PostScriptText(Printed());
+  ASSERT_TRUE(text.rendered) << text.log;
+  ASSERT_EQ(text.pages.size(), 2u);
+  EXPECT_EQ(text.pages[0],
+            "Café über alles\n"
+            "╔════════╗\n"
+            "║ Mañana ║\n"
+            "╚════════╝  (¿αß?)\n");
+  EXPECT_EQ(text.pages[1], "");
+}
+
+// The pages of a PostScript job are those of every other printer: 58, 58
+// and 14 lines of a module of 130, then the job's extra page.
+TEST_F(Printing, APostScriptJobOf130LinesRendersPagesOf58And58And14ThenAnEmptyOne) {
+  Start();
+  Load("ZDT00001.ZDX");
+  state_.printerType = 5;
+  backend_.Code(key::kEnter).Pause(1).Code(key::kEnter);
+  PrintDialog(state_, printer_);
+  test_support::PostScriptPages text = test_support::PostScriptText(Printed());
+  ASSERT_TRUE(text.rendered) << text.log;
+  std::vector<std::string> pages(4);
+  for (int i = 0; i < 130; ++i)
+    pages[static_cast<size_t>(i / 58)] += (i == 0 ? "Long" : "Line " + std::to_string(i)) + "\n";
+  EXPECT_EQ(text.pages, pages);
 }
 
 TEST_F(Printing, ModuleLinesAreTitlesHeadingsAndTextWithoutMarkupOnEpson) {
@@ -201,13 +242,11 @@ TEST_F(Printing, SelectedModulesPrintTitlePartialListingSelectionAndTheModulesIt
   PrintDialog(state_, printer_);
   auto cut = [this](int i) { return host::Left(state_.docLines[i], state_.textWidth); };
   // Document lines 3 and 4 (control lines are not counted); "three" was
-  // referenced on line 2 already, so only the picture is printed after them.
+  // referenced on line 2 already, so only the picture is listed after them,
+  // and a picture is not printed.
   std::string selected = Epson("Then three again", false) + Epson(StripMarkup(cut(4)), false);
-  EXPECT_EQ(Printed(),
-            "\x1b"
-            "F" +
-                Epson("Chapter B", true) + Epson("(partial listing)", false) + selected +
-                kEpsonPage + Epson("PCX", false) + kEpsonPage + kEpsonPage + kEpsonPage);
+  EXPECT_EQ(Printed(), kEpsonStart + Epson("Chapter B", true) + Epson("(partial listing)", false) +
+                           selected + kEpsonPage + kEpsonPage + kEpsonPage);
   EXPECT_EQ(state_.printerType, 2);
   EXPECT_TRUE(backend_.ScriptDone());
 }
@@ -333,16 +372,82 @@ TEST_F(Printing, APrinterCommandThatFailsGivesThePrinterMessage) {
   EXPECT_NE(seen_[0].find("ERROR: printer not responding"), std::string::npos);
 }
 
-TEST_F(Printing, ReferencedModulesPrintTheModuleThenEveryTargetOnceEvenAPicture) {
+TEST_F(Printing, ReferencedModulesPrintTheModuleThenEveryModuleItRefersToOnce) {
   Start();
   Load("ZDT00002.ZDX");
   backend_.Code(key::kUp).Code(key::kEnter).Pause(1).Code(key::kEnter);
   PrintDialog(state_, printer_);
+  // PIC.PCX is listed but not printed.
   EXPECT_EQ(Printed(), Generic("Chapter B") + Generic("Heading") + Generic("Go three and four") +
                            Generic("Then three again") + Generic("Last picture") + kGenericPage +
                            Generic("Three") + Generic("three text") + kGenericPage +
-                           Generic("Four text") + kGenericPage + Generic("PCX") + kGenericPage +
-                           kGenericPage);
+                           Generic("Four text") + kGenericPage + kGenericPage);
+}
+
+TEST_F(Printing, AListPrintsNoPictureOrProgramButModulesInADirectoryWithADot) {
+  Start();
+  book_.Write("KIT.PCX", std::string("\x0A\x05\x01\x08\x1A garbage", 13));
+  book_.WriteLines("SETUP.EXE", {"MZ program"});
+  book_.WriteLines("TOOL.COM", {"program"});
+  book_.WriteLines("OLD.COM/PAGE.ZDX", {"Page text"});
+  book_.WriteLines("LIST.TMP", {"kit.pcx", "SETUP.EXE", "TOOL.COM|x", "OLD.COM/PAGE.ZDX"});
+  int counter = 1;
+  EXPECT_EQ(PrintModuleList(state_, printer_, 1, book_.Path("LIST.TMP"), counter), 0);
+  EXPECT_TRUE(printer_.EndJob());
+  EXPECT_EQ(Printed(), Generic("Page text") + kGenericPage + kGenericPage);
+}
+
+TEST_F(Printing, AWorkFileThatCannotBeWrittenIsNoPrinterError) {
+  Start();
+  Load("ZDT00002.ZDX");
+  state_.workFile = book_.Path("NO/SUCH/DIR/{ZDT}WRK.TMP");
+  // Referenced modules: the current module prints, then the list fails.
+  Watch(3, 11, 11);
+  backend_.Code(key::kUp).Code(key::kEnter).Pause(1).Code(key::kEnter);
+  PrintDialog(state_, printer_);
+  ASSERT_EQ(seen_.size(), 1u);
+  EXPECT_NE(seen_[0].find("Error writing list of referenced modules"), std::string::npos);
+  EXPECT_EQ(Hint(), "");
+  EXPECT_EQ(Printed(), Generic("Chapter B") + Generic("Heading") + Generic("Go three and four") +
+                           Generic("Then three again") + Generic("Last picture") + kGenericPage);
+  // Selected modules: the list comes first, nothing is printed.
+  Select(3, 1, 4, 1);
+  taken_ = 0;
+  seen_.clear();
+  Watch(3, 11, 11);
+  backend_.Code(key::kDown).Code(key::kEnter).Pause(1).Code(key::kEnter);
+  PrintDialog(state_, printer_);
+  ASSERT_EQ(seen_.size(), 1u);
+  EXPECT_NE(seen_[0].find("Error writing list of referenced modules"), std::string::npos);
+  EXPECT_TRUE(backend_.ScriptDone());
+}
+
+// A printer command that is still at work when the job ends: the Cancel
+// box stays up and answers, and a cancel ends the command.
+TEST_F(Printing, ACancelWhileTheCommandWorksEndsTheJobAsCancelled) {
+  Start();
+  Load("ZDT00003.ZDX");
+  host::PrinterDevice slow("|cat > '" + book_.Path("SLOW.OUT") + "'; sleep 30");
+  // OK; the two lines take a key each (dropped); the Enter arrives while
+  // the command works; then the message.
+  std::vector<std::string> box;
+  backend_.Code(key::kEnter).Keys("ab").Code(key::kEnter).Pause(1).Code(key::kEnter);
+  backend_.OnKeyTaken([&](const host::DosKey&) {
+    if (++taken_ == 4) box.push_back(state_.ui.screen.Text(14, 36, 11));
+    if (taken_ == 5) seen_.push_back(state_.ui.screen.RowText(11));
+  });
+  PrintDialog(state_, slow);
+  ASSERT_EQ(box.size(), 1u);
+  EXPECT_EQ(box[0], std::string(" \xAE Cancel \xAF"));
+  ASSERT_EQ(seen_.size(), 1u);
+  EXPECT_NE(seen_[0].find("Printing cancelled"), std::string::npos);
+  EXPECT_EQ(Hint(), "Printing cancelled");
+  EXPECT_TRUE(slow.Cancelled());
+  EXPECT_FALSE(slow.JobOpen());
+  // The command had its input before it was ended.
+  EXPECT_EQ(book_.Read("SLOW.OUT"), Generic("Three") + Generic("three text") + kGenericPage +
+                                        kGenericPage);
+  EXPECT_TRUE(backend_.ScriptDone());
 }
 
 }  // namespace
