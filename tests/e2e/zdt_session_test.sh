@@ -23,7 +23,7 @@ else
 fi
 before="$(ls "$book")"
 
-new_session s 80 25 "$command; echo \"EXIT=\$?\" >'$tmp/exit'; stty -a >'$tmp/stty'"
+new_session s 80 25 "$command; echo \"EXIT=\$?\" >'$tmp/exit'; stty -a >'$tmp/stty.part'; mv '$tmp/stty.part' '$tmp/stty'"
 
 wait_for "Table of contents"
 screen | head -1 | grep -q "File    Edit     View     Search      Navigate     Help" || fail "menu bar"

@@ -25,7 +25,7 @@ for _ in $(seq 100); do [[ -f "$tmp/exit" ]] && break; sleep 0.1; done
 
 rm -f "$tmp/exit"
 tmux -L "$sock" new-session -d -s d -x 80 -y 25 \
-  "cd '$tmp/My Book' && TERM=dumb TEMP='$tmp/work' '$ZDK_BIN_DIR/zdt'; echo \"EXIT=\$?\" >'$tmp/exit'; stty -a >'$tmp/stty'; sleep 60"
+  "cd '$tmp/My Book' && TERM=dumb TEMP='$tmp/work' '$ZDK_BIN_DIR/zdt'; echo \"EXIT=\$?\" >'$tmp/exit'; stty -a >'$tmp/stty.part'; mv '$tmp/stty.part' '$tmp/stty'; sleep 60"
 for _ in $(seq 100); do [[ -f "$tmp/stty" ]] && break; sleep 0.1; done
 [[ "$(cat "$tmp/exit" 2>/dev/null)" == "EXIT=1" ]] || fail "TERM=dumb: exit status $(cat "$tmp/exit" 2>/dev/null)"
 dumb="$(tmux -L "$sock" capture-pane -p -t d)"
