@@ -119,14 +119,18 @@ ObjectRecord MakeRecord(const CellLine& cells, int level, int16_t targetId, cons
   return r;
 }
 
-}  // namespace
+// Target names and what a link to them shows.
+struct Target {
+  int16_t id;
+  int line;
+  std::string text;
+};
+using TargetTable = std::map<std::string, Target>;
 
-ConvertResult ConvertSource(const std::vector<std::string>& utf8Lines, const ConvertOptions& options) {
-  ConvertResult result;
-  auto& diags = result.diagnostics;
+// Step 1: every line decoded and sorted into its kind.
+std::vector<SourceLine> ClassifyLines(const std::vector<std::string>& utf8Lines,
+                                      std::vector<Diagnostic>& diags) {
   std::vector<SourceLine> lines(utf8Lines.size());
-
-  // Read and sort every line.
   for (size_t n = 0; n < utf8Lines.size(); ++n) {
     SourceLine& s = lines[n];
     s.number = static_cast<int>(n) + 1;
@@ -135,14 +139,13 @@ ConvertResult ConvertSource(const std::vector<std::string>& utf8Lines, const Con
     if (!DecodeSourceLine(text, s.number, s.decoded, diags)) continue;
     Classify(s, diags);
   }
+  return lines;
+}
 
-  // Targets, numbered in the order they are defined.
-  struct Target {
-    int16_t id;
-    int line;
-    std::string text;
-  };
-  std::map<std::string, Target> targets;
+// Step 2: targets numbered 1, 2, ... in the order they are defined; a
+// heading's text is read without resolving its own links yet.
+TargetTable NumberTargets(std::vector<SourceLine>& lines, std::vector<Diagnostic>& diags) {
+  TargetTable targets;
   int16_t nextId = 0;
   const LinkResolver nameOnly = [](const std::string& name) {
     return std::optional<LinkTarget>(LinkTarget{0, name});
@@ -170,13 +173,21 @@ ConvertResult ConvertSource(const std::vector<std::string>& utf8Lines, const Con
     }
     targets[s.targetName] = {s.targetId, s.number, text};
   }
-  const LinkResolver resolver = [&targets](const std::string& name) -> std::optional<LinkTarget> {
+  return targets;
+}
+
+LinkResolver ResolverFor(const TargetTable& targets) {
+  return [&targets](const std::string& name) -> std::optional<LinkTarget> {
     auto found = targets.find(name);
     if (found == targets.end()) return std::nullopt;
     return LinkTarget{found->second.id, found->second.text};
   };
-  // A heading that holds a short link shows that link's text: read the
-  // headings once more with the texts known so far.
+}
+
+// Step 3: a heading that holds a short link shows that link's text, so the
+// headings are read once more with the texts known so far.
+void ResolveHeadingTexts(const std::vector<SourceLine>& lines, TargetTable& targets) {
+  const LinkResolver resolver = ResolverFor(targets);
   std::map<std::string, std::string> secondRound;
   for (const SourceLine& s : lines) {
     if (s.kind != Kind::kHeading || s.targetId == 0) continue;
@@ -185,8 +196,39 @@ ConvertResult ConvertSource(const std::vector<std::string>& utf8Lines, const Con
         PlainText(CellBytes(ParseMarkup(s.decoded, s.textBegin, s.textEnd, s.number, resolver, ignored)));
   }
   for (auto& [name, text] : secondRound) targets[name].text = text;
+}
 
-  // The records, paragraphs reflowed.
+ObjectRecord DirectiveRecord(const SourceLine& s, std::vector<Diagnostic>& diags) {
+  CellLine cells;
+  const std::string& b = s.decoded.bytes;
+  for (size_t i = 0; i < s.textEnd; ++i) {
+    // "\{#" keeps a literal "{#...}" at the end of an #INCLUDE line.
+    if (b[i] == '\\' && b.compare(i + 1, 2, "{#") == 0 && IsIncludeDirective(b) &&
+        FindTrailingTarget(b, i + 1, s.textEnd) == i + 1)
+      continue;
+    if (auto why = ForbiddenByte(static_cast<unsigned char>(b[i]), false))
+      diags.push_back({s.number, s.decoded.columns[i], *why});
+    Cell c;
+    c.byte = b[i];
+    c.line = s.number;
+    c.column = s.decoded.columns[i];
+    cells.push_back(c);
+  }
+  ObjectRecord r;
+  r.text = CellBytes(cells);
+  r.targetId = s.targetId;
+  if (cells.size() > static_cast<size_t>(kMaxLineBytes))
+    diags.push_back({s.number, cells[kMaxLineBytes].column,
+                     "the directive is " + std::to_string(cells.size()) +
+                         " bytes long and cannot be reflowed; an object line holds 98"});
+  return r;
+}
+
+// Step 4: the records, paragraphs reflowed.
+void EmitRecords(const std::vector<SourceLine>& lines, const TargetTable& targets,
+                 const ConvertOptions& options, ConvertResult& result) {
+  auto& diags = result.diagnostics;
+  const LinkResolver resolver = ResolverFor(targets);
   std::vector<CellLine> paragraph;
   auto flush = [&] {
     if (paragraph.empty()) return;
@@ -194,7 +236,7 @@ ConvertResult ConvertSource(const std::vector<std::string>& utf8Lines, const Con
       result.records.push_back(MakeRecord(l, 0, 0, "a single word", diags));
     paragraph.clear();
   };
-  for (SourceLine& s : lines) {
+  for (const SourceLine& s : lines) {
     if (s.kind != Kind::kParagraph || options.keepLines) flush();
     switch (s.kind) {
       case Kind::kBad:
@@ -210,32 +252,9 @@ ConvertResult ConvertSource(const std::vector<std::string>& utf8Lines, const Con
         result.records.push_back(MakeRecord(cells, s.level, s.targetId, "a heading", diags));
         break;
       }
-      case Kind::kDirective: {
-        CellLine cells;
-        const std::string& b = s.decoded.bytes;
-        for (size_t i = 0; i < s.textEnd; ++i) {
-          // "\{#" keeps a literal "{#...}" at the end of an #INCLUDE line.
-          if (b[i] == '\\' && b.compare(i + 1, 2, "{#") == 0 && IsIncludeDirective(b) &&
-              FindTrailingTarget(b, i + 1, s.textEnd) == i + 1)
-            continue;
-          if (auto why = ForbiddenByte(static_cast<unsigned char>(b[i]), false))
-            diags.push_back({s.number, s.decoded.columns[i], *why});
-          Cell c;
-          c.byte = b[i];
-          c.line = s.number;
-          c.column = s.decoded.columns[i];
-          cells.push_back(c);
-        }
-        ObjectRecord r;
-        r.text = CellBytes(cells);
-        r.targetId = s.targetId;
-        if (cells.size() > static_cast<size_t>(kMaxLineBytes))
-          diags.push_back({s.number, cells[kMaxLineBytes].column,
-                           "the directive is " + std::to_string(cells.size()) +
-                               " bytes long and cannot be reflowed; an object line holds 98"});
-        result.records.push_back(r);
+      case Kind::kDirective:
+        result.records.push_back(DirectiveRecord(s, diags));
         break;
-      }
       case Kind::kKept:
       case Kind::kParagraph: {
         CellLine cells = ParseMarkup(s.decoded, s.textBegin, s.textEnd, s.number, resolver, diags);
@@ -249,6 +268,17 @@ ConvertResult ConvertSource(const std::vector<std::string>& utf8Lines, const Con
     }
   }
   flush();
+}
+
+}  // namespace
+
+ConvertResult ConvertSource(const std::vector<std::string>& utf8Lines, const ConvertOptions& options) {
+  ConvertResult result;
+  auto& diags = result.diagnostics;
+  std::vector<SourceLine> lines = ClassifyLines(utf8Lines, diags);
+  TargetTable targets = NumberTargets(lines, diags);
+  ResolveHeadingTexts(lines, targets);
+  EmitRecords(lines, targets, options, result);
 
   std::stable_sort(diags.begin(), diags.end(), [](const Diagnostic& a, const Diagnostic& b) {
     return a.line != b.line ? a.line < b.line : a.column < b.column;
