@@ -4,6 +4,7 @@
 
 #include "tools/zdkobj/book_context.h"
 #include "tools/zdkobj/kit_source.h"
+#include "tools/zdkobj/markdown_source.h"
 #include "tools/zdkobj/source_lines.h"
 
 namespace zdkobj {
@@ -42,9 +43,21 @@ namespace {
 // need every target, then the records.
 void Convert(BookContext& book, ConvertResult& result) {
   const size_t sources = book.work.size();
-  for (size_t i = 0; i < sources; ++i) CollectKitTargets(book, i);
-  for (size_t i = 0; i < sources; ++i) ResolveKitHeadingTexts(book, i);
-  for (size_t i = 0; i < sources; ++i) EmitKitRecords(book, i);
+  auto markdown = [&book](size_t i) { return book.work[i].source->format == SourceFormat::kMarkdown; };
+  for (size_t i = 0; i < sources; ++i) {
+    if (markdown(i))
+      CollectMarkdownTargets(book, i);
+    else
+      CollectKitTargets(book, i);
+  }
+  for (size_t i = 0; i < sources; ++i)
+    if (!markdown(i)) ResolveKitHeadingTexts(book, i);
+  for (size_t i = 0; i < sources; ++i) {
+    if (markdown(i))
+      EmitMarkdownRecords(book, i);
+    else
+      EmitKitRecords(book, i);
+  }
 
   for (SourceWork& w : book.work) {
     std::stable_sort(w.diagnostics.begin(), w.diagnostics.end(), [](const Diagnostic& a, const Diagnostic& b) {
