@@ -22,7 +22,7 @@ namespace {
 using bookformat::ObjectRecord;
 
 constexpr int kCodeIndent = 4;
-constexpr int kLeastWidth = 20;  // a deeply nested paragraph still gets this much
+constexpr int kLeastRoom = 10;  // a deeply nested paragraph still gets this much
 constexpr size_t kMaxAboutLines = 3, kAboutWidth = 72;
 
 // Every node of the tree in document order, entering each before its children.
@@ -123,7 +123,8 @@ void CollectMarkdownTargets(BookContext& book, size_t source) {
 
 namespace {
 
-// The records of one Markdown source, block by block.
+// The records of one Markdown source, block by block; the first source of
+// the book, when it is Markdown, begins with the book's title.
 class MarkdownWriter {
  public:
   MarkdownWriter(BookContext& book, size_t source)
@@ -378,7 +379,7 @@ class MarkdownWriter {
       AppendBytes(plan.shows.empty() ? std::string("?") : plan.shows, line, column, text, true);
     }
     // A link's text stays on one line, which holds 98 bytes.
-    const size_t room = static_cast<size_t>(std::max(kLeastWidth, LineRoom())) - 2;
+    const size_t room = static_cast<size_t>(LineRoom()) - 2;
     if (text.size() > room) {
       text.resize(room - 3);
       AppendBytes("...", line, column, text, true);
@@ -423,17 +424,19 @@ class MarkdownWriter {
     for (const Prefix& p : prefixes_) w += static_cast<int>(std::max(p.first.size(), p.rest.size()));
     return w;
   }
-  int LineRoom() const { return std::max(kLeastWidth, book_.options.width - PrefixWidth()); }
+  int LineRoom() const { return std::max(kLeastRoom, book_.options.width - PrefixWidth()); }
 
   // Before a block that shows: the empty line that parts it from the one before.
   void BeginBlock() {
     if (needBlank_) {
+      // An empty line shows the bars of the quotes it stands in, and no
+      // list marker.
       std::string prefix;
-      for (const Prefix& p : prefixes_) prefix += p.used ? p.rest : p.first;
+      for (const Prefix& p : prefixes_) prefix += p.rest;
       prefix = host::RTrim(prefix);
       CellLine cells;
       AppendBytes(prefix, 0, 0, cells, false);
-      PutLine(nullptr, cells, true);
+      book_.PutText(source_, cells.data(), cells.size(), 0, 0, "a Markdown line");
     }
     needBlank_ = false;
   }
@@ -712,7 +715,11 @@ class MarkdownWriter {
       } else {
         marker = depth % 2 == 0 ? "\xF9 " : "- ";
       }
-      if (!firstItem) needBlank_ = !tight;
+      if (!firstItem && !tight) {
+        needBlank_ = true;
+        BeginBlock();
+      }
+      needBlank_ = false;
       firstItem = false;
       prefixes_.push_back({marker, std::string(marker.size(), ' '), false});
       if (!cmark_node_first_child(item)) PutLine(item, {}, false);  // an empty item still shows its marker
@@ -795,17 +802,24 @@ class MarkdownWriter {
 
   // ---- the book's title ----
 
+  // The first front matter of the book's Markdown sources gives the title
+  // and the About lines, wherever it stands (docs/*.md puts the files in
+  // the order of their names); without one the first level-1 heading is
+  // the title.
   void TitleAndAbout() {
-    const FrontMatter& fm = doc_.Front();
+    static const FrontMatter kNone;
+    const FrontMatter* front = &kNone;
+    size_t frontSource = source_;
+    for (size_t i = 0; i < book_.work.size(); ++i)
+      if (book_.work[i].markdown && book_.work[i].markdown->Front().lines > 0) {
+        front = &book_.work[i].markdown->Front();
+        frontSource = i;
+        break;
+      }
+    const FrontMatter& fm = *front;
     std::string title = fm.title.empty() ? std::string() : Cp437Trimmed(fm.title);
-    if (title.empty()) title = doc_.firstTitleHeading;
-    if (title.empty()) {
-      for (const SourceWork& w : book_.work)
-        if (w.markdown && !w.markdown->firstTitleHeading.empty()) {
-          title = w.markdown->firstTitleHeading;
-          break;
-        }
-    }
+    for (const SourceWork& w : book_.work)
+      if (title.empty() && w.markdown) title = w.markdown->firstTitleHeading;
     if (!title.empty()) {
       ObjectRecord r;
       r.text = host::Left("#TITLE " + title, kMaxLineBytes);
@@ -827,9 +841,8 @@ class MarkdownWriter {
       }
     }
     if (about.size() > kMaxAboutLines) {
-      int line = 1, column = 1;
-      book_.Warn(source_, line, column, "the About box shows 3 lines; the front matter's about: gives " +
-                                            std::to_string(about.size()));
+      book_.Warn(frontSource, 1, 1,
+                 "the About box shows 3 lines; the front matter's about: gives " + std::to_string(about.size()));
     }
     for (const std::string& a : about) {
       ObjectRecord r;
