@@ -1,6 +1,7 @@
 #include "tools/zdkobj/book_context.h"
 
-#include <cstring>
+#include <array>
+#include <cstdint>
 
 #include "bookformat/markup.h"
 #include "tools/zdkobj/reflow.h"
@@ -56,9 +57,18 @@ void BookContext::MakeRecord(size_t source, const Cell* cells, size_t count, int
   r.targetId = targetId;
   r.text.resize(count);
   // The bytes first; the marks, which few lines hold, are looked at after.
-  for (size_t i = 0; i < count; ++i) r.text[i] = cells[i].byte;
-  auto holds = [&r](char c) { return std::memchr(r.text.data(), c, r.text.size()) != nullptr; };
-  const bool marks = holds(bookformat::kLinkStart) || holds(bookformat::kKeywordStart) || holds(bookformat::kKeywordEnd);
+  static constexpr auto kMark = [] {
+    std::array<uint8_t, 256> t{};
+    t[0x11] = t[0xF3] = t[0xF2] = 1;
+    return t;
+  }();
+  uint8_t marks = 0;
+  char* text = r.text.data();
+  for (size_t i = 0; i < count; ++i) {
+    const char b = cells[i].byte;
+    text[i] = b;
+    marks |= kMark[static_cast<unsigned char>(b)];
+  }
   if (count > static_cast<size_t>(kMaxLineBytes)) {
     const Cell& over = cells[kMaxLineBytes];
     Error(source, over.line, over.column,

@@ -1,5 +1,7 @@
 #include "tools/zdkobj/book_targets.h"
 
+#include <algorithm>
+
 #include "tools/zdkobj/includes.h"
 #include "tools/zdkobj/name_suggestion.h"
 
@@ -18,20 +20,53 @@ int16_t BookTargets::NewId() {
   return ++lastId_;
 }
 
+size_t BookTargets::Hash(std::string_view name) {
+  // FNV-1a: short names, no need for more.
+  size_t h = 1469598103934665603ull;
+  for (char c : name) h = (h ^ static_cast<unsigned char>(c)) * 1099511628211ull;
+  return h;
+}
+
+long BookTargets::FindIndex(const File& f, std::string_view name) {
+  if (f.slots.empty()) return -1;
+  const size_t mask = f.slots.size() - 1;
+  const size_t hash = Hash(name);
+  for (size_t at = hash & mask;; at = (at + 1) & mask) {
+    const File::Slot& slot = f.slots[at];
+    if (slot.index == 0) return -1;
+    if (slot.hash == static_cast<uint32_t>(hash) && f.order[slot.index - 1] == name)
+      return static_cast<long>(slot.index - 1);
+  }
+}
+
 const BookTargets::Target* BookTargets::Define(size_t source, const std::string& name, const Target& target) {
   File& f = files_[source];
-  auto [it, added] = f.names.emplace(name, target);
-  if (!added) return &it->second;
+  if (long i = FindIndex(f, name); i >= 0) return &f.targets[static_cast<size_t>(i)];
   f.order.push_back(name);
+  f.targets.push_back(target);
+  auto place = [&f](size_t index) {
+    const size_t hash = Hash(f.order[index]), mask = f.slots.size() - 1;
+    size_t at = hash & mask;
+    while (f.slots[at].index != 0) at = (at + 1) & mask;
+    f.slots[at] = {static_cast<uint32_t>(index + 1), static_cast<uint32_t>(hash)};
+  };
+  // At most half full, so that a search ends soon at an empty slot.
+  if (f.order.size() * 2 > f.slots.size()) {
+    f.slots.assign(std::max<size_t>(16, f.slots.size() * 2), File::Slot{});
+    for (size_t i = 0; i < f.order.size(); ++i) place(i);
+  } else {
+    place(f.order.size() - 1);
+  }
   return nullptr;
 }
 
 void BookTargets::SetText(size_t source, const std::string& name, const std::string& text) {
-  auto found = files_[source].names.find(name);
-  if (found != files_[source].names.end()) found->second.text = text;
-  if (files_[source].firstHeading.id != 0 && found != files_[source].names.end() &&
-      files_[source].firstHeading.id == found->second.id)
-    files_[source].firstHeading.text = text;
+  File& f = files_[source];
+  long i = FindIndex(f, name);
+  if (i < 0) return;
+  Target& t = f.targets[static_cast<size_t>(i)];
+  t.text = text;
+  if (f.firstHeading.id != 0 && f.firstHeading.id == t.id) f.firstHeading.text = text;
 }
 
 void BookTargets::SetFirstHeading(size_t source, const Target& target) {
@@ -39,8 +74,9 @@ void BookTargets::SetFirstHeading(size_t source, const Target& target) {
 }
 
 const BookTargets::Target* BookTargets::Find(size_t source, const std::string& name) const {
-  auto found = files_[source].names.find(name);
-  return found == files_[source].names.end() ? nullptr : &found->second;
+  const File& f = files_[source];
+  long i = FindIndex(f, name);
+  return i < 0 ? nullptr : &f.targets[static_cast<size_t>(i)];
 }
 
 std::optional<size_t> BookTargets::FindSource(size_t from, std::string_view path) const {

@@ -8,7 +8,6 @@
 #include <optional>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 #include "tools/zdkobj/markup_parser.h"
@@ -48,12 +47,23 @@ class BookTargets {
   LinkResolution ResolveIn(size_t source, const std::string& name, const std::string& what) const;
 
  private:
+  // A source's names in the order defined, and an open-addressing table of
+  // their indexes: a book has thousands of links, each looked up once, and
+  // one small table of numbers stays in the cache where a node per name
+  // would not.
   struct File {
     std::string path;  // normalised
-    std::unordered_map<std::string, Target> names;
-    std::vector<std::string> order;  // names as defined, for suggestions
+    std::vector<std::string> order;
+    std::vector<Target> targets;   // in the order of order
+    struct Slot {
+      uint32_t index = 0;  // + 1; 0 is empty
+      uint32_t hash = 0;   // compared before the name
+    };
+    std::vector<Slot> slots;  // a power of 2 of them
     Target firstHeading;
   };
+  static size_t Hash(std::string_view name);
+  static long FindIndex(const File& f, std::string_view name);
   std::vector<File> files_;
   int16_t lastId_ = 0;
 };
