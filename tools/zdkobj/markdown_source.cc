@@ -176,6 +176,16 @@ class MarkdownWriter {
   }
 
   void ReportUnmapped(int line, int column, const UnmappedRun& r) {
+    // The parser has put U+FFFD for each byte that was not UTF-8.
+    bool malformed = true;
+    for (size_t i = 0; i + 3 <= r.text.size() && malformed; i += 3) malformed = r.text.compare(i, 3, "\xEF\xBF\xBD") == 0;
+    if (malformed && r.text.size() % 3 == 0) {
+      if (book_.options.strict)
+        book_.Error(source_, line, column, "the line is not valid UTF-8 here");
+      else
+        book_.Warn(source_, line, column, "the line is not valid UTF-8 here; the book shows ?");
+      return;
+    }
     const bool one = r.count == 1;
     std::string what = one ? "the character " + r.text + " has" : std::to_string(r.count) + " characters (" + r.text + ") have";
     if (book_.options.strict)
