@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -29,7 +30,28 @@ struct Cell {
   int column;      // source column (characters), from 1
 };
 
-using CellLine = std::vector<Cell>;
+// Cells made by growing a line are left for the caller to fill, not zeroed
+// first: lines of cells are written a million times in a large book.
+template <class T>
+struct UnzeroedAllocator : std::allocator<T> {
+  template <class U>
+  struct rebind {
+    using other = UnzeroedAllocator<U>;
+  };
+  UnzeroedAllocator() = default;
+  template <class U>
+  UnzeroedAllocator(const UnzeroedAllocator<U>&) noexcept {}
+  template <class U>
+  void construct(U* p) noexcept {
+    ::new (static_cast<void*>(p)) U;
+  }
+  template <class U, class... Args>
+  void construct(U* p, Args&&... args) {
+    ::new (static_cast<void*>(p)) U(std::forward<Args>(args)...);
+  }
+};
+
+using CellLine = std::vector<Cell, UnzeroedAllocator<Cell>>;
 
 struct Diagnostic {
   Diagnostic() = default;

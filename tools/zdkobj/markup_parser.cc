@@ -207,16 +207,17 @@ void ParseMarkup(const DecodedLine& line, size_t begin, size_t end, int lineNumb
     if (plainByte(b[i])) {
       // Most of a line is plain text: its cells are made in one go.
       size_t j = i + 1;
-      while (j < end && plainByte(b[j])) ++j;
+      while (j < end && kPlain[static_cast<unsigned char>(b[j])]) ++j;
       const bool unit = depth > 0;
       const size_t at = out.size();
       out.resize(at + (j - i));
       Cell* cell = out.data() + at;
-      for (size_t k = i; k < j; ++k, ++cell) {
-        cell->byte = b[k];
-        cell->inUnit = unit;
-        cell->line = lineNumber;
-        cell->column = line.columns.empty() ? static_cast<int>(k) + 1 : line.columns[k];
+      const char* bytes = b.data();
+      if (line.columns.empty()) {
+        for (size_t k = i; k < j; ++k) *cell++ = Cell{bytes[k], unit, 0, lineNumber, static_cast<int>(k) + 1};
+      } else {
+        const int* columns = line.columns.data();
+        for (size_t k = i; k < j; ++k) *cell++ = Cell{bytes[k], unit, 0, lineNumber, columns[k]};
       }
       i = j;
       continue;

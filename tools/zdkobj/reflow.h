@@ -59,7 +59,7 @@ class ParagraphFiller {
     int shown;
     int links;
   };
-  std::vector<Cell> cells_;
+  CellLine cells_;
   std::vector<Word> words_;
   size_t lineStart_ = 0;
   bool separated_ = false;  // cells_ ends in the blank before a new line
