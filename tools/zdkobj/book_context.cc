@@ -33,6 +33,13 @@ void BookContext::Error(size_t source, int line, int column, std::string message
   work[source].diagnostics.push_back({line, column, std::move(message)});
 }
 
+bool BookContext::RoomForWarning(size_t source) {
+  SourceWork& w = work[source];
+  if (w.keptWarnings < kMaxKeptWarnings) return true;
+  ++w.moreWarnings;
+  return false;
+}
+
 void BookContext::Warn(size_t source, int line, int column, std::string message) {
   SourceWork& w = work[source];
   if (w.keptWarnings == kMaxKeptWarnings) {
@@ -93,7 +100,7 @@ void BookContext::MakeRecord(size_t source, const Cell* cells, size_t count, int
       r.linkIds[static_cast<size_t>(n - 1)] = c.linkId;
     }
   }
-  if (shown > kShownColumns && count <= static_cast<size_t>(kMaxLineBytes)) {
+  if (shown > kShownColumns && count <= static_cast<size_t>(kMaxLineBytes) && RoomForWarning(source)) {
     // Where the reader's window ends: the first column it does not show.
     int column = 0;
     const Cell* firstHidden = cells;

@@ -44,6 +44,9 @@ class BookContext {
 
   void Error(size_t source, int line, int column, std::string message);
   void Warn(size_t source, int line, int column, std::string message);
+  // False once the source's warnings are no longer kept, only counted: then
+  // a warning is counted here and its message need not be made.
+  bool RoomForWarning(size_t source);
 
   // A text or heading record from cells: the link ids taken from the link
   // marks, the limits of an object line checked (keptWhy says why the line
