@@ -1,8 +1,15 @@
-// libFuzzer harness for zdkobj: any bytes as book source, converted to
-// object records; when that succeeds, dumped back to source and converted
-// again.  The first byte picks the width (1 to 98) and whether lines are
-// kept; the rest is the source.  A dump without warnings promises the same
-// records again: a second conversion that fails or differs aborts.
+// libFuzzer harness for zdkobj: any bytes as book source.
+//
+// In the kit's format they are converted to object records; when that
+// succeeds, dumped back to source and converted again.  The first byte picks
+// the width (1 to 98) and whether lines are kept; the rest is the source.  A
+// dump without warnings promises the same records again: a second
+// conversion that fails or differs aborts (warnings, such as lines wider than
+// the reader shows, change no record).
+//
+// The same bytes as a Markdown file, alone and after a kit source that links
+// into it, must give records an object file can hold: no text over 98 bytes,
+// no more than 8 links to a line, every link mark with its slot.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -10,6 +17,7 @@
 #include <string_view>
 #include <vector>
 
+#include "bookformat/markup.h"
 #include "bookformat/object_record.h"
 #include "tools/zdkobj/converter.h"
 #include "tools/zdkobj/dumper.h"
@@ -27,6 +35,22 @@ std::string Encoded(const std::vector<bookformat::ObjectRecord>& records) {
   return s;
 }
 
+std::vector<std::string> Lines(std::string_view source) {
+  std::vector<std::string> lines;
+  for (std::string_view l : zdkobj::SplitSourceLines(source)) lines.emplace_back(l);
+  return lines;
+}
+
+void CheckRecords(const zdkobj::ConvertResult& r) {
+  if (zdkobj::HasErrors(r.diagnostics)) return;
+  for (const bookformat::ObjectRecord& rec : r.records) {
+    Check(rec.text.size() <= bookformat::kObjectTextLength);
+    int links = 0;
+    for (char c : rec.text) links += c == bookformat::kLinkStart;
+    Check(links <= bookformat::kLinkSlots);
+  }
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -36,13 +60,23 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   options.keepLines = data[0] >= 196;
   const std::string_view source(reinterpret_cast<const char*>(data) + 1, size - 1);
 
-  const zdkobj::ConvertResult first = zdkobj::ConvertSource(zdkobj::SplitSourceLines(source), options);
-  if (!first.diagnostics.empty()) return 0;
+  std::vector<zdkobj::BookSource> markdown(1);
+  markdown[0].name = "a.md";
+  markdown[0].bytes = source;
+  markdown[0].format = zdkobj::SourceFormat::kMarkdown;
+  CheckRecords(zdkobj::ConvertBook(markdown, options));
+  std::vector<zdkobj::BookSource> both(2);
+  both[0].name = "guide.txt";
+  both[0].bytes = "= Guide\nSee [[a.md]] and [[a.md#x]].\n";
+  both[1] = markdown[0];
+  CheckRecords(zdkobj::ConvertBook(both, options));
+
+  const zdkobj::ConvertResult first = zdkobj::ConvertSource(Lines(source), options);
+  if (zdkobj::HasErrors(first.diagnostics)) return 0;
   const zdkobj::DumpResult dump = zdkobj::DumpObject(first.records, options.width);
   if (!dump.warnings.empty()) return 0;
-  const zdkobj::ConvertResult second =
-      zdkobj::ConvertSource(zdkobj::SplitSourceLines(dump.source), {options.width, false});
-  Check(second.diagnostics.empty());
+  const zdkobj::ConvertResult second = zdkobj::ConvertSource(Lines(dump.source), {options.width, false});
+  Check(!zdkobj::HasErrors(second.diagnostics));
   Check(Encoded(first.records) == Encoded(second.records));
   return 0;
 }

@@ -86,6 +86,11 @@ MAY_INCLUDE = {
 # the code they test.
 TEST_CODE = ["tests/support/*", "*_test.cc", "*_test_support.h", "*_fixture.h",
              "*/test_*.h"]
+# What the tests of a layer may use besides their own program: the pictures
+# the tools convert are checked with zdtp's own decoder.
+TESTS_MAY_INCLUDE = {
+    "tools": ["viewer"],
+}
 # Layers whose ordinary code may include test code.
 MAY_INCLUDE_TEST_CODE = ["fuzz"]
 
@@ -113,6 +118,7 @@ def allowed_layers(path, layer):
         allowed |= {other for other in MAY_INCLUDE
                     if program_of(other) == program_of(layer)}
         allowed.add("tests/support")
+        allowed |= set(TESTS_MAY_INCLUDE.get(layer, []))
     return allowed
 
 

@@ -6,9 +6,13 @@ namespace zdkobj {
 
 std::string CellBytes(const CellLine& cells) {
   std::string bytes;
-  bytes.reserve(cells.size());
-  for (const Cell& c : cells) bytes += c.byte;
+  AppendCellBytes(cells.data(), cells.size(), bytes);
   return bytes;
+}
+
+void AppendCellBytes(const Cell* cells, size_t count, std::string& out) {
+  out.reserve(out.size() + count);
+  for (size_t i = 0; i < count; ++i) out += cells[i].byte;
 }
 
 CellLine CellsFromObjectText(const std::string& text, int line) {
@@ -19,16 +23,17 @@ CellLine CellsFromObjectText(const std::string& text, int line) {
     char b = text[i];
     if (b == bookformat::kLinkStart) inLink = true;
     if (b == bookformat::kKeywordStart) inKeyword = true;
-    Cell c;
-    c.byte = b;
-    c.line = line;
-    c.column = static_cast<int>(i) + 1;
-    c.inUnit = inLink || inKeyword;
-    cells.push_back(c);
+    cells.push_back(Cell{b, inLink || inKeyword, 0, line, static_cast<int>(i) + 1});
     if (b == bookformat::kLinkEnd) inLink = false;
     if (b == bookformat::kKeywordEnd) inKeyword = false;
   }
   return cells;
+}
+
+bool HasErrors(const std::vector<Diagnostic>& diagnostics) {
+  for (const Diagnostic& d : diagnostics)
+    if (!d.warning) return true;
+  return false;
 }
 
 }  // namespace zdkobj

@@ -229,3 +229,128 @@ TEST(ConvertSourceTest, AByteOrderMarkIsSkipped) {
 
 }  // namespace
 }  // namespace zdkobj
+
+namespace zdkobj {
+namespace {
+
+struct Source {
+  std::string name, text;
+};
+
+ConvertResult Sources(const std::vector<Source>& files, ConvertOptions options = {}) {
+  std::vector<BookSource> sources;
+  for (const Source& f : files) {
+    BookSource s;
+    s.name = f.name;
+    s.bytes = f.text;
+    s.format = SourceFormatOf(f.name);
+    sources.push_back(s);
+  }
+  return ConvertBook(sources, options);
+}
+
+std::string Messages(const ConvertResult& r) {
+  std::string s;
+  for (const Diagnostic& d : r.diagnostics)
+    s += d.file + ":" + std::to_string(d.line) + ":" + std::to_string(d.column) + (d.warning ? " w " : " e ") +
+         d.message + "\n";
+  return s;
+}
+
+TEST(ConvertBookTest, LinksReachNamesInOtherSourcesByTheirPaths) {
+  auto r = Sources({{"docs/a.txt", "= A {#a}\nTo [[b.txt#x]], [[b.txt]] and [[sub/c.txt#c|c]].\n"},
+                    {"docs/b.txt", "= B\n== X {#x}\nBack to [[a.txt#a|a]]; [[x]] is here.\n"},
+                    {"docs/sub/c.txt", "= C {#c}\nUp to [[../a.txt#]], and a {#a} of its own: [[a]]\n= A {#a}\n"}});
+  ASSERT_EQ(Messages(r), "");
+  ASSERT_EQ(r.records.size(), 8u);
+  const auto& a = r.records[0];
+  const auto& b = r.records[2];
+  const auto& x = r.records[3];
+  const auto& c = r.records[5];
+  const auto& a2 = r.records[7];
+  EXPECT_EQ(r.records[1].text, "To " + kStart + "X" + kEnd + ", " + kStart + "B" + kEnd + " and " + kStart + "c" + kEnd + ".");
+  EXPECT_EQ(r.records[1].linkIds[0], x.targetId);
+  // A whole source leads to its first heading, which gets an id of its own.
+  EXPECT_NE(b.targetId, 0);
+  EXPECT_EQ(r.records[1].linkIds[1], b.targetId);
+  EXPECT_EQ(r.records[1].linkIds[2], c.targetId);
+  EXPECT_EQ(r.records[4].linkIds[0], a.targetId);
+  EXPECT_EQ(r.records[4].linkIds[1], x.targetId);
+  // Each source has names of its own.
+  EXPECT_EQ(r.records[6].linkIds[0], a.targetId);
+  EXPECT_EQ(r.records[6].linkIds[1], a2.targetId);
+  EXPECT_NE(a.targetId, a2.targetId);
+}
+
+TEST(ConvertBookTest, UnknownNamesSuggestTheNearestOne) {
+  auto r = Sources({{"a.txt", "= Intro {#intro}\n== Setup {#setup}\n[[Intro]] [[inrto]] [[zebra]] [[b.txt#setpu]] "
+                              "[[nofile.txt#x]]\n"},
+                    {"b.txt", "= B {#setup}\n"}});
+  EXPECT_TRUE(r.records.empty());
+  EXPECT_EQ(Messages(r),
+            "a.txt:3:1 e unknown link name \"Intro\"; did you mean \"intro\"?\n"
+            "a.txt:3:11 e unknown link name \"inrto\"; did you mean \"intro\"?\n"
+            "a.txt:3:21 e unknown link name \"zebra\"\n"
+            "a.txt:3:31 e unknown link name \"setpu\" in b.txt; did you mean \"setup\"?\n"
+            "a.txt:3:47 e the link names the file \"nofile.txt\", which is not one of the book's sources\n");
+}
+
+TEST(ConvertBookTest, WarnsWhereTheBookWouldShowLessThanTheSource) {
+  const std::string wide = "  " + std::string(77, 'w') + " tail";
+  auto r = Sources({{"a.txt", "#KEYWORD early\n=Heading\n= Real\n" + wide + "\n#keyword fine\n"}});
+  ASSERT_FALSE(HasErrors(r.diagnostics)) << Messages(r);
+  EXPECT_EQ(r.records.size(), 5u);
+  EXPECT_EQ(Messages(r),
+            "a.txt:1:1 w a keyword before the first heading points at the book's empty first module; put it after a "
+            "heading\n"
+            "a.txt:2:1 w the line begins with \"=\" but no blank follows, so it is text, not a heading; write \"= "
+            "Heading\" for a heading or \"\\=\" for the text\n"
+            "a.txt:4:79 w the line is 84 columns wide; the reader shows 78, the rest is never seen\n");
+  // A rule of equals signs and "=>" are no headings that lost a blank.
+  auto rule = Sources({{"a.txt", "= T\n=====\n=> x\n"}});
+  EXPECT_EQ(Messages(rule), "");
+}
+
+TEST(ConvertBookTest, HeadingsOfLevelsOneAndTwoCanBeKeywords) {
+  ConvertOptions o;
+  o.headingKeywords = HeadingKeywords::kLevels1And2;
+  auto r = Sources({{"a.txt", "= One\n== Two {{x}}\n=== Three\n"}}, o);
+  ASSERT_EQ(Messages(r), "");
+  EXPECT_EQ(Texts(r), (std::vector<std::string>{"One", "#KEYWORD One", "Two " + kKwStart + "x" + kKwEnd,
+                                                "#KEYWORD Two x", "Three"}));
+}
+
+TEST(ConvertBookTest, IncludeLinesNameTheirFilesWhereTheBuilderLooks) {
+  const std::string source = "= T\n#INCLUDE kit.pcx the picture {#k}\n#include shots/MainWindow.PNG {#m}\n[[m]]\n";
+  // From where zdkobj runs: the kit's own lines as written, a picture as the
+  // PCX file made beside the object file.
+  ConvertOptions here;
+  here.placement.directory = "out/";
+  auto r = Sources({{"doc/a.txt", source}}, here);
+  ASSERT_EQ(Messages(r), "");
+  EXPECT_EQ(r.records[1].text, "#INCLUDE kit.pcx the picture");
+  EXPECT_EQ(r.records[2].text, "#include out/MAINWIND.PCX");
+  EXPECT_EQ(r.records[3].text, kStart + "shots/MainWindow.PNG" + kEnd);
+  ASSERT_EQ(r.includes.size(), 2u);
+  EXPECT_EQ(r.includes[0].candidates, (std::vector<std::string>{"doc/kit.pcx", "kit.pcx"}));
+  EXPECT_EQ(r.includes[0].target, "");
+  EXPECT_EQ(r.includes[0].line, 2);
+  EXPECT_EQ(r.includes[0].column, 10);
+  EXPECT_EQ(r.includes[1].target, "out/MAINWIND.PCX");
+  EXPECT_TRUE(r.includes[1].picture);
+  // Gathered: every file beside the object file, named without a directory.
+  ConvertOptions gathered = here;
+  gathered.placement.mode = IncludePlacement::Mode::kGathered;
+  auto g = Sources({{"doc/a.txt", source}}, gathered);
+  ASSERT_EQ(Messages(g), "");
+  EXPECT_EQ(g.records[1].text, "#INCLUDE KIT.PCX the picture");
+  EXPECT_EQ(g.records[2].text, "#include MAINWIND.PCX");
+  EXPECT_EQ(g.includes[0].target, "out/KIT.PCX");
+  // Two files of one name cannot both be in the one book directory.
+  auto clash = Sources({{"a.txt", "#INCLUDE x/kit.pcx\n#INCLUDE y/kit.pcx\n"}}, gathered);
+  EXPECT_NE(Messages(clash).find("a.txt:2:10 e the book already holds a file KIT.PCX"), std::string::npos)
+      << Messages(clash);
+}
+
+}  // namespace
+}  // namespace zdkobj

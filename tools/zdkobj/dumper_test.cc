@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "tools/zdkobj/converter.h"
+#include "tools/zdkobj/reflow.h"
 
 namespace zdkobj {
 namespace {
@@ -30,12 +31,13 @@ std::string Bytes(const std::vector<ObjectRecord>& records) {
 // source -> object -> source -> object
 void ExpectRoundTrip(const std::vector<std::string>& source, int width, bool keepLines = false) {
   ConvertResult first = ConvertSource(source, {width, keepLines});
-  ASSERT_TRUE(first.diagnostics.empty())
+  // Wide lines are warned about (the reader shows 78 columns) and still written.
+  ASSERT_FALSE(HasErrors(first.diagnostics))
       << first.diagnostics[0].line << ":" << first.diagnostics[0].column << " " << first.diagnostics[0].message;
   DumpResult dump = DumpObject(first.records);
   EXPECT_TRUE(dump.warnings.empty()) << dump.warnings[0];
   ConvertResult second = ConvertSource(SplitLines(dump.source), {});
-  ASSERT_TRUE(second.diagnostics.empty())
+  ASSERT_FALSE(HasErrors(second.diagnostics))
       << second.diagnostics[0].line << ": " << second.diagnostics[0].message << "\n" << dump.source;
   EXPECT_EQ(Bytes(first.records), Bytes(second.records)) << dump.source;
   // And the source written again is the same source.
@@ -109,6 +111,44 @@ TEST(DumpObjectTest, WarnsAboutWhatCannotComeBack) {
   EXPECT_NE(dump.warnings[0].find("record 2: target id 7 repeats"), std::string::npos);
   EXPECT_NE(dump.warnings[1].find("record 3: link 2 leads to target id 9"), std::string::npos);
   EXPECT_EQ(SplitLines(dump.source)[2], "[[title|x]] [[unknown-9|y]]");
+}
+
+}  // namespace
+}  // namespace zdkobj
+
+namespace zdkobj {
+namespace {
+
+// The dump decides from measures whether a line comes back from the reflow
+// as it stands; the reflow itself is the judge.
+TEST(MeasureTextTest, AgreesWithTheReflowOnRandomLines) {
+  const std::string alphabet[] = {"a", "bb", " ", "  ", "#", "\x18", "\x1b", "\x11", "\x10", "\xF3", "\xF2", "x"};
+  unsigned seed = 12345;
+  auto next = [&seed](unsigned n) {
+    seed = seed * 1103515245u + 12345u;
+    return (seed >> 16) % n;
+  };
+  auto randomText = [&] {
+    std::string t = "w";
+    const unsigned pieces = next(30);
+    for (unsigned k = 0; k < pieces; ++k) t += alphabet[next(std::size(alphabet))];
+    while (!t.empty() && t.back() == ' ') t.pop_back();
+    return t;
+  };
+  for (int round = 0; round < 20000; ++round) {
+    const std::string a = randomText(), b = randomText();
+    const int width = 1 + static_cast<int>(next(40));
+    std::vector<Diagnostic> diags;
+    auto alone = Reflow({CellsFromObjectText(a, 1)}, width, diags);
+    const bool keeps = diags.empty() && alone.size() == 1 && CellBytes(alone[0]) == a;
+    const TextMeasure ma = MeasureText(a), mb = MeasureText(b);
+    ASSERT_EQ(ReflowKeeps(ma, width), keeps) << "width " << width << ": " << a;
+    if (!keeps || !ReflowKeeps(mb, width)) continue;
+    diags.clear();
+    auto both = Reflow({CellsFromObjectText(a, 1), CellsFromObjectText(b, 2)}, width, diags);
+    ASSERT_FALSE(both.empty());
+    ASSERT_EQ(FirstWordJoins(ma, mb, width), CellBytes(both[0]) != a) << "width " << width << ": " << a << " / " << b;
+  }
 }
 
 }  // namespace

@@ -1,13 +1,16 @@
-// zdkobj: the authoring converter, book source text to object file and back.
+// zdkobj: the authoring converter, book sources to object file and back.
+#include <cstdint>
 #include <string>
 #include <vector>
 
 #include "bookformat/object_record.h"
 #include "host/files.h"
 #include "host/run_error.h"
+#include "tools/zdkobj/command_line.h"
 #include "tools/zdkobj/converter.h"
 #include "tools/zdkobj/dumper.h"
-#include "tools/zdkobj/source_lines.h"
+#include "tools/zdkobj/include_files.h"
+#include "tools/zdkobj/object_output.h"
 #include "tools/zdkobj/std_streams.h"
 #include "tools/zdkobj/usage.h"
 
@@ -15,137 +18,123 @@
 
 namespace {
 
-constexpr size_t kMaxErrorsShown = 50;
-
-struct Arguments {
-  bool help = false;
-  bool dump = false;
-  bool keepLines = false;
-  int width = zdkobj::kDefaultWidth;
-  std::vector<std::string> files;
-  std::string problem;
-};
-
-Arguments ParseArguments(int argc, char** argv) {
-  Arguments a;
-  for (int i = 1; i < argc; ++i) {
-    std::string arg = argv[i];
-    std::string widthText;
-    if (arg == "--help" || arg == "-h") {
-      a.help = true;
-    } else if (arg == "--dump") {
-      a.dump = true;
-    } else if (arg == "--keep-lines") {
-      a.keepLines = true;
-    } else if (arg == "--width" || arg.rfind("--width=", 0) == 0) {
-      if (arg == "--width") {
-        if (++i >= argc) {
-          a.problem = "--width needs a number";
-          return a;
-        }
-        widthText = argv[i];
-      } else {
-        widthText = arg.substr(8);
-      }
-      size_t used = 0;
-      int width = 0;
-      try {
-        width = std::stoi(widthText, &used);
-      } catch (...) {
-        used = 0;
-      }
-      if (used == 0 || used != widthText.size() || width < 1 || width > 98) {
-        a.problem = "--width takes a number from 1 to 98, not \"" + widthText + "\"";
-        return a;
-      }
-      a.width = width;
-    } else if (arg.size() > 1 && arg[0] == '-' && arg != "-") {
-      a.problem = "unknown option " + arg;
-      return a;
-    } else {
-      a.files.push_back(arg);
-    }
-  }
-  return a;
-}
-
-std::string ErrorText(const host::RunError& e) {
-  std::string what;
-  switch (e.Number()) {
-    case host::err::kFileNotFound: what = "file not found"; break;
-    case host::err::kPathNotFound: what = "path not found"; break;
-    case host::err::kPermissionDenied: what = "permission denied"; break;
-    case host::err::kDiskFull: what = "disk full"; break;
-    case host::err::kPathFileAccessError: what = "path/file access error"; break;
-    case host::err::kBadFileName: what = "bad file name"; break;
-    default: what = "error " + std::to_string(e.Number()); break;
-  }
-  return what;
-}
-
 int Fail(const std::string& message) {
   zdkobj::WriteStandardError("zdkobj: " + message + "\n");
   return 1;
 }
 
-int Dump(const Arguments& a) {
+// Object records read from the file a block of them at a time, never the
+// whole file at once.
+class FileRecords : public zdkobj::RecordSource {
+ public:
+  static constexpr size_t kBlock = 512;
+
+  explicit FileRecords(const std::string& name)
+      : file_(name, bookformat::kObjectRecordLength * kBlock, host::RecordFile::Mode::kRead),
+        count_(static_cast<size_t>(bookformat::ObjectRecordCount(file_.ByteLength()))) {}
+  size_t Count() override { return count_; }
+  const bookformat::ObjectRecord& Get(size_t r) override {
+    bookformat::DecodeObjectRecord(Bytes(r), record_);
+    return record_;
+  }
+  int16_t TargetIdOf(size_t r) override { return bookformat::GetInt16(Bytes(r), 100); }
+
+ private:
+  std::string_view Bytes(size_t r) {
+    const size_t block = r / kBlock;
+    if (block != block_) {
+      // A block past the end reads as zero bytes, as a short last record does.
+      file_.Read(static_cast<long long>(block) + 1, buffer_);
+      block_ = block;
+    }
+    const size_t at = (r % kBlock) * bookformat::kObjectRecordLength;
+    return std::string_view(buffer_).substr(at, bookformat::kObjectRecordLength);
+  }
+
+
+ private:
+  host::RecordFile file_;
+  size_t count_;
+  size_t block_ = SIZE_MAX;
+  std::string buffer_;
+  bookformat::ObjectRecord record_;
+};
+
+int Dump(const zdkobj::Arguments& a) {
   const std::string& name = a.files[0];
-  std::vector<bookformat::ObjectRecord> records;
+  std::vector<std::string> warnings;
   try {
     if (!host::CanOpenForReading(name)) return Fail("cannot read " + name + ": file not found");
     if (host::FileLength(name) % static_cast<long long>(bookformat::kObjectRecordLength) != 0)
-      zdkobj::WriteStandardError("zdkobj: warning: " + name +
-                                 " is not a whole number of 124-byte records\n");
-    records = bookformat::ReadObjectFile(name);
+      zdkobj::WriteStandardError("zdkobj: warning: " + name + " is not a whole number of 124-byte records\n");
+    FileRecords records(name);
+    // The source leaves in blocks: one write a line would cost more than
+    // the conversion.
+    std::string block;
+    auto out = [&block](std::string_view s) {
+      block += s;
+      if (block.size() >= 1 << 16) {
+        zdkobj::WriteStandardOutput(block);
+        block.clear();
+      }
+    };
+    zdkobj::DumpRecords(records, a.width, out, warnings);
+    for (const std::string& w : warnings) zdkobj::WriteStandardError("zdkobj: warning: " + name + ": " + w + "\n");
+    zdkobj::WriteStandardOutput(block);
   } catch (const host::RunError& e) {
-    return Fail("cannot read " + name + ": " + ErrorText(e));
-  }
-  zdkobj::DumpResult dump = zdkobj::DumpObject(records, a.width);
-  for (const std::string& w : dump.warnings)
-    zdkobj::WriteStandardError("zdkobj: warning: " + name + ": " + w + "\n");
-  try {
-    zdkobj::WriteStandardOutput(dump.source);
-  } catch (const host::RunError& e) {
-    return Fail("cannot write the source: " + ErrorText(e));
+    return Fail("cannot dump " + name + ": " + zdkobj::ErrorText(e));
   }
   return 0;
 }
 
-int Convert(const Arguments& a) {
-  const std::string& source = a.files[0];
-  const std::string& object = a.files[1];
-  std::vector<std::string> lines;
+int Convert(const zdkobj::Arguments& a) {
+  const std::string& object = a.files.back();
+  std::vector<std::string> contents;
+  std::vector<zdkobj::BookSource> sources;
+  if (zdkobj::SourceFormatOf(object) == zdkobj::SourceFormat::kMarkdown)
+    return Fail("the last name is the object file to write, and " + object +
+                " is a Markdown source (zdkobj --help explains)");
+  if (std::string why = zdkobj::ReadSources(a, contents, sources); !why.empty()) return Fail(why);
   try {
-    if (!host::CanOpenForReading(source)) return Fail("cannot read " + source + ": file not found");
-    if (host::CanOpenForReading(object) && host::IsSameFile(source, object))
-      return Fail("the object file " + object + " is the source file itself");
-    lines = zdkobj::SplitSourceLines(host::ReadFileBytes(source));
+    for (const zdkobj::BookSource& s : sources)
+      if (host::CanOpenForReading(object) && host::IsSameFile(s.name, object))
+        return Fail("the object file " + object + " is the source file " + s.name + " itself");
   } catch (const host::RunError& e) {
-    return Fail("cannot read " + source + ": " + ErrorText(e));
+    return Fail("cannot read " + object + ": " + zdkobj::ErrorText(e));
   }
 
-  zdkobj::ConvertResult result = zdkobj::ConvertSource(lines, {a.width, a.keepLines});
-  if (!result.diagnostics.empty()) {
-    std::string text;
-    for (size_t i = 0; i < result.diagnostics.size() && i < kMaxErrorsShown; ++i) {
-      const zdkobj::Diagnostic& d = result.diagnostics[i];
-      text += source + ":" + std::to_string(d.line) + ":" + std::to_string(d.column) +
-              ": error: " + d.message + "\n";
-    }
-    if (result.diagnostics.size() > kMaxErrorsShown)
-      text += "... and " + std::to_string(result.diagnostics.size() - kMaxErrorsShown) +
-              " more errors\n";
-    text += "zdkobj: " + object + " not written\n";
-    zdkobj::WriteStandardError(text);
+  zdkobj::ConvertOptions options = zdkobj::OptionsFor(a);
+  options.placement.directory = zdkobj::DirectoryOf(object);
+  zdkobj::ObjectOutput output(object);
+  zdkobj::ConvertResult result;
+  zdkobj::IncludeReport included;
+  try {
+    output.Open();
+    result = zdkobj::ConvertBook(sources, options, &output);
+    if (!zdkobj::HasErrors(result.diagnostics)) included = zdkobj::IncludeFiles(result.includes, sources, options.placement);
+  } catch (const host::RunError& e) {
+    output.Discard();
+    return Fail("cannot write " + object + ": " + zdkobj::ErrorText(e));
+  }
+  for (zdkobj::Diagnostic& d : included.diagnostics) result.diagnostics.push_back(std::move(d));
+  const bool failed = zdkobj::HasErrors(result.diagnostics);
+  std::string text = zdkobj::DiagnosticsText(result.diagnostics, result.moreWarnings);
+  if (failed) {
+    output.Discard();
+    zdkobj::WriteStandardError(text + "zdkobj: " + object + " not written\n");
     return 1;
   }
+  zdkobj::WriteStandardError(text);
   try {
-    bookformat::WriteObjectFile(object, result.records);
+    output.Commit();
   } catch (const host::RunError& e) {
-    return Fail("cannot write " + object + ": " + ErrorText(e));
+    output.Discard();
+    return Fail("cannot write " + object + ": " + zdkobj::ErrorText(e));
   }
-  zdkobj::WriteStandardOutput(object + ": " + std::to_string(result.records.size()) +
-                              " records\n");
+  std::string done;
+  for (const std::string& line : included.done) done += line + "\n";
+  zdkobj::WriteStandardOutput(done + object + ": " + std::to_string(result.recordCount) + " records" +
+                              zdkobj::WarningCountText(result.diagnostics, result.moreWarnings) + "\n");
   return 0;
 }
 
@@ -156,7 +145,7 @@ int main(int argc, char** argv) {
     zdkobj::WriteStandardOutput(std::string("zdkobj ") + kit::kVersion + "\n");
     return 0;
   }
-  Arguments a = ParseArguments(argc, argv);
+  zdkobj::Arguments a = zdkobj::ParseArguments(argc, argv);
   if (!a.problem.empty()) return Fail(a.problem + " (zdkobj --help explains)");
   if (a.help) {
     zdkobj::WriteStandardOutput(zdkobj::kUsageText);
@@ -166,6 +155,6 @@ int main(int argc, char** argv) {
     if (a.files.size() != 1) return Fail("--dump takes one object file (zdkobj --help explains)");
     return Dump(a);
   }
-  if (a.files.size() != 2) return Fail("usage: zdkobj SOURCE OBJECT (zdkobj --help explains)");
+  if (a.files.size() < 2) return Fail("usage: zdkobj SOURCE... OBJECT (zdkobj --help explains)");
   return Convert(a);
 }

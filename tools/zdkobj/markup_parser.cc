@@ -1,5 +1,6 @@
 #include "tools/zdkobj/markup_parser.h"
 
+#include <array>
 #include <cstdio>
 
 #include "bookformat/markup.h"
@@ -46,7 +47,34 @@ bool IsValidName(std::string_view name) {
   return true;
 }
 
+bool IsValidLinkName(std::string_view name) {
+  size_t hash = name.find('#');
+  if (hash == std::string_view::npos) return IsValidName(name);
+  std::string_view after = name.substr(hash + 1);
+  return IsValidName(name.substr(0, hash)) && (after.empty() || IsValidName(after));
+}
+
+namespace {
+
+// Bytes that can never stand in a book line, or not in text: tested first,
+// so that the message is made only for a byte that is refused.
+constexpr bool IsRefusedAnywhere(unsigned char byte) {
+  return byte == 0x00 || byte == 0x0A || byte == 0x0D || byte == 0x1A;
+}
+constexpr bool IsMarkByte(unsigned char byte) {
+  return byte == static_cast<unsigned char>(kLinkStart) || byte == static_cast<unsigned char>(kLinkEnd) ||
+         byte == static_cast<unsigned char>(kLinkTextStart) ||
+         byte == static_cast<unsigned char>(kKeywordStart) || byte == static_cast<unsigned char>(kKeywordEnd);
+}
+
+}  // namespace
+
+bool IsForbiddenByte(unsigned char byte, bool inText) {
+  return IsRefusedAnywhere(byte) || (inText && IsMarkByte(byte));
+}
+
 std::optional<std::string> ForbiddenByte(unsigned char byte, bool inText) {
+  if (!IsForbiddenByte(byte, inText)) return std::nullopt;
   std::string what = GlyphOf(byte) + " (" + HexByte(byte) + ")";
   switch (byte) {
     case 0x00:
@@ -56,11 +84,6 @@ std::optional<std::string> ForbiddenByte(unsigned char byte, bool inText) {
       return what + " would break the line in the book's text files";
     case 0x1A:
       return what + " would end the book's text files there (the DOS end-of-file mark)";
-    default:
-      break;
-  }
-  if (!inText) return std::nullopt;
-  switch (byte) {
     case static_cast<unsigned char>(kLinkStart):
       return what + " is the link start mark; write links as [[name|text]]";
     case static_cast<unsigned char>(kLinkEnd):
@@ -69,15 +92,26 @@ std::optional<std::string> ForbiddenByte(unsigned char byte, bool inText) {
       return what + " separates a link's target from its text in the book files";
     case static_cast<unsigned char>(kKeywordStart):
       return what + " is the keyword start mark; write keywords as {{text}}";
-    case static_cast<unsigned char>(kKeywordEnd):
-      return what + " is the keyword end mark; write keywords as {{text}}";
     default:
-      return std::nullopt;
+      return what + " is the keyword end mark; write keywords as {{text}}";
   }
 }
 
 bool DecodeSourceLine(std::string_view utf8, int lineNumber, DecodedLine& out,
-                      std::vector<Diagnostic>& diagnostics) {
+                      std::vector<Diagnostic>& diagnostics, bool listPlainColumns) {
+  out.bytes.clear();
+  out.columns.clear();
+  // Most lines are ASCII without tabs: byte i is column i + 1.
+  unsigned char high = 0;
+  for (char ch : utf8) high |= static_cast<unsigned char>(ch);
+  if (high < 0x80 && utf8.find('\t') == std::string_view::npos) {
+    out.bytes.assign(utf8);
+    if (listPlainColumns) {
+      out.columns.resize(utf8.size());
+      for (size_t i = 0; i < utf8.size(); ++i) out.columns[i] = static_cast<int>(i) + 1;
+    }
+    return true;
+  }
   // Expand tabs first, counting characters, and remember each character's
   // column in the line as written.
   std::string expanded;
@@ -129,42 +163,66 @@ bool DecodeSourceLine(std::string_view utf8, int lineNumber, DecodedLine& out,
 
 CellLine ParseMarkup(const DecodedLine& line, size_t begin, size_t end, int lineNumber,
                      const LinkResolver& resolver, std::vector<Diagnostic>& diagnostics) {
-  const std::string& b = line.bytes;
   CellLine out;
+  ParseMarkup(line, begin, end, lineNumber, resolver, diagnostics, out);
+  return out;
+}
+
+void ParseMarkup(const DecodedLine& line, size_t begin, size_t end, int lineNumber,
+                 const LinkResolver& resolver, std::vector<Diagnostic>& diagnostics, CellLine& out) {
+  const std::string& b = line.bytes;
   enum class Unit { kLink, kKeyword };
   struct Open {
     Unit unit;
     int column;
     size_t contentStart;  // index in out after the start mark
   };
-  std::vector<Open> open;
-  auto inLink = [&] {
-    for (const Open& o : open)
-      if (o.unit == Unit::kLink) return true;
-    return false;
-  };
-  auto inKeyword = [&] {
-    for (const Open& o : open)
-      if (o.unit == Unit::kKeyword) return true;
+  // A link and a keyword at most, one inside the other.
+  Open open[2];
+  int depth = 0;
+  auto inUnit = [&](Unit u) {
+    for (int k = 0; k < depth; ++k)
+      if (open[k].unit == u) return true;
     return false;
   };
   auto emit = [&](char byte, int column, int16_t linkId = 0, bool unit = false) {
-    Cell c;
-    c.byte = byte;
-    c.line = lineNumber;
-    c.column = column;
-    c.inUnit = unit || !open.empty();
-    c.linkId = linkId;
-    out.push_back(c);
+    out.push_back(Cell{byte, unit || depth > 0, linkId, lineNumber, column});
   };
   auto error = [&](int column, std::string message) {
     diagnostics.push_back({lineNumber, column, std::move(message)});
   };
   auto pair = [&](size_t i, char c) { return i + 1 < end && b[i] == c && b[i + 1] == c; };
 
+  static constexpr auto kPlain = [] {
+    std::array<bool, 256> t{};
+    for (int c = 0; c < 256; ++c)
+      t[static_cast<size_t>(c)] = c != '\\' && c != '[' && c != ']' && c != '{' && c != '}' &&
+                                  !IsRefusedAnywhere(static_cast<unsigned char>(c)) &&
+                                  !IsMarkByte(static_cast<unsigned char>(c));
+    return t;
+  }();
+  auto plainByte = [](char c) { return kPlain[static_cast<unsigned char>(c)]; };
   size_t i = begin;
   while (i < end) {
-    int col = line.columns[i];
+    if (plainByte(b[i])) {
+      // Most of a line is plain text: its cells are made in one go.
+      size_t j = i + 1;
+      while (j < end && kPlain[static_cast<unsigned char>(b[j])]) ++j;
+      const bool unit = depth > 0;
+      const size_t at = out.size();
+      out.resize(at + (j - i));
+      Cell* cell = out.data() + at;
+      const char* bytes = b.data();
+      if (line.columns.empty()) {
+        for (size_t k = i; k < j; ++k) *cell++ = Cell{bytes[k], unit, 0, lineNumber, static_cast<int>(k) + 1};
+      } else {
+        const int* columns = line.columns.data();
+        for (size_t k = i; k < j; ++k) *cell++ = Cell{bytes[k], unit, 0, lineNumber, columns[k]};
+      }
+      i = j;
+      continue;
+    }
+    int col = line.Column(i);
     char c = b[i];
     if (c == '\\' && i + 1 < end && IsEscapable(b[i + 1])) {
       emit(b[i + 1], col);
@@ -172,70 +230,71 @@ CellLine ParseMarkup(const DecodedLine& line, size_t begin, size_t end, int line
       continue;
     }
     if (pair(i, '[')) {
-      if (inLink()) {
+      if (inUnit(Unit::kLink)) {
         error(col, "a link cannot hold another link");
-        return out;
+        return;
       }
       size_t j = i + 2;
       while (j < end && b[j] != '|' && !pair(j, ']')) ++j;
       if (j >= end) {
         error(col, "the link is not closed with ]]");
-        return out;
+        return;
       }
       std::string name = host::Trim(std::string_view(b).substr(i + 2, j - i - 2));
       std::optional<LinkTarget> target;
       if (name.empty()) {
         error(col, "the link has no name");
-      } else if (!IsValidName(name)) {
+      } else if (!IsValidLinkName(name)) {
         error(col, "the link name \"" + host::Cp437ToUtf8(name) +
-                       "\" may hold only letters, digits and . _ - : /");
+                       "\" may hold only letters, digits and . _ - : / (and one # after a file name)");
       } else {
-        target = resolver(name);
-        if (!target) error(col, "unknown link name \"" + name + "\"");
+        LinkResolution found = resolver(name);
+        target = std::move(found.target);
+        if (!target) error(col, found.problem);
       }
       emit(kLinkStart, col, target ? target->id : 0, true);
       if (b[j] == ']') {
         std::string text = target ? target->text : name;
         if (text.empty()) error(col, "the link's target has no text to show; write [[name|text]]");
-        open.push_back({Unit::kLink, col, out.size()});
+        open[depth++] = {Unit::kLink, col, out.size()};
         for (char t : text) emit(t, col);
-        open.pop_back();
+        --depth;
         emit(kLinkEnd, col, 0, true);
         i = j + 2;
       } else {
-        open.push_back({Unit::kLink, col, out.size()});
+        open[depth++] = {Unit::kLink, col, out.size()};
         i = j + 1;
       }
       continue;
     }
-    if (pair(i, ']') && inLink()) {
-      if (open.back().unit != Unit::kLink) {
-        error(open.back().column, "the keyword must close before the link around it");
-        return out;
+    if (pair(i, ']') && inUnit(Unit::kLink)) {
+      if (open[depth - 1].unit != Unit::kLink) {
+        error(open[depth - 1].column, "the keyword must close before the link around it");
+        return;
       }
-      if (out.size() == open.back().contentStart) error(open.back().column, "the link has no text");
+      if (out.size() == open[depth - 1].contentStart) error(open[depth - 1].column, "the link has no text");
       emit(kLinkEnd, col, 0, true);
-      open.pop_back();
+      --depth;
       i += 2;
       continue;
     }
     if (pair(i, '{')) {
-      if (inKeyword()) {
+      if (inUnit(Unit::kKeyword)) {
         error(col, "a keyword cannot hold another keyword");
-        return out;
+        return;
       }
       emit(kKeywordStart, col, 0, true);
-      open.push_back({Unit::kKeyword, col, out.size()});
+      open[depth++] = {Unit::kKeyword, col, out.size()};
       i += 2;
       continue;
     }
-    if (pair(i, '}') && inKeyword()) {
-      if (open.back().unit != Unit::kKeyword) {
-        error(open.back().column, "the link must close before the keyword around it");
-        return out;
+    if (pair(i, '}') && inUnit(Unit::kKeyword)) {
+      if (open[depth - 1].unit != Unit::kKeyword) {
+        error(open[depth - 1].column, "the link must close before the keyword around it");
+        return;
       }
-      if (out.size() == open.back().contentStart) error(open.back().column, "the keyword is empty");
-      open.pop_back();
+      if (out.size() == open[depth - 1].contentStart) error(open[depth - 1].column, "the keyword is empty");
+      --depth;
       emit(kKeywordEnd, col, 0, true);
       i += 2;
       continue;
@@ -248,12 +307,11 @@ CellLine ParseMarkup(const DecodedLine& line, size_t begin, size_t end, int line
     emit(c, col);
     ++i;
   }
-  if (!open.empty()) {
-    const Open& o = open.back();
+  if (depth > 0) {
+    const Open& o = open[depth - 1];
     error(o.column, o.unit == Unit::kLink ? "the link is not closed with ]]"
                                           : "the keyword is not closed with }}");
   }
-  return out;
 }
 
 size_t FindTrailingTarget(const std::string& bytes, size_t begin, size_t end) {

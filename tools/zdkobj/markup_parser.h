@@ -21,28 +21,41 @@
 
 namespace zdkobj {
 
-// The line in code page 437 and, for each byte, its source column.
+// The line in code page 437 and, for each byte, its source column.  Decoding
+// into the same DecodedLine again reuses its storage.
 struct DecodedLine {
   std::string bytes;
+  // Empty when every byte i is column i + 1 (and the caller allowed it).
   std::vector<int> columns;
+  int Column(size_t i) const { return columns.empty() ? static_cast<int>(i) + 1 : columns[i]; }
 };
 
 // False (with a diagnostic) for malformed UTF-8 or a character that code
-// page 437 does not have.
+// page 437 does not have.  With listPlainColumns false, a line of ASCII
+// without tabs gets no column list.
 bool DecodeSourceLine(std::string_view utf8, int lineNumber, DecodedLine& out,
-                      std::vector<Diagnostic>& diagnostics);
+                      std::vector<Diagnostic>& diagnostics, bool listPlainColumns = true);
 
 struct LinkTarget {
   int16_t id = 0;
   std::string text;  // what [[name]] shows, code page 437
 };
-using LinkResolver = std::function<std::optional<LinkTarget>(const std::string& name)>;
+// The target of a link name, or why there is none (the whole message).
+struct LinkResolution {
+  std::optional<LinkTarget> target;
+  std::string problem;
+};
+using LinkResolver = std::function<LinkResolution(const std::string& name)>;
 
-// The markup of bytes [begin, end) of the line.  Errors are added to the
-// diagnostics; the cells are then incomplete.
+// The markup of bytes [begin, end) of the line, appended to out.  Errors are
+// added to the diagnostics; the cells are then incomplete.
+void ParseMarkup(const DecodedLine& line, size_t begin, size_t end, int lineNumber,
+                 const LinkResolver& resolver, std::vector<Diagnostic>& diagnostics, CellLine& out);
 CellLine ParseMarkup(const DecodedLine& line, size_t begin, size_t end, int lineNumber,
                      const LinkResolver& resolver, std::vector<Diagnostic>& diagnostics);
 
+// Whether a byte cannot stand where it is (cheap; ForbiddenByte says why).
+bool IsForbiddenByte(unsigned char byte, bool inText);
 // Why a byte cannot stand where it is, or nothing.  Line breaks and the DOS
 // end-of-file byte would cut the book's text files anywhere; in text and
 // headings the mark bytes would be read as marks.
@@ -51,6 +64,9 @@ std::optional<std::string> ForbiddenByte(unsigned char byte, bool inText);
 bool IsEscapable(char c);
 // Link and target names: letters, digits and . _ - : /
 bool IsValidName(std::string_view name);
+// A link name: a name, or FILE#NAME for a name of another source of the
+// book (the same characters on either side; an empty NAME is the file itself).
+bool IsValidLinkName(std::string_view name);
 
 // A "{#name}" that ends [begin, end) (blanks after it allowed) and is not
 // escaped: the position of its "{", or npos.

@@ -6,114 +6,138 @@
 
 namespace zdkobj {
 
-std::vector<Word> SplitWords(const CellLine& line) {
-  std::vector<Word> words;
-  Word word;
-  int blanks = 1;  // a word at the start of a line joins with one blank
-  for (const Cell& c : line) {
-    if (c.byte == ' ' && !c.inUnit) {
-      if (!word.cells.empty()) {
-        words.push_back(std::move(word));
-        word = Word{};
-        blanks = 0;
-      }
-      ++blanks;
-    } else {
-      if (word.cells.empty()) word.gap = words.empty() ? 1 : blanks;
-      word.cells.push_back(c);
-    }
-  }
-  if (!word.cells.empty()) words.push_back(std::move(word));
-  return words;
-}
-
 bool CannotBeginTextLine(char byte) {
   return byte == '#' || byte == bookformat::kControl || byte == bookformat::kHeadingMark;
 }
 
-std::vector<Word> ParagraphWords(const std::vector<CellLine>& lines) {
-  std::vector<Word> words;
-  for (const CellLine& line : lines) {
-    for (Word& w : SplitWords(line)) {
-      if (words.empty() || !CannotBeginTextLine(w.cells[0].byte)) {
-        words.push_back(std::move(w));
-        continue;
-      }
-      CellLine& joined = words.back().cells;
-      Cell blank = w.cells[0];
-      blank.byte = ' ';
-      blank.inUnit = false;
-      blank.linkId = 0;
-      joined.insert(joined.end(), static_cast<size_t>(w.gap), blank);
-      joined.insert(joined.end(), w.cells.begin(), w.cells.end());
+int ShownWidth(const Cell* cells, size_t count) {
+  int n = 0;
+  for (size_t i = 0; i < count; ++i)
+    if (cells[i].byte != bookformat::kKeywordStart && cells[i].byte != bookformat::kKeywordEnd) ++n;
+  return n;
+}
+
+int LinkCount(const Cell* cells, size_t count) {
+  int n = 0;
+  for (size_t i = 0; i < count; ++i)
+    if (cells[i].byte == bookformat::kLinkStart) ++n;
+  return n;
+}
+
+void ParagraphFiller::BeginLine() {
+  if (!cells_.empty()) {
+    // The blank that a line end becomes; it takes the place of the line's
+    // first character.
+    cells_.push_back(Cell{' ', false, 0, 0, 0});
+    separated_ = true;
+  }
+  lineStart_ = cells_.size();
+}
+
+void ParagraphFiller::AddLine(const CellLine& cells) {
+  BeginLine();
+  cells_.insert(cells_.end(), cells.begin(), cells.end());
+  EndLine();
+}
+
+void ParagraphFiller::EndLine() {
+  const size_t count = cells_.size();
+  if (separated_) {
+    Cell& blank = cells_[lineStart_ - 1];
+    if (lineStart_ < count) {
+      blank.line = cells_[lineStart_].line;
+      blank.column = cells_[lineStart_].column;
     }
   }
-  return words;
+  separated_ = false;
+  size_t i = lineStart_;
+  int blanks = 0;
+  bool firstOfLine = true;
+  while (i < count) {
+    if (cells_[i].byte == ' ' && !cells_[i].inUnit) {
+      ++blanks;
+      ++i;
+      continue;
+    }
+    size_t end = i;
+    int shown = 0, links = 0;
+    while (end < count && !(cells_[end].byte == ' ' && !cells_[end].inUnit)) {
+      char b = cells_[end].byte;
+      shown += b != bookformat::kKeywordStart && b != bookformat::kKeywordEnd;
+      links += b == bookformat::kLinkStart;
+      ++end;
+    }
+    // A word at the start of a line joins with one blank: the one before it.
+    int gap = firstOfLine ? 1 : blanks;
+    if (!words_.empty() && CannotBeginTextLine(cells_[i].byte)) {
+      // Bound to the word before it: the cells between are its gap.
+      Word& last = words_.back();
+      last.shown += static_cast<int>(i - last.end) + shown;
+      last.links += links;
+      last.end = static_cast<uint32_t>(end);
+    } else {
+      words_.push_back({static_cast<uint32_t>(i), static_cast<uint32_t>(end), gap, shown, links});
+    }
+    firstOfLine = false;
+    blanks = 0;
+    i = end;
+  }
 }
 
-int ShownWidth(const CellLine& cells) {
-  int n = 0;
-  for (const Cell& c : cells)
-    if (c.byte != bookformat::kKeywordStart && c.byte != bookformat::kKeywordEnd) ++n;
-  return n;
-}
-
-int LinkCount(const CellLine& cells) {
-  int n = 0;
-  for (const Cell& c : cells)
-    if (c.byte == bookformat::kLinkStart) ++n;
-  return n;
-}
-
-bool FitsOnLine(const CellLine& line, const Word& word, int width) {
-  return ShownWidth(line) + word.gap + ShownWidth(word.cells) <= width &&
-         static_cast<int>(line.size() + static_cast<size_t>(word.gap) + word.cells.size()) <= kMaxLineBytes &&
-         LinkCount(line) + LinkCount(word.cells) <= kMaxLinksPerLine;
-}
-
-namespace {
-
-const Cell* NthLinkStart(const CellLine& cells, int n) {
-  for (const Cell& c : cells)
-    if (c.byte == bookformat::kLinkStart && --n == 0) return &c;
-  return nullptr;
-}
-
-}  // namespace
-
-std::vector<CellLine> Reflow(const std::vector<CellLine>& lines, int width,
-                             std::vector<Diagnostic>& diagnostics) {
-  std::vector<CellLine> out;
-  CellLine current;
-  for (Word& w : ParagraphWords(lines)) {
-    CellLine& word = w.cells;
-    if (static_cast<int>(word.size()) > kMaxLineBytes) {
+void ParagraphFiller::Fill(int width, std::vector<Diagnostic>& diagnostics, const LineOut& out) {
+  // The line being filled is cells_[lineBegin, lineEnd).
+  size_t lineBegin = 0, lineEnd = 0;
+  bool open = false;
+  int lineShown = 0, lineLinks = 0;
+  for (const Word& w : words_) {
+    const Cell* word = cells_.data() + w.begin;
+    const size_t size = w.end - w.begin;
+    if (size > static_cast<size_t>(kMaxLineBytes)) {
       diagnostics.push_back({word[0].line, word[0].column,
-                             "a word of " + std::to_string(word.size()) +
+                             "a word of " + std::to_string(size) +
                                  " bytes cannot be reflowed into an object line of 98"});
       continue;
     }
-    if (LinkCount(word) > kMaxLinksPerLine) {
-      const Cell* ninth = NthLinkStart(word, kMaxLinksPerLine + 1);
-      diagnostics.push_back({ninth->line, ninth->column,
-                             "more than 8 links in one line (write a blank between them)"});
+    if (w.links > kMaxLinksPerLine) {
+      int n = kMaxLinksPerLine + 1;
+      for (size_t k = 0; k < size; ++k)
+        if (word[k].byte == bookformat::kLinkStart && --n == 0) {
+          diagnostics.push_back({word[k].line, word[k].column,
+                                 "more than 8 links in one line (write a blank between them)"});
+          break;
+        }
       continue;
     }
-    if (current.empty()) {
-      current = std::move(word);
-    } else if (FitsOnLine(current, w, width)) {
-      Cell blank = word[0];
-      blank.byte = ' ';
-      blank.inUnit = false;
-      blank.linkId = 0;
-      current.insert(current.end(), static_cast<size_t>(w.gap), blank);
-      current.insert(current.end(), word.begin(), word.end());
-    } else {
-      out.push_back(std::move(current));
-      current = std::move(word);
+    // A word joins only the word just before it in the buffer: one that was
+    // left out breaks the run, and so the line.
+    const bool joins = open && lineEnd + static_cast<size_t>(w.gap) == w.begin &&
+                       lineShown + w.gap + w.shown <= width &&
+                       (w.end - lineBegin) <= static_cast<size_t>(kMaxLineBytes) &&
+                       lineLinks + w.links <= kMaxLinksPerLine;
+    if (joins) {
+      lineEnd = w.end;
+      lineShown += w.gap + w.shown;
+      lineLinks += w.links;
+      continue;
     }
+    if (open) out(cells_.data() + lineBegin, lineEnd - lineBegin);
+    open = true;
+    lineBegin = w.begin;
+    lineEnd = w.end;
+    lineShown = w.shown;
+    lineLinks = w.links;
   }
-  if (!current.empty()) out.push_back(std::move(current));
+  if (open) out(cells_.data() + lineBegin, lineEnd - lineBegin);
+  cells_.clear();
+  words_.clear();
+}
+
+std::vector<CellLine> Reflow(const std::vector<CellLine>& lines, int width,
+                             std::vector<Diagnostic>& diagnostics) {
+  ParagraphFiller filler;
+  for (const CellLine& l : lines) filler.AddLine(l);
+  std::vector<CellLine> out;
+  filler.Fill(width, diagnostics, [&out](const Cell* cells, size_t count) { out.emplace_back(cells, cells + count); });
   return out;
 }
 

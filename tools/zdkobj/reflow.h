@@ -15,34 +15,58 @@
 // the word before it and moves with it.
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
+#include <functional>
 #include <vector>
 
 #include "tools/zdkobj/cells.h"
 
 namespace zdkobj {
 
-struct Word {
-  CellLine cells;
-  int gap = 1;  // blanks before the word when it joins a line
-};
-
-std::vector<Word> SplitWords(const CellLine& line);
-// The words of a paragraph's lines as the reflow places them: a word that
-// must not begin a line already joined to the word before it.
-std::vector<Word> ParagraphWords(const std::vector<CellLine>& lines);
 // Whether an object text line beginning with this byte would be read as
 // something other than text.
 bool CannotBeginTextLine(char byte);
-int ShownWidth(const CellLine& cells);
-int LinkCount(const CellLine& cells);
+int ShownWidth(const Cell* cells, size_t count);
+inline int ShownWidth(const CellLine& cells) { return ShownWidth(cells.data(), cells.size()); }
+int LinkCount(const Cell* cells, size_t count);
+inline int LinkCount(const CellLine& cells) { return LinkCount(cells.data(), cells.size()); }
 
-// The words of all lines, filled into new lines.  A word that no object line
-// can hold (more than 98 bytes or more than 8 links) gives a diagnostic and
-// is left out.
+// One paragraph at a time: lines are added, then filled; the storage is kept
+// for the next paragraph.  The cells of all lines stay in one buffer, a blank
+// between two lines, so that every filled line is a run of that buffer: the
+// blanks between the words of one source line are its own, and a line end
+// is the one blank between two lines.
+class ParagraphFiller {
+ public:
+  using LineOut = std::function<void(const Cell* cells, size_t count)>;
+
+  // A line's cells are appended to Storage() between BeginLine and EndLine.
+  void BeginLine();
+  CellLine& Storage() { return cells_; }
+  void EndLine();
+  void AddLine(const CellLine& cells);
+  bool Empty() const { return words_.empty(); }
+  // Hands each filled line to out and empties the paragraph.  A word that no
+  // object line can hold (more than 98 bytes or more than 8 links) gives a
+  // diagnostic and is left out.
+  void Fill(int width, std::vector<Diagnostic>& diagnostics, const LineOut& out);
+
+ private:
+  struct Word {
+    uint32_t begin, end;  // in cells_
+    int gap;              // blanks before the word when it joins a line
+    int shown;
+    int links;
+  };
+  CellLine cells_;
+  std::vector<Word> words_;
+  size_t lineStart_ = 0;
+  bool separated_ = false;  // cells_ ends in the blank before a new line
+};
+
+// The words of all lines, filled into new lines (ParagraphFiller in one go).
 std::vector<CellLine> Reflow(const std::vector<CellLine>& lines, int width,
                              std::vector<Diagnostic>& diagnostics);
-
-// Whether the word could still join the line.
-bool FitsOnLine(const CellLine& line, const Word& word, int width);
 
 }  // namespace zdkobj

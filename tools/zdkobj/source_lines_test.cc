@@ -6,7 +6,7 @@ namespace zdkobj {
 namespace {
 
 TEST(SplitSourceLinesTest, EveryLineEndCountsAndEndOfFileByteDoesNot) {
-  using Lines = std::vector<std::string>;
+  using Lines = std::vector<std::string_view>;
   EXPECT_EQ(SplitSourceLines("a\r\nb\rc\nd"), (Lines{"a", "b", "c", "d"}));
   EXPECT_EQ(SplitSourceLines("a\n\nb\n"), (Lines{"a", "", "b"}));
   EXPECT_EQ(SplitSourceLines("\r\n"), (Lines{""}));

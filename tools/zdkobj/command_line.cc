@@ -1,0 +1,185 @@
+#include "tools/zdkobj/command_line.h"
+
+#include "host/environment.h"
+#include "host/files.h"
+
+namespace zdkobj {
+
+namespace {
+
+constexpr int kMaxShown = 50;
+
+bool TakeValue(int argc, char** argv, int& i, const std::string& option, std::string& value, Arguments& a) {
+  std::string arg = argv[i];
+  if (arg.rfind(option + "=", 0) == 0) {
+    value = arg.substr(option.size() + 1);
+    return true;
+  }
+  if (++i >= argc) {
+    a.problem = option + " needs a value";
+    return false;
+  }
+  value = argv[i];
+  return true;
+}
+
+bool Number(const std::string& text, int& n) {
+  size_t used = 0;
+  try {
+    n = std::stoi(text, &used);
+  } catch (...) {
+    return false;
+  }
+  return used > 0 && used == text.size();
+}
+
+bool Is(const std::string& arg, const char* option) {
+  std::string o = option;
+  return arg == o || arg.rfind(o + "=", 0) == 0;
+}
+
+// The file in one piece of exactly its size: reading it in blocks would let
+// the text grow by doubling and, for a while, take its size three times.
+std::string ReadWholeFile(const std::string& name) {
+  long long length = host::FileLength(name);
+  if (length <= 0) return host::ReadFileBytes(name);  // empty, or a pipe
+  host::RecordFile file(name, static_cast<size_t>(length), host::RecordFile::Mode::kRead);
+  std::string bytes;
+  file.Read(1, bytes);
+  return bytes;
+}
+
+}  // namespace
+
+bool ParseConversionOption(int argc, char** argv, int& i, Arguments& a) {
+  std::string arg = argv[i], value;
+  if (arg == "--keep-lines") {
+    a.keepLines = true;
+  } else if (arg == "--strict") {
+    a.strict = true;
+  } else if (Is(arg, "--width")) {
+    if (!TakeValue(argc, argv, i, "--width", value, a)) return true;
+    int width = 0;
+    if (!Number(value, width) || width < 1 || width > kShownColumns)
+      a.problem = "--width takes a number from 1 to " + std::to_string(kShownColumns) +
+                  " (the reader shows " + std::to_string(kShownColumns) + " columns), not \"" + value + "\"";
+    else
+      a.width = width;
+  } else if (Is(arg, "--keywords")) {
+    if (!TakeValue(argc, argv, i, "--keywords", value, a)) return true;
+    if (value == "headings")
+      a.headingKeywords = HeadingKeywords::kLevels1And2;
+    else if (value == "none")
+      a.headingKeywords = HeadingKeywords::kNone;
+    else
+      a.problem = "--keywords takes headings or none, not \"" + value + "\"";
+  } else if (Is(arg, "--pictures")) {
+    if (!TakeValue(argc, argv, i, "--pictures", value, a)) return true;
+    int n = 0;
+    if (value == "auto")
+      a.pictures = 0;
+    else if (Number(value, n) && (n == 16 || n == 256))
+      a.pictures = n;
+    else
+      a.problem = "--pictures takes 16, 256 or auto, not \"" + value + "\"";
+  } else {
+    return false;
+  }
+  return true;
+}
+
+Arguments ParseArguments(int argc, char** argv) {
+  Arguments a;
+  for (int i = 1; i < argc && a.problem.empty(); ++i) {
+    std::string arg = argv[i];
+    if (arg == "--help" || arg == "-h") {
+      a.help = true;
+    } else if (arg == "--dump") {
+      a.dump = true;
+    } else if (ParseConversionOption(argc, argv, i, a)) {
+      continue;
+    } else if (arg.size() > 1 && arg[0] == '-' && arg != "-") {
+      a.problem = "unknown option " + arg;
+    } else {
+      a.files.push_back(arg);
+    }
+  }
+  return a;
+}
+
+ConvertOptions OptionsFor(const Arguments& a) {
+  ConvertOptions o;
+  o.width = a.width;
+  o.keepLines = a.keepLines;
+  o.strict = a.strict;
+  o.headingKeywords = a.headingKeywords;
+  o.placement.pictureColours = a.pictures;
+  return o;
+}
+
+std::string ReadSources(const Arguments& a, std::vector<std::string>& contents, std::vector<BookSource>& sources,
+                        size_t sourceCount) {
+  contents.assign(sourceCount, {});
+  sources.assign(sourceCount, {});
+  const std::string here = host::WorkingDirectory();
+  for (size_t i = 0; i < sourceCount; ++i) {
+    const std::string& name = a.files[i];
+    try {
+      if (!host::CanOpenForReading(name)) return "cannot read " + name + ": file not found";
+      contents[i] = ReadWholeFile(name);
+    } catch (const host::RunError& e) {
+      return "cannot read " + name + ": " + ErrorText(e);
+    }
+    sources[i].name = name;
+    sources[i].path = !name.empty() && name[0] == '/' ? name : here + name;
+    sources[i].bytes = contents[i];
+    sources[i].format = SourceFormatOf(name);
+    for (size_t j = 0; j < i; ++j)
+      if (host::IsSameFile(a.files[j], name)) return name + " is named twice";
+  }
+  return {};
+}
+
+std::string ErrorText(const host::RunError& e) {
+  switch (e.Number()) {
+    case host::err::kFileNotFound: return "file not found";
+    case host::err::kPathNotFound: return "path not found";
+    case host::err::kPermissionDenied: return "permission denied";
+    case host::err::kDiskFull: return "disk full";
+    case host::err::kPathFileAccessError: return "path/file access error";
+    case host::err::kBadFileName: return "bad file name";
+    default: return "error " + std::to_string(e.Number());
+  }
+}
+
+std::string DiagnosticsText(const std::vector<Diagnostic>& diagnostics, long long moreWarnings) {
+  std::string text;
+  long long errors = 0, warnings = 0, errorsLeft = 0, warningsLeft = moreWarnings;
+  for (const Diagnostic& d : diagnostics) {
+    long long& shown = d.warning ? warnings : errors;
+    if (shown == kMaxShown) {
+      ++(d.warning ? warningsLeft : errorsLeft);
+      continue;
+    }
+    ++shown;
+    text += (d.file.empty() ? std::string() : d.file + ":") + std::to_string(d.line) + ":" +
+            std::to_string(d.column) + (d.warning ? ": warning: " : ": error: ") + d.message + "\n";
+  }
+  if (errorsLeft > 0) text += "... and " + std::to_string(errorsLeft) + " more errors\n";
+  if (warningsLeft > 0) text += "... and " + std::to_string(warningsLeft) + " more warnings\n";
+  return text;
+}
+
+long long WarningCount(const std::vector<Diagnostic>& diagnostics, long long moreWarnings) {
+  long long n = moreWarnings;
+  for (const Diagnostic& d : diagnostics) n += d.warning;
+  return n;
+}
+
+std::string WarningCountText(const std::vector<Diagnostic>& diagnostics, long long moreWarnings) {
+  long long n = WarningCount(diagnostics, moreWarnings);
+  if (n == 0) return {};
+  return ", " + std::to_string(n) + (n == 1 ? " warning" : " warnings");
+}
+
+}  // namespace zdkobj

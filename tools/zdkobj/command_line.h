@@ -1,0 +1,52 @@
+// The command line of zdkobj, and what zdkobj and zdkbook share of it: the
+// conversion options, reading the sources, and the messages.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "host/run_error.h"
+#include "tools/zdkobj/converter.h"
+
+namespace zdkobj {
+
+struct Arguments {
+  bool help = false;
+  bool dump = false;
+  bool keepLines = false;
+  bool strict = false;
+  HeadingKeywords headingKeywords = HeadingKeywords::kNone;
+  int pictures = 0;  // 16, 256 or 0: chosen by each picture
+  int width = kDefaultWidth;
+  std::vector<std::string> files;
+  std::string problem;
+};
+
+// The options above; an argument that is not one of them is a file.  The
+// other program's own options are taken out first by the caller.
+Arguments ParseArguments(int argc, char** argv);
+// Parses one option at argv[i] (moving i past its value); false when it is
+// not one of the conversion options.
+bool ParseConversionOption(int argc, char** argv, int& i, Arguments& a);
+
+ConvertOptions OptionsFor(const Arguments& a);
+
+// Every file but the last (the object file) of a.files, read whole into
+// contents, with the sources pointing into it; "" or why not.
+std::string ReadSources(const Arguments& a, std::vector<std::string>& contents, std::vector<BookSource>& sources,
+                        size_t sourceCount);
+inline std::string ReadSources(const Arguments& a, std::vector<std::string>& contents,
+                               std::vector<BookSource>& sources) {
+  return ReadSources(a, contents, sources, a.files.size() - 1);
+}
+
+// "file not found", "permission denied", ... for a failed file operation.
+std::string ErrorText(const host::RunError& e);
+// FILE:LINE:COLUMN: error: ... lines (at most 50 errors and 50 warnings);
+// moreWarnings were counted and not kept.
+std::string DiagnosticsText(const std::vector<Diagnostic>& diagnostics, long long moreWarnings = 0);
+// ", 3 warnings" or "".
+std::string WarningCountText(const std::vector<Diagnostic>& diagnostics, long long moreWarnings = 0);
+long long WarningCount(const std::vector<Diagnostic>& diagnostics, long long moreWarnings = 0);
+
+}  // namespace zdkobj

@@ -1,0 +1,60 @@
+#include "tools/zdkobj/command_line.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace zdkobj {
+namespace {
+
+Arguments Parse(std::vector<std::string> words) {
+  std::vector<char*> argv;
+  static std::string program = "zdkobj";
+  argv.push_back(program.data());
+  for (std::string& w : words) argv.push_back(w.data());
+  return ParseArguments(static_cast<int>(argv.size()), argv.data());
+}
+
+TEST(ParseArgumentsTest, TakesTheOptionsAndTheFilesInOrder) {
+  Arguments a = Parse({"a.md", "--width", "60", "--keywords=headings", "b.txt", "--pictures", "256", "--strict",
+                       "BOOK.OBJ"});
+  EXPECT_EQ(a.problem, "");
+  EXPECT_EQ(a.width, 60);
+  EXPECT_EQ(a.headingKeywords, HeadingKeywords::kLevels1And2);
+  EXPECT_EQ(a.pictures, 256);
+  EXPECT_TRUE(a.strict);
+  EXPECT_EQ(a.files, (std::vector<std::string>{"a.md", "b.txt", "BOOK.OBJ"}));
+}
+
+TEST(ParseArgumentsTest, RefusesWhatTheReaderCouldNotShowOrTheOptionsDoNotTake) {
+  struct Case {
+    std::vector<std::string> words;
+    std::string problem;
+  } cases[] = {
+      {{"--width", "79", "a", "b"}, "--width takes a number from 1 to 78 (the reader shows 78 columns), not \"79\""},
+      {{"--width=0", "a", "b"}, "--width takes a number from 1 to 78 (the reader shows 78 columns), not \"0\""},
+      {{"--width"}, "--width needs a value"},
+      {{"--pictures", "8", "a", "b"}, "--pictures takes 16, 256 or auto, not \"8\""},
+      {{"--keywords", "all"}, "--keywords takes headings or none, not \"all\""},
+      {{"--bogus"}, "unknown option --bogus"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(Parse(c.words).problem, c.problem);
+}
+
+TEST(DiagnosticsTextTest, NamesFileLineAndColumnAndCountsWhatItDoesNotShow) {
+  std::vector<Diagnostic> ds;
+  for (int i = 1; i <= 52; ++i) {
+    ds.push_back({i, 2, "bad", false});
+    ds.back().file = "a.md";
+  }
+  ds.push_back({9, 1, "odd", true});
+  ds.back().file = "b.txt";
+  std::string text = DiagnosticsText(ds, 4);
+  EXPECT_EQ(text.substr(0, 20), "a.md:1:2: error: bad");
+  EXPECT_NE(text.find("b.txt:9:1: warning: odd\n"), std::string::npos);
+  EXPECT_NE(text.find("... and 2 more errors\n... and 4 more warnings\n"), std::string::npos);
+  EXPECT_EQ(WarningCountText(ds, 4), ", 5 warnings");
+}
+
+}  // namespace
+}  // namespace zdkobj

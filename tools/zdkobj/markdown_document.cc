@@ -1,0 +1,98 @@
+#include "tools/zdkobj/markdown_document.h"
+
+#include <cmark-gfm-core-extensions.h>
+#include <cmark-gfm.h>
+
+#include <cstring>
+
+namespace zdkobj {
+
+namespace {
+
+cmark_node* Parse(const std::string& text) {
+  cmark_gfm_core_extensions_ensure_registered();
+  cmark_parser* parser = cmark_parser_new(CMARK_OPT_DEFAULT | CMARK_OPT_VALIDATE_UTF8);
+  for (const char* name : {"table", "autolink", "strikethrough", "tasklist"})
+    if (cmark_syntax_extension* e = cmark_find_syntax_extension(name)) cmark_parser_attach_syntax_extension(parser, e);
+  cmark_parser_feed(parser, text.data(), text.size());
+  cmark_node* root = cmark_parser_finish(parser);
+  cmark_parser_free(parser);
+  return root;
+}
+
+void AppendPlain(cmark_node* node, std::string& out) {
+  for (cmark_node* c = cmark_node_first_child(node); c; c = cmark_node_next(c)) {
+    switch (cmark_node_get_type(c)) {
+      case CMARK_NODE_TEXT:
+      case CMARK_NODE_CODE:
+        out += cmark_node_get_literal(c);
+        break;
+      case CMARK_NODE_SOFTBREAK:
+      case CMARK_NODE_LINEBREAK:
+        out += ' ';
+        break;
+      case CMARK_NODE_HTML_INLINE:
+        break;
+      default:
+        AppendPlain(c, out);
+        break;
+    }
+  }
+}
+
+}  // namespace
+
+MarkdownDocument::MarkdownDocument(std::string_view bytes, const std::vector<std::string_view>& lines)
+    : lines_(lines), front_(ReadFrontMatter(lines)) {
+  if (front_.lines == 0) {
+    text_.assign(bytes);
+  } else {
+    // The block's lines become empty, so the parser's line numbers stay.
+    text_.assign(static_cast<size_t>(front_.lines), '\n');
+    for (size_t i = static_cast<size_t>(front_.lines); i < lines.size(); ++i) {
+      text_.append(lines[i]);
+      text_ += '\n';
+    }
+  }
+  root_ = Parse(text_);
+}
+
+MarkdownDocument::~MarkdownDocument() {
+  if (root_) cmark_node_free(root_);
+}
+
+int MarkdownDocument::CharacterColumn(int line, int byteColumn) const {
+  if (line < 1 || static_cast<size_t>(line) > lines_.size()) return byteColumn;
+  std::string_view l = lines_[static_cast<size_t>(line) - 1];
+  int column = 1;
+  for (size_t i = 0; i + 1 < static_cast<size_t>(byteColumn) && i < l.size(); ++i)
+    if ((static_cast<unsigned char>(l[i]) & 0xC0) != 0x80) ++column;
+  return column;
+}
+
+void MarkdownDocument::Position(cmark_node* node, int& line, int& column) const {
+  for (cmark_node* n = node; n; n = cmark_node_parent(n)) {
+    int l = cmark_node_get_start_line(n), c = cmark_node_get_start_column(n);
+    if (l > 0 && c > 0 && static_cast<size_t>(l) <= lines_.size() &&
+        static_cast<size_t>(c) <= lines_[static_cast<size_t>(l) - 1].size() + 1) {
+      line = l;
+      column = CharacterColumn(l, c);
+      return;
+    }
+  }
+  line = 1;
+  column = 1;
+}
+
+std::string MarkdownDocument::PlainText(cmark_node* node) {
+  std::string out;
+  AppendPlain(node, out);
+  return out;
+}
+
+std::string_view MarkdownDocument::TypeName(cmark_node* node) {
+  const char* name = cmark_node_get_type_string(node);
+  return name ? std::string_view(name) : std::string_view();
+}
+
+}  // namespace zdkobj

@@ -1,0 +1,49 @@
+// A Markdown source parsed by libcmark-gfm, with what the conversion learns
+// of it before its records are written.  Inside the converter only.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "tools/zdkobj/front_matter.h"
+
+struct cmark_node;
+
+namespace zdkobj {
+
+class MarkdownDocument {
+ public:
+  // lines: the source's lines (for positions); bytes: the whole source.
+  MarkdownDocument(std::string_view bytes, const std::vector<std::string_view>& lines);
+  ~MarkdownDocument();
+  MarkdownDocument(const MarkdownDocument&) = delete;
+  MarkdownDocument& operator=(const MarkdownDocument&) = delete;
+
+  cmark_node* Root() const { return root_; }
+  const FrontMatter& Front() const { return front_; }
+
+  // Where a node starts: line from 1 and column in characters from 1; a node
+  // the parser gave no place takes its parent's.
+  void Position(cmark_node* node, int& line, int& column) const;
+  // The column in characters of a byte column of a line.
+  int CharacterColumn(int line, int byteColumn) const;
+
+  // The text of a node's inlines as a reader sees it, UTF-8.
+  static std::string PlainText(cmark_node* node);
+  // "table", "tasklist", ... for the extensions' nodes.
+  static std::string_view TypeName(cmark_node* node);
+
+  std::unordered_map<cmark_node*, int16_t> headingIds;
+  std::string firstTitleHeading;  // the first level-1 heading, code page 437
+
+ private:
+  const std::vector<std::string_view>& lines_;
+  std::string text_;  // what the parser read: the front matter blanked
+  FrontMatter front_;
+  cmark_node* root_ = nullptr;
+};
+
+}  // namespace zdkobj

@@ -1,0 +1,265 @@
+// Markdown sources: each rule of the mapping, the links within and across
+// files, the characters, and the errors and warnings with their places.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "tools/zdkobj/converter.h"
+
+namespace zdkobj {
+namespace {
+
+using bookformat::ObjectRecord;
+
+const std::string kStart(1, '\x11');
+const std::string kEnd(1, '\x10');
+
+struct File {
+  std::string name, text;
+};
+
+ConvertResult Book(const std::vector<File>& files, ConvertOptions options = {}) {
+  std::vector<BookSource> sources;
+  for (const File& f : files) {
+    BookSource s;
+    s.name = f.name;
+    s.bytes = f.text;
+    s.format = SourceFormatOf(f.name);
+    sources.push_back(s);
+  }
+  return ConvertBook(sources, options);
+}
+
+ConvertResult Md(const std::string& text, int width = kDefaultWidth) {
+  ConvertOptions o;
+  o.width = width;
+  return Book({{"a.md", text}}, o);
+}
+
+std::vector<std::string> Texts(const ConvertResult& r) {
+  std::vector<std::string> t;
+  for (const ObjectRecord& rec : r.records) t.push_back(rec.text);
+  return t;
+}
+
+std::string Messages(const ConvertResult& r) {
+  std::string s;
+  for (const Diagnostic& d : r.diagnostics)
+    s += d.file + ":" + std::to_string(d.line) + ":" + std::to_string(d.column) + (d.warning ? " w " : " e ") +
+         d.message + "\n";
+  return s;
+}
+
+const ObjectRecord* Find(const ConvertResult& r, const std::string& text) {
+  for (const ObjectRecord& rec : r.records)
+    if (rec.text == text) return &rec;
+  return nullptr;
+}
+
+TEST(MarkdownTest, HeadingsAreHeadingsAndTheFirstTitlesTheBook) {
+  auto r = Md("# Guide\n\ntext\n\n## Part *one*\n\n###### Six\n");
+  ASSERT_EQ(Messages(r), "");
+  EXPECT_EQ(Texts(r), (std::vector<std::string>{"#TITLE Guide", "Guide", "", "text", "", "Part one", "", "Six"}));
+  EXPECT_EQ(r.records[1].level, 1);
+  EXPECT_EQ(r.records[5].level, 2);
+  EXPECT_EQ(r.records[7].level, 6);
+  EXPECT_NE(r.records[1].targetId, 0);
+  EXPECT_NE(r.records[5].targetId, r.records[1].targetId);
+}
+
+TEST(MarkdownTest, BlocksLookAsTheyDoInTheKitsBooks) {
+  struct Case {
+    std::string markdown;
+    std::vector<std::string> lines;
+  } cases[] = {
+      // Paragraphs reflowed, a hard break kept; emphasis and code plain.
+      {"one *two* `three`\nfour five six seven\n", {"one two three four", "five six seven"}},
+      {"one  \ntwo\\\nthree\n", {"one", "two", "three"}},
+      // Lists with hanging indents, numbers aligned, task items.
+      {"- aaa bbb ccc ddd eee fff\n- x\n", {"\xF9 aaa bbb ccc ddd", "  eee fff", "\xF9 x"}},
+      {"9. nine\n10. ten\n", {" 9. nine", "10. ten"}},
+      {"- a\n  - b\n", {"\xF9 a", "  - b"}},
+      {"- [ ] open\n- [x] done\n", {"[ ] open", "[x] done"}},
+      {"- a\n\n- b\n", {"\xF9 a", "", "\xF9 b"}},
+      // A quote behind a bar.
+      {"> aaa bbb ccc ddd eee fff\n", {"\xB3 aaa bbb ccc ddd", "\xB3 eee fff"}},
+      // Code and HTML kept as written, four blanks in, tabs every 8.
+      {"```\nkeep   this\n\tx\n```\n", {"    keep   this", "            x"}},
+      {"    indented  code\n", {"    indented  code"}},
+      {"<div>\n  html\n</div>\n", {"    <div>", "      html", "    </div>"}},
+      // A rule across the line.
+      {"***\n", {std::string(20, '\xC4')}},
+      // A line may not begin with # or the heading mark.
+      {"#tag and more\n", {" #tag and more"}},
+  };
+  for (const Case& c : cases) {
+    auto r = Md(c.markdown, 20);
+    EXPECT_EQ(Messages(r), "") << c.markdown;
+    EXPECT_EQ(Texts(r), c.lines) << c.markdown;
+  }
+}
+
+TEST(MarkdownTest, TablesAreDrawnWithBoxLinesAndColumnsSizedToTheirContent) {
+  auto r = Md("| Name | Size |\n|:-----|-----:|\n| one | 1 |\n| three | 22 |\n");
+  ASSERT_EQ(Messages(r), "");
+  EXPECT_EQ(Texts(r), (std::vector<std::string>{
+                          "\xDA\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC2\xC4\xC4\xC4\xC4\xC4\xC4\xBF",
+                          "\xB3 Name  \xB3 Size \xB3",
+                          "\xC6\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xD8\xCD\xCD\xCD\xCD\xCD\xCD\xB5",
+                          "\xB3 one   \xB3    1 \xB3",
+                          "\xB3 three \xB3   22 \xB3",
+                          "\xC0\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC1\xC4\xC4\xC4\xC4\xC4\xC4\xD9",
+                      }));
+  // Too wide a table is kept and warned about, at the table.
+  auto wide = Md("| " + std::string(90, 'x') + " |\n|---|\n");
+  EXPECT_NE(Messages(wide).find("a.md:1:1 w the line is 94 columns wide"), std::string::npos) << Messages(wide);
+}
+
+TEST(MarkdownTest, LinksLeadToHeadingsByAnchorInThisAndOtherFiles) {
+  auto r = Book({{"a.md", "# Start Here!\n\nSee [the end](b.md#the-end), [b](b.md), [top](#start-here) and "
+                          "[ref].\n\n[ref]: #start-here\n"},
+                 {"b.md", "# B file\n\n## The end\n\nBack to [[a]](a.md#start-here).\n"}});
+  ASSERT_EQ(Messages(r), "");
+  const ObjectRecord& start = r.records[1];
+  const ObjectRecord* bFile = Find(r, "B file");
+  const ObjectRecord* end = Find(r, "The end");
+  ASSERT_TRUE(bFile && end);
+  const ObjectRecord* line = Find(r, "See " + kStart + "the end" + kEnd + ", " + kStart + "b" + kEnd + ", " + kStart +
+                                         "top" + kEnd + " and " + kStart + "ref" + kEnd + ".");
+  ASSERT_TRUE(line) << ::testing::PrintToString(Texts(r));
+  EXPECT_EQ(line->linkIds[0], end->targetId);
+  EXPECT_EQ(line->linkIds[1], bFile->targetId);  // a whole file: its first heading
+  EXPECT_EQ(line->linkIds[2], start.targetId);
+  EXPECT_EQ(line->linkIds[3], start.targetId);  // a reference-style link
+  const ObjectRecord* back = Find(r, "Back to " + kStart + "[a]" + kEnd + ".");
+  ASSERT_TRUE(back);
+  EXPECT_EQ(back->linkIds[0], start.targetId);
+}
+
+TEST(MarkdownTest, AKitSourceAndAMarkdownSourceLinkToEachOther) {
+  auto r = Book({{"guide.txt", "= Guide {#guide}\nSee [[notes.md#details]] and [[notes.md]].\n"},
+                 {"notes.md", "# Notes\n\n## Details\n\nUp to [the guide](guide.txt#guide).\n"}});
+  ASSERT_EQ(Messages(r), "");
+  const ObjectRecord* notes = Find(r, "Notes");
+  const ObjectRecord* details = Find(r, "Details");
+  const ObjectRecord* see = Find(r, "See " + kStart + "Details" + kEnd + " and " + kStart + "Notes" + kEnd + ".");
+  ASSERT_TRUE(notes && details && see) << ::testing::PrintToString(Texts(r));
+  EXPECT_EQ(see->linkIds[0], details->targetId);
+  EXPECT_EQ(see->linkIds[1], notes->targetId);
+  const ObjectRecord* up = Find(r, "Up to " + kStart + "the guide" + kEnd + ".");
+  ASSERT_TRUE(up);
+  EXPECT_EQ(up->linkIds[0], r.records[0].targetId);
+}
+
+TEST(MarkdownTest, AnchorsAreGithubs) {
+  auto r = Md("# Hello, World!\n## C++ & Rust\n## Hello, World!\n## 日本語\n\n"
+              "[a](#hello-world) [b](#c--rust) [c](#hello-world-1) [d](#%E6%97%A5%E6%9C%AC%E8%AA%9E)\n");
+  ASSERT_EQ(r.diagnostics.size(), 1u) << Messages(r);  // the heading in Japanese shows as ???, with a warning
+  std::vector<int16_t> headings;
+  for (const ObjectRecord& rec : r.records)
+    if (rec.level > 0) headings.push_back(rec.targetId);
+  ASSERT_EQ(headings.size(), 4u);
+  const ObjectRecord& links = r.records.back();
+  for (size_t i = 0; i < 4; ++i) EXPECT_EQ(links.linkIds[i], headings[i]) << i;
+}
+
+TEST(MarkdownTest, OtherLinksShowTheirAddress) {
+  auto r = Book({{"a.md", "[site](https://example.com/x) <https://example.org> <me@example.com> [notes](notes.txt) "
+                          "[old](old.md) ![logo](https://example.com/l.png)\n"}});
+  EXPECT_EQ(Texts(r), (std::vector<std::string>{
+                          "site (https://example.com/x) https://example.org me@example.com notes",
+                          "(notes.txt) old (old.md) logo (https://example.com/l.png)"}));
+  // A .md file that is not one of the sources is most likely a slip.
+  EXPECT_EQ(Messages(r), "a.md:1:89 w the link leads to old.md, which is not one of the book's sources, so the "
+                         "book shows its address\n");
+}
+
+TEST(MarkdownTest, APictureBecomesAnIncludedPcxFileAndALinkToIt) {
+  auto r = Book({{"docs/a.md", "# A\n\n![The screen](img/screen-shot.png) and [again](img/screen-shot.png), "
+                               "![other](../Screen-Shots.jpg)\n"}});
+  ASSERT_EQ(Messages(r), "");
+  ASSERT_EQ(r.includes.size(), 2u);
+  EXPECT_EQ(r.includes[0].written, "img/screen-shot.png");
+  EXPECT_EQ(r.includes[0].candidates, std::vector<std::string>{"docs/img/screen-shot.png"});
+  EXPECT_EQ(r.includes[0].target, "SCREEN-S.PCX");
+  EXPECT_TRUE(r.includes[0].picture);
+  // Two pictures whose names would meet get numbers.
+  EXPECT_EQ(r.includes[1].target, "SCREEN-2.PCX");
+  EXPECT_EQ(r.includes[1].candidates, std::vector<std::string>{"Screen-Shots.jpg"});
+  const ObjectRecord* first = Find(r, "#INCLUDE SCREEN-S.PCX");
+  const ObjectRecord* second = Find(r, "#INCLUDE SCREEN-2.PCX");
+  ASSERT_TRUE(first && second) << ::testing::PrintToString(Texts(r));
+  const ObjectRecord& line = r.records.back();
+  EXPECT_EQ(line.linkIds[0], first->targetId);
+  EXPECT_EQ(line.linkIds[1], first->targetId);  // one #INCLUDE for the same file
+  EXPECT_EQ(line.linkIds[2], second->targetId);
+}
+
+TEST(MarkdownTest, TheFrontMatterGivesTitleAndAbout) {
+  auto r = Md("---\ntitle: \"My Manual\"\nabout:\n  - First line\n  - Second line\n---\n# Not the title\n");
+  ASSERT_EQ(Messages(r), "");
+  EXPECT_EQ(Texts(r), (std::vector<std::string>{"#TITLE My Manual", "#ABOUT First line", "#ABOUT Second line",
+                                                "Not the title"}));
+  EXPECT_EQ(r.records[3].level, 1);
+}
+
+TEST(MarkdownTest, KeywordsComeFromCommentsAndOnRequestFromHeadings) {
+  auto r = Md("<!-- keywords: early -->\n\n# Top\n\nText <!-- keywords: alpha, beta --> here.\n\n<!-- a note -->\n");
+  EXPECT_EQ(Texts(r), (std::vector<std::string>{"#TITLE Top", "#KEYWORD early", "Top", "", "Text  here.",
+                                                "#KEYWORD alpha", "#KEYWORD beta"}));
+  EXPECT_EQ(Messages(r), "a.md:1:1 w a keyword before the first heading points at the book's empty first module; "
+                         "put it after a heading\n");
+  ConvertOptions o;
+  o.headingKeywords = HeadingKeywords::kLevels1And2;
+  auto h = Book({{"a.md", "# One\n## Two\n### Three\n"}}, o);
+  EXPECT_EQ(Texts(h), (std::vector<std::string>{"#TITLE One", "One", "#KEYWORD One", "", "Two", "#KEYWORD Two", "",
+                                                "Three"}));
+}
+
+TEST(MarkdownTest, CharactersTakeTheirNearestCodePage437Form) {
+  auto r = Md("\xE2\x80\x9CQuote\xE2\x80\x9D \xE2\x80\x94 it\xE2\x80\x99s\xE2\x80\xA6 a \xE2\x86\x92 b "
+              "\xE2\x89\xA4 c \xC2\xA9 \xE2\x84\xA2 \xE2\x80\xA2 caf\xC3\xA9 \xE2\x94\x81\xE2\x95\xAD\n");
+  ASSERT_EQ(Messages(r), "");
+  EXPECT_EQ(r.records[0].text, "\"Quote\" -- it's... a -> b <= c (c) TM \xF9 caf\x82 \xC4\xDA");
+}
+
+TEST(MarkdownTest, OtherCharactersShowAsQuestionMarksWithAWarningOrAnErrorWhenStrict) {
+  auto r = Md("# T\n\nok \xE6\x97\xA5\xE6\x9C\xAC and \xF0\x9F\x8E\x89\xF0\x9F\x8F\xBD!\n");
+  EXPECT_EQ(r.records.back().text, "ok ?? and ?!");
+  EXPECT_EQ(Messages(r),
+            "a.md:3:4 w 2 characters (\xE6\x97\xA5\xE6\x9C\xAC) have no code page 437 form and show as ?\n"
+            "a.md:3:11 w the character \xF0\x9F\x8E\x89 has no code page 437 form and shows as ?\n");
+  ConvertOptions strict;
+  strict.strict = true;
+  auto s = Book({{"a.md", "x \xE6\x97\xA5\n"}}, strict);
+  EXPECT_TRUE(s.records.empty());
+  EXPECT_EQ(Messages(s), "a.md:1:3 e the character \xE6\x97\xA5 has no code page 437 form\n");
+}
+
+TEST(MarkdownTest, AnUnknownAnchorIsAnErrorAtItsPlaceWithTheNearestAnchor) {
+  auto r = Book({{"a.md", "# Setup\n\nSee [it](#Setup) and [there](b.md#nowhere) and [x](c.md#y).\n"},
+                 {"b.md", "# B\n"}});
+  EXPECT_TRUE(r.records.empty());
+  EXPECT_EQ(Messages(r), "a.md:3:5 e no heading in a.md has the anchor \"#Setup\"; did you mean \"#setup\"?\n"
+                         "a.md:3:22 e no heading in b.md has the anchor \"#nowhere\"\n"
+                         "a.md:3:48 w the link leads to c.md, which is not one of the book's sources, so the book "
+                         "shows its address\n");
+}
+
+TEST(MarkdownTest, LongWordsAndLinksFitTheLine) {
+  const std::string url = "https://example.com/" + std::string(100, 'a');
+  auto r = Md("see <" + url + ">\n", 40);
+  ASSERT_EQ(Messages(r), "");
+  for (const ObjectRecord& rec : r.records) EXPECT_LE(rec.text.size(), 40u) << rec.text;
+  std::string joined;
+  for (const ObjectRecord& rec : r.records) joined += rec.text;
+  EXPECT_NE(joined.find("aaaa"), std::string::npos);
+  auto links = Md("# T\n\n[a](#t)[b](#t)[c](#t)[d](#t)[e](#t)[f](#t)[g](#t)[h](#t)[i](#t)\n");
+  ASSERT_EQ(Messages(links), "");
+  EXPECT_EQ(links.records.size(), 5u) << ::testing::PrintToString(Texts(links));
+}
+
+}  // namespace
+}  // namespace zdkobj
