@@ -3,6 +3,7 @@
 #include "common/file_utils.h"
 #include "host/basic_text.h"
 #include "reader/core/module_loader.h"
+#include "reader/core/work_files.h"
 #include "reader/search/book_search.h"
 #include "reader/toolkit/dialogs.h"
 #include "reader/toolkit/error_traps.h"
@@ -60,7 +61,8 @@ void ListTargetsOf(ReaderState& state, const std::string& source) {
   if (!Exists(source)) {
     // Nothing to list: an empty list rather than the shown document's links.
     FlagErrorTrap(state.ui, [&] {
-      host::TextOutput out(state.workFile);
+      host::TextOutput out(state.workFile, host::TextOutput::Mode::kCreate, 0600,
+                           host::Access::kOwnFile);
       out.Close();
     });
     return;
@@ -85,6 +87,11 @@ std::string ScopeName(int scope) {
     default:
       return "all modules";
   }
+}
+
+void AddResultLine(std::string& results, const std::string& line) {
+  results += line;
+  results += "\r\n";
 }
 
 std::string OutcomeText(int n) {
@@ -143,6 +150,9 @@ std::string SearchDialog(ReaderState& state, const std::string& settings) {
   }
 
   if (forget) common::DeleteFile(state.resultsFile);
+  // The notepad or the bookmark list is written back before the reader lets
+  // go of it: what was typed or deleted there would be lost otherwise.
+  SaveListBeingLeft(state);
   PushBack(state);
   // The reader holds no document while it searches; going back or loading
   // the results reads a file afresh.
@@ -150,17 +160,24 @@ std::string SearchDialog(ReaderState& state, const std::string& settings) {
   state.currentFile.clear();
   state.moduleTitle.clear();
 
-  int n;
-  {
-    host::TextOutput results(state.resultsFile, host::TextOutput::Mode::kAppend);
-    const std::string scopeName = ScopeName(scope);
-    if (indexed)
-      n = IndexSearch(state, result, list, scopeName, results);
-    else
-      n = ScanSearch(state, result, list, scopeName, results);
-    results.WriteLine(OutcomeText(n));
-    results.WriteLine();
+  std::string block;
+  const std::string scopeName = ScopeName(scope);
+  const int n = indexed ? IndexSearch(state, result, list, scopeName, block)
+                        : ScanSearch(state, result, list, scopeName, block);
+  AddResultLine(block, OutcomeText(n));
+  AddResultLine(block, "");
+  // An append that fails is taken back whole: the results file keeps the
+  // blocks it had.
+  FlagErrorTrap(ui, [&] {
+    host::TextOutput results(state.resultsFile, host::TextOutput::Mode::kAppend, 0600,
+                             AccessFor(state, state.resultsFile));
+    results.Write(block);
     results.Close();
+  });
+  if (ui.errorFlag != 0) {
+    GoBack(state);
+    MessageBoxHelp(ui, "Error writing search results (" + state.resultsFile + ")", 9);
+    return result;
   }
 
   if (n <= 0) {

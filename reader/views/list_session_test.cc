@@ -10,11 +10,14 @@
 #include "reader/views/text_viewer.h"
 #include "tests/support/book_text.h"
 #include "tests/support/reader_session.h"
+#include "tests/support/work_files.h"
 
 namespace zdt {
 namespace {
 
+using test_support::FileExists;
 using test_support::Link;
+using test_support::ReadFile;
 using test_support::ScopedEnv;
 using test_support::TempDirectory;
 
@@ -59,9 +62,9 @@ TEST_F(ListSession, TheHistoryHoldsEveryLoadAndViewingItAddsNothing) {
       HistoryEntry("ZDT.TOC", "Test Book") + HistoryEntry("ZDT00001.ZDX", "Chapter A") +
       HistoryEntry("ZDT00002.ZDX", "Chapter B") + HistoryEntry("ZDT00001.ZDX", "Chapter A") +
       HistoryEntry("ZDT.TOC", "Test Book");
-  EXPECT_EQ(book_.Read("{ZDT}HST.TMP"), five);
+  EXPECT_EQ(ReadFile(state_.historyFile), five);
   Do(code::kViewHistory);
-  EXPECT_EQ(book_.Read("{ZDT}HST.TMP"), five);
+  EXPECT_EQ(ReadFile(state_.historyFile), five);
   EXPECT_EQ(state_.moduleTitle, "Research History");
   EXPECT_EQ(state_.linkCount, 5);
   EXPECT_EQ(Hint(), "Hint: press Ctrl+Y to delete a line");
@@ -84,7 +87,7 @@ TEST_F(ListSession, CtrlYInTheHistoryRemovesFromTheViewOnlyAndDelRewritesTheFile
   EXPECT_EQ(state_.linkCount, 4);
   Select(1, 2);
   Do(key::kDel);
-  EXPECT_EQ(book_.Read("{ZDT}HST.TMP"),
+  EXPECT_EQ(ReadFile(state_.historyFile),
             "\x1bTResearch History\r\n"
             "\x11ZDT00002.ZDX,1,1\x16"
             "Chapter B\x10\r\n"
@@ -149,13 +152,14 @@ TEST_F(ListSession, EditedBookmarksAreWrittenWhenLeftAndAllGoneMeansNone) {
   Do(key::kDel);
   EXPECT_EQ(state_.lineCount, 1);
   Do(key::kEsc);  // leaving writes the list
-  EXPECT_EQ(book_.Read("{ZDT}BKM.TMP"),
-            "\x1bTBookmarks\r\n\x11ZDT00001.ZDX,9,1\x16  Chapter A \x10\r\n");
+  EXPECT_EQ(ReadFile(state_.bookmarkFile), "\x1bTBookmarks\r\n\x11" +
+                                               host::UCase(File("ZDT00001.ZDX")) +
+                                               ",9,1\x16  Chapter A \x10\r\n");
   Do(code::kViewBookmarks);
   CursorTo(1, 1);
   Do(key::kCtrlY);
   Do(key::kEsc);
-  EXPECT_EQ(book_.Read("{ZDT}BKM.TMP"), "\x1bTBookmarks\r\n");
+  EXPECT_EQ(ReadFile(state_.bookmarkFile), "\x1bTBookmarks\r\n");
   AnswerMessage();
   Do(code::kViewBookmarks);
   EXPECT_NE(message_.find("You have no bookmarks."), std::string::npos);
@@ -195,7 +199,7 @@ TEST_F(ListSession, NotesBeingTypedSurviveAViewOfAMissingList) {
   EXPECT_EQ(state_.moduleTitle, "Notepad");
   EXPECT_EQ(host::RTrim(state_.docLines[1]), "notes");
   Do(key::kEsc);
-  EXPECT_NE(book_.Read("{ZDT}NOT.TMP").find("notes"), std::string::npos);
+  EXPECT_NE(ReadFile(state_.notepadFile).find("notes"), std::string::npos);
 }
 
 TEST_F(ListSession, ExitFromTheBookmarkListWritesItsEdits) {
@@ -210,9 +214,10 @@ TEST_F(ListSession, ExitFromTheBookmarkListWritesItsEdits) {
   Do(key::kCtrlY);
   Do(code::kExit);
   ExitReader(state_);
-  EXPECT_EQ(book_.Read("{ZDT}BKM.TMP"),
-            "\x1bTBookmarks\r\n\x11ZDT00001.ZDX,5,1\x16  Chapter A \x10\r\n");
-  EXPECT_FALSE(book_.Exists("{ZDT}HST.TMP"));
+  EXPECT_EQ(ReadFile(state_.bookmarkFile), "\x1bTBookmarks\r\n\x11" +
+                                               host::UCase(File("ZDT00001.ZDX")) +
+                                               ",5,1\x16  Chapter A \x10\r\n");
+  EXPECT_FALSE(FileExists(state_.historyFile));
 }
 
 }  // namespace

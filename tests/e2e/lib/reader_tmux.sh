@@ -40,3 +40,13 @@ wait_gone() {
 keys() { tmux -L "$sock" send-keys -t s "$@"; }
 # The title in the top line of the text window's frame.
 title() { screen | sed -n 2p | sed 's/[═╔╗]//g;s/^ *//;s/ *$//'; }
+# The path of a work file of the one reader running with TEMP=$1 (the run's
+# own directory inside it, "{ZDT}RUN." and six characters); "" when there
+# is no such directory or more than one.
+run_file() {
+  local dirs=("$1"/'{ZDT}RUN.'*)
+  [[ ${#dirs[@]} -eq 1 && -d "${dirs[0]}" ]] && echo "${dirs[0]}/$2"
+  return 0
+}
+# True while a reader's run directory is left in $1.
+run_dir_left() { compgen -G "$1/{ZDT}RUN.*" >/dev/null; }
