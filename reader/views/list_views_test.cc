@@ -111,7 +111,11 @@ TEST_F(ListViews, AMissingListGivesABlankNotepadPage) {
   EXPECT_EQ(state_.docLines[4], host::Space(kLineWidth));
   EXPECT_EQ(state_.lineColour[1], 15);  // colours are not changed
   EXPECT_EQ(state_.backDepth, 1);
+  // Typing starts at the page's beginning, not in column 4 where the
+  // cursor stood in the module.
   EXPECT_EQ(state_.cursorLine, 1);
+  EXPECT_EQ(state_.cursorCol, 1);
+  EXPECT_EQ(state_.topLine, 1);
   EXPECT_NE(Row(2).find("Research History"), std::string::npos);
 }
 

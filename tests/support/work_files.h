@@ -6,9 +6,12 @@
 #include <signal.h>
 #include <sys/resource.h>
 
+#include <algorithm>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <vector>
 
 namespace test_support {
 
@@ -21,6 +24,16 @@ inline std::string ReadFile(const std::string& path) {
 inline bool FileExists(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
   return in.good();
+}
+
+// The names in the directory, sorted; none when it cannot be read.
+inline std::vector<std::string> ListDirectory(const std::string& directory) {
+  std::vector<std::string> names;
+  std::error_code ec;
+  for (const auto& e : std::filesystem::directory_iterator(directory, ec))
+    names.push_back(e.path().filename().string());
+  std::sort(names.begin(), names.end());
+  return names;
 }
 
 // Writes the file byte for byte (its directory must exist).
