@@ -19,9 +19,12 @@ sample="$ZDK_BUILD_DIR/samples/guide/book"
 book="$tmp/book"
 cp -r "$sample" "$book"
 
-# Screen and keys of a second session, "t".
-screen_t() { tmux -L "$sock" capture-pane -p -t t; }
-keys_t() { tmux -L "$sock" send-keys -t t "$@"; }
+# Two sessions at once: every target names its session exactly ("s" alone
+# would also match a window called "sleep" in the other one).
+screen() { tmux -L "$sock" capture-pane -p -t =s:; }
+keys() { tmux -L "$sock" send-keys -t =s: "$@"; }
+screen_t() { tmux -L "$sock" capture-pane -p -t =t:; }
+keys_t() { tmux -L "$sock" send-keys -t =t: "$@"; }
 wait_for_t() {
   for _ in $(seq 100); do
     if screen_t | grep -qF -- "$1"; then return 0; fi
@@ -44,9 +47,9 @@ wait_exit() {
 }
 # Alt+F, x in session $1.
 exit_reader() {
-  tmux -L "$sock" send-keys -t "$1" M-f
+  tmux -L "$sock" send-keys -t "=$1:" M-f
   sleep 0.3
-  tmux -L "$sock" send-keys -t "$1" x
+  tmux -L "$sock" send-keys -t "=$1:" x
   wait_exit "$1"
 }
 # The reader's process in session $1 (the shell execs nothing, so its child).
@@ -76,7 +79,7 @@ exit_reader s
 [[ "$(cat "$tmp/victim")" == "precious" ]] || fail "the bookmark link was followed"
 [[ -L "$work/{ZDT}BKM.TMP" ]] || fail "the planted link was replaced"
 [[ "$(ls -A "$work")" == "{ZDT}BKM.TMP" ]] || fail "left in TEMP: $(ls -A "$work")"
-tmux -L "$sock" kill-session -t s
+tmux -L "$sock" kill-session -t =s
 
 # --- TEMP unset ----------------------------------------------------------
 home="$tmp/home"
@@ -114,7 +117,7 @@ exit_reader s
 [[ "$(ls -A "$state")" == "{ZDT}BKM.TMP" ]] || fail "left in the state directory: $(ls -A "$state")"
 [[ "$(stat -c %a "$state/{ZDT}BKM.TMP")" == 600 ]] || fail "the bookmark file is not private"
 rm "$book/{ZDT}HST.TMP"
-tmux -L "$sock" kill-session -t s
+tmux -L "$sock" kill-session -t =s
 
 # --- Two readers, one TEMP -----------------------------------------------
 shared="$tmp/shared"
@@ -146,8 +149,8 @@ screen | grep -qF -- "$first_title" || fail "the history lost $first_title"
 if screen | grep -qF -- "$second_title"; then fail "the other reader's $second_title is in the history"; fi
 exit_reader s
 [[ "$(ls -A "$shared")" == "" ]] || fail "left in TEMP: $(ls -A "$shared")"
-tmux -L "$sock" kill-session -t s
-tmux -L "$sock" kill-session -t t
+tmux -L "$sock" kill-session -t =s
+tmux -L "$sock" kill-session -t =t
 
 # --- Signals and abandoned run directories -------------------------------
 start_reader s "TEMP='$shared'"
@@ -155,13 +158,13 @@ wait_for "Table of contents"
 kill -TERM "$(reader_pid s)"
 wait_exit s 143
 if run_dir_left "$shared"; then fail "SIGTERM left the run directory: $(ls -A "$shared")"; fi
-tmux -L "$sock" kill-session -t s
+tmux -L "$sock" kill-session -t =s
 start_reader s "TEMP='$shared'"
 wait_for "Table of contents"
 kill -KILL "$(reader_pid s)"
 for _ in $(seq 50); do [[ -f "$tmp/exit.s" ]] && break; sleep 0.1; done
 run_dir_left "$shared" || fail "a killed reader had no run directory to leave"
-tmux -L "$sock" kill-session -t s
+tmux -L "$sock" kill-session -t =s
 start_reader s "TEMP='$shared'"
 wait_for "Table of contents"
 [[ "$(compgen -G "$shared/{ZDT}RUN.*" | wc -l)" -eq 1 ]] || fail "the abandoned run directory stayed: $(ls -A "$shared")"
