@@ -145,7 +145,7 @@ void InsertAtCursor(ReaderState& state, const std::string& t) {
 // The clipboard's lines; no more than the buffer can take are read.
 bool ReadClipboard(ReaderState& state, std::vector<std::string>& lines) {
   FlagErrorTrap(state.ui, [&] {
-    host::TextInput in(state.clipboardFile);
+    host::TextInput in(state.clipboardFile, AccessFor(state, state.clipboardFile));
     std::string line;
     while (static_cast<int>(lines.size()) <= kMaxLines && in.ReadLine(line)) lines.push_back(line);
     in.Close();
