@@ -91,8 +91,11 @@ bool RunDirectory::Create(std::string_view parent, std::string_view prefix) {
     const std::string made(buf.data());
     int fd = open(made.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
     if (fd < 0) continue;
+    // A file system without advisory locks gives no lock to anyone, so no
+    // clean-up takes the directory either: it is used unlocked.
+    const bool taken = flock(fd, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK;
     struct stat st;
-    if (flock(fd, LOCK_EX | LOCK_NB) != 0 || fstat(fd, &st) != 0 || st.st_nlink == 0) {
+    if (taken || fstat(fd, &st) != 0 || st.st_nlink == 0) {
       close(fd);
       continue;
     }
