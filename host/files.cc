@@ -68,6 +68,43 @@ std::FILE* OpenForReading(const std::string& path, const char* mode) {
   return f;
 }
 
+// A work file's descriptor: no link is followed, a FIFO is not waited for,
+// and only this user's regular file is taken.  Nothing is truncated here, so
+// a file that is refused is left exactly as it was.
+int OpenOwnFile(const std::string& path, int flags, unsigned permissions) {
+  int fd = open(path.c_str(), flags | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC,
+                static_cast<mode_t>(permissions));
+  if (fd < 0) {
+    if (errno == ELOOP) throw RunError(err::kPermissionDenied, path);
+    ThrowFromErrno(errno, path);
+  }
+  struct stat st;
+  if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_uid != geteuid()) {
+    close(fd);
+    throw RunError(err::kPermissionDenied, path);
+  }
+  int fl = fcntl(fd, F_GETFL);
+  if (fl >= 0) fcntl(fd, F_SETFL, fl & ~O_NONBLOCK);
+  return fd;
+}
+
+std::FILE* StreamOn(int fd, const char* mode, const std::string& path) {
+  std::FILE* f = fdopen(fd, mode);
+  if (!f) {
+    int e = errno;
+    close(fd);
+    ThrowFromErrno(e, path);
+  }
+  return f;
+}
+
+// Refuses to replace anything but this user's own regular file.
+void RefuseForeignFile(const std::string& path) {
+  struct stat st;
+  if (lstat(path.c_str(), &st) != 0) return;
+  if (!S_ISREG(st.st_mode) || st.st_uid != geteuid()) throw RunError(err::kPermissionDenied, path);
+}
+
 std::FILE* OpenOrThrow(const std::string& path, const char* mode) {
   if (mode[0] == 'r') return OpenForReading(path, mode);
   std::FILE* f = std::fopen(path.c_str(), mode);
@@ -208,6 +245,19 @@ bool IsSameFile(std::string_view a, std::string_view b) {
   return sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
 }
 
+unsigned PermissionsOf(std::string_view name, unsigned fallback) {
+  auto p = ResolveExisting(name);
+  struct stat st;
+  if (!p || stat(p->c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return fallback;
+  return static_cast<unsigned>(st.st_mode & 0777);
+}
+
+bool IsOwnRegularFile(std::string_view name) {
+  auto p = ResolveExisting(name);
+  struct stat st;
+  return p && lstat(p->c_str(), &st) == 0 && S_ISREG(st.st_mode) && st.st_uid == geteuid();
+}
+
 bool IsExecutableFile(std::string_view name) {
   auto p = ResolveExisting(name);
   struct stat st;
@@ -264,10 +314,13 @@ void CopyFileBytes(std::string_view source, std::string_view target) {
 
 // ---- TextInput -------------------------------------------------------------
 
-TextInput::TextInput(std::string_view name) : buffer_(65536) {
+TextInput::TextInput(std::string_view name, Access access) : buffer_(65536) {
   name_ = ExistingOrThrow(name);
   ThrowIfDirectory(name_);
-  file_ = OpenOrThrow(name_, "rb");
+  if (access == Access::kOwnFile)
+    file_ = StreamOn(OpenOwnFile(name_, O_RDONLY, 0), "rb", name_);
+  else
+    file_ = OpenOrThrow(name_, "rb");
 }
 
 TextInput::~TextInput() { Close(); }
@@ -336,9 +389,10 @@ std::string TextInput::LineInput() {
 
 // ---- TextOutput ------------------------------------------------------------
 
-TextOutput::TextOutput(std::string_view name, Mode mode, unsigned permissions) {
+TextOutput::TextOutput(std::string_view name, Mode mode, unsigned permissions, Access access) {
   name_ = ResolveForCreate(name);
   if (mode == Mode::kReplace) {
+    if (access == Access::kOwnFile) RefuseForeignFile(name_);
     temporary_ = CreateTemporaryBeside(name_, permissions);
     file_ = std::fopen(temporary_.c_str(), "r+b");
     if (!file_) {
@@ -346,14 +400,48 @@ TextOutput::TextOutput(std::string_view name, Mode mode, unsigned permissions) {
       unlink(temporary_.c_str());
       ThrowFromErrno(e, name_);
     }
+  } else if (access == Access::kOwnFile) {
+    const bool append = mode == Mode::kAppend;
+    int fd = OpenOwnFile(name_, O_WRONLY | O_CREAT | (append ? O_APPEND : 0), permissions);
+    struct stat st;
+    if (append && fstat(fd, &st) == 0) takeBackTo_ = static_cast<long long>(st.st_size);
+    if (!append && ftruncate(fd, 0) != 0) {
+      int e = errno;
+      close(fd);
+      ThrowFromErrno(e, name_);
+    }
+    file_ = StreamOn(fd, append ? "ab" : "wb", name_);
+    NoteDirectoryEntry(name_, true);
   } else {
     file_ = OpenOrThrow(name_, mode == Mode::kAppend ? "ab" : "wb");
   }
   buffer_ = GiveLargeBuffer(file_);
 }
 
+namespace {
+
+// Closes an appending stream whose text must not stay when it fails: what
+// stdio still holds is given its chance, and on failure the file is cut back
+// to its old length (the duplicate descriptor outlives the stream for that).
+// Whoever appends to such a file holds its lock, or has the file to itself.
+int CloseTakingBackOnFailure(std::FILE* f, long long length, bool failed) {
+  int keep = dup(fileno(f));
+  int e = 0;
+  if (std::fclose(f) != 0) e = errno ? errno : EIO;
+  if ((failed || e != 0) && keep >= 0) {
+    if (ftruncate(keep, static_cast<off_t>(length)) != 0 && e == 0) e = errno;
+  }
+  if (keep >= 0) close(keep);
+  return e;
+}
+
+}  // namespace
+
 TextOutput::~TextOutput() {
-  if (file_) std::fclose(file_);
+  if (file_ && takeBackTo_ >= 0)
+    CloseTakingBackOnFailure(file_, takeBackTo_, true);
+  else if (file_)
+    std::fclose(file_);
   if (!temporary_.empty()) unlink(temporary_.c_str());
 }
 
@@ -373,6 +461,10 @@ void TextOutput::Close() {
   if (!file_) return;
   std::FILE* f = file_;
   file_ = nullptr;
+  if (takeBackTo_ >= 0) {
+    if (int e = CloseTakingBackOnFailure(f, takeBackTo_, false); e != 0) ThrowFromErrno(e, name_);
+    return;
+  }
   if (temporary_.empty()) {
     if (std::fclose(f) != 0) ThrowFromErrno(errno ? errno : EIO, name_);
     return;

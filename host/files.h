@@ -17,6 +17,14 @@
 
 namespace host {
 
+// How far a file's name is trusted when it is opened.
+//   kAny      as the resolver finds it (book files, files the user names).
+//   kOwnFile  the work files, which may stand in a directory that others can
+//             write to: a symbolic link is never followed, and an existing
+//             file must be a regular file owned by this user.  Anything else
+//             is refused with RunError 70 and left as it is.
+enum class Access { kAny, kOwnFile };
+
 // True when name is a file (or device) that can be opened for reading; false
 // for directories, missing files and names that name a drive.  Never throws.
 bool CanOpenForReading(std::string_view name);
@@ -34,6 +42,11 @@ std::vector<std::string> ListMatchingFiles(std::string_view pattern);
 // True when both names resolve to the same file (device and inode).
 bool IsSameFile(std::string_view a, std::string_view b);
 bool IsExecutableFile(std::string_view name);
+// The permission bits of an existing file, else fallback.
+unsigned PermissionsOf(std::string_view name, unsigned fallback);
+// True when name itself (not what a link points to) is a regular file owned
+// by this user.
+bool IsOwnRegularFile(std::string_view name);
 // A new empty file beside name (same directory, so that a rename onto name
 // is atomic), created exclusively with the given permission bits (before the
 // umask): a link planted under the temporary name is never followed.  Its
@@ -48,7 +61,8 @@ void CopyFileBytes(std::string_view source, std::string_view target);
 // Sequential text input (OPEN ... FOR INPUT).
 class TextInput {
  public:
-  explicit TextInput(std::string_view name);  // throws 53 / 76 / 70 ...
+  explicit TextInput(std::string_view name,
+                     Access access = Access::kAny);  // throws 53 / 76 / 70 ...
   ~TextInput();
   TextInput(const TextInput&) = delete;
   TextInput& operator=(const TextInput&) = delete;
@@ -80,10 +94,16 @@ class TextInput {
 // renames it over name only when every byte is written.  When anything fails,
 // or the object goes without Close(), name stays as it was and the temporary
 // is removed.  A link standing as name is replaced, never followed.
+//
+// With Access::kOwnFile a new file is created with the given permission bits
+// and nothing is written through a link (see Access); an append that fails,
+// or that goes without Close(), is taken back: the file is cut to the length
+// it had, so a full disk leaves no half line behind.
 class TextOutput {
  public:
   enum class Mode { kCreate, kAppend, kReplace };
-  explicit TextOutput(std::string_view name, Mode mode = Mode::kCreate, unsigned permissions = 0600);
+  explicit TextOutput(std::string_view name, Mode mode = Mode::kCreate, unsigned permissions = 0600,
+                      Access access = Access::kAny);
   ~TextOutput();  // closes; errors on this path are lost, so call Close()
   TextOutput(const TextOutput&) = delete;
   TextOutput& operator=(const TextOutput&) = delete;
@@ -96,6 +116,7 @@ class TextOutput {
   std::FILE* file_ = nullptr;
   std::string name_;
   std::string temporary_;  // kReplace: the host path written until Close()
+  long long takeBackTo_ = -1;  // kOwnFile append: the length to cut back to on failure
   std::unique_ptr<char[]> buffer_;
 };
 

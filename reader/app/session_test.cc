@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <filesystem>
+
 #include "host/basic_text.h"
 #include "host/headless_backend.h"
 #include "reader/app/main_loop.h"
@@ -18,13 +20,18 @@
 #include "reader/views/text_viewer.h"
 #include "tests/support/book_text.h"
 #include "tests/support/reader_session.h"
+#include "tests/support/work_files.h"
 
 namespace zdt {
 namespace {
 
+using test_support::Crlf;
+using test_support::FileExists;
 using test_support::Link;
+using test_support::ReadFile;
 using test_support::ScopedEnv;
 using test_support::TempDirectory;
+using test_support::WriteFile;
 
 std::string Listed(const std::string& name) { return host::PadRight(name, 72); }
 
@@ -201,9 +208,9 @@ TEST_F(Session, ContentsDoNotPushSoEscReturnsBeforeTheLastLink) {
   Follow(1, 1);  // A -> B
   Do(key::kAltC);
   EXPECT_EQ(state_.currentFile, File("ZDT.TOC"));
-  const std::string history = book_.Read("{ZDT}HST.TMP");
+  const std::string history = ReadFile(state_.historyFile);
   Do(key::kAltC);  // shown already: not loaded again
-  EXPECT_EQ(book_.Read("{ZDT}HST.TMP"), history);
+  EXPECT_EQ(ReadFile(state_.historyFile), history);
   Do(key::kEsc);
   EXPECT_EQ(state_.currentFile, File("ZDT00001.ZDX"));
   EXPECT_EQ(state_.backDepth, 1);
@@ -218,7 +225,7 @@ TEST_F(Session, WritesFiveHistoryEntriesForContentsABEscEsc) {
   auto entry = [&](const std::string& name, const std::string& title) {
     return "\x11" + File(name) + ",1\x16" + title + "\x10\r\n";
   };
-  EXPECT_EQ(book_.Read("{ZDT}HST.TMP"),
+  EXPECT_EQ(ReadFile(state_.historyFile),
             entry("ZDT.TOC", "Test Book") + entry("ZDT00001.ZDX", "Chapter A") +
                 entry("ZDT00002.ZDX", "Chapter B") + entry("ZDT00001.ZDX", "Chapter A") +
                 entry("ZDT.TOC", "Test Book"));
@@ -432,14 +439,23 @@ TEST_F(Session, PagesAShortDocumentToItsEnd) {
 }
 
 TEST_F(Session, ExitDeletesTheWorkFilesButKeepsTheBookmarksAndClearsTheScreen) {
-  book_.WriteLines("{ZDT}BKM.TMP", {"mark"});
-  book_.WriteLines("{ZDT}NOT.TMP", {"note"});
+  const std::string work = stateHome_.Dir() + "zdk/";
+  stateHome_.WriteLines("zdk/{ZDT}BKM.TMP", {"mark"});
+  // Notes typed, a module read, then Exit.
+  backend_.Code(code::kViewNotepad).Keys("note").Code(key::kAltC);
   backend_.Code(key::kTab).Code(key::kEnter).Code(key::kEsc).Code(key::kAltF).Keys("x");
   EXPECT_EQ(RunReader(state_, "", book_.Dir()), kExitNormal);
   EXPECT_TRUE(backend_.ScriptDone());
-  EXPECT_TRUE(book_.Exists("{ZDT}BKM.TMP"));
-  EXPECT_FALSE(book_.Exists("{ZDT}NOT.TMP"));
-  EXPECT_FALSE(book_.Exists("{ZDT}HST.TMP"));
+  EXPECT_EQ(state_.bookmarkFile, work + "{ZDT}BKM.TMP");
+  EXPECT_EQ(ReadFile(state_.bookmarkFile), "mark\r\n");
+  EXPECT_FALSE(FileExists(state_.notepadFile));
+  EXPECT_FALSE(FileExists(state_.historyFile));
+  // The run's directory went with them.
+  EXPECT_EQ(stateHome_.Files(), (std::vector<std::string>{"zdk"}));
+  std::vector<std::string> left;
+  for (const auto& e : std::filesystem::directory_iterator(work))
+    left.push_back(e.path().filename().string());
+  EXPECT_EQ(left, (std::vector<std::string>{"{ZDT}BKM.TMP"}));
   EXPECT_TRUE(backend_.Closed());
   for (int row = 1; row <= 25; ++row) EXPECT_EQ(Row(row), host::Space(80));
 }
@@ -573,8 +589,8 @@ TEST_F(Session, GoesBackWithTheRightButton) {
 }
 
 TEST_F(Session, ShowsTheSearchHintInModulesReachedFromTheResults) {
-  book_.WriteLines("{ZDT}SRC.TMP", {"\x1bTSearch Results", Link("ZDT00001.ZDX,1", "A")});
   ASSERT_TRUE(Start());
+  WriteFile(state_.resultsFile, Crlf({"\x1bTSearch Results", Link("ZDT00001.ZDX,1", "A")}));
   std::string results = "{ZDT}SRC.TMP";
   LoadModule(state_, results);
   Follow(1, 1);

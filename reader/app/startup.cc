@@ -1,11 +1,11 @@
 #include "reader/app/startup.h"
 
-#include "common/file_utils.h"
 #include "reader/app/main_loop.h"
 #include "reader/app/startup_book.h"
 #include "reader/core/book_files.h"
 #include "reader/core/bookmarks.h"
 #include "reader/core/module_loader.h"
+#include "reader/core/work_files.h"
 #include "reader/toolkit/dialogs.h"
 #include "reader/toolkit/error_traps.h"
 #include "reader/toolkit/hint_line.h"
@@ -19,13 +19,6 @@ namespace zdt {
 
 std::string MainFileMissingLine(const ReaderState& state) {
   return "ERROR 1: Main file (" + state.mainFile + ") not found.";
-}
-
-void DeleteWorkFiles(ReaderState& state) {
-  for (const std::string* file : {&state.historyFile, &state.clipboardFile, &state.notepadFile,
-                                  &state.workFile, &state.resultsFile}) {
-    if (!file->empty()) common::DeleteFile(*file);
-  }
 }
 
 void ExitReader(ReaderState& state) {

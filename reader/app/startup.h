@@ -26,10 +26,8 @@ int RunReader(ReaderState& state, const std::string& commandTail,
 bool StartReader(ReaderState& state, const std::string& commandTail,
                  const std::string& programDirectory);
 
-// Deletes the work files except the bookmarks, under their present names.
-void DeleteWorkFiles(ReaderState& state);
-// Work files deleted, the screen cleared in white on black, the terminal
-// restored.
+// Work files and the run's directory deleted (work_files.h), the screen cleared in white on black,
+// the terminal restored.
 void ExitReader(ReaderState& state);
 
 // The two lines of the missing-book stop.

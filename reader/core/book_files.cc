@@ -6,6 +6,7 @@
 #include "host/environment.h"
 #include "host/files.h"
 #include "host/run_error.h"
+#include "reader/core/work_files.h"
 
 namespace zdt {
 
@@ -38,19 +39,6 @@ std::string ReadConfiguredBook(const std::string& programDir) {
   }
 }
 
-// Whether a file can be created in the directory; the probe is removed.
-bool CanWriteIn(const std::string& directory) {
-  const std::string probe = directory + "{ZDT}TMP.TMP";
-  try {
-    host::TextOutput out(probe);
-    out.Close();
-  } catch (const host::RunError&) {
-    return false;
-  }
-  common::DeleteFile(probe);
-  return true;
-}
-
 }  // namespace
 
 std::string DropExtension(const std::string& bookName) {
@@ -77,11 +65,6 @@ bool FindBookFiles(ReaderState& state, const std::string& commandTail,
 
   state.bookDir = common::FindFileDirectory(bookName + ".TOC");
 
-  std::string tempDir = Trim(host::GetEnvironment("TEMP"));
-  if (tempDir.empty()) tempDir = common::CurrentDirectory();
-  state.tempDir = WithTrailingSeparator(tempDir);
-  if (!CanWriteIn(state.tempDir)) state.tempDir = common::CurrentDirectory();
-
   state.moduleList = state.bookDir + stem + ".MFL";
   state.keywordFile = state.bookDir + stem + ".KYW";
   state.mainFile = state.bookDir + stem + ".TOC";
@@ -94,8 +77,11 @@ bool FindBookFiles(ReaderState& state, const std::string& commandTail,
   state.helpBook = common::FindFileDirectory(helpDir + "ZDT.HLP") + "ZDT.HLP";
   state.popupHelpFile = common::FindFileDirectory(popupDir + "ZDTPOP.HLP") + "ZDTPOP.HLP";
 
-  RebuildWorkFileNames(state);
-  return common::FileReadable(state.mainFile);
+  // A book that cannot be opened leaves nothing behind: the work
+  // directories are made only for one that can.
+  if (!common::FileReadable(state.mainFile)) return false;
+  OpenWorkDirectories(state);
+  return true;
 }
 
 }  // namespace zdt

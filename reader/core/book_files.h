@@ -10,9 +10,9 @@ namespace zdt {
 // Fills every file-name setting of the state from the command tail (the book
 // name, possibly empty) and the directory of the running program ("" when
 // the platform cannot tell; the environment variables ZDT and ZDK then
-// stand in).  Returns false when the book's table of contents does not
-// exist; nothing has been drawn or written then, except the probe of the
-// temporary directory, which is removed again.
+// stand in), and opens the work directories (work_files.h).  Returns false
+// when the book's table of contents does not exist; nothing has been drawn,
+// made or written then.
 bool FindBookFiles(ReaderState& state, const std::string& commandTail,
                    const std::string& programDirectory);
 

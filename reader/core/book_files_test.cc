@@ -12,9 +12,17 @@ namespace {
 using test_support::ScopedEnv;
 using test_support::TempDirectory;
 
-TEST(FindBookFiles, TakesTheBookFromTheConfigurationFileWhenNoArgumentIsGiven) {
+// TEMP unset: the work directories go to a state directory of the test's
+// own, never to the user's.
+class FindBookFilesTest : public ::testing::Test {
+ protected:
+  TempDirectory stateHome_{TempDirectory::kStay};
+  ScopedEnv stateEnv_{"XDG_STATE_HOME", stateHome_.Dir().c_str()};
+  ScopedEnv temp_{"TEMP", nullptr};
+};
+
+TEST_F(FindBookFilesTest, TakesTheBookFromTheConfigurationFileWhenNoArgumentIsGiven) {
   TempDirectory book;
-  ScopedEnv temp("TEMP", nullptr);
   book.WriteLines("ZDT.CFG", {"GUIDE.TOC", "ignored"});
   book.WriteLines("GUIDE.TOC", {"x"});
   host::HeadlessBackend backend;
@@ -27,26 +35,17 @@ TEST(FindBookFiles, TakesTheBookFromTheConfigurationFileWhenNoArgumentIsGiven) {
   EXPECT_EQ(state.bookDir, book.Dir());
 }
 
-TEST(FindBookFiles, FallsBackToTheBookZdtAndNamesEveryWorkFile) {
+TEST_F(FindBookFilesTest, FallsBackToTheBookZdt) {
   TempDirectory book;
-  ScopedEnv temp("TEMP", nullptr);
   book.WriteLines("ZDT.TOC", {"x"});
   host::HeadlessBackend backend;
   ReaderState state(backend);
   ASSERT_TRUE(FindBookFiles(state, "", ""));
   EXPECT_EQ(state.mainFile, book.Dir() + "ZDT.TOC");
-  EXPECT_EQ(state.tempDir, book.Dir());
-  EXPECT_EQ(state.workFile, book.Dir() + "{ZDT}WRK.TMP");
-  EXPECT_EQ(state.resultsFile, book.Dir() + "{ZDT}SRC.TMP");
-  EXPECT_EQ(state.notepadFile, book.Dir() + "{ZDT}NOT.TMP");
-  EXPECT_EQ(state.historyFile, book.Dir() + "{ZDT}HST.TMP");
-  EXPECT_EQ(state.clipboardFile, book.Dir() + "{ZDT}EDT.TMP");
-  EXPECT_EQ(state.bookmarkFile, book.Dir() + "{ZDT}BKM.TMP");
 }
 
-TEST(FindBookFiles, IgnoresTheExtensionOfTheArgumentAndTakesItsDirectory) {
+TEST_F(FindBookFilesTest, IgnoresTheExtensionOfTheArgumentAndTakesItsDirectory) {
   TempDirectory book;
-  ScopedEnv temp("TEMP", nullptr);
   book.WriteLines("books/GUIDE.TOC", {"x"});
   host::HeadlessBackend backend;
   ReaderState state(backend);
@@ -55,56 +54,30 @@ TEST(FindBookFiles, IgnoresTheExtensionOfTheArgumentAndTakesItsDirectory) {
   EXPECT_EQ(state.mainFile, book.Dir() + "books\\GUIDE.TOC");
 }
 
-TEST(FindBookFiles, CutsTheExtensionInTheLastComponentOnly) {
+TEST_F(FindBookFilesTest, CutsTheExtensionInTheLastComponentOnly) {
   EXPECT_EQ(DropExtension("./my.dir/GUIDE"), "./my.dir/GUIDE");
   EXPECT_EQ(DropExtension("../books/GUIDE.TOC"), "../books/GUIDE");
   EXPECT_EQ(DropExtension("C:\\MY.DIR\\GUIDE.A.B"), "C:\\MY.DIR\\GUIDE");
   EXPECT_EQ(DropExtension("GUIDE"), "GUIDE");
   TempDirectory book;
-  ScopedEnv temp("TEMP", nullptr);
   book.WriteLines("my.dir/GUIDE.TOC", {"x"});
   host::HeadlessBackend backend;
   ReaderState state(backend);
   EXPECT_TRUE(FindBookFiles(state, "./my.dir/GUIDE", ""));
 }
 
-TEST(FindBookFiles, UsesTheCurrentDirectoryWhenTempCannotBeWritten) {
+TEST_F(FindBookFilesTest, ReportsAMissingTableOfContentsWithoutWritingAnything) {
   TempDirectory book;
-  ScopedEnv temp("TEMP", (book.Dir() + "missing").c_str());
-  book.WriteLines("ZDT.TOC", {"x"});
-  host::HeadlessBackend backend;
-  ReaderState state(backend);
-  ASSERT_TRUE(FindBookFiles(state, "", ""));
-  EXPECT_EQ(state.tempDir, book.Dir());
-  EXPECT_EQ(book.Files(), (std::vector<std::string>{"ZDT.TOC"}));
-}
-
-TEST(FindBookFiles, UsesAWritableTempAndLeavesNoProbeBehind) {
-  TempDirectory book;
-  ScopedEnv temp("TEMP", (book.Dir() + "tmp").c_str());
-  book.WriteLines("tmp/keep", {"x"});
-  book.WriteLines("ZDT.TOC", {"x"});
-  host::HeadlessBackend backend;
-  ReaderState state(backend);
-  ASSERT_TRUE(FindBookFiles(state, "", ""));
-  EXPECT_EQ(state.tempDir, book.Dir() + "tmp/");
-  EXPECT_EQ(state.historyFile, book.Dir() + "tmp/{ZDT}HST.TMP");
-  EXPECT_FALSE(book.Exists("tmp/{ZDT}TMP.TMP"));
-}
-
-TEST(FindBookFiles, ReportsAMissingTableOfContentsWithoutWritingAnything) {
-  TempDirectory book;
-  ScopedEnv temp("TEMP", nullptr);
   host::HeadlessBackend backend;
   ReaderState state(backend);
   EXPECT_FALSE(FindBookFiles(state, "NOBOOK", ""));
   EXPECT_EQ(state.mainFile, "NOBOOK.TOC");
   EXPECT_TRUE(book.Files().empty());
+  EXPECT_TRUE(stateHome_.Files().empty());
 }
 
-TEST(FindBookFiles, TakesTheProgramDirectoryFromZdtThenZdk) {
+TEST_F(FindBookFilesTest, TakesTheProgramDirectoryFromZdtThenZdk) {
   TempDirectory book;
-  ScopedEnv temp("TEMP", nullptr);
   book.WriteLines("ZDT.TOC", {"x"});
   book.WriteLines("prog/ZDT.HLP", {"help"});
   {

@@ -1,13 +1,19 @@
 #include "reader/core/bookmarks.h"
 
+#include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
 #include "bookformat/markup.h"
+#include "common/file_utils.h"
 #include "host/basic_text.h"
+#include "host/dos_names.h"
 #include "host/files.h"
+#include "host/run_directory.h"
 #include "reader/core/list_editing.h"
 #include "reader/core/module_loader.h"
+#include "reader/core/work_files.h"
 #include "reader/toolkit/dialogs.h"
 #include "reader/toolkit/error_traps.h"
 #include "reader/toolkit/hint_line.h"
@@ -26,7 +32,10 @@ constexpr int kBookmarkTitleWidth = 60;
 // target, the rest with its marks removed.  A mark without a link record
 // (links beyond the table's room when the list was loaded) is written as
 // plain text, so its words are kept though it leads nowhere.
-std::string LineWithLinks(const ReaderState& state, int h) {
+// fullNames: each target as the full name it opens (the bookmark file is
+// shared by every book, and a name relative to this book's directory would
+// lead into whichever book the list is read from next).
+std::string LineWithLinks(const ReaderState& state, int h, bool fullNames) {
   const std::string startMark(1, kLinkStart), endMark(1, kLinkEnd);
   std::string rest = state.docLines[h];
   std::string out;
@@ -41,7 +50,8 @@ std::string LineWithLinks(const ReaderState& state, int h) {
     if (k > 0) {
       const Link& link = state.linkTable[k];
       out += host::Left(rest, s);
-      out += host::UCase(host::RTrim(link.target));
+      out +=
+          host::UCase(host::RTrim(fullNames ? QualifyFileName(state, link.target) : link.target));
       out += "," + std::to_string(link.targetLine) + "," + std::to_string(link.column);
       out += kLinkTextStart;
       out += host::Mid(rest, s + 1, e - s);
@@ -57,37 +67,106 @@ std::string LineWithLinks(const ReaderState& state, int h) {
   return out;
 }
 
-// The lines of the list file that the loader did not read: the text lines
-// after the first kMaxLines, which the document never held.
-std::vector<std::string> UnreadTail(const ReaderState& state, const std::string& file) {
+bool IsControlLine(const std::string& line) {
+  return line.size() > 1 && line[0] == bookformat::kControl;
+}
+
+// The text lines after the first kMaxLines, which the document never held.
+std::vector<std::string> TailPastTheDocument(const std::vector<std::string>& lines) {
   std::vector<std::string> tail;
-  if (file != state.currentFile) return tail;
-  IgnoreErrorTrap([&] {
-    host::TextInput in(file);
-    std::string line;
-    int textLines = 0;
-    while (in.ReadLine(line)) {
-      if (line.size() > 1 && line[0] == bookformat::kControl) continue;
-      if (++textLines > kMaxLines) tail.push_back(line);
-    }
-    in.Close();
-  });
+  int textLines = 0;
+  for (const std::string& line : lines) {
+    if (IsControlLine(line)) continue;
+    if (++textLines > kMaxLines) tail.push_back(line);
+  }
   return tail;
 }
 
+// Every line of the file; none when it is missing or cannot be read.
+std::vector<std::string> LinesOf(const ReaderState& state, const std::string& file) {
+  std::vector<std::string> lines;
+  std::string probe = file;
+  if (common::FileExists(probe) != 1) return lines;
+  IgnoreErrorTrap([&] {
+    host::TextInput in(file, AccessFor(state, file));
+    std::string line;
+    while (in.ReadLine(line)) lines.push_back(line);
+    in.Close();
+  });
+  return lines;
+}
+
+// What identifies a bookmark whoever wrote it: its text without marks and,
+// for each link, the target as the loader resolves it with its target line.
+// Create BookMark writes NAME "," LINE, a list written back NAME "," LINE
+// "," COLUMN, and the name may be whole or relative to the book.
+std::string EntryKey(const ReaderState& state, const std::string& line) {
+  std::string key = host::RTrim(StripMarkup(line));
+  size_t from = 0;
+  for (;;) {
+    const size_t s = line.find(kLinkStart, from);
+    if (s == std::string::npos) break;
+    const size_t m = line.find(kLinkTextStart, s + 1);
+    if (m == std::string::npos) break;
+    const std::string t = line.substr(s + 1, m - s - 1);
+    const long comma = host::InStr(t, ",");
+    const std::string name = comma >= 2 ? host::Left(t, comma - 1) : t;
+    const long long targetLine =
+        comma >= 2 ? static_cast<long long>(host::Val(host::Mid(t, comma + 1))) : 0;
+    key += '\n' + host::UCase(host::RTrim(ResolveLinkTarget(state, name, ""))) + "," +
+           std::to_string(targetLine);
+    from = m + 1;
+  }
+  return key;
+}
+
+// The entries of the file as it is now that were not in it when the list
+// was loaded: added since by Create BookMark, here or in another reader.
+std::vector<std::string> AddedSinceLoaded(const ReaderState& state,
+                                          const std::vector<std::string>& now) {
+  std::multiset<std::string> before;
+  for (const std::string& line : state.bookmarksAsLoaded)
+    if (!IsControlLine(line)) before.insert(EntryKey(state, line));
+  std::vector<std::string> added;
+  for (const std::string& line : now) {
+    if (IsControlLine(line) || line.find(kLinkStart) == std::string::npos) continue;
+    auto it = before.find(EntryKey(state, line));
+    if (it != before.end())
+      before.erase(it);
+    else
+      added.push_back(line);
+  }
+  return added;
+}
+
 }  // namespace
+
+std::string BookmarkDirectory(const ReaderState& state) {
+  const std::string file = host::ToHostSeparators(state.bookmarkFile);
+  const size_t slash = file.find_last_of('/');
+  return slash == std::string::npos ? std::string("./") : file.substr(0, slash + 1);
+}
+
+void RememberBookmarksAsLoaded(ReaderState& state) {
+  state.bookmarksAsLoaded = LinesOf(state, state.bookmarkFile);
+  state.bookmarksLoadedFrom = state.bookmarkFile;
+}
 
 void AddBookmark(ReaderState& state) {
   const std::string entry = std::string(1, kLinkStart) + host::UCase(state.currentFile) + "," +
                             std::to_string(state.cursorLine) + kLinkTextStart + "  " +
                             host::Left(state.moduleTitle, kBookmarkTitleWidth) + " " + kLinkEnd;
-  FlagErrorTrap(state.ui, [&] {
-    host::TextOutput out(state.bookmarkFile, host::TextOutput::Mode::kAppend);
-    out.WriteLine(entry);
-    out.Close();
-  });
+  {
+    host::DirectoryLock lock(BookmarkDirectory(state));
+    FlagErrorTrap(state.ui, [&] {
+      host::TextOutput out(state.bookmarkFile, host::TextOutput::Mode::kAppend, 0600,
+                           host::Access::kOwnFile);
+      out.WriteLine(entry);
+      out.Close();
+    });
+  }
   if (state.ui.errorFlag == kErrorFlagFailed) {
-    MessageBoxHelp(state.ui, "Error writing to" + state.bookmarkFile, 9);
+    MessageBoxHelp(state.ui, "Error writing to " + state.bookmarkFile, 9);
     return;
   }
   PutHint(state.ui, "A bookmark has been created for this module");
@@ -98,18 +177,30 @@ int SaveWithLinks(ReaderState& state, const std::string& file) {
   AnnounceHint(state.ui, "Saving. Please wait.");
   const bool titleLine =
       file == state.bookmarkFile || file == state.notepadFile || file == state.historyFile;
+  const bool shown = file == state.currentFile;
+  const bool merge = shown && file == state.bookmarkFile && state.bookmarksLoadedFrom == file;
+  std::optional<host::DirectoryLock> lock;
+  if (file == state.bookmarkFile) lock.emplace(BookmarkDirectory(state));
   // A list longer than the document keeps the entries that were never
-  // shown, rather than losing them when it is written back.
-  const std::vector<std::string> tail = UnreadTail(state, file);
+  // shown, rather than losing them when it is written back; the bookmark
+  // list also keeps the entries added to its file since it was loaded.
+  std::vector<std::string> tail, added;
+  if (merge) {
+    tail = TailPastTheDocument(state.bookmarksAsLoaded);
+    added = AddedSinceLoaded(state, LinesOf(state, file));
+  } else if (shown) {
+    tail = TailPastTheDocument(LinesOf(state, file));
+  }
   FlagErrorTrap(state.ui, [&] {
-    host::TextOutput out(file, host::TextOutput::Mode::kCreate);
+    host::TextOutput out(file, host::TextOutput::Mode::kReplace, 0600, AccessFor(state, file));
     if (titleLine) out.Write(std::string(1, bookformat::kControl) + bookformat::kTitleLetter);
     out.WriteLine(StripMarkup(state.moduleTitle));
     for (int h = 1; h <= state.lineCount && h <= kMaxLines; ++h) {
       if (state.docLines[h].find(kLinkStart) == std::string::npos) continue;
-      out.WriteLine(LineWithLinks(state, h));
+      out.WriteLine(LineWithLinks(state, h, file == state.bookmarkFile));
     }
     for (const std::string& line : tail) out.WriteLine(line);
+    for (const std::string& line : added) out.WriteLine(line);
     out.Close();
   });
   return state.ui.errorFlag;

@@ -13,7 +13,17 @@
 //   then one line per document line holding a link, each link written as
 //   0x11 TARGET "," targetLine "," column 0x16 text 0x10
 // between the line's other text, its marks removed.  Lines without a link
-// are left out.  The column field is not read back by the loader.
+// are left out.  The column field is not read back by the loader.  In the
+// bookmark file TARGET is the full name, in capitals, as Create BookMark
+// writes it, so that an entry leads to its own book from any other.
+//
+// The bookmark file is shared by every reader that uses the same work
+// directory.  Each read-modify-write of it holds an advisory lock on that
+// directory (flock), and writing the list back keeps the entries added to
+// the file since the list was loaded, by this reader or another one: only
+// what the user deleted from the list leaves the file.  A bookmark file that
+// is a link, not a regular file or another user's is refused, never
+// followed.
 #pragma once
 
 #include <string>
@@ -24,13 +34,21 @@ namespace zdt {
 
 // Edit > Create BookMark: the current module and cursor line appended to
 // the bookmark file, then the hint "A bookmark has been created for this
-// module"; a file that cannot be opened is reported.
+// module"; a file that cannot be written is reported ("Error writing to "
+// and its name, topic 9) and keeps what it held.
 void AddBookmark(ReaderState& state);
 
+// The directory whose lock guards the bookmark file.
+std::string BookmarkDirectory(const ReaderState& state);
+// Remembers the bookmark file's lines as the list has just been loaded from
+// it (the loader calls it, holding the lock).
+void RememberBookmarksAsLoaded(ReaderState& state);
+
 // Writes the document to file as a list of links (see above), after the
-// text window's repaint (repaintText) and "Saving. Please wait.".  0 on
-// success, non-zero (99) when the file could not be written; the file then
-// keeps what was written.  The cursor is not moved.
+// text window's repaint (repaintText) and "Saving. Please wait.".  The new
+// list replaces the file only when all of it is written.  0 on success,
+// non-zero (99) when the file could not be written; the file then keeps what
+// it held.  The cursor is not moved.
 int SaveWithLinks(ReaderState& state, const std::string& file);
 
 }  // namespace zdt

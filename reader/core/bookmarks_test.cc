@@ -1,27 +1,35 @@
 #include "reader/core/bookmarks.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include "host/basic_text.h"
 #include "host/headless_backend.h"
 #include "reader/core/book_files.h"
 #include "reader/core/list_editing.h"
 #include "reader/core/module_loader.h"
+#include "reader/core/work_files.h"
 #include "reader/toolkit/screen.h"
 #include "tests/support/book_text.h"
 #include "tests/support/scoped_env.h"
 #include "tests/support/temp_directory.h"
+#include "tests/support/work_files.h"
 
 namespace zdt {
 namespace {
 
 using test_support::Link;
+using test_support::ReadFile;
 using test_support::ScopedEnv;
 using test_support::TempDirectory;
+using test_support::WriteFile;
 
+// TEMP is the book's directory: the bookmark file stands there, the run's
+// own work files in the run's directory inside it.
 class Bookmarks : public ::testing::Test {
  protected:
-  Bookmarks() : temp_("TEMP", nullptr) {
+  Bookmarks() {
     book_.WriteLines("ZDT.TOC", {"\x1bTThe Book", "contents"});
     FindBookFiles(state_, "", "");
     StartScreen(state_.ui);
@@ -33,8 +41,8 @@ class Bookmarks : public ::testing::Test {
   std::string Hint() const { return host::RTrim(state_.ui.screen.RowText(25)); }
   std::string Upper(const std::string& name) const { return host::UCase(book_.Dir() + name); }
 
-  ScopedEnv temp_;
   TempDirectory book_;
+  ScopedEnv temp_{"TEMP", book_.Dir().c_str()};
   host::HeadlessBackend backend_;
   ReaderState state_{backend_};
 };
@@ -46,7 +54,7 @@ TEST_F(Bookmarks, TheWorkedExampleInTheHistoryAndTheBookmarks) {
   Load("ZDT00003.ZDX");
   state_.cursorLine = 14;
   AddBookmark(state_);
-  EXPECT_EQ(book_.Read("{ZDT}HST.TMP"),
+  EXPECT_EQ(ReadFile(state_.historyFile),
             "\x11" + book_.Dir() + "ZDT00003.ZDX,1\x16Installation\x10\r\n");
   EXPECT_EQ(book_.Read("{ZDT}BKM.TMP"),
             "\x11" + Upper("ZDT00003.ZDX") + ",14\x16  Installation \x10\r\n");
@@ -71,7 +79,7 @@ TEST_F(Bookmarks, ABookmarkFileThatCannotBeOpenedIsReported) {
   bool seen = false;
   backend_.OnKeyTaken([&](const host::DosKey&) {
     seen = true;
-    EXPECT_NE(state_.ui.screen.RowText(11).find("Error writing to" + state_.bookmarkFile),
+    EXPECT_NE(state_.ui.screen.RowText(11).find("Error writing to " + state_.bookmarkFile),
               std::string::npos);
   });
   backend_.Code(key::kEnter);
@@ -88,17 +96,24 @@ TEST_F(Bookmarks, SavedListsKeepTheirLinksAndATitleLineWhereTheLoaderWantsOne) {
                     "ZDT00002.ZDX\x16two\x10 after \x11ZDT00003.ZDX,2\x16three\x10 end"});
   Load(state_.bookmarkFile);
   state_.moduleTitle = "Book\x11marks";
-  const std::string expected =
-      "\x11ZDT00001.ZDX,14,1\x16  One \x10\r\n"
-      "before \x11ZDT00002.ZDX,0,8\x16two\x10 after "
-      "\x11ZDT00003.ZDX,2,20\x16three\x10 end\r\n";
+  // The bookmark file keeps full names, shared as it is by every book.
+  const std::string expected = "\x11" + Upper("ZDT00001.ZDX") +
+                               ",14,1\x16  One \x10\r\n"
+                               "before \x11" +
+                               Upper("ZDT00002.ZDX") + ",0,8\x16two\x10 after \x11" +
+                               Upper("ZDT00003.ZDX") + ",2,20\x16three\x10 end\r\n";
   EXPECT_EQ(SaveWithLinks(state_, state_.bookmarkFile), 0);
   EXPECT_EQ(book_.Read("{ZDT}BKM.TMP"), "\x1bTBookmarks\r\n" + expected);
   EXPECT_EQ(Hint(), "Saving. Please wait.");
 
-  // The search results get their title as a plain line.
+  // The search results get their title as a plain line and their targets
+  // as stored.
   EXPECT_EQ(SaveWithLinks(state_, state_.resultsFile), 0);
-  EXPECT_EQ(book_.Read("{ZDT}SRC.TMP"), "Bookmarks\r\n" + expected);
+  EXPECT_EQ(ReadFile(state_.resultsFile),
+            "Bookmarks\r\n"
+            "\x11ZDT00001.ZDX,14,1\x16  One \x10\r\n"
+            "before \x11ZDT00002.ZDX,0,8\x16two\x10 after "
+            "\x11ZDT00003.ZDX,2,20\x16three\x10 end\r\n");
 
   // Read back, the list has the same links.
   state_.currentFile.clear();
@@ -112,7 +127,7 @@ TEST_F(Bookmarks, SavedListsKeepTheirLinksAndATitleLineWhereTheLoaderWantsOne) {
 }
 
 TEST_F(Bookmarks, MarksWithoutALinkRecordAreWrittenAsTextAndEndTheirLine) {
-  book_.WriteLines("{ZDT}HST.TMP", {"x"});
+  WriteFile(state_.historyFile, "x\r\n");
   Load(state_.historyFile);
   state_.moduleTitle = "Research History";
   state_.lineCount = 3;
@@ -121,7 +136,7 @@ TEST_F(Bookmarks, MarksWithoutALinkRecordAreWrittenAsTextAndEndTheirLine) {
   state_.docLines[2] = host::PadRight("stray \x10 then \x11open", kLineWidth);
   state_.docLines[3] = host::PadRight("\x11", kLineWidth);
   EXPECT_EQ(SaveWithLinks(state_, state_.historyFile), 0);
-  EXPECT_EQ(book_.Read("{ZDT}HST.TMP"),
+  EXPECT_EQ(ReadFile(state_.historyFile),
             "\x1bTResearch History\r\na no record b\r\nstray  then open\r\n\r\n");
 }
 
@@ -136,9 +151,7 @@ TEST_F(Bookmarks, DeletedEntriesAreNotWrittenBack) {
   DeleteCursorLine(state_);
   EXPECT_EQ(SaveWithLinks(state_, state_.bookmarkFile), 0);
   EXPECT_EQ(book_.Read("{ZDT}BKM.TMP"),
-            "\x1bTBookmarks\r\n\x11"
-            "C.ZDX,3,1\x16"
-            "c\x10\r\n");
+            "\x1bTBookmarks\r\n\x11" + Upper("C.ZDX") + ",3,1\x16" + "c\x10\r\n");
   state_.cursorLine = 1;
   DeleteCursorLine(state_);
   EXPECT_EQ(SaveWithLinks(state_, state_.bookmarkFile), 0);
@@ -156,10 +169,60 @@ TEST_F(Bookmarks, EntriesPastTheDocumentsRoomSurviveTheWriteBack) {
   EXPECT_EQ(SaveWithLinks(state_, state_.bookmarkFile), 0);
   const std::string saved = book_.Read("{ZDT}BKM.TMP");
   EXPECT_EQ(saved.find("M.ZDX,1,"), std::string::npos);
-  EXPECT_NE(saved.find("\x11M.ZDX,1024,1\x16m\x10\r\n"), std::string::npos);
+  EXPECT_NE(saved.find("\x11" + Upper("M.ZDX") + ",1024,1\x16m\x10\r\n"), std::string::npos);
   const std::string unread = "\x11M.ZDX,1025\x16m\x10\r\n\x11M.ZDX,1026\x16m\x10\r\n";
   ASSERT_GT(saved.size(), unread.size());
   EXPECT_EQ(saved.substr(saved.size() - unread.size()), unread);
+}
+
+TEST_F(Bookmarks, WritingTheListBackKeepsWhatWasAddedToTheFileSinceItWasLoaded) {
+  book_.WriteLines("{ZDT}BKM.TMP",
+                   {"\x1bTBookmarks", Link("A.ZDX,1", "  a "), Link("B.ZDX,2", "  b ")});
+  Load(state_.bookmarkFile);
+  state_.cursorLine = 2;
+  DeleteCursorLine(state_);
+  // Another reader writes the list back in its own form (with the column
+  // field), then adds an entry; this reader bookmarks the list itself.
+  book_.WriteLines("{ZDT}BKM.TMP", {"\x1bTBookmarks", Link("A.ZDX,1,1", "  a "),
+                                    Link("B.ZDX,2,1", "  b "), Link("C.ZDX,3", "  c ")});
+  state_.cursorLine = 1;
+  AddBookmark(state_);
+  const std::string expected = test_support::Crlf(
+      {"\x1bTBookmarks", Link(Upper("A.ZDX") + ",1,1", "  a "), Link("C.ZDX,3", "  c "),
+       Link(Upper("{ZDT}BKM.TMP") + ",1", "  Bookmarks ")});
+  EXPECT_EQ(SaveWithLinks(state_, state_.bookmarkFile), 0);
+  EXPECT_EQ(book_.Read("{ZDT}BKM.TMP"), expected);
+  // Written again, nothing doubles.
+  EXPECT_EQ(SaveWithLinks(state_, state_.bookmarkFile), 0);
+  EXPECT_EQ(book_.Read("{ZDT}BKM.TMP"), expected);
+}
+
+TEST_F(Bookmarks, ABookmarkFileThatIsNotTheUsersOwnFileIsRefusedAndNotFollowed) {
+  book_.WriteLines("precious", {"do not touch"});
+  const std::string precious = book_.Read("precious");
+  Load(state_.mainFile);
+  auto refused = [&](const char* what) {
+    ShowHint(state_.ui, "");
+    backend_.Code(key::kEnter);
+    AddBookmark(state_);
+    EXPECT_TRUE(backend_.ScriptDone()) << what;
+    EXPECT_EQ(Hint(), "") << what;
+    EXPECT_EQ(SaveWithLinks(state_, state_.bookmarkFile), 99) << what;
+    EXPECT_EQ(book_.Read("precious"), precious) << what;
+  };
+  ASSERT_EQ(symlink(book_.Path("precious").c_str(), state_.bookmarkFile.c_str()), 0);
+  refused("a link");
+  EXPECT_FALSE(CanReadFile(state_, state_.bookmarkFile));
+  unlink(state_.bookmarkFile.c_str());
+  ASSERT_EQ(mkfifo(state_.bookmarkFile.c_str(), 0600), 0);
+  refused("a FIFO");
+  unlink(state_.bookmarkFile.c_str());
+  if (geteuid() == 0) {
+    book_.WriteLines("{ZDT}BKM.TMP", {"theirs"});
+    ASSERT_EQ(chown(state_.bookmarkFile.c_str(), 4321, 4321), 0);
+    refused("another user's file");
+    EXPECT_EQ(book_.Read("{ZDT}BKM.TMP"), "theirs\r\n");
+  }
 }
 
 TEST_F(Bookmarks, AFileThatCannotBeWrittenGivesNinetyNine) {

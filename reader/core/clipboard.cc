@@ -4,28 +4,52 @@
 #include "host/files.h"
 #include "reader/core/document_cursor.h"
 #include "reader/core/module_loader.h"
+#include "reader/core/work_files.h"
 #include "reader/toolkit/error_traps.h"
 
 namespace zdt {
 
-int AppendSelection(ReaderState& state, const std::string& file) {
+namespace {
+
+int WriteSelection(ReaderState& state, const std::string& file, host::TextOutput::Mode mode) {
   if (!state.selectionActive) return 0;
+  const std::vector<std::string> lines = SelectedLines(state);
+  FlagErrorTrap(state.ui, [&] {
+    // A file the user names keeps its permissions when it is replaced.
+    const unsigned permissions =
+        mode == host::TextOutput::Mode::kReplace ? host::PermissionsOf(file, 0600) : 0600;
+    host::TextOutput out(file, mode, permissions, AccessFor(state, file));
+    for (const std::string& line : lines) out.WriteLine(line);
+    out.Close();
+  });
+  return state.ui.errorFlag;
+}
+
+}  // namespace
+
+std::vector<std::string> SelectedLines(const ReaderState& state) {
+  std::vector<std::string> lines;
+  if (!state.selectionActive) return lines;
   int line1, col1, line2, col2;
   GetSelectionRange(state, line1, col1, line2, col2);
   line1 = std::max(1, line1);
   line2 = std::min(kMaxLines, line2);
-  FlagErrorTrap(state.ui, [&] {
-    host::TextOutput out(file, host::TextOutput::Mode::kAppend);
-    if (line1 == line2) {
-      const long length = std::max(0, col2 - col1 + 1);
-      out.WriteLine(StripMarkup(host::Mid(state.docLines[line1], col1, length)));
-    } else {
-      for (int i = line1; i <= line2; ++i)
-        out.WriteLine(StripMarkup(host::Left(state.docLines[i], state.textWidth)));
-    }
-    out.Close();
-  });
-  return state.ui.errorFlag;
+  if (line1 == line2) {
+    const long length = std::max(0, col2 - col1 + 1);
+    lines.push_back(StripMarkup(host::Mid(state.docLines[line1], col1, length)));
+  } else {
+    for (int i = line1; i <= line2; ++i)
+      lines.push_back(StripMarkup(host::Left(state.docLines[i], state.textWidth)));
+  }
+  return lines;
+}
+
+int AppendSelection(ReaderState& state, const std::string& file) {
+  return WriteSelection(state, file, host::TextOutput::Mode::kAppend);
+}
+
+int ReplaceWithSelection(ReaderState& state, const std::string& file) {
+  return WriteSelection(state, file, host::TextOutput::Mode::kReplace);
 }
 
 }  // namespace zdt

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "reader/core/reader_state.h"
 
@@ -13,7 +14,16 @@ namespace zdt {
 // a selection over several lines as each line's first TextWidth characters,
 // trailing blanks kept.  Link marks are removed from every line written.
 // Returns 0 when done (or when nothing is selected: then nothing is
-// written), 99 when the file could not be opened or written.
+// written), 99 when the file could not be opened or written; the file then
+// keeps what it held.
 int AppendSelection(ReaderState& state, const std::string& file);
+
+// The same lines as the whole new content of file (Copy and Cut to the
+// clipboard, File > Save of the selection): they replace it only when all
+// of them are written, so a failure leaves the old file as it was.
+int ReplaceWithSelection(ReaderState& state, const std::string& file);
+
+// The lines AppendSelection writes, without their line ends.
+std::vector<std::string> SelectedLines(const ReaderState& state);
 
 }  // namespace zdt

@@ -18,7 +18,8 @@ void AppendHistory(ReaderState& state) {
                       std::to_string(state.cursorLine) + bookformat::kLinkTextStart +
                       state.moduleTitle + bookformat::kLinkEnd;
   FlagErrorTrap(state.ui, [&] {
-    host::TextOutput out(state.historyFile, host::TextOutput::Mode::kAppend);
+    host::TextOutput out(state.historyFile, host::TextOutput::Mode::kAppend, 0600,
+                         host::Access::kOwnFile);
     out.WriteLine(entry);
     out.Close();
   });

@@ -22,7 +22,7 @@ using test_support::TempDirectory;
 // A document loaded from a module file, edited in place.
 class ListEditing : public ::testing::Test {
  protected:
-  ListEditing() : temp_("TEMP", nullptr) {
+  ListEditing() {
     book_.WriteLines("ZDT.TOC", {"\x1bTThe Book", "contents"});
     FindBookFiles(state_, "", "");
     StartScreen(state_.ui);
@@ -70,8 +70,8 @@ class ListEditing : public ::testing::Test {
     return offers;
   }
 
-  ScopedEnv temp_;
   TempDirectory book_;
+  ScopedEnv temp_{"TEMP", book_.Dir().c_str()};
   host::HeadlessBackend backend_;
   ReaderState state_{backend_};
 };

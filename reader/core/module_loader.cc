@@ -1,15 +1,18 @@
 #include "reader/core/module_loader.h"
 
 #include <climits>
+#include <optional>
 
 #include "bookformat/markup.h"
 #include "common/file_utils.h"
 #include "host/basic_text.h"
 #include "host/files.h"
+#include "host/run_directory.h"
 #include "host/run_error.h"
 #include "reader/core/bookmarks.h"
 #include "reader/core/history.h"
 #include "reader/core/saving.h"
+#include "reader/core/work_files.h"
 #include "reader/toolkit/dialogs.h"
 #include "reader/toolkit/hint_line.h"
 #include "reader/toolkit/screen.h"
@@ -71,7 +74,13 @@ std::string QualifyFileName(const ReaderState& state, const std::string& name) {
   if (InStr(n, ":") > 0) return n;
   std::string own = ReaderFileNamed(state, n);
   if (!own.empty()) return own;
-  return state.bookDir + common::RelativeToDirectory(n, state.bookDir);
+  const std::string relative = common::RelativeToDirectory(n, state.bookDir);
+  // On this host a name from the root is complete, as one with a drive is
+  // on DOS, unless it lies in the book's directory: the bookmark file keeps
+  // full names, and a bookmark made in another book leads there.
+  const bool rooted = !n.empty() && (n[0] == '/' || n[0] == '\\');
+  if (rooted && relative == host::UCase(n)) return n;
+  return state.bookDir + relative;
 }
 
 std::string ResolveLinkTarget(const ReaderState& state, const std::string& name,
@@ -264,7 +273,8 @@ int LoadModule(ReaderState& state, std::string& name) {
   name = QualifyFileName(state, name);
   SaveListBeingLeft(state);
 
-  if (!common::FileReadable(name)) {
+  const bool exists = CanReadFile(state, name);
+  if (!exists) {
     MessageBoxHelp(state.ui, "Module (" + name + ") not found", 10);
   } else if (name != state.currentFile || state.currentFile == state.resultsFile) {
     state.lineCount = 0;
@@ -277,11 +287,18 @@ int LoadModule(ReaderState& state, std::string& name) {
     state.textRows = 20;
     AnnounceHint(state.ui, "Please wait...");
     {
+      // The bookmark file is shared with other readers: it is read, and
+      // remembered as read, under its lock, so that what they add to it
+      // afterwards is known to be new when the list is written back.
+      const bool bookmarks = name == state.bookmarkFile;
+      std::optional<host::DirectoryLock> lock;
+      if (bookmarks) lock.emplace(BookmarkDirectory(state));
       // The file was there a moment ago; when it cannot be read now the
       // run-time error goes to the critical-error trap, as any other.
-      host::TextInput in(name);
+      host::TextInput in(name, AccessFor(state, name));
       ReadDocument(state, in);
       in.Close();
+      if (bookmarks) RememberBookmarksAsLoaded(state);
     }
     state.cursorLine = 1;
     state.cursorCol = 1;

@@ -9,17 +9,22 @@
 #include "tests/support/book_text.h"
 #include "tests/support/scoped_env.h"
 #include "tests/support/temp_directory.h"
+#include "tests/support/work_files.h"
 
 namespace zdt {
 namespace {
 
 using test_support::Link;
+using test_support::ReadFile;
 using test_support::ScopedEnv;
 using test_support::TempDirectory;
+using test_support::WriteFile;
 
+// TEMP is the book's directory (see work_files.h for where that puts the
+// work files).
 class LoadModuleTest : public ::testing::Test {
  protected:
-  LoadModuleTest() : temp_("TEMP", nullptr) {
+  LoadModuleTest() {
     book_.WriteLines("ZDT.TOC", {"\x1bTThe Book", "contents"});
     FindBookFiles(state_, "", "");
   }
@@ -29,8 +34,8 @@ class LoadModuleTest : public ::testing::Test {
   }
   std::string Line(int i) const { return host::RTrim(state_.docLines[i]); }
 
-  ScopedEnv temp_;
   TempDirectory book_;
+  ScopedEnv temp_{"TEMP", book_.Dir().c_str()};
   host::HeadlessBackend backend_;
   ReaderState state_{backend_};
 };
@@ -182,14 +187,14 @@ TEST_F(LoadModuleTest, KeepsTheFirstFiveOfSevenAboutLines) {
   EXPECT_EQ(state_.aboutCount, 5);
 }
 
-TEST_F(LoadModuleTest, MovesTheWorkFilesWithATempDirectoryLine) {
+TEST_F(LoadModuleTest, MovesTheBookmarksWithATempDirectoryLineAndKeepsTheRunsOwnFiles) {
+  const std::string history = state_.historyFile;
   book_.WriteLines("M.ZDX", {"\x1bU " + book_.Dir() + "work ", "x"});
-  backend_.Code(key::kEnter);  // OK to "Error writing history file": there is no work/ yet
   Load("M.ZDX");
-  EXPECT_TRUE(backend_.ScriptDone());
   EXPECT_EQ(state_.tempDir, book_.Dir() + "work/");
   EXPECT_EQ(state_.bookmarkFile, book_.Dir() + "work/{ZDT}BKM.TMP");
-  EXPECT_EQ(state_.historyFile, book_.Dir() + "work/{ZDT}HST.TMP");
+  EXPECT_EQ(state_.historyFile, history);
+  EXPECT_NE(ReadFile(history).find("M.ZDX"), std::string::npos);
 }
 
 TEST_F(LoadModuleTest, ResolvesLinksAgainstALinkDirectory) {
@@ -230,7 +235,7 @@ TEST_F(LoadModuleTest, WritesTheNotepadOrTheBookmarksBackBeforeAnyLoad) {
   Load("MISSING.ZDX");
   EXPECT_TRUE(backend_.ScriptDone());
   EXPECT_EQ(state_.currentFile, state_.notepadFile);
-  EXPECT_NE(book_.Read("{ZDT}NOT.TMP").find("typed here"), std::string::npos);
+  EXPECT_NE(ReadFile(state_.notepadFile).find("typed here"), std::string::npos);
   // The bookmark list is written with its links; a line deleted from the
   // document is gone from the file.
   book_.WriteLines("{ZDT}BKM.TMP",
@@ -246,8 +251,7 @@ TEST_F(LoadModuleTest, WritesTheNotepadOrTheBookmarksBackBeforeAnyLoad) {
   Load("ZDT00001.ZDX");
   const std::string marks = book_.Read("{ZDT}BKM.TMP");
   EXPECT_EQ(marks.find("A.ZDX"), std::string::npos);
-  EXPECT_NE(marks.find("\x11"
-                       "B.ZDX,4,1\x16  second \x10"),
+  EXPECT_NE(marks.find("\x11" + host::UCase(book_.Dir()) + "B.ZDX,4,1\x16  second \x10"),
             std::string::npos);
 }
 
@@ -297,7 +301,7 @@ TEST_F(LoadModuleTest, LeavesTheDocumentWhenTheFileIsMissingOrAlreadyShown) {
 }
 
 TEST_F(LoadModuleTest, AlwaysReadsTheSearchResultsAgain) {
-  book_.WriteLines("{ZDT}SRC.TMP", {"result"});
+  WriteFile(state_.resultsFile, "result\r\n");
   Load("{ZDT}SRC.TMP");
   EXPECT_EQ(state_.currentFile, state_.resultsFile);
   state_.docLines[1] = host::PadRight("edited", kLineWidth);
@@ -310,12 +314,12 @@ TEST_F(LoadModuleTest, AppendsEveryLoadToTheHistoryButNotTheHistoryItself) {
   Load("ZDT00003.ZDX");
   Load("ZDT.TOC");
   Load("ZDT00003.ZDX");
-  const std::string history = book_.Read("{ZDT}HST.TMP");
+  const std::string history = ReadFile(state_.historyFile);
   const std::string module = "\x11" + book_.Dir() + "ZDT00003.ZDX,1\x16Installation\x10\r\n";
   EXPECT_EQ(history, module + "\x11" + book_.Dir() + "ZDT.TOC,1\x16The Book\x10\r\n" + module);
   Load("{ZDT}HST.TMP");
   EXPECT_EQ(state_.currentFile, state_.historyFile);
-  EXPECT_EQ(book_.Read("{ZDT}HST.TMP"), history);
+  EXPECT_EQ(ReadFile(state_.historyFile), history);
 }
 
 TEST_F(LoadModuleTest, SurvivesArbitraryBytes) {
@@ -360,7 +364,12 @@ TEST(QualifyFileName, MapsWorkFilesAndTheHelpBookAndAvoidsDoublingTheBookDirecto
   EXPECT_EQ(QualifyFileName(state, "sub/pic.pcx"), "/books/guide/SUB/PIC.PCX");
   EXPECT_EQ(QualifyFileName(state, "{ZDT}HST.TMP"), "/tmp/w/{ZDT}HST.TMP");
   EXPECT_EQ(QualifyFileName(state, "C:\\OLD\\{ZDT}BKM.TMP"), "C:\\OLD\\{ZDT}BKM.TMP");
+  // A name from the root is complete, as one with a drive is: a bookmark
+  // into another book leads there.  A work file is still the one of this
+  // run, and a name in the book's directory is written as the book's are.
+  EXPECT_EQ(QualifyFileName(state, "/BOOKS/OTHER/ZDT00002.ZDX"), "/BOOKS/OTHER/ZDT00002.ZDX");
   EXPECT_EQ(QualifyFileName(state, "\\old\\{ZDT}BKM.TMP"), "/tmp/w/{ZDT}BKM.TMP");
+  EXPECT_EQ(QualifyFileName(state, "/BOOKS/GUIDE/ZDT00001.ZDX"), "/books/guide/ZDT00001.ZDX");
   EXPECT_EQ(QualifyFileName(state, "ZDT.HLP"), "/opt/zdt/ZDT.HLP");
   EXPECT_EQ(QualifyFileName(state, "{zdt}hst.tmp"), "/books/guide/{ZDT}HST.TMP");
 }

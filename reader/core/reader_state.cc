@@ -21,13 +21,14 @@ std::string WithTrailingSeparator(const std::string& directory) {
 }
 
 void RebuildWorkFileNames(ReaderState& state) {
-  const std::string& t = state.tempDir;
-  state.workFile = t + "{ZDT}WRK.TMP";
-  state.resultsFile = t + "{ZDT}SRC.TMP";
-  state.notepadFile = t + "{ZDT}NOT.TMP";
-  state.historyFile = t + "{ZDT}HST.TMP";
-  state.clipboardFile = t + "{ZDT}EDT.TMP";
-  state.bookmarkFile = t + "{ZDT}BKM.TMP";
+  const std::string& run =
+      state.runDirectory.Path().empty() ? state.tempDir : state.runDirectory.Path();
+  state.workFile = run + "{ZDT}WRK.TMP";
+  state.resultsFile = run + "{ZDT}SRC.TMP";
+  state.notepadFile = run + "{ZDT}NOT.TMP";
+  state.historyFile = run + "{ZDT}HST.TMP";
+  state.clipboardFile = run + "{ZDT}EDT.TMP";
+  state.bookmarkFile = state.tempDir + "{ZDT}BKM.TMP";
 }
 
 void ClearDocument(ReaderState& state) {

@@ -15,6 +15,7 @@
 
 #include "host/display_backend.h"
 #include "host/printer_device.h"
+#include "host/run_directory.h"
 #include "reader/toolkit/ui_context.h"
 
 namespace zdt {
@@ -105,7 +106,11 @@ struct ReaderState {
   // File-name settings (directories end in "/", or are empty).
   std::string programDir;
   std::string bookDir;
+  // The work directory: the bookmark file, shared by runs and books.
   std::string tempDir;
+  // The private directory of this run, which holds the other work files
+  // (work_files.h); none held: they go to tempDir too.
+  host::RunDirectory runDirectory;
   std::string mainFile;
   std::string moduleList;
   std::string keywordFile;
@@ -122,6 +127,12 @@ struct ReaderState {
   // The document shown.
   std::string currentFile;
   std::string moduleTitle;
+
+  // The bookmark file's lines as the bookmark list was read from it, so
+  // that entries added to the file since (by this reader or another one) are
+  // kept when the list is written back.  Empty unless the list was loaded.
+  std::string bookmarksLoadedFrom;
+  std::vector<std::string> bookmarksAsLoaded;
 
   // BackStack[1..kBackStackSize], backDepth in use; entry 1 is the oldest.
   std::vector<Place> backStack;
@@ -149,7 +160,8 @@ struct ReaderState {
 
 // "/" appended to a non-empty directory that does not end in a separator.
 std::string WithTrailingSeparator(const std::string& directory);
-// WorkFile ... BookmarkFile rebuilt from tempDir.
+// WorkFile ... ClipboardFile rebuilt in the run's directory (tempDir when
+// none is held), BookmarkFile in tempDir.
 void RebuildWorkFileNames(ReaderState& state);
 // Lines 1..kMaxLines blank, LineCount 0, TopLine 1, BottomLine 1.
 void ClearDocument(ReaderState& state);

@@ -2,6 +2,7 @@
 
 #include "host/files.h"
 #include "reader/core/module_loader.h"
+#include "reader/core/work_files.h"
 #include "reader/toolkit/error_traps.h"
 #include "reader/toolkit/screen.h"
 
@@ -11,7 +12,11 @@ int SavePlainText(ReaderState& state, const std::string& file) {
   RepaintText(state);
   ShowHint(state.ui, "Saving. Please wait.");
   FlagErrorTrap(state.ui, [&] {
-    host::TextOutput out(file);
+    // The new text takes the file's place only when all of it is written,
+    // so a full disk leaves the old file as it was.  A file the user names
+    // keeps its permissions.
+    host::TextOutput out(file, host::TextOutput::Mode::kReplace, host::PermissionsOf(file, 0600),
+                         AccessFor(state, file));
     // The notepad's title becomes its title control line again.
     if (file == state.notepadFile) out.Write("\x1bT");
     out.WriteLine(StripMarkup(state.moduleTitle));

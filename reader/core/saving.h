@@ -15,8 +15,10 @@
 namespace zdt {
 
 // Writes the document shown to file (repaints the text window, repaintText,
-// and shows "Saving. Please wait." first).  Returns 0 when written, non-zero
-// (99) when the file could not be created or written.
+// and shows "Saving. Please wait." first).  The new text replaces an
+// existing file only when all of it is written.  Returns 0 when written,
+// non-zero (99) when the file could not be created or written; an existing
+// file then holds what it held.
 int SavePlainText(ReaderState& state, const std::string& file);
 
 }  // namespace zdt

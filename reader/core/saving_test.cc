@@ -23,7 +23,7 @@ using test_support::TempDirectory;
 
 class Saving : public ::testing::Test {
  protected:
-  Saving() : temp_("TEMP", nullptr), zdt_("ZDT", nullptr), zdk_("ZDK", nullptr) {
+  Saving() : zdt_("ZDT", nullptr), zdk_("ZDK", nullptr) {
     book_.WriteLines("ZDT.TOC", {"\x1bTTest Book", "contents"});
     book_.WriteLines("ZDT00002.ZDX",
                      {"\x1bTChapter " + Link("ZDT00001.ZDX,1", "B"),
@@ -41,8 +41,8 @@ class Saving : public ::testing::Test {
   }
   std::string Hint() const { return host::RTrim(state_.ui.screen.RowText(25)); }
 
-  ScopedEnv temp_, zdt_, zdk_;
   TempDirectory book_;
+  ScopedEnv temp_{"TEMP", book_.Dir().c_str()}, zdt_, zdk_;
   host::HeadlessBackend backend_;
   ReaderState state_{backend_};
 };

@@ -42,13 +42,17 @@ std::string SearchDialog(ReaderState& state, const std::string& settings);
 // The name of a scope as the results describe it.
 std::string ScopeName(int scope);
 
-// Both append their block (without the outcome line) to the open results
-// output and return the number of modules found; ScanSearch returns -1 when
-// the user cancelled.  list is a file of module names, one a line.
+// Both append their block (without the outcome line) to results, lines
+// ended by CR LF, and return the number of modules found; ScanSearch returns
+// -1 when the user cancelled.  list is a file of module names, one a line.
+// The block goes to the results file in one piece afterwards, so that a
+// file that cannot be written is reported rather than ending the reader.
 int IndexSearch(ReaderState& state, const std::string& settings, const std::string& list,
-                const std::string& scopeName, host::TextOutput& results);
+                const std::string& scopeName, std::string& results);
 int ScanSearch(ReaderState& state, const std::string& settings, const std::string& list,
-               const std::string& scopeName, host::TextOutput& results);
+               const std::string& scopeName, std::string& results);
+// line and CR LF appended to a results block.
+void AddResultLine(std::string& results, const std::string& line);
 
 // The records of the open index whose word begins with term (upper-cased
 // here): true and their first and last record numbers, or false.  A term

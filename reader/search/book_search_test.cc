@@ -18,11 +18,14 @@
 #include "reader/views/navigation.h"
 #include "tests/support/book_text.h"
 #include "tests/support/reader_session.h"
+#include "tests/support/work_files.h"
 
 namespace zdt {
 namespace {
 
+using test_support::FileExists;
 using test_support::Link;
+using test_support::ReadFile;
 
 const std::string kEsc = "\x1b";
 
@@ -79,7 +82,7 @@ class BookSearch : public test_support::ReaderSession {
     backend_.Code(key::kEnter);
     return SearchDialog(state_, settings);
   }
-  std::string Results() const { return book_.Read("{ZDT}SRC.TMP"); }
+  std::string Results() const { return ReadFile(state_.resultsFile); }
   // The block of one search in the results file.
   static std::string Block(const std::string& description, const std::vector<std::string>& links,
                            const std::string& outcome) {
@@ -134,7 +137,7 @@ TEST_F(BookSearch, ShouldNeedEveryQuickWordAndLeaveThePhraseToTheScan) {
             Block("Search all modules for \"red car\"",
                   {ScanLink("ZDT00001.ZDX", "Computers"), ScanLink("ZDT00002.ZDX", "Compilers")},
                   " 2 files found."));
-  EXPECT_EQ(book_.Read("{ZDT}WRK.TMP"), "ZDT00001.ZDX\r\nZDT00002.ZDX\r\nZDT00003.ZDX\r\n");
+  EXPECT_EQ(ReadFile(state_.workFile), "ZDT00001.ZDX\r\nZDT00002.ZDX\r\nZDT00003.ZDX\r\n");
 }
 
 TEST_F(BookSearch, ShouldLetTheScanDecideLetterCase) {
@@ -230,7 +233,7 @@ TEST_F(BookSearch, ShouldCloseWithoutSearchingThePreviousResultsBeforeAnySearch)
   for (int i = 0; i < 5; ++i) backend_.Code(key::kTab);
   backend_.Code(key::kUp).Code(key::kUp).Code(key::kEnter);
   EXPECT_EQ(SearchDialog(state_, "  XXred"), "  XXred");
-  EXPECT_FALSE(book_.Exists("{ZDT}SRC.TMP"));
+  EXPECT_FALSE(FileExists(state_.resultsFile));
   EXPECT_EQ(state_.currentFile, book_.Dir() + "ZDT.TOC");
 }
 
@@ -266,7 +269,7 @@ TEST_F(BookSearch, ShouldSearchTheModulesReferencedByTheDocument) {
   for (int i = 0; i < 5; ++i) backend_.Code(key::kTab);
   backend_.Code(key::kUp).Code(key::kEnter);
   SearchDialog(state_, "  XXcar");
-  EXPECT_EQ(book_.Read("{ZDT}WRK.TMP"), "ZDT00001.ZDX\r\nZDT00002.ZDX\r\nZDT00003.ZDX\r\n");
+  EXPECT_EQ(ReadFile(state_.workFile), "ZDT00001.ZDX\r\nZDT00002.ZDX\r\nZDT00003.ZDX\r\n");
   EXPECT_EQ(Results(), Block("Search referenced modules for \"car\"",
                              {ScanLink("ZDT00001.ZDX", "Computers"),
                               ScanLink("ZDT00002.ZDX", "Compilers"), ScanLink("ZDT00003.ZDX", "")},
@@ -310,7 +313,7 @@ TEST_F(BookSearch, ShouldDrawTheSearchDialog) {
   EXPECT_EQ(s.Text(13, 42, 15), "(\x04) All Modules");
   EXPECT_EQ(s.Text(15, 11, 56), "\xC3" + host::RepeatChar(54, '\xC4') + "\xB4");
   EXPECT_EQ(s.Text(16, 14, 50), "\xAE   OK   \xAF          < CANCEL >          <  HELP  >");
-  EXPECT_FALSE(book_.Exists("{ZDT}SRC.TMP"));
+  EXPECT_FALSE(FileExists(state_.resultsFile));
 }
 
 TEST_F(BookSearch, ShouldShowHelpAndTheDialogAgain) {
@@ -370,9 +373,8 @@ TEST_F(BookSearch, ShouldSurviveIndexesThatAreNotIndexes) {
   const std::string real = book_.Read("ZDT.IDX");
   for (size_t n = 0; n <= real.size(); ++n) {
     book_.Write("ZDT.IDX", real.substr(0, n));
-    host::TextOutput out(book_.Path("OUT.TMP"));
+    std::string out;
     const int found = IndexSearch(state_, "  XXzymurgy", state_.moduleList, "all modules", out);
-    out.Close();
     EXPECT_EQ(found, n == real.size() ? 1 : 0) << n;
   }
 }

@@ -202,7 +202,7 @@ bool FindIndexRange(host::RecordFile& index, const std::string& term, long long&
 }
 
 int IndexSearch(ReaderState& state, const std::string& settings, const std::string& list,
-                const std::string& scopeName, host::TextOutput& results) {
+                const std::string& scopeName, std::string& results) {
   UiContext& ui = state.ui;
   std::vector<Hit> hits;
   const std::string query = Mid(settings, 5);
@@ -230,7 +230,8 @@ int IndexSearch(ReaderState& state, const std::string& settings, const std::stri
     // The index cannot tell letter case or word order: its modules are only
     // the candidates of the scan.
     {
-      host::TextOutput work(state.workFile);
+      host::TextOutput work(state.workFile, host::TextOutput::Mode::kCreate, 0600,
+                            host::Access::kOwnFile);
       std::unordered_set<std::string> written;
       for (const Hit& hit : hits) {
         if (!hit.included) continue;
@@ -242,14 +243,14 @@ int IndexSearch(ReaderState& state, const std::string& settings, const std::stri
     return ScanSearch(state, settings, state.workFile, scopeName, results);
   }
 
-  results.WriteLine(std::string(1, bookformat::kControl) + "TSearch Results");
-  results.WriteLine("Search " + scopeName + " for " + IndexDescription(query));
+  AddResultLine(results, std::string(1, bookformat::kControl) + "TSearch Results");
+  AddResultLine(results, "Search " + scopeName + " for " + IndexDescription(query));
   int n = 0;
   for (const Hit& hit : hits) {
     if (!hit.included) continue;
-    results.WriteLine(std::string(1, bookformat::kLinkStart) + hit.name + ",1" +
-                      bookformat::kLinkTextStart + " " + ReadModuleTitle(state, hit.name) + " " +
-                      bookformat::kLinkEnd);
+    AddResultLine(results, std::string(1, bookformat::kLinkStart) + hit.name + ",1" +
+                               bookformat::kLinkTextStart + " " + ReadModuleTitle(state, hit.name) +
+                               " " + bookformat::kLinkEnd);
     ++n;
   }
   return n;

@@ -46,14 +46,14 @@ std::string ReadModuleTitle(const ReaderState& state, const std::string& name) {
 }
 
 int ScanSearch(ReaderState& state, const std::string& settings, const std::string& list,
-               const std::string& scopeName, host::TextOutput& results) {
+               const std::string& scopeName, std::string& results) {
   UiContext& ui = state.ui;
   const bool matchCase = Option(settings, 1) == 'X';
   const bool wholeWord = Option(settings, 2) == 'X';
   ShowCancelBox(ui, "     Searching     ");
-  results.WriteLine(std::string(1, bookformat::kControl) + "TSearch Results");
-  results.WriteLine("Search " + scopeName + " for \"" + Mid(settings, 5) + "\"" +
-                    (matchCase ? " (Case sensitive)" : ""));
+  AddResultLine(results, std::string(1, bookformat::kControl) + "TSearch Results");
+  AddResultLine(results, "Search " + scopeName + " for \"" + Mid(settings, 5) + "\"" +
+                             (matchCase ? " (Case sensitive)" : ""));
 
   std::string query = Trim(Mid(settings, 5));
   if (!matchCase) query = UCase(query);
@@ -94,9 +94,9 @@ int ScanSearch(ReaderState& state, const std::string& settings, const std::strin
     }
     module.Close();
     if (found) {
-      results.WriteLine(std::string(1, bookformat::kLinkStart) + name + ",1" +
-                        bookformat::kLinkTextStart + "  " + host::Left(title, 60) + " " +
-                        bookformat::kLinkEnd);
+      AddResultLine(results, std::string(1, bookformat::kLinkStart) + name + ",1" +
+                                 bookformat::kLinkTextStart + "  " + host::Left(title, 60) + " " +
+                                 bookformat::kLinkEnd);
       ++n;
     }
   }

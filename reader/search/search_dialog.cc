@@ -3,6 +3,7 @@
 #include "common/file_utils.h"
 #include "host/basic_text.h"
 #include "reader/core/module_loader.h"
+#include "reader/core/work_files.h"
 #include "reader/search/book_search.h"
 #include "reader/search/find.h"
 #include "reader/toolkit/dialogs.h"
@@ -48,7 +49,8 @@ void ListTargetsOf(ReaderState& state, const std::string& source) {
   if (!common::FileReadable(source)) {
     // Nothing to list: an empty list rather than the shown document's links.
     FlagErrorTrap(state.ui, [&] {
-      host::TextOutput out(state.workFile);
+      host::TextOutput out(state.workFile, host::TextOutput::Mode::kCreate, 0600,
+                           host::Access::kOwnFile);
       out.Close();
     });
     return;
@@ -73,6 +75,11 @@ std::string ScopeName(int scope) {
     default:
       return "all modules";
   }
+}
+
+void AddResultLine(std::string& results, const std::string& line) {
+  results += line;
+  results += "\r\n";
 }
 
 std::string OutcomeText(int n) {
@@ -150,7 +157,11 @@ bool PrepareScope(ReaderState& state, int scope, std::string& list) {
 // with the outcome.
 void RunSearch(ReaderState& state, const std::string& settings, int scope, const std::string& list,
                bool indexed) {
+  UiContext& ui = state.ui;
   if (Option(settings, 3) == 'X') common::DeleteFile(state.resultsFile);
+  // The notepad or the bookmark list is written back before the reader lets
+  // go of it: what was typed or deleted there would be lost otherwise.
+  SaveListBeingLeft(state);
   PushBack(state);
   // The reader holds no document while it searches; going back or loading
   // the results reads a file afresh.
@@ -158,17 +169,24 @@ void RunSearch(ReaderState& state, const std::string& settings, int scope, const
   state.currentFile.clear();
   state.moduleTitle.clear();
 
-  int n;
-  {
-    host::TextOutput results(state.resultsFile, host::TextOutput::Mode::kAppend);
-    const std::string scopeName = ScopeName(scope);
-    if (indexed)
-      n = IndexSearch(state, settings, list, scopeName, results);
-    else
-      n = ScanSearch(state, settings, list, scopeName, results);
-    results.WriteLine(OutcomeText(n));
-    results.WriteLine();
+  std::string block;
+  const std::string scopeName = ScopeName(scope);
+  const int n = indexed ? IndexSearch(state, settings, list, scopeName, block)
+                        : ScanSearch(state, settings, list, scopeName, block);
+  AddResultLine(block, OutcomeText(n));
+  AddResultLine(block, "");
+  // An append that fails is taken back whole: the results file keeps the
+  // blocks it had.
+  FlagErrorTrap(ui, [&] {
+    host::TextOutput results(state.resultsFile, host::TextOutput::Mode::kAppend, 0600,
+                             AccessFor(state, state.resultsFile));
+    results.Write(block);
     results.Close();
+  });
+  if (ui.errorFlag != 0) {
+    GoBack(state);
+    MessageBoxHelp(ui, "Error writing search results (" + state.resultsFile + ")", 9);
+    return;
   }
 
   if (n <= 0) {

@@ -1,6 +1,7 @@
 // Searching in whole reader sessions: the keys dispatched as the main loop
 // would, the results followed and the hits found with F3.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <map>
 #include <set>
@@ -13,11 +14,13 @@
 #include "reader/toolkit/screen.h"
 #include "tests/support/book_text.h"
 #include "tests/support/reader_session.h"
+#include "tests/support/work_files.h"
 
 namespace zdt {
 namespace {
 
 using test_support::Link;
+using test_support::ReadFile;
 using test_support::ScopedEnv;
 using test_support::TempDirectory;
 
@@ -90,6 +93,50 @@ TEST_F(SearchSession, ShouldFindInTheDocumentWithCtrlF) {
   backend_.Code(key::kEnter).Code(key::kEnter);
   Do(key::kCtrlF);
   EXPECT_EQ(messages_.back(), "No match found");
+}
+
+TEST_F(SearchSession, ShouldWriteBackTheNotepadOrTheBookmarksBeforeSearching) {
+  ASSERT_TRUE(StartReader(state_, "", book_.Dir()));
+  Do(code::kViewNotepad);
+  for (char c : std::string("my notes")) Do(c);
+  backend_.Keys("computer").Code(key::kEnter);
+  Do(key::kCtrlS);
+  ASSERT_EQ(state_.currentFile, state_.resultsFile);
+  Do(key::kEsc);
+  ASSERT_EQ(state_.currentFile, state_.notepadFile);
+  EXPECT_EQ(host::RTrim(state_.docLines[1]), "my notes");
+  EXPECT_NE(ReadFile(state_.notepadFile).find("my notes"), std::string::npos);
+
+  // An entry deleted from the bookmark list stays deleted.
+  Do(key::kAltC);
+  for (int line : {2, 3}) {
+    state_.cursorLine = line;
+    Do(code::kCreateBookmark);
+  }
+  Do(code::kViewBookmarks);
+  ASSERT_EQ(state_.currentFile, state_.bookmarkFile);
+  state_.cursorLine = 1;
+  Do(key::kCtrlY);
+  backend_.Code(key::kEnter);
+  Do(key::kCtrlS);
+  ASSERT_EQ(state_.currentFile, state_.resultsFile);
+  EXPECT_EQ(ReadFile(state_.bookmarkFile),
+            "\x1bTBookmarks\r\n" + Link(host::UCase(book_.Dir()) + "ZDT.TOC,3,1", "  Test Book ") +
+                "\r\n");
+}
+
+TEST_F(SearchSession, ShouldReportAResultsFileThatCannotBeWrittenAndStay) {
+  ASSERT_TRUE(StartReader(state_, "", book_.Dir()));
+  ASSERT_EQ(mkdir(state_.resultsFile.c_str(), 0700), 0);
+  std::vector<std::string> rows;
+  backend_.OnKeyTaken([&](const host::DosKey&) { rows.push_back(state_.ui.screen.RowText(11)); });
+  backend_.Keys("computer").Code(key::kEnter).Code(key::kEnter);
+  Do(key::kCtrlS);
+  EXPECT_TRUE(backend_.ScriptDone());
+  ASSERT_FALSE(rows.empty());
+  EXPECT_NE(rows.back().find("Error writing search results"), std::string::npos) << rows.back();
+  EXPECT_EQ(state_.currentFile, book_.Dir() + "ZDT.TOC");
+  EXPECT_EQ(state_.backDepth, 0);
 }
 
 }  // namespace

@@ -3,6 +3,8 @@
 // for byte.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "host/basic_text.h"
 #include "host/headless_backend.h"
 #include "reader/core/document_cursor.h"
@@ -10,13 +12,19 @@
 #include "reader/views/text_viewer.h"
 #include "tests/support/book_text.h"
 #include "tests/support/reader_session.h"
+#include "tests/support/work_files.h"
 
 namespace zdt {
 namespace {
 
+using test_support::Crlf;
+using test_support::FileExists;
 using test_support::Link;
+using test_support::ListDirectory;
+using test_support::ReadFile;
 using test_support::ScopedEnv;
 using test_support::TempDirectory;
+using test_support::WriteFile;
 
 class ListSession : public test_support::ReaderSession {
  protected:
@@ -59,9 +67,9 @@ TEST_F(ListSession, TheHistoryHoldsEveryLoadAndViewingItAddsNothing) {
       HistoryEntry("ZDT.TOC", "Test Book") + HistoryEntry("ZDT00001.ZDX", "Chapter A") +
       HistoryEntry("ZDT00002.ZDX", "Chapter B") + HistoryEntry("ZDT00001.ZDX", "Chapter A") +
       HistoryEntry("ZDT.TOC", "Test Book");
-  EXPECT_EQ(book_.Read("{ZDT}HST.TMP"), five);
+  EXPECT_EQ(ReadFile(state_.historyFile), five);
   Do(code::kViewHistory);
-  EXPECT_EQ(book_.Read("{ZDT}HST.TMP"), five);
+  EXPECT_EQ(ReadFile(state_.historyFile), five);
   EXPECT_EQ(state_.moduleTitle, "Research History");
   EXPECT_EQ(state_.linkCount, 5);
   EXPECT_EQ(Hint(), "Hint: press Ctrl+Y to delete a line");
@@ -84,7 +92,7 @@ TEST_F(ListSession, CtrlYInTheHistoryRemovesFromTheViewOnlyAndDelRewritesTheFile
   EXPECT_EQ(state_.linkCount, 4);
   Select(1, 2);
   Do(key::kDel);
-  EXPECT_EQ(book_.Read("{ZDT}HST.TMP"),
+  EXPECT_EQ(ReadFile(state_.historyFile),
             "\x1bTResearch History\r\n"
             "\x11ZDT00002.ZDX,1,1\x16"
             "Chapter B\x10\r\n"
@@ -149,17 +157,101 @@ TEST_F(ListSession, EditedBookmarksAreWrittenWhenLeftAndAllGoneMeansNone) {
   Do(key::kDel);
   EXPECT_EQ(state_.lineCount, 1);
   Do(key::kEsc);  // leaving writes the list
-  EXPECT_EQ(book_.Read("{ZDT}BKM.TMP"),
-            "\x1bTBookmarks\r\n\x11ZDT00001.ZDX,9,1\x16  Chapter A \x10\r\n");
+  EXPECT_EQ(ReadFile(state_.bookmarkFile), "\x1bTBookmarks\r\n\x11" +
+                                               host::UCase(File("ZDT00001.ZDX")) +
+                                               ",9,1\x16  Chapter A \x10\r\n");
   Do(code::kViewBookmarks);
   CursorTo(1, 1);
   Do(key::kCtrlY);
   Do(key::kEsc);
-  EXPECT_EQ(book_.Read("{ZDT}BKM.TMP"), "\x1bTBookmarks\r\n");
+  EXPECT_EQ(ReadFile(state_.bookmarkFile), "\x1bTBookmarks\r\n");
   AnswerMessage();
   Do(code::kViewBookmarks);
   EXPECT_NE(message_.find("You have no bookmarks."), std::string::npos);
   EXPECT_EQ(state_.currentFile, File("ZDT00001.ZDX"));
+}
+
+TEST_F(ListSession, ABookmarkMadeWhileTheListIsShownIsKeptWhenItIsLeft) {
+  Start();
+  Follow(2, 1);
+  CursorTo(3, 1);
+  Do(code::kCreateBookmark);
+  Do(code::kViewBookmarks);
+  // The list itself bookmarked, and an entry another reader adds meanwhile.
+  Do(code::kCreateBookmark);
+  const std::string theirs = Link("/ELSEWHERE/ZDT00007.ZDX,4", "  Their module ") + "\r\n";
+  WriteFile(state_.bookmarkFile, ReadFile(state_.bookmarkFile) + theirs);
+  Do(key::kEsc);
+  EXPECT_EQ(ReadFile(state_.bookmarkFile),
+            "\x1bTBookmarks\r\n" +
+                Link(host::UCase(File("ZDT00001.ZDX")) + ",3,1", "  Chapter A ") + "\r\n" +
+                Link(host::UCase(state_.bookmarkFile) + ",1", "  Bookmarks ") + "\r\n" + theirs);
+}
+
+TEST_F(ListSession, ABookmarkMadeInAnotherBookLeadsThere) {
+  // Another book read earlier with the same work directory.
+  TempDirectory other(TempDirectory::kStay);
+  other.WriteLines("ZDT00003.ZDX", {"\x1bTElsewhere", "one", "two", "three", "four"});
+  const std::string there = host::UCase(other.Path("ZDT00003.ZDX"));
+  Start();
+  WriteFile(state_.bookmarkFile, Crlf({Link(there + ",3", "  Elsewhere ")}));
+  Do(code::kViewBookmarks);
+  Do(key::kEsc);  // written back, the entry keeps its full name
+  EXPECT_EQ(ReadFile(state_.bookmarkFile),
+            Crlf({"\x1bTBookmarks", Link(there + ",3,1", "  Elsewhere ")}));
+  Do(code::kViewBookmarks);
+  Follow(1, 1);
+  EXPECT_EQ(state_.moduleTitle, "Elsewhere");
+  EXPECT_EQ(state_.cursorLine, 3);
+}
+
+TEST_F(ListSession, OnAFullDiskTheNotesBookmarksAndClipboardStayAsTheyWereAndEachFailureIsSaid) {
+  Start();
+  Follow(2, 1);
+  CursorTo(3, 1);
+  Do(code::kCreateBookmark);
+  Do(code::kViewNotepad);
+  for (char c : std::string("first notes")) Do(c);
+  Do(key::kEsc);
+  Select(4, 5);
+  Do(key::kCtrlC);
+  const std::string notes = ReadFile(state_.notepadFile);
+  const std::string marks = ReadFile(state_.bookmarkFile);
+  const std::string clip = ReadFile(state_.clipboardFile);
+  ASSERT_FALSE(notes.empty() || marks.empty() || clip.empty());
+  const std::vector<std::string> runFiles = ListDirectory(state_.runDirectory.Path());
+  const std::vector<std::string> workFiles = ListDirectory(state_.tempDir);
+
+  std::vector<std::string> said;
+  backend_.OnKeyTaken([&](const host::DosKey&) { said.push_back(host::Trim(Row(11))); });
+  for (int i = 0; i < 12; ++i) backend_.Code(key::kEnter);
+  {
+    test_support::ScopedFileSizeLimit full(0);
+    Do(code::kViewNotepad);  // the history cannot take the load
+    for (char c : std::string(" and more")) Do(c);
+    Do(key::kEsc);
+    Do(code::kCreateBookmark);
+    Select(4, 6);
+    Do(key::kCtrlC);
+    Do(code::kViewBookmarks);
+    CursorTo(1, 1);
+    Do(key::kCtrlY);
+    Do(key::kEsc);
+  }
+  auto saidOnce = [&](const std::string& start) {
+    return std::count_if(said.begin(), said.end(),
+                         [&](const std::string& s) { return s.find(start) != std::string::npos; });
+  };
+  EXPECT_EQ(saidOnce("Error writing notepad ("), 1);
+  EXPECT_EQ(saidOnce("Error writing to " + state_.bookmarkFile), 1);
+  EXPECT_EQ(saidOnce("Error writing clipboard ("), 1);
+  EXPECT_EQ(saidOnce("Error saving bookmark ("), 1);
+  EXPECT_EQ(ReadFile(state_.notepadFile), notes);
+  EXPECT_EQ(ReadFile(state_.bookmarkFile), marks);
+  EXPECT_EQ(ReadFile(state_.clipboardFile), clip);
+  // No half-written file is left beside them.
+  EXPECT_EQ(ListDirectory(state_.runDirectory.Path()), runFiles);
+  EXPECT_EQ(ListDirectory(state_.tempDir), workFiles);
 }
 
 TEST_F(ListSession, TheOtherViews) {
@@ -195,7 +287,7 @@ TEST_F(ListSession, NotesBeingTypedSurviveAViewOfAMissingList) {
   EXPECT_EQ(state_.moduleTitle, "Notepad");
   EXPECT_EQ(host::RTrim(state_.docLines[1]), "notes");
   Do(key::kEsc);
-  EXPECT_NE(book_.Read("{ZDT}NOT.TMP").find("notes"), std::string::npos);
+  EXPECT_NE(ReadFile(state_.notepadFile).find("notes"), std::string::npos);
 }
 
 TEST_F(ListSession, ExitFromTheBookmarkListWritesItsEdits) {
@@ -210,9 +302,10 @@ TEST_F(ListSession, ExitFromTheBookmarkListWritesItsEdits) {
   Do(key::kCtrlY);
   Do(code::kExit);
   ExitReader(state_);
-  EXPECT_EQ(book_.Read("{ZDT}BKM.TMP"),
-            "\x1bTBookmarks\r\n\x11ZDT00001.ZDX,5,1\x16  Chapter A \x10\r\n");
-  EXPECT_FALSE(book_.Exists("{ZDT}HST.TMP"));
+  EXPECT_EQ(ReadFile(state_.bookmarkFile), "\x1bTBookmarks\r\n\x11" +
+                                               host::UCase(File("ZDT00001.ZDX")) +
+                                               ",5,1\x16  Chapter A \x10\r\n");
+  EXPECT_FALSE(FileExists(state_.historyFile));
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include "reader/core/list_editing.h"
 #include "reader/core/module_loader.h"
 #include "reader/core/saving.h"
+#include "reader/core/work_files.h"
 #include "reader/toolkit/dialogs.h"
 #include "reader/toolkit/popup_help.h"
 #include "reader/toolkit/screen.h"
@@ -41,7 +42,7 @@ int AskDeleteLink(ReaderState& state) {
 
 void ShowListView(ReaderState& state, const std::string& file, const std::string& title) {
   std::string name = file;
-  const bool exists = common::FileExists(name) == 1;
+  const bool exists = CanReadFile(state, name);
   // The blank page for a missing list is the notepad, written to the
   // notepad file when it is left.  While that file holds notes, or while
   // the notepad is the document shown, a blank page would wipe them; the
@@ -50,7 +51,7 @@ void ShowListView(ReaderState& state, const std::string& file, const std::string
   const std::string& notepad = state.notepadFile;
   const bool showNotes = !exists && title != "Search Results" && title != "Keyword Index" &&
                          !notepad.empty() &&
-                         (state.currentFile == notepad || common::FileReadable(notepad));
+                         (state.currentFile == notepad || CanReadFile(state, notepad));
   if (showNotes) name = state.notepadFile;
   if (exists || showNotes) {
     state.selectionActive = false;
@@ -72,6 +73,11 @@ void ShowListView(ReaderState& state, const std::string& file, const std::string
     state.linkCount = 0;
     state.moduleTitle = title;
     state.currentFile = state.notepadFile;
+    // A fresh page: typing starts at its beginning, not where the cursor
+    // stood in the document left.
+    state.cursorLine = 1;
+    state.cursorCol = 1;
+    state.topLine = 1;
   }
   DrawTextFrame(state);
   KeepCursorInView(state);

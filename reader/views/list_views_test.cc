@@ -14,17 +14,21 @@
 #include "tests/support/book_text.h"
 #include "tests/support/scoped_env.h"
 #include "tests/support/temp_directory.h"
+#include "tests/support/work_files.h"
 
 namespace zdt {
 namespace {
 
+using test_support::Crlf;
 using test_support::Link;
+using test_support::ReadFile;
 using test_support::ScopedEnv;
 using test_support::TempDirectory;
+using test_support::WriteFile;
 
 class ListViews : public ::testing::Test {
  protected:
-  ListViews() : temp_("TEMP", nullptr) {
+  ListViews() {
     book_.WriteLines("ZDT.TOC", {"\x1bTThe Book", "contents", Link("ZDT00001.ZDX", "one")});
     book_.WriteLines("ZDT00001.ZDX", {"\x1bTOne", "first", "second", "third"});
     FindBookFiles(state_, "", "");
@@ -57,15 +61,15 @@ class ListViews : public ::testing::Test {
   std::string Line(int i) const { return host::RTrim(state_.docLines[i]); }
   int Found(int line, int column) const { return LinkAtColumn(state_, line, column); }
 
-  ScopedEnv temp_;
   TempDirectory book_;
+  ScopedEnv temp_{"TEMP", book_.Dir().c_str()};  // the bookmarks beside the book
   host::HeadlessBackend backend_;
   ReaderState state_{backend_};
   std::string message_;
 };
 
 TEST_F(ListViews, AnExistingListIsLoadedUnderTheViewsTitleAndThePlaceIsPushed) {
-  book_.WriteLines("{ZDT}BKM.TMP", {"\x1bTOld title", Link("ZDT00001.ZDX,2", "  One ")});
+  WriteFile(state_.bookmarkFile, Crlf({"\x1bTOld title", Link("ZDT00001.ZDX,2", "  One ")}));
   state_.selectionActive = true;
   ShowListView(state_, state_.bookmarkFile, "Bookmarks");
   EXPECT_EQ(state_.currentFile, state_.bookmarkFile);
@@ -107,7 +111,11 @@ TEST_F(ListViews, AMissingListGivesABlankNotepadPage) {
   EXPECT_EQ(state_.docLines[4], host::Space(kLineWidth));
   EXPECT_EQ(state_.lineColour[1], 15);  // colours are not changed
   EXPECT_EQ(state_.backDepth, 1);
+  // Typing starts at the page's beginning, not in column 4 where the
+  // cursor stood in the module.
   EXPECT_EQ(state_.cursorLine, 1);
+  EXPECT_EQ(state_.cursorCol, 1);
+  EXPECT_EQ(state_.topLine, 1);
   EXPECT_NE(Row(2).find("Research History"), std::string::npos);
 }
 
@@ -116,26 +124,25 @@ TEST_F(ListViews, TheBlankPageFirstSavesTheNotepadOrBookmarksBeingLeft) {
   ShowListView(state_, state_.notepadFile, "Notepad");
   state_.docLines[1] = host::PadRight("typed words", kLineWidth);
   ShowListView(state_, state_.historyFile, "Research History");
-  EXPECT_NE(book_.Read("{ZDT}NOT.TMP").find("typed words"), std::string::npos);
+  EXPECT_NE(ReadFile(state_.notepadFile).find("typed words"), std::string::npos);
   // The page shown is the notepad itself, not a blank that would be
   // written over the words when it is left.
   EXPECT_EQ(host::RTrim(state_.docLines[1]), "typed words");
   EXPECT_EQ(state_.currentFile, state_.notepadFile);
 
   // Bookmarks edited, then a blank page.
-  book_.WriteLines("{ZDT}BKM.TMP", {Link("A.ZDX,1", "a"), Link("B.ZDX,2", "b")});
-  std::remove((book_.Dir() + "{ZDT}NOT.TMP").c_str());
+  WriteFile(state_.bookmarkFile, Crlf({Link("A.ZDX,1", "a"), Link("B.ZDX,2", "b")}));
+  std::remove(state_.notepadFile.c_str());
   ShowListView(state_, state_.bookmarkFile, "Bookmarks");
   state_.docLines[1] = host::Space(kLineWidth);
   ShowListView(state_, state_.notepadFile, "Notepad");
-  EXPECT_EQ(book_.Read("{ZDT}BKM.TMP"),
-            "\x1bTBookmarks\r\n\x11"
-            "B.ZDX,2,1\x16"
-            "b\x10\r\n");
+  EXPECT_EQ(ReadFile(state_.bookmarkFile), "\x1bTBookmarks\r\n\x11" + host::UCase(book_.Dir()) +
+                                               "B.ZDX,2,1\x16"
+                                               "b\x10\r\n");
 }
 
 TEST_F(ListViews, AMissingListShowsTheNotesRatherThanABlankThatWouldWipeThem) {
-  book_.WriteLines("{ZDT}NOT.TMP", {"\x1bTNotepad", "my notes"});
+  WriteFile(state_.notepadFile, Crlf({"\x1bTNotepad", "my notes"}));
   ShowListView(state_, state_.bookmarkFile, "Bookmarks");
   EXPECT_EQ(state_.currentFile, state_.notepadFile);
   EXPECT_EQ(state_.moduleTitle, "Bookmarks");

@@ -10,6 +10,7 @@
 #include "reader/core/clipboard.h"
 #include "reader/core/document_cursor.h"
 #include "reader/core/list_editing.h"
+#include "reader/core/work_files.h"
 #include "reader/toolkit/dialogs.h"
 #include "reader/toolkit/error_traps.h"
 #include "reader/toolkit/screen.h"
@@ -44,15 +45,20 @@ void DropLinkAt(ReaderState& state, int line, int column) {
 }
 
 // Lines after `after` move down by one, and so do their links; LineCount
-// grows.  Line after + 1 keeps what it held.  The line after the last stays
-// blank, as the loader leaves it.
+// grows.  Line after + 1 keeps what it held, which past the document's end
+// is the blank line the loader leaves there (the lines below it may still
+// hold an earlier document's text).  The line after the last stays blank.
 void OpenLineAfter(ReaderState& state, int after) {
   for (int k = 1; k <= state.linkCount; ++k)
     if (state.linkTable[k].line > after) ++state.linkTable[k].line;
-  auto first = state.docLines.begin() + after + 1;
-  auto last = state.docLines.begin() + state.lineCount + 1;
-  std::move_backward(first, last, last + 1);
-  state.docLines[after + 1] = state.docLines[after + 2];
+  if (after < state.lineCount) {
+    auto first = state.docLines.begin() + after + 1;
+    auto last = state.docLines.begin() + state.lineCount + 1;
+    std::move_backward(first, last, last + 1);
+    state.docLines[after + 1] = state.docLines[after + 2];
+  } else {
+    state.docLines[after + 1] = host::Space(kLineWidth);
+  }
   ++state.lineCount;
   if (state.lineCount < kMaxLines) state.docLines[state.lineCount + 1] = host::Space(kLineWidth);
 }
@@ -139,7 +145,7 @@ void InsertAtCursor(ReaderState& state, const std::string& t) {
 // The clipboard's lines; no more than the buffer can take are read.
 bool ReadClipboard(ReaderState& state, std::vector<std::string>& lines) {
   FlagErrorTrap(state.ui, [&] {
-    host::TextInput in(state.clipboardFile);
+    host::TextInput in(state.clipboardFile, AccessFor(state, state.clipboardFile));
     std::string line;
     while (static_cast<int>(lines.size()) <= kMaxLines && in.ReadLine(line)) lines.push_back(line);
     in.Close();
@@ -166,7 +172,13 @@ void TypeKey(ReaderState& state, int code) {
   } else if (code == key::kBackspace) {
     TypeBackspace(state);
   } else if (code >= 32 && code <= 127) {
+    const int typedLine = state.cursorLine;
     TypeCharacter(state, static_cast<char>(code));
+    // A line that reaches the last visible column is rewrapped at once,
+    // not only when the keyboard is idle: keys typed ahead or pasted by the
+    // terminal would otherwise push characters past column 90 and type into
+    // the wrong place of the word crossing the edge.
+    if (!IsBlankFrom(state.docLines[typedLine], state.textWidth)) ReflowNotepad(state);
   } else {
     return;
   }
@@ -277,9 +289,15 @@ void PasteClipboard(ReaderState& state) {
     MessageBoxHelp(state.ui, "Notepad full", 5);
     return;
   }
-  if (!common::FileReadable(state.clipboardFile)) return;
+  if (!CanReadFile(state, state.clipboardFile)) return;
   std::vector<std::string> lines;
   if (!ReadClipboard(state, lines)) return;
+  // Each line of a longer clipboard takes a line of its own: one that does
+  // not fit is refused whole rather than pasted in part.
+  if (lines.size() > 1 && state.lineCount + static_cast<int>(lines.size()) > kMaxLines) {
+    MessageBoxHelp(state.ui, "Notepad full", 5);
+    return;
+  }
 
   const int line = state.cursorLine;
   const int col = state.cursorCol;
@@ -306,9 +324,6 @@ void PasteClipboard(ReaderState& state) {
     }
   } else {
     for (const std::string& t : lines) {
-      // A full buffer takes no more lines: a line stored without its split
-      // would overwrite the text at the cursor.
-      if (state.lineCount >= kMaxLines) break;
       state.cursorCol = 1;
       SplitLineAtCursor(state);
       state.docLines[state.cursorLine] = host::PadRight(t, kLineWidth);
@@ -326,22 +341,59 @@ void IdleRepaint(ReaderState& state) {
   ScrollTextWindow(state, 0);
 }
 
+namespace {
+
+// The selection replaces the clipboard; false (and the message) when it
+// could not be written: the old clipboard then stays as it was.  Without a
+// selection the clipboard is emptied.
+bool FillClipboard(ReaderState& state) {
+  if (!state.selectionActive) {
+    common::DeleteFile(state.clipboardFile);
+    return true;
+  }
+  if (ReplaceWithSelection(state, state.clipboardFile) == 0) return true;
+  MessageBoxHelp(state.ui, "Error writing clipboard (" + state.clipboardFile + ")", 9);
+  return false;
+}
+
+// Append to notepad in the notepad itself: the lines go to the end of the
+// buffer, which is written to the file when the notepad is left (an append
+// to the file would be overwritten then).
+void AppendToNotepadBuffer(ReaderState& state) {
+  const std::vector<std::string> lines = SelectedLines(state);
+  if (lines.empty()) return;
+  if (state.lineCount + static_cast<int>(lines.size()) > kMaxLines) {
+    MessageBoxHelp(state.ui, "Notepad full", 5);
+    return;
+  }
+  for (const std::string& line : lines)
+    state.docLines[++state.lineCount] = host::PadRight(host::Left(line, kLineWidth), kLineWidth);
+  if (state.lineCount < kMaxLines) state.docLines[state.lineCount + 1] = host::Space(kLineWidth);
+  state.selectionActive = false;
+}
+
+}  // namespace
+
 void CopySelection(ReaderState& state) {
-  common::DeleteFile(state.clipboardFile);
-  state.selectionActive = AppendSelection(state, state.clipboardFile) != 0;
+  state.selectionActive = !FillClipboard(state);
   ScrollTextWindow(state, 0);
 }
 
 void CutSelection(ReaderState& state) {
-  common::DeleteFile(state.clipboardFile);
-  if (AppendSelection(state, state.clipboardFile) != 0) return;
+  if (!FillClipboard(state)) return;
   DeleteAtCursor(state, ConfirmDeleteLink);
   state.selectionActive = false;
   ScrollTextWindow(state, 0);
 }
 
 void AppendSelectionToNotepad(ReaderState& state) {
-  state.selectionActive = AppendSelection(state, state.notepadFile) != 0;
+  if (InNotepad(state)) {
+    AppendToNotepadBuffer(state);
+  } else if (AppendSelection(state, state.notepadFile) != 0) {
+    MessageBoxHelp(state.ui, "Error writing notepad (" + state.notepadFile + ")", 9);
+  } else {
+    state.selectionActive = false;
+  }
   ScrollTextWindow(state, 0);
 }
 

@@ -4,7 +4,10 @@
 // word-wrapping editor.  Typing and deleting change the buffer at once and
 // leave the repaint (and the rewrap of the paragraph at the cursor) to the
 // moment the keyboard is idle: they set RedrawPending, and the reader's idle
-// repaint calls ReflowNotepad before it repaints.
+// repaint calls ReflowNotepad before it repaints.  A typed character that
+// makes its line reach the last visible column is the exception: that
+// paragraph is rewrapped at once, also while more keys are waiting, so that
+// no character of a burst is lost and no word is split.
 //
 // Every edit keeps LinkTable pointing at the start marks of the links it
 // moves; line colours stay with the line numbers.
@@ -42,8 +45,14 @@ void IdleRepaint(ReaderState& state);
 void CopySelection(ReaderState& state);
 // Cut (Ctrl+T) in the notepad: the selection to the clipboard, then
 // deleted (DeleteAtCursor); nothing is deleted when it could not be
-// written.
+// written.  Copy and Cut replace the clipboard only when the whole selection
+// is written; otherwise the old clipboard stays and "Error writing
+// clipboard (" name ")" (topic 9) says so.
 void CutSelection(ReaderState& state);
+// Append to notepad: to the notepad file, or, while the notepad is shown, to
+// the end of its buffer ("Notepad full", topic 5, when it cannot take the
+// lines).  A file that cannot be written is reported and the selection
+// stays.
 void AppendSelectionToNotepad(ReaderState& state);
 
 }  // namespace zdt

@@ -3,8 +3,11 @@
 // modules and in the notepad.
 #include <gtest/gtest.h>
 
+#include <cstdio>
+
 #include "host/basic_text.h"
 #include "host/headless_backend.h"
+#include "reader/app/main_loop.h"
 #include "reader/core/module_loader.h"
 #include "reader/toolkit/screen.h"
 #include "reader/views/list_views.h"
@@ -12,13 +15,17 @@
 #include "reader/views/text_viewer.h"
 #include "tests/support/book_text.h"
 #include "tests/support/reader_session.h"
+#include "tests/support/work_files.h"
 
 namespace zdt {
 namespace {
 
+using test_support::Crlf;
 using test_support::Link;
+using test_support::ReadFile;
 using test_support::ScopedEnv;
 using test_support::TempDirectory;
+using test_support::WriteFile;
 
 class NotepadSession : public test_support::ReaderSession {
  protected:
@@ -44,7 +51,7 @@ class NotepadSession : public test_support::ReaderSession {
 };
 
 TEST_F(NotepadSession, TypedTextIsSavedWhenTheNotepadIsLeftAndComesBack) {
-  book_.WriteLines("{ZDT}NOT.TMP", {"\x1bTNotepad", "old note", ""});
+  WriteFile(state_.notepadFile, Crlf({"\x1bTNotepad", "old note", ""}));
   OpenNotepad();
   ASSERT_TRUE(InNotepad(state_));
   CursorTo(2, 1);
@@ -59,39 +66,92 @@ TEST_F(NotepadSession, TypedTextIsSavedWhenTheNotepadIsLeftAndComesBack) {
   Do(key::kAltC);
   EXPECT_EQ(state_.currentFile, book_.Path("ZDT.TOC"));
   const std::string pad = host::Space(kLineWidth);
-  EXPECT_EQ(book_.Read("{ZDT}NOT.TMP"), "\x1bTNotepad\r\n" + host::PadRight("old note", 90) +
-                                            "\r\n" + host::PadRight("new", 90) + "\r\n" + pad +
-                                            "\r\n");
+  EXPECT_EQ(ReadFile(state_.notepadFile), "\x1bTNotepad\r\n" + host::PadRight("old note", 90) +
+                                              "\r\n" + host::PadRight("new", 90) + "\r\n" + pad +
+                                              "\r\n");
   OpenNotepad();
   EXPECT_EQ(Line(2), "new");
   EXPECT_EQ(state_.moduleTitle, "Notepad");
 }
 
 TEST_F(NotepadSession, TheNotepadIsSavedEvenWhenTheNextModuleIsMissing) {
-  book_.WriteLines("{ZDT}NOT.TMP", {"\x1bTNotepad", ""});
+  WriteFile(state_.notepadFile, Crlf({"\x1bTNotepad", ""}));
   OpenNotepad();
   Type("kept");
   std::string missing = "ZDT00009.ZDX";
   backend_.Code(key::kEnter);  // OK of "Module (...) not found"
   LoadModule(state_, missing);
   EXPECT_TRUE(InNotepad(state_));
-  EXPECT_EQ(book_.Read("{ZDT}NOT.TMP").substr(0, 16), "\x1bTNotepad\r\nkept ");
+  EXPECT_EQ(ReadFile(state_.notepadFile).substr(0, 16), "\x1bTNotepad\r\nkept ");
 }
 
-TEST_F(NotepadSession, TypingRewrapsOnlyWhenTheKeyboardIsIdle) {
-  book_.WriteLines("{ZDT}NOT.TMP", {"\x1bTNotepad", host::RepeatChar(70, 'a') + " bbbbbb"});
+TEST_F(NotepadSession, ABurstOfKeysLosesNoCharacterAndSplitsNoWord) {
+  // Keys typed ahead, or pasted by the terminal, arrive faster than the
+  // reader repaints: the idle moment comes only after the last of them.
+  std::string text;
+  for (int i = 0; text.size() < 230; ++i)
+    text += (i ? " " : "") + host::RepeatChar(1 + (i * 7) % 12, static_cast<char>('a' + i % 26));
   OpenNotepad();
-  CursorTo(1, 78);
-  Type("c");
-  EXPECT_EQ(state_.cursorLine, 2);
-  EXPECT_EQ(Line(2), "");
+  backend_.Keys(text).Code(key::kAltF).Keys("x");
+  MainLoop(state_);
+  ASSERT_TRUE(InNotepad(state_));
+  std::vector<std::string> burst;
+  std::string joined;
+  for (int i = 1; i <= state_.lineCount; ++i) {
+    burst.push_back(Line(i));
+    // Nothing stands in the last visible column or beyond it.
+    EXPECT_LE(Line(i).size(), 77u) << i << ": " << Line(i);
+    if (!Line(i).empty()) joined += (joined.empty() ? "" : " ") + Line(i);
+  }
+  EXPECT_EQ(joined, text);
+  const int line = state_.cursorLine, column = state_.cursorCol;
+  // The same keys one at a time, the keyboard idle after each.
+  ShowListView(state_, state_.mainFile, "Contents");
+  std::remove(state_.notepadFile.c_str());
+  OpenNotepad();
+  for (char c : text) {
+    Do(static_cast<unsigned char>(c));
+    IdleRepaint(state_);
+  }
+  std::vector<std::string> slow;
+  for (int i = 1; i <= state_.lineCount; ++i) slow.push_back(Line(i));
+  EXPECT_EQ(burst, slow);
+  EXPECT_EQ(line, state_.cursorLine);
+  EXPECT_EQ(column, state_.cursorCol);
+}
+
+TEST_F(NotepadSession, ABurstTypedIntoAFullLinePushesNoCharacterPastItsEnd) {
+  const std::string first = host::RepeatChar(35, 'a') + " " + host::RepeatChar(40, 'b');
+  WriteFile(state_.notepadFile, Crlf({"\x1bTNotepad", first, "last line"}));
+  OpenNotepad();
+  CursorTo(1, 1);
+  const std::string typed = "several new words typed ahead ";
+  backend_.Keys(typed).Code(key::kAltF).Keys("x");
+  MainLoop(state_);
+  std::string joined;
+  for (int i = 1; i <= state_.lineCount; ++i)
+    if (!Line(i).empty()) joined += (joined.empty() ? "" : " ") + Line(i);
+  EXPECT_EQ(joined, typed + first + " last line");
+  for (int i = 1; i <= state_.lineCount; ++i) EXPECT_LE(Line(i).size(), 77u) << i;
+}
+
+TEST_F(NotepadSession, TextPushedPastTheLastLineTakesNothingOfTheDocumentBefore) {
+  // The lines below the notepad's end still hold the module shown before.
+  WriteFile(state_.notepadFile, Crlf({"\x1bTNotepad", "first line", "second line"}));
+  std::vector<std::string> module = {"\x1bTLong module"};
+  for (int i = 1; i <= 30; ++i) module.push_back("module line " + std::to_string(i));
+  book_.WriteLines("ZDT00009.ZDX", module);
+  OpenNotepad();
+  std::string name = "ZDT00009.ZDX";
+  LoadModule(state_, name);
+  OpenNotepad();
+  ASSERT_EQ(Line(2), "second line");
+  CursorTo(2, 1);
+  Type(host::RepeatChar(30, 'x') + " " + host::RepeatChar(40, 'y') + " ");
   Idle();
-  EXPECT_EQ(Line(1), host::RepeatChar(70, 'a'));
-  EXPECT_EQ(Line(2), "bbbbbbc");
-  EXPECT_EQ(state_.cursorLine, 2);
-  EXPECT_EQ(state_.cursorCol, 8);
-  EXPECT_EQ(Row(4), "\xBA" + host::PadRight("bbbbbbc", 78) + "\xB2");
-  EXPECT_EQ(state_.ui.redrawPending, 0);
+  for (int i = 1; i <= state_.lineCount; ++i)
+    EXPECT_EQ(Line(i).find("module"), std::string::npos) << i << ": " << Line(i);
+  EXPECT_EQ(Line(3), "second line");
 }
 
 TEST_F(NotepadSession, InsShowsTheModeInTheCursorShape) {
@@ -126,12 +186,12 @@ TEST_F(NotepadSession, CopyInABookAndPasteInTheNotepad) {
             "chapter\x10 here.");
   Do(key::kCtrlC);
   EXPECT_FALSE(state_.selectionActive);
-  EXPECT_EQ(book_.Read("{ZDT}EDT.TMP"), "chapter\r\n");
+  EXPECT_EQ(ReadFile(state_.clipboardFile), "chapter\r\n");
   // Append to notepad from the book.
   CursorTo(1, 1);
   for (int i = 0; i < 8; ++i) Do(key::kShiftRight);
   Do(code::kAppendToNotepad);
-  EXPECT_EQ(book_.Read("{ZDT}NOT.TMP"), "Contents\r\n");
+  EXPECT_EQ(ReadFile(state_.notepadFile), "Contents\r\n");
   EXPECT_FALSE(state_.selectionActive);
 
   OpenNotepad();
@@ -144,14 +204,14 @@ TEST_F(NotepadSession, CopyInABookAndPasteInTheNotepad) {
   CursorTo(1, 1);
   for (int i = 0; i < 9; ++i) Do(key::kShiftRight);
   Do(key::kCtrlT);
-  EXPECT_EQ(book_.Read("{ZDT}EDT.TMP"), "Contents \r\n");
+  EXPECT_EQ(ReadFile(state_.clipboardFile), "Contents \r\n");
   EXPECT_EQ(Line(1), "chapter");
   EXPECT_FALSE(state_.selectionActive);
   EXPECT_EQ(backend_.Beeps(), 1);
 }
 
 TEST_F(NotepadSession, DelAndCtrlYEditTheNotepad) {
-  book_.WriteLines("{ZDT}NOT.TMP", {"\x1bTNotepad", "first", "second", "third"});
+  WriteFile(state_.notepadFile, Crlf({"\x1bTNotepad", "first", "second", "third"}));
   OpenNotepad();
   CursorTo(1, 1);
   Do(key::kDel);

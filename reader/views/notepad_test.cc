@@ -10,11 +10,14 @@
 #include "reader/views/attach_views.h"
 #include "reader/views/text_viewer.h"
 #include "tests/support/temp_directory.h"
+#include "tests/support/work_files.h"
 
 namespace zdt {
 namespace {
 
+using test_support::ReadFile;
 using test_support::TempDirectory;
+using test_support::WriteFile;
 
 const std::string kStart(1, '\x11');
 const std::string kEnd(1, '\x10');
@@ -75,7 +78,7 @@ class NotepadTest : public ::testing::Test {
   }
   std::string Line(int n) const { return host::RTrim(state_.docLines[n]); }
   std::string Row(int row) const { return state_.ui.screen.RowText(row); }
-  std::string Clipboard() const { return book_.Read("{ZDT}EDT.TMP"); }
+  std::string Clipboard() const { return ReadFile(state_.clipboardFile); }
   void WriteClipboard(const std::vector<std::string>& lines) {
     book_.WriteLines("{ZDT}EDT.TMP", lines);
   }
@@ -114,23 +117,23 @@ TEST_F(NotepadTest, InsertingMovesTheLinksRightOfTheCursorAndTheNinetiethCharact
   EXPECT_EQ(LinkAtColumn(state_, 1, 7), k);
 }
 
-TEST_F(NotepadTest, TypingInTheLastColumnWrapsTheWordOnceIdle) {
+TEST_F(NotepadTest, TypingInTheLastColumnWrapsTheWordAtOnce) {
   // 72 characters of words, then "wordy" from column 74 to 78.
   const std::string full = Words({10, 10, 10, 10, 10, 10, 6}) + " wordy";
   ASSERT_EQ(full.size(), 78u);
   SetText({full.substr(0, 77)});
   CursorTo(1, 78);
   Type("y");
-  EXPECT_EQ(state_.cursorLine, 2);
-  EXPECT_EQ(state_.cursorCol, 1);
-  EXPECT_EQ(state_.lineCount, 2);
-  EXPECT_EQ(Line(1), full);
-  EXPECT_EQ(Line(2), "");
-  IdleRepaint(state_);
+  // The word that reached the edge goes down with the cursor behind it,
+  // before the next key is read (on a line of its own: the paragraph
+  // ended with line 1).
+  EXPECT_EQ(state_.lineCount, 3);
   EXPECT_EQ(Line(1), full.substr(0, 72));
   EXPECT_EQ(Line(2), "wordy");
   EXPECT_EQ(state_.cursorLine, 2);
   EXPECT_EQ(state_.cursorCol, 6);
+  IdleRepaint(state_);
+  EXPECT_EQ(Line(2), "wordy");
   EXPECT_EQ(Row(4), "\xBA" + Padded("wordy").substr(0, 78) + "\xB2");
 }
 
@@ -274,7 +277,7 @@ TEST_F(NotepadTest, AFullEditorRefusesEnterAndPaste) {
 TEST_F(NotepadTest, CopyWritesExactlyTheSelectedColumnsWithoutLinkMarks) {
   SetText({"123456789" + kStart + "abcdefgh" + kEnd + "XYZ"});
   AddLink(1, 10);
-  book_.Write("{ZDT}EDT.TMP", "old clipboard\r\n");
+  WriteFile(state_.clipboardFile, ("old clipboard\r\n"));
   // Columns 10 to 20: the start mark, the link text, the end mark, "X".
   Select(1, 10, 1, 21);
   CopySelection(state_);
@@ -293,11 +296,37 @@ TEST_F(NotepadTest, ACopyOfSeveralLinesKeepsTheirVisibleWidth) {
   CopySelection(state_);
   EXPECT_EQ(Clipboard(),
             Padded("first").substr(0, 78) + "\r\n" + Padded("second").substr(0, 76) + "\r\n");
-  // Append to notepad adds to the notepad file.
-  book_.Write("{ZDT}NOT.TMP", "\x1bTNotepad\r\n");
+  // Append to notepad from another document adds to the notepad file.
+  state_.currentFile = book_.Path("ZDT00001.ZDX");
+  WriteFile(state_.notepadFile, ("\x1bTNotepad\r\n"));
   Select(3, 1, 3, 6);
   AppendSelectionToNotepad(state_);
-  EXPECT_EQ(book_.Read("{ZDT}NOT.TMP"), "\x1bTNotepad\r\nthird\r\n");
+  EXPECT_EQ(ReadFile(state_.notepadFile), "\x1bTNotepad\r\nthird\r\n");
+  EXPECT_FALSE(state_.selectionActive);
+}
+
+TEST_F(NotepadTest, AppendToNotepadInTheNotepadGoesIntoItsBuffer) {
+  // Appended to the file, the lines would be lost when the notepad is
+  // written back on leaving it.
+  SetText({"first", "second"});
+  Select(1, 1, 2, 3);
+  AppendSelectionToNotepad(state_);
+  EXPECT_EQ(state_.lineCount, 4);
+  EXPECT_EQ(Line(3), "first");
+  EXPECT_EQ(Line(4), "second");
+  EXPECT_FALSE(state_.selectionActive);
+  EXPECT_FALSE(test_support::FileExists(state_.notepadFile));
+  // A buffer that cannot take them says so and keeps them out.
+  SetText(std::vector<std::string>(kMaxLines - 1, "x"));
+  Select(1, 1, 2, 1);
+  backend_.Code(key::kEnter);
+  bool sawMessage = false;
+  backend_.OnKeyTaken([&](const host::DosKey&) {
+    sawMessage = state_.ui.screen.RowText(11).find("Notepad full") != std::string::npos;
+  });
+  AppendSelectionToNotepad(state_);
+  EXPECT_TRUE(sawMessage);
+  EXPECT_EQ(state_.lineCount, kMaxLines - 1);
 }
 
 TEST_F(NotepadTest, AFileThatCannotBeWrittenKeepsTheSelection) {
@@ -305,11 +334,17 @@ TEST_F(NotepadTest, AFileThatCannotBeWrittenKeepsTheSelection) {
   state_.clipboardFile = book_.Path("no-such-dir/{ZDT}EDT.TMP");
   Select(1, 1, 1, 5);
   EXPECT_EQ(AppendSelection(state_, state_.clipboardFile), 99);
+  std::vector<std::string> messages;
+  backend_.OnKeyTaken(
+      [&](const host::DosKey&) { messages.push_back(state_.ui.screen.RowText(11)); });
+  backend_.Code(key::kEnter).Code(key::kEnter);
   CopySelection(state_);
   EXPECT_TRUE(state_.selectionActive);
   // Cut deletes nothing then.
   CutSelection(state_);
   EXPECT_EQ(Line(1), "some text");
+  ASSERT_EQ(messages.size(), 2u);
+  EXPECT_NE(messages[0].find("Error writing clipboard"), std::string::npos) << messages[0];
   // Without a selection nothing is written.
   state_.selectionActive = false;
   EXPECT_EQ(AppendSelection(state_, book_.Path("empty.txt")), 0);
@@ -385,20 +420,28 @@ TEST_F(NotepadTest, PastingOneLineInsertsItAtTheCursor) {
   EXPECT_EQ(Line(2), "short");
 }
 
-TEST_F(NotepadTest, PastingSeveralLinesStopsWhenTheBufferIsFull) {
-  std::vector<std::string> lines(kMaxLines - 2, "x");
+TEST_F(NotepadTest, PastingMoreLinesThanTheBufferHasRoomForSaysNotepadFull) {
+  std::vector<std::string> lines(kMaxLines - 3, "x");
   lines[4] = "cursor line";
   SetText(lines);
   WriteClipboard({"one", "two", "three", "four"});
   CursorTo(5, 1);
+  backend_.Code(key::kEnter);
+  bool sawMessage = false;
+  backend_.OnKeyTaken([&](const host::DosKey&) {
+    sawMessage = state_.ui.screen.RowText(11).find("Notepad full") != std::string::npos;
+  });
+  PasteClipboard(state_);
+  EXPECT_TRUE(sawMessage);
+  // Nothing of it is pasted, rather than the lines that fit.
+  EXPECT_EQ(state_.lineCount, kMaxLines - 3);
+  EXPECT_EQ(Line(5), "cursor line");
+  // Three lines fit exactly.
+  WriteClipboard({"one", "two", "three"});
   PasteClipboard(state_);
   EXPECT_EQ(state_.lineCount, kMaxLines);
-  EXPECT_EQ(Line(5), "one");
-  EXPECT_EQ(Line(6), "two");
-  // The text the cursor stood on is not overwritten by the lines that did
-  // not fit.
-  EXPECT_EQ(Line(7), "cursor line");
-  EXPECT_EQ(Line(kMaxLines), "x");
+  EXPECT_EQ(Line(7), "three");
+  EXPECT_EQ(Line(8), "cursor line");
 }
 
 TEST_F(NotepadTest, PastingWithoutAClipboardChangesNothing) {

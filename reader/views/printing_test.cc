@@ -15,6 +15,7 @@
 #include "tests/support/book_text.h"
 #include "tests/support/ghostscript.h"
 #include "tests/support/reader_session.h"
+#include "tests/support/work_files.h"
 
 namespace zdt {
 namespace {
@@ -189,12 +190,11 @@ TEST_F(Printing, ReferencedListHoldsEachTargetOnceAtItsFirstLink) {
   Load("ZDT00002.ZDX");
   WriteReferencedList(state_, state_.workFile, 0);
   EXPECT_EQ(state_.ui.errorFlag, 0);
-  EXPECT_EQ(book_.Read(host::Mid(state_.workFile, book_.Dir().size() + 1)),
-            "ZDT00003.ZDX\r\nZDT00004.ZDX\r\nPIC.PCX\r\n");
+  EXPECT_EQ(test_support::ReadFile(state_.workFile), "ZDT00003.ZDX\r\nZDT00004.ZDX\r\nPIC.PCX\r\n");
   // Lines 3 and 4 selected: "three" was referenced above the selection.
   Select(3, 1, 4, 5);
   WriteReferencedList(state_, state_.workFile, 1);
-  EXPECT_EQ(book_.Read(host::Mid(state_.workFile, book_.Dir().size() + 1)), "PIC.PCX\r\n");
+  EXPECT_EQ(test_support::ReadFile(state_.workFile), "PIC.PCX\r\n");
   // A work file that cannot be written is trapped.
   WriteReferencedList(state_, book_.Path("NO/SUCH/DIR"), 0);
   EXPECT_EQ(state_.ui.errorFlag, 99);

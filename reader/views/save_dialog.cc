@@ -71,19 +71,13 @@ void SaveDialog(ReaderState& state) {
   std::string name = button == kOk ? host::Trim(ui.dialog[1].value) : "";
   const int choice = static_cast<int>(host::Val(ui.dialog[2].value));
 
-  if (!name.empty() && common::FileReadable(name)) {
-    if (ConfirmOverwrite(state, name)) {
-      // Only the file named: the name is the user's text, and a wildcard
-      // in it must not delete other files.
-      IgnoreErrorTrap([&] { host::RemoveFile(name); });
-    } else {
-      name.clear();
-    }
-  }
+  // The existing file is not deleted first: the new text replaces it only
+  // once all of it is written, so a failed save leaves it as it was.
+  if (!name.empty() && common::FileReadable(name) && !ConfirmOverwrite(state, name)) name.clear();
 
   if (!name.empty()) {
     int failed =
-        choice == kSaveSelection ? AppendSelection(state, name) : SavePlainText(state, name);
+        choice == kSaveSelection ? ReplaceWithSelection(state, name) : SavePlainText(state, name);
     if (failed != 0) {
       ShowHint(ui, "Not saved.");
       MessageBoxHelp(ui, "Error: unable to save", 9);

@@ -11,6 +11,7 @@
 #include "reader/toolkit/screen.h"
 #include "tests/support/book_text.h"
 #include "tests/support/reader_session.h"
+#include "tests/support/work_files.h"
 
 namespace zdt {
 namespace {
@@ -81,9 +82,9 @@ TEST_F(Saving, AnExistingFileIsKeptAfterCancelAndReplacedAfterOk) {
 
   backend_.Keys("old.txt").Code(key::kEnter).Code(key::kEnter);
   SaveDialog(state_);
-  // The old file is gone and the new one has the name as typed.
-  EXPECT_FALSE(book_.Exists("OLD.TXT"));
-  EXPECT_EQ(book_.Read("old.txt"), Plain());
+  // The file matching the name is replaced, as on DOS.
+  EXPECT_EQ(book_.Files(), (std::vector<std::string>{"OLD.TXT", "ZDT.TOC", "ZDT00002.ZDX"}));
+  EXPECT_EQ(book_.Read("OLD.TXT"), Plain());
   EXPECT_EQ(Hint(), "Saved as old.txt");
 }
 
@@ -106,6 +107,29 @@ TEST_F(Saving, CancelOrAnEmptyNameSavesNothing) {
   backend_.Keys("   ").Code(key::kEnter);
   SaveDialog(state_);
   EXPECT_EQ(Hint(), "Not saved.");
+}
+
+TEST_F(Saving, ASaveThatFailsOverAnExistingFileLeavesItAsItWas) {
+  Start();
+  book_.Write("OLD.TXT", "old text");
+  const std::vector<std::string> before = book_.Files();
+  for (bool selection : {false, true}) {
+    state_.selectionActive = selection;
+    state_.selAnchorLine = 1;
+    state_.cursorLine = 4;
+    taken_ = 0;
+    Watch(10, 11);  // the key that closes the message box
+    // OK, OK to overwrite, OK to the message.
+    backend_.Keys("OLD.TXT").Code(key::kEnter).Code(key::kEnter).Code(key::kEnter);
+    {
+      test_support::ScopedFileSizeLimit full(8);
+      SaveDialog(state_);
+    }
+    EXPECT_NE(seen_.find("Error: unable to save"), std::string::npos) << selection;
+    EXPECT_EQ(Hint(), "Not saved.");
+    EXPECT_EQ(book_.Read("OLD.TXT"), "old text") << selection;
+    EXPECT_EQ(book_.Files(), before) << selection;
+  }
 }
 
 TEST_F(Saving, AFailedSaveShowsTheErrorMessage) {

@@ -90,7 +90,9 @@ bkm="$work/{ZDT}BKM.TMP"
   fail "no title line: $(od -c "$bkm" | head -3)"
 [[ "$(wc -l <"$bkm")" -eq 2 ]] || fail "not one entry: $(od -c "$bkm")"
 entry="$(sed -n 2p "$bkm" | tr -d '\r')"
-[[ "$entry" =~ ^$'\x11'ZDT[0-9]{5}\.ZDX,[0-9]+,1$'\x16'"  "(.*)" "$'\x10'$ ]] ||
+# The entry keeps the module's full name: the list is shared by every book.
+book_caps="$(cd "$book" && pwd | tr '[:lower:]' '[:upper:]')"
+[[ "$entry" =~ ^$'\x11'"$book_caps"/ZDT[0-9]{5}\.ZDX,[0-9]+,1$'\x16'"  "(.*)" "$'\x10'$ ]] ||
   fail "entry: $(sed -n 2p "$bkm" | od -c)"
 [[ "${BASH_REMATCH[1]}" == *"$name"* ]] || fail "the entry's title: ${BASH_REMATCH[1]}"
 echo "PASS"

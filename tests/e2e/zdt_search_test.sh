@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Searching in the real reader on a terminal (tmux), on a copy of the sample
 # book with its word index: Ctrl+S for a word of the guide shows the results
-# list (and writes {ZDT}SRC.TMP byte for byte), Enter on a hit opens the
+# list (and writes {ZDT}SRC.TMP, in the run's own directory inside TEMP,
+# byte for byte), Enter on a hit opens the
 # module, F3 finds the word in it, F8 and F7 walk through the hits, Ctrl+F
 # finds in the module shown, and a word that is not there is reported.
 set -euo pipefail
@@ -48,7 +49,9 @@ link() { printf '\x11%-40s,1\x16 %s \x10\r\n' "$1" "$2"; }
   link ZDT.KYW "Keyword Index"
   printf ' 4 files found.\r\n\r\n'
 } >"$tmp/expected"
-cmp "$tmp/expected" "$work/{ZDT}SRC.TMP" || fail "results file differs: $(od -c "$work/{ZDT}SRC.TMP" | head -20)"
+results="$(run_file "$work" '{ZDT}SRC.TMP')"
+[[ -n "$results" ]] || fail "no run directory in $work: $(ls -A "$work")"
+cmp "$tmp/expected" "$results" || fail "results file differs: $(od -c "$results" | head -20)"
 
 # Tab to the second hit, Enter opens it; F3 finds the word in it.
 keys Tab
@@ -111,12 +114,13 @@ wait_for "No match found"
 keys Enter
 wait_gone "No match found"
 [[ "$(title)" == "Writing a book" ]] || fail "the module did not come back: $(title)"
-grep -qF 'Search all modules for "ZYMURGY"' "$work/{ZDT}SRC.TMP" || fail "second block missing"
-if grep -qF 'HEADING' "$work/{ZDT}SRC.TMP"; then fail "forget past results kept the first block"; fi
+grep -qF 'Search all modules for "ZYMURGY"' "$results" || fail "second block missing"
+if grep -qF 'HEADING' "$results"; then fail "forget past results kept the first block"; fi
 
 keys M-f
 wait_for "Open       Enter"
 keys x
-for _ in $(seq 100); do [[ -f "$work/{ZDT}SRC.TMP" ]] || break; sleep 0.1; done
-[[ ! -f "$work/{ZDT}SRC.TMP" ]] || fail "the results file outlived the run"
+for _ in $(seq 100); do [[ -f "$results" ]] || break; sleep 0.1; done
+[[ ! -f "$results" ]] || fail "the results file outlived the run"
+if run_dir_left "$work"; then fail "the run's directory outlived the run"; fi
 echo "PASS"

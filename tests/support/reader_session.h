@@ -1,6 +1,8 @@
 // A whole reader session for tests: the reader's state on the headless
 // display, in a fresh working directory that holds the book (book_), with
-// TEMP, ZDT and ZDK unset, and commands dispatched as the main loop would.
+// TEMP, ZDT and ZDK unset and XDG_STATE_HOME in a fresh directory of its own
+// (stateHome_: the work directory is its zdk/), and commands dispatched as
+// the main loop would.
 // It brings in the whole reader, start-up (StartReader) and the dispatcher
 // included, for the tests of the views and the searches that run it.  Only
 // tests include this.
@@ -22,7 +24,11 @@ namespace test_support {
 
 class ReaderSession : public ::testing::Test {
  protected:
-  ReaderSession() : temp_("TEMP", nullptr), zdt_("ZDT", nullptr), zdk_("ZDK", nullptr) {}
+  ReaderSession()
+      : temp_("TEMP", nullptr),
+        zdt_("ZDT", nullptr),
+        zdk_("ZDK", nullptr),
+        stateEnv_("XDG_STATE_HOME", stateHome_.Dir().c_str()) {}
 
   // One pass of the main loop for a code that needs no further input.
   void Do(int code) {
@@ -41,6 +47,8 @@ class ReaderSession : public ::testing::Test {
   std::string Row(int row) const { return state_.ui.screen.RowText(row); }
 
   ScopedEnv temp_, zdt_, zdk_;
+  TempDirectory stateHome_{TempDirectory::kStay};
+  ScopedEnv stateEnv_;
   TempDirectory book_;
   host::HeadlessBackend backend_;
   zdt::ReaderState state_{backend_};

@@ -34,8 +34,18 @@ session=s
 wait_seconds=10
 failures=0
 cleanup() {
-  tmux -L "$sock" kill-server 2>/dev/null || true
-  rm -rf "$tmp"
+  local i
+  for ((i = 0; i <= servers; i++)); do
+    tmux -L "$sock_prefix${i:+-$i}" kill-server 2>/dev/null || true
+  done
+  tmux -L "$sock_prefix" kill-server 2>/dev/null || true
+  # A reader ended with its server may still be writing its work files for
+  # a moment; the directory goes once it has finished.
+  for ((i = 0; i < 50; i++)); do
+    rm -rf "$tmp" 2>/dev/null && return 0
+    sleep 0.1
+  done
+  rm -rf "$tmp" || true
 }
 trap cleanup EXIT
 
@@ -95,3 +105,13 @@ written() {
   done
 }
 title() { screen | sed -n 2p | sed 's/[═╔╗]//g;s/^ *//;s/ *$//'; }
+# The path of a work file of the one reader running with TEMP=$1 (the run's
+# own directory inside it, "{ZDT}RUN." and six characters); "" when there
+# is no such directory or more than one.
+run_file() {
+  local dirs=("$1"/'{ZDT}RUN.'*)
+  [[ ${#dirs[@]} -eq 1 && -d "${dirs[0]}" ]] && echo "${dirs[0]}/$2"
+  return 0
+}
+# True while a reader's run directory is left in $1.
+run_dir_left() { compgen -G "$1/{ZDT}RUN.*" >/dev/null; }

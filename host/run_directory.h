@@ -1,0 +1,77 @@
+// Private directories for the files of one run, and advisory locks on
+// directories.
+//
+// A program whose work files would otherwise share one directory with other
+// runs (and, in a directory such as /tmp, with other users) keeps them in a
+// directory of its own run: made with mkdtemp (mode 0700, a fresh name), held
+// by an advisory lock (flock) on the directory for as long as the run lasts,
+// and removed at its end.  A directory whose lock nobody holds belongs to a
+// run that has ended without removing it (a crash, a second signal), and a
+// later run removes it.  The lock goes with the process, so this holds across
+// process-id namespaces and survives the reuse of process ids.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace host {
+
+// Where a program keeps state between runs: $XDG_STATE_HOME/program/, else
+// $HOME/.local/state/program/ (the home from the password database when HOME
+// is not set); "" when neither can be told.  A relative XDG_STATE_HOME is
+// ignored, as the base-directory rules say.  Nothing is created.
+std::string StateDirectory(std::string_view program);
+
+// Makes the directory and its missing parents with mode 0700; true when it
+// is a directory afterwards (also when it was there already: then it is left
+// as it is).
+bool MakePrivateDirectories(std::string_view directory);
+
+// One run's private directory.  Not copyable; removed when the object goes.
+class RunDirectory {
+ public:
+  RunDirectory() = default;
+  ~RunDirectory() { Remove(); }
+  RunDirectory(const RunDirectory&) = delete;
+  RunDirectory& operator=(const RunDirectory&) = delete;
+
+  // A fresh directory parent + prefix + six random characters, held from now
+  // on; false when none can be made there (parent missing or not writable).
+  // A directory held already is removed first.
+  bool Create(std::string_view parent, std::string_view prefix);
+  // Its path ending in "/"; "" when none is held.
+  const std::string& Path() const { return path_; }
+  // The files in it and the directory itself are removed (nothing is
+  // followed; a subdirectory, which the run never makes, stays); the lock
+  // ends.  Does nothing when none is held.
+  void Remove();
+
+  // Removes the directories parent + prefix + ... of ended runs: those owned
+  // by this user whose lock is free.  Held ones, other users' ones and links
+  // are left alone.
+  static void RemoveAbandoned(std::string_view parent, std::string_view prefix);
+
+ private:
+  int fd_ = -1;
+  std::string path_;
+};
+
+// An exclusive advisory lock (flock) on a directory while the object lives,
+// for a read-modify-write of a file in it that other processes share.  Waits
+// at most about two seconds for another holder: then it goes on without the
+// lock (Held() false) rather than hang.  A directory that cannot be opened
+// gives no lock either.
+class DirectoryLock {
+ public:
+  explicit DirectoryLock(std::string_view directory);
+  ~DirectoryLock();
+  DirectoryLock(const DirectoryLock&) = delete;
+  DirectoryLock& operator=(const DirectoryLock&) = delete;
+  bool Held() const { return held_; }
+
+ private:
+  int fd_ = -1;
+  bool held_ = false;
+};
+
+}  // namespace host

@@ -1,0 +1,128 @@
+#include "host/run_directory.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+
+#include "tests/support/scoped_env.h"
+#include "tests/support/temp_directory.h"
+#include "tests/support/work_files.h"
+
+namespace host {
+namespace {
+
+namespace fs = std::filesystem;
+using test_support::ScopedEnv;
+using test_support::TempDirectory;
+
+unsigned ModeOf(const std::string& path) {
+  struct stat st;
+  return stat(path.c_str(), &st) == 0 ? st.st_mode & 0777 : 0;
+}
+
+TEST(StateDirectory, FollowsTheBaseDirectoryRules) {
+  struct Case {
+    const char* xdg;
+    const char* home;
+    std::string expected;
+  } cases[] = {
+      {"/state", "/home/u", "/state/zdk/"},
+      {"/state/", "/home/u", "/state/zdk/"},
+      {nullptr, "/home/u", "/home/u/.local/state/zdk/"},
+      {"", "/home/u/", "/home/u/.local/state/zdk/"},
+      {"relative", "/home/u", "/home/u/.local/state/zdk/"},
+  };
+  for (const Case& c : cases) {
+    ScopedEnv xdg("XDG_STATE_HOME", c.xdg);
+    ScopedEnv home("HOME", c.home);
+    EXPECT_EQ(StateDirectory("zdk"), c.expected) << (c.xdg ? c.xdg : "(unset)");
+  }
+}
+
+TEST(MakePrivateDirectories, MakesTheMissingOnesWithMode0700) {
+  TempDirectory dir(TempDirectory::kStay);
+  ASSERT_TRUE(MakePrivateDirectories(dir.Dir() + "a/b/c/"));
+  EXPECT_EQ(ModeOf(dir.Dir() + "a"), 0700u);
+  EXPECT_EQ(ModeOf(dir.Dir() + "a/b/c"), 0700u);
+  // One that is there is left as it is.
+  fs::permissions(dir.Dir() + "a", fs::perms(0755));
+  EXPECT_TRUE(MakePrivateDirectories(dir.Dir() + "a"));
+  EXPECT_EQ(ModeOf(dir.Dir() + "a"), 0755u);
+  dir.Write("file", "x");
+  EXPECT_FALSE(MakePrivateDirectories(dir.Dir() + "file/sub"));
+}
+
+TEST(RunDirectory, IsFreshPrivateAndRemovedWithWhatItHolds) {
+  TempDirectory dir(TempDirectory::kStay);
+  std::string path;
+  {
+    RunDirectory run;
+    ASSERT_TRUE(run.Create(dir.Dir(), "{ZDT}RUN."));
+    path = run.Path();
+    EXPECT_EQ(path.substr(0, dir.Dir().size() + 9), dir.Dir() + "{ZDT}RUN.");
+    EXPECT_EQ(path.size(), dir.Dir().size() + 9 + 6 + 1);
+    EXPECT_EQ(path.back(), '/');
+    EXPECT_EQ(ModeOf(path), 0700u);
+    RunDirectory other;
+    ASSERT_TRUE(other.Create(dir.Dir(), "{ZDT}RUN."));
+    EXPECT_NE(other.Path(), path);
+    test_support::WriteFile(path + "{ZDT}HST.TMP", "history");
+    fs::create_symlink(dir.Dir() + "outside", path + "link");
+    test_support::WriteFile(dir.Dir() + "outside", "kept");
+  }
+  EXPECT_FALSE(fs::exists(path));
+  EXPECT_EQ(test_support::ReadFile(dir.Dir() + "outside"), "kept");
+  EXPECT_EQ(dir.Files(), (std::vector<std::string>{"outside"}));
+  RunDirectory none;
+  EXPECT_FALSE(none.Create(dir.Dir() + "missing/", "{ZDT}RUN."));
+  EXPECT_EQ(none.Path(), "");
+}
+
+TEST(RunDirectory, OnlyTheDirectoriesOfEndedRunsAreRemoved) {
+  TempDirectory dir(TempDirectory::kStay);
+  RunDirectory live;
+  ASSERT_TRUE(live.Create(dir.Dir(), "{ZDT}RUN."));
+  // A run in another process that ended without removing its directory.
+  const pid_t child = fork();
+  if (child == 0) {
+    RunDirectory ended;
+    if (!ended.Create(dir.Dir(), "{ZDT}RUN.")) _exit(1);
+    test_support::WriteFile(ended.Path() + "{ZDT}NOT.TMP", "notes");
+    _exit(0);  // no destructors: the directory stays, its lock goes
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  ASSERT_EQ(WEXITSTATUS(status), 0);
+  fs::create_directory(dir.Dir() + "{ZDT}OTHER");
+  fs::create_directory(dir.Dir() + "target");
+  fs::create_directory_symlink(dir.Dir() + "target", dir.Dir() + "{ZDT}RUN.link00");
+  ASSERT_EQ(dir.Files().size(), 5u);
+
+  RunDirectory::RemoveAbandoned(dir.Dir(), "{ZDT}RUN.");
+  std::vector<std::string> expected = {"target", "{ZDT}OTHER", "{ZDT}RUN.link00",
+                                       fs::path(live.Path()).parent_path().filename().string()};
+  std::sort(expected.begin(), expected.end());
+  EXPECT_EQ(dir.Files(), expected);
+  EXPECT_TRUE(fs::is_directory(live.Path()));
+}
+
+TEST(DirectoryLock, IsExclusiveAndNeverWaitsForever) {
+  TempDirectory dir(TempDirectory::kStay);
+  {
+    DirectoryLock first(dir.Dir());
+    EXPECT_TRUE(first.Held());
+    // Another holder gives up after its bounded wait rather than hang.
+    DirectoryLock second(dir.Dir());
+    EXPECT_FALSE(second.Held());
+  }
+  DirectoryLock again(dir.Dir());
+  EXPECT_TRUE(again.Held());
+  DirectoryLock missing(dir.Dir() + "missing");
+  EXPECT_FALSE(missing.Held());
+}
+
+}  // namespace
+}  // namespace host

@@ -1,0 +1,102 @@
+#include "reader/core/work_files.h"
+
+#include <cstdlib>
+
+#include "common/file_utils.h"
+#include "host/basic_text.h"
+#include "host/dos_names.h"
+#include "host/environment.h"
+#include "host/run_error.h"
+
+namespace zdt {
+
+namespace {
+
+constexpr const char* kRunPrefix = "{ZDT}RUN.";
+
+// Whether the run's files can be created in its directory; the probe is
+// removed again.
+bool CanWriteIn(const std::string& directory) {
+  const std::string probe = directory + "{ZDT}TMP.TMP";
+  try {
+    host::TextOutput out(probe, host::TextOutput::Mode::kCreate, 0600, host::Access::kOwnFile);
+    out.Close();
+    host::RemoveFile(probe);
+  } catch (const host::RunError&) {
+    return false;
+  }
+  return true;
+}
+
+// Makes the run's directory in the work directory; true when it holds.
+bool MakeRunDirectory(ReaderState& state, const std::string& workDirectory) {
+  const std::string parent = host::ToHostSeparators(workDirectory);
+  if (state.runDirectory.Create(parent, kRunPrefix) && CanWriteIn(state.runDirectory.Path())) {
+    host::RunDirectory::RemoveAbandoned(parent, kRunPrefix);
+    return true;
+  }
+  state.runDirectory.Remove();
+  return false;
+}
+
+std::string SystemTemporaryDirectory() {
+  std::string dir = host::GetEnvironment("TMPDIR");
+  if (dir.empty() || dir[0] != '/') dir = "/tmp";
+  return WithTrailingSeparator(dir);
+}
+
+}  // namespace
+
+void OpenWorkDirectories(ReaderState& state) {
+  const std::string fallback = host::StateDirectory("zdk");
+  const std::string temp = host::Trim(host::GetEnvironment("TEMP"));
+  std::vector<std::string> candidates;
+  if (!temp.empty()) candidates.push_back(WithTrailingSeparator(temp));
+  if (!fallback.empty()) candidates.push_back(fallback);
+
+  bool made = false;
+  for (const std::string& directory : candidates) {
+    if (directory == fallback) host::MakePrivateDirectories(directory);
+    if (MakeRunDirectory(state, directory)) {
+      state.tempDir = directory;
+      made = true;
+      break;
+    }
+  }
+  if (!made) {
+    // Nowhere to keep the bookmarks: they are reported as they fail to be
+    // written.  The run's own files still get a private home.
+    state.tempDir = candidates.empty() ? SystemTemporaryDirectory() : candidates.front();
+    MakeRunDirectory(state, SystemTemporaryDirectory());
+  }
+  RebuildWorkFileNames(state);
+}
+
+void DeleteWorkFiles(ReaderState& state) {
+  for (const std::string* file : {&state.historyFile, &state.clipboardFile, &state.notepadFile,
+                                  &state.workFile, &state.resultsFile}) {
+    if (!file->empty()) common::DeleteFile(*file);
+  }
+  state.runDirectory.Remove();
+}
+
+bool IsWorkFile(const ReaderState& state, const std::string& name) {
+  if (name.empty()) return false;
+  for (const std::string* file : {&state.workFile, &state.resultsFile, &state.notepadFile,
+                                  &state.historyFile, &state.clipboardFile, &state.bookmarkFile}) {
+    if (name == *file) return true;
+  }
+  return false;
+}
+
+host::Access AccessFor(const ReaderState& state, const std::string& name) {
+  return IsWorkFile(state, name) ? host::Access::kOwnFile : host::Access::kAny;
+}
+
+bool CanReadFile(const ReaderState& state, const std::string& name) {
+  std::string probe = name;
+  if (common::FileExists(probe) != 1) return false;
+  return !IsWorkFile(state, name) || host::IsOwnRegularFile(name);
+}
+
+}  // namespace zdt

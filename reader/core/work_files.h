@@ -1,0 +1,51 @@
+// Where the reader keeps its work files, and how they are trusted.
+//
+// The work directory (TempDir) holds the bookmark file {ZDT}BKM.TMP, which
+// outlives the run and is shared by every run and every book that uses the
+// directory: TEMP when it is set (so several readers pointed at one TEMP
+// share their bookmarks); otherwise $XDG_STATE_HOME/zdk/, else
+// ~/.local/state/zdk/, made with mode 0700.  Never the current directory:
+// that is usually the book's own, written by the book's author, or one the
+// user cannot write.  When TEMP cannot take the run's files, the default
+// directory serves instead.
+//
+// The other work files (history, search results, notepad, clipboard, the
+// list of referenced modules) belong to one run.  They live in a private
+// directory of that run inside the work directory, "{ZDT}RUN." and six
+// random characters (mode 0700), removed at Exit and when a signal ends the
+// reader; a later start removes those of runs that ended without doing so.
+// Two readers sharing a TEMP therefore never delete or mix each other's
+// history, results or notes.
+//
+// Every work file is opened as the user's own file (host::Access::kOwnFile):
+// a link planted under its name is never followed, and a file that is not
+// the user's regular file is refused.
+#pragma once
+
+#include <string>
+
+#include "host/files.h"
+#include "reader/core/reader_state.h"
+
+namespace zdt {
+
+// Chooses the work directory, makes the run's directory in it (probed with
+// "{ZDT}TMP.TMP", which is removed again), removes the directories of ended
+// runs and names every work file.  When no directory can be made anywhere
+// (not even in the system's temporary directory) the work files are named in
+// the work directory itself, and writing them is reported as it fails.
+void OpenWorkDirectories(ReaderState& state);
+
+// Deletes the work files except the bookmarks, under their present names,
+// and the run's directory with whatever it still holds.
+void DeleteWorkFiles(ReaderState& state);
+
+// One of the six work files as they are named now.
+bool IsWorkFile(const ReaderState& state, const std::string& name);
+// How a file the reader writes or reads back is to be opened.
+host::Access AccessFor(const ReaderState& state, const std::string& name);
+// The file exists and may be read: a work file only when it is the user's
+// own regular file, so that nothing planted under its name is followed.
+bool CanReadFile(const ReaderState& state, const std::string& name);
+
+}  // namespace zdt

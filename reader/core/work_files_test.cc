@@ -1,0 +1,146 @@
+#include "reader/core/work_files.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <filesystem>
+
+#include "host/headless_backend.h"
+#include "reader/core/book_files.h"
+#include "tests/support/scoped_env.h"
+#include "tests/support/temp_directory.h"
+#include "tests/support/work_files.h"
+
+namespace zdt {
+namespace {
+
+using test_support::ScopedEnv;
+using test_support::TempDirectory;
+
+namespace fs = std::filesystem;
+
+unsigned ModeOf(const std::string& path) {
+  struct stat st;
+  return stat(path.c_str(), &st) == 0 ? st.st_mode & 0777 : 0;
+}
+
+bool IsDirectory(const std::string& path) { return fs::is_directory(path); }
+
+// The book in the working directory (book_), a state home of the test's own
+// and a spare directory for TEMP.
+class WorkFiles : public ::testing::Test {
+ protected:
+  WorkFiles() { book_.WriteLines("ZDT.TOC", {"x"}); }
+
+  // A reader started on the book.
+  std::unique_ptr<ReaderState> Start() {
+    auto state = std::make_unique<ReaderState>(backend_);
+    EXPECT_TRUE(FindBookFiles(*state, "", ""));
+    return state;
+  }
+  // The run's files: all but the bookmarks, in one directory.
+  static void ExpectRunFilesIn(const ReaderState& state, const std::string& dir) {
+    EXPECT_EQ(state.workFile, dir + "{ZDT}WRK.TMP");
+    EXPECT_EQ(state.resultsFile, dir + "{ZDT}SRC.TMP");
+    EXPECT_EQ(state.notepadFile, dir + "{ZDT}NOT.TMP");
+    EXPECT_EQ(state.historyFile, dir + "{ZDT}HST.TMP");
+    EXPECT_EQ(state.clipboardFile, dir + "{ZDT}EDT.TMP");
+  }
+
+  TempDirectory stateHome_{TempDirectory::kStay};
+  TempDirectory spare_{TempDirectory::kStay};
+  ScopedEnv stateEnv_{"XDG_STATE_HOME", stateHome_.Dir().c_str()};
+  ScopedEnv temp_{"TEMP", nullptr};
+  TempDirectory book_;
+  host::HeadlessBackend backend_;
+};
+
+TEST_F(WorkFiles, WithoutTempTheyGoToThePrivateStateDirectoryAndNeverToTheCurrentOne) {
+  auto state = Start();
+  const std::string work = stateHome_.Dir() + "zdk/";
+  EXPECT_EQ(state->tempDir, work);
+  EXPECT_EQ(ModeOf(work), 0700u);
+  EXPECT_EQ(state->bookmarkFile, work + "{ZDT}BKM.TMP");
+  const std::string run = state->runDirectory.Path();
+  ASSERT_EQ(run.substr(0, work.size() + 9), work + "{ZDT}RUN.");
+  EXPECT_EQ(ModeOf(run), 0700u);
+  ExpectRunFilesIn(*state, run);
+  EXPECT_EQ(book_.Files(), (std::vector<std::string>{"ZDT.TOC"}));
+  // The probe of the run's directory is not left behind.
+  EXPECT_FALSE(fs::exists(run + "{ZDT}TMP.TMP"));
+}
+
+TEST_F(WorkFiles, WithoutXdgStateHomeTheyGoUnderTheHome) {
+  ScopedEnv noState("XDG_STATE_HOME", nullptr);
+  ScopedEnv home("HOME", spare_.Dir().c_str());
+  auto state = Start();
+  EXPECT_EQ(state->tempDir, spare_.Dir() + ".local/state/zdk/");
+  EXPECT_EQ(ModeOf(spare_.Dir() + ".local/state"), 0700u);
+  // A relative XDG_STATE_HOME does not count.
+  ScopedEnv relative("XDG_STATE_HOME", "state");
+  EXPECT_EQ(Start()->tempDir, spare_.Dir() + ".local/state/zdk/");
+  EXPECT_EQ(book_.Files(), (std::vector<std::string>{"ZDT.TOC"}));
+}
+
+TEST_F(WorkFiles, TempHoldsTheBookmarksAndEachRunsOwnDirectory) {
+  ScopedEnv tempSet("TEMP", (" " + spare_.Dir() + "shared ").c_str());
+  fs::create_directory(spare_.Dir() + "shared");
+  auto first = Start();
+  auto second = Start();
+  EXPECT_EQ(first->tempDir, spare_.Dir() + "shared/");
+  EXPECT_EQ(first->bookmarkFile, second->bookmarkFile);
+  EXPECT_NE(first->runDirectory.Path(), second->runDirectory.Path());
+  ExpectRunFilesIn(*second, second->runDirectory.Path());
+  // One run ending takes nothing of the other's with it.
+  test_support::WriteFile(first->historyFile, "first\r\n");
+  test_support::WriteFile(second->historyFile, "second\r\n");
+  test_support::WriteFile(first->bookmarkFile, "kept\r\n");
+  DeleteWorkFiles(*first);
+  EXPECT_TRUE(IsDirectory(second->runDirectory.Path()));
+  EXPECT_EQ(test_support::ReadFile(second->historyFile), "second\r\n");
+  EXPECT_EQ(test_support::ReadFile(first->bookmarkFile), "kept\r\n");
+  EXPECT_EQ(first->runDirectory.Path(), "");
+  EXPECT_FALSE(fs::exists(fs::path(first->historyFile).parent_path()));
+}
+
+TEST_F(WorkFiles, ATempThatCannotTakeThemGivesWayToTheStateDirectory) {
+  ScopedEnv temp("TEMP", (spare_.Dir() + "missing").c_str());
+  auto state = Start();
+  EXPECT_EQ(state->tempDir, stateHome_.Dir() + "zdk/");
+  EXPECT_FALSE(fs::exists(spare_.Dir() + "missing"));
+  EXPECT_EQ(book_.Files(), (std::vector<std::string>{"ZDT.TOC"}));
+}
+
+TEST_F(WorkFiles, AStartRemovesTheDirectoriesOfEndedRunsOnly) {
+  ScopedEnv temp("TEMP", spare_.Dir().c_str());
+  fs::create_directory(spare_.Dir() + "{ZDT}RUN.ended");
+  test_support::WriteFile(spare_.Dir() + "{ZDT}RUN.ended/{ZDT}NOT.TMP", "old notes\r\n");
+  fs::create_directory(spare_.Dir() + "other");
+  auto running = Start();
+  const std::string held = running->runDirectory.Path();
+  auto later = Start();
+  EXPECT_FALSE(fs::exists(spare_.Dir() + "{ZDT}RUN.ended"));
+  EXPECT_TRUE(IsDirectory(held));
+  EXPECT_TRUE(IsDirectory(spare_.Dir() + "other"));
+  // A link under such a name is not a run's directory: it stays, and so
+  // does what it points to.
+  fs::create_directory(spare_.Dir() + "target");
+  test_support::WriteFile(spare_.Dir() + "target/file", "x");
+  fs::create_directory_symlink(spare_.Dir() + "target", spare_.Dir() + "{ZDT}RUN.link");
+  Start();
+  EXPECT_TRUE(fs::is_symlink(spare_.Dir() + "{ZDT}RUN.link"));
+  EXPECT_TRUE(fs::exists(spare_.Dir() + "target/file"));
+}
+
+TEST_F(WorkFiles, ANamedFileIsAWorkFileOnlyUnderItsFullName) {
+  auto state = Start();
+  EXPECT_TRUE(IsWorkFile(*state, state->notepadFile));
+  EXPECT_TRUE(IsWorkFile(*state, state->bookmarkFile));
+  EXPECT_FALSE(IsWorkFile(*state, "{ZDT}NOT.TMP"));
+  EXPECT_FALSE(IsWorkFile(*state, state->mainFile));
+  EXPECT_EQ(AccessFor(*state, state->historyFile), host::Access::kOwnFile);
+  EXPECT_EQ(AccessFor(*state, state->mainFile), host::Access::kAny);
+}
+
+}  // namespace
+}  // namespace zdt
