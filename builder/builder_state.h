@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "host/console_port.h"
+#include "builder/output_files.h"
 #include "host/files.h"
 
 namespace builder {
@@ -31,7 +32,10 @@ struct Settings {
 struct DerivedNames {
   std::string mainBase;  // directory + main output cut before its extension
   std::string tocFile, keywordFile, moduleListFile, batchFile;
+  // The work lists as the messages name them; each is written to a file of
+  // its own beside that name (the host paths below, once created).
   std::string targetListFile, keywordListFile;
+  std::string targetListPath, keywordListPath;
   std::string packingListFile, configFile;
   std::string firstModuleFile;  // without directory
 };
@@ -78,6 +82,10 @@ struct BuilderState {
   // Link prefix (0x11 file "," line 0x16) of the first target, in object
   // order, of every target id; filled when the targets are assigned.
   std::unordered_map<int16_t, std::string> linkPrefixes;
+
+  // The book's files under their temporary names, and the work files.
+  // Declared before the open files so that these are closed first.
+  OutputFiles output;
 
   std::unique_ptr<host::RecordFile> objectList;
   std::unique_ptr<host::RecordFile> targetList;

@@ -22,7 +22,7 @@ bool StartsWith(const std::string& text, const char* prefix) { return text.rfind
 
 void OpenModule(BuilderState& state) {
   state.packingList->WriteLine(state.moduleName);
-  state.module = std::make_unique<host::TextOutput>(state.settings.destDir + state.moduleName);
+  state.module = std::make_unique<host::TextOutput>(state.output.Stage(state.settings.destDir + state.moduleName));
 }
 
 void ListModule(BuilderState& state) {

@@ -51,12 +51,32 @@ std::unique_ptr<char[]> GiveLargeBuffer(std::FILE* file) {
   return buffer;
 }
 
+// Whether a file of this kind may be read as the source asks.
+bool Accepts(const struct stat& st, Source source) {
+  return S_ISREG(st.st_mode) || (source == Source::kFileOrPipe && S_ISFIFO(st.st_mode));
+}
+
 // Opening for reading never waits: a pipe without a writer would block the
 // open itself, so the file is opened without blocking and then set back to
-// ordinary reads (such a pipe then simply reads as empty).
-std::FILE* OpenForReading(const std::string& path, const char* mode) {
-  int fd = open(path.c_str(), (mode[1] == '+' || mode[2] == '+' ? O_RDWR : O_RDONLY) | O_NONBLOCK | O_CLOEXEC);
-  if (fd < 0) ThrowFromErrno(errno, path);
+// ordinary reads (such a pipe then simply reads as empty).  A file of a kind
+// the source refuses is not found; it is looked at before it is opened, so
+// that opening a device has no effect, and again once open.  An update open
+// ("r+") is of a work file the program has made, and never goes through a
+// symbolic link.
+std::FILE* OpenForReading(const std::string& path, const char* mode, Source source = Source::kRegularFile) {
+  struct stat st;
+  if (stat(path.c_str(), &st) == 0 && !S_ISDIR(st.st_mode) && !Accepts(st, source))
+    throw RunError(err::kFileNotFound, path);
+  const bool update = mode[1] == '+' || mode[2] == '+';
+  int fd = open(path.c_str(), (update ? O_RDWR | O_NOFOLLOW : O_RDONLY) | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) {
+    if (errno == ELOOP && update) throw RunError(err::kPermissionDenied, path);
+    ThrowFromErrno(errno, path);
+  }
+  if (fstat(fd, &st) != 0 || (!S_ISDIR(st.st_mode) && !Accepts(st, source))) {
+    close(fd);
+    throw RunError(err::kFileNotFound, path);
+  }
   int flags = fcntl(fd, F_GETFL);
   if (flags >= 0) fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
   std::FILE* f = fdopen(fd, mode);
@@ -73,6 +93,32 @@ std::FILE* OpenOrThrow(const std::string& path, const char* mode) {
   std::FILE* f = std::fopen(path.c_str(), mode);
   if (!f) ThrowFromErrno(errno, path);
   if (mode[0] != 'r') NoteDirectoryEntry(path, true);
+  return f;
+}
+
+// A work file, created or emptied, never through a symbolic link and never a
+// device or a FIFO (opening a FIFO to write could wait for a reader).
+std::FILE* OpenWorkFile(const std::string& path, unsigned permissions) {
+  int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC,
+                static_cast<mode_t>(permissions));
+  if (fd < 0) {
+    if (errno == ELOOP) throw RunError(err::kPermissionDenied, path);
+    ThrowFromErrno(errno, path);
+  }
+  struct stat st;
+  if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    close(fd);
+    throw RunError(err::kPermissionDenied, path);
+  }
+  int flags = fcntl(fd, F_GETFL);
+  if (flags >= 0) fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
+  std::FILE* f = fdopen(fd, "wb");
+  if (!f) {
+    int e = errno;
+    close(fd);
+    ThrowFromErrno(e, path);
+  }
+  NoteDirectoryEntry(path, true);
   return f;
 }
 
@@ -111,11 +157,11 @@ bool WildcardMatchPlain(std::string_view pattern, std::string_view name) {
 
 }  // namespace
 
-bool CanOpenForReading(std::string_view name) {
+bool CanOpenForReading(std::string_view name, Source source) {
   auto p = ResolveExisting(name);
   if (!p) return false;
   struct stat st;
-  if (stat(p->c_str(), &st) != 0 || S_ISDIR(st.st_mode)) return false;
+  if (stat(p->c_str(), &st) != 0 || !Accepts(st, source)) return false;
   int fd = open(p->c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
   if (fd < 0) return false;
   close(fd);
@@ -168,6 +214,7 @@ std::string CreateTemporaryBeside(std::string_view name, unsigned permissions) {
   umask(mask);
   fchmod(fd, static_cast<mode_t>(permissions) & ~mask);
   close(fd);
+  NoteDirectoryEntry(buf.data(), true);
   return std::string(buf.data());
 }
 
@@ -264,10 +311,10 @@ void CopyFileBytes(std::string_view source, std::string_view target) {
 
 // ---- TextInput -------------------------------------------------------------
 
-TextInput::TextInput(std::string_view name) : buffer_(65536) {
+TextInput::TextInput(std::string_view name, Source source) : buffer_(65536) {
   name_ = ExistingOrThrow(name);
   ThrowIfDirectory(name_);
-  file_ = OpenOrThrow(name_, "rb");
+  file_ = OpenForReading(name_, "rb", source);
 }
 
 TextInput::~TextInput() { Close(); }
@@ -308,18 +355,20 @@ int TextInput::Get() {
 
 bool TextInput::AtEnd() { return Peek() < 0; }
 
-bool TextInput::ReadLine(std::string& line) {
+bool TextInput::ReadLine(std::string& line, size_t bound) {
   line.clear();
   if (Peek() < 0) return false;
   for (;;) {
-    // Take the run of ordinary bytes in one step.
+    // Take the run of ordinary bytes in one step; what lies beyond the
+    // bound is passed over.
     if (pos_ >= len_ && !Fill()) return true;
     const char* start = buffer_.data() + pos_;
     const char* end = buffer_.data() + len_;
     const char* p = start;
     while (p < end && *p != '\r' && *p != '\n' && *p != 0x1A) ++p;
-    line.append(start, static_cast<size_t>(p - start));
-    pos_ += static_cast<size_t>(p - start);
+    const size_t run = static_cast<size_t>(p - start);
+    if (line.size() < bound) line.append(start, std::min(run, bound - line.size()));
+    pos_ += run;
     if (p == end) continue;
     int c = Get();
     if (c < 0) return true;  // 0x1A
@@ -346,6 +395,8 @@ TextOutput::TextOutput(std::string_view name, Mode mode, unsigned permissions) {
       unlink(temporary_.c_str());
       ThrowFromErrno(e, name_);
     }
+  } else if (mode == Mode::kWork) {
+    file_ = OpenWorkFile(name_, permissions);
   } else {
     file_ = OpenOrThrow(name_, mode == Mode::kAppend ? "ab" : "wb");
   }

@@ -17,9 +17,17 @@
 
 namespace host {
 
-// True when name is a file (or device) that can be opened for reading; false
-// for directories, missing files and names that name a drive.  Never throws.
-bool CanOpenForReading(std::string_view name);
+// What a reader of a file accepts.  Book files (and every other file the
+// programs read, unless they say otherwise) must be regular files: a device
+// such as /dev/zero is one endless line, and a FIFO can block an open or a
+// read for ever.  A command file may also come through a pipe (zdk
+// /dev/stdin), which ends when its writer does.
+enum class Source { kRegularFile, kFileOrPipe };
+
+// True when name is a file that can be opened for reading and is of a kind
+// the source accepts; false for directories, devices, missing files and
+// names that name a drive.  Never blocks, never throws.
+bool CanOpenForReading(std::string_view name, Source source = Source::kRegularFile);
 bool DirectoryExists(std::string_view name);
 // Throws RunError 53 when missing.
 long long FileLength(std::string_view name);
@@ -39,23 +47,32 @@ bool IsExecutableFile(std::string_view name);
 // umask): a link planted under the temporary name is never followed.  Its
 // host path is returned; the caller renames it into place or removes it.
 std::string CreateTemporaryBeside(std::string_view name, unsigned permissions = 0600);
-// Whole file as bytes.
+// Whole file as bytes.  Throws 53 for anything but a regular file.
 std::string ReadFileBytes(std::string_view name);
-// Copies source onto target byte for byte; the target keeps the source's
-// execute permission bits.  The caller makes sure they are not the same file.
+// Copies source, a regular file (53 otherwise), onto target byte for byte;
+// the target keeps the source's execute permission bits.  The caller makes
+// sure they are not the same file.
 void CopyFileBytes(std::string_view source, std::string_view target);
 
 // Sequential text input (OPEN ... FOR INPUT).
+//
+// No line is kept longer than a bound: the bytes of a line beyond it are
+// read and dropped up to the line's end, so a file of one endless line
+// costs time in proportion to its size and no memory.
 class TextInput {
  public:
-  explicit TextInput(std::string_view name);  // throws 53 / 76 / 70 ...
+  // Longer than any line a text file of the kit can usefully hold.
+  static constexpr size_t kDefaultLineBound = 65536;
+
+  // Throws 53 / 76 / 70 ...; 53 also for a file of a kind source refuses.
+  explicit TextInput(std::string_view name, Source source = Source::kRegularFile);
   ~TextInput();
   TextInput(const TextInput&) = delete;
   TextInput& operator=(const TextInput&) = delete;
 
-  // Reads the next line without its end into line; false at the end of the
-  // file (nothing read).
-  bool ReadLine(std::string& line);
+  // Reads the next line without its end into line, at most bound bytes of
+  // it; false at the end of the file (nothing read).
+  bool ReadLine(std::string& line, size_t bound = kDefaultLineBound);
   // LINE INPUT: like ReadLine, but reading past the end throws RunError 62.
   std::string LineInput();
   bool AtEnd();  // EOF(): no further line can be read
@@ -80,9 +97,14 @@ class TextInput {
 // renames it over name only when every byte is written.  When anything fails,
 // or the object goes without Close(), name stays as it was and the temporary
 // is removed.  A link standing as name is replaced, never followed.
+//
+// kWork writes a work file of the program: created with the given
+// permission bits (or emptied when it is there) like kCreate, but a symbolic
+// link standing as name is never followed: the open fails with 70, so a link
+// planted in a shared directory cannot send the records elsewhere.
 class TextOutput {
  public:
-  enum class Mode { kCreate, kAppend, kReplace };
+  enum class Mode { kCreate, kAppend, kReplace, kWork };
   explicit TextOutput(std::string_view name, Mode mode = Mode::kCreate, unsigned permissions = 0600);
   ~TextOutput();  // closes; errors on this path are lost, so call Close()
   TextOutput(const TextOutput&) = delete;
@@ -100,6 +122,9 @@ class TextOutput {
 };
 
 // A file of fixed-length records (OPEN ... FOR RANDOM), numbered from 1.
+// kReadWrite opens a file that is there (never through a symbolic link:
+// that is error 70; the programs use it for work files they have just
+// created) or creates it.
 class RecordFile {
  public:
   enum class Mode { kRead, kReadWrite, kCreate };
