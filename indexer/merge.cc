@@ -52,7 +52,10 @@ class IndexReader {
 // The work file, written from record 1 on.
 class WorkWriter {
  public:
-  explicit WorkWriter(const std::string& name) : file_(name) { block_.reserve(kRecordLength * kRecordsPerBlock); }
+  // Never through a link planted under the work file's name.
+  explicit WorkWriter(const std::string& name) : file_(name, host::TextOutput::Mode::kWork) {
+    block_.reserve(kRecordLength * kRecordsPerBlock);
+  }
 
   void Append(const RawRecord& record) {
     block_.append(record.data(), record.size());
