@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdlib>
 
 #include "host/dos_names.h"
 #include "host/run_error.h"
@@ -259,6 +260,16 @@ bool IsExecutableFile(std::string_view name) {
   auto p = ResolveExisting(name);
   struct stat st;
   return p && stat(p->c_str(), &st) == 0 && S_ISREG(st.st_mode) && access(p->c_str(), X_OK) == 0;
+}
+
+std::string RealPath(std::string_view name) {
+  auto p = ResolveExisting(name);
+  if (!p) return "";
+  char* real = realpath(p->c_str(), nullptr);
+  if (!real) return "";
+  std::string path(real);
+  std::free(real);
+  return path;
 }
 
 std::string ReadFileBytes(std::string_view name) {

@@ -42,6 +42,9 @@ std::vector<std::string> ListMatchingFiles(std::string_view pattern);
 // True when both names resolve to the same file (device and inode).
 bool IsSameFile(std::string_view a, std::string_view b);
 bool IsExecutableFile(std::string_view name);
+// The absolute path of the file or directory name resolves to, every ".",
+// ".." and symbolic link on the way resolved; empty when it names nothing.
+std::string RealPath(std::string_view name);
 // A new empty file beside name (same directory, so that a rename onto name
 // is atomic), created exclusively with the given permission bits (before the
 // umask): a link planted under the temporary name is never followed.  Its
