@@ -58,6 +58,37 @@ TEST_F(RebuildTest, RebuildGivesTheSameBytesAndBookFilesStayReadableByAll) {
   ExpectNoTemporaries();
 }
 
+ino_t Inode(const std::string& path) {
+  struct stat st;
+  return stat(path.c_str(), &st) == 0 ? st.st_ino : 0;
+}
+
+TEST_F(RebuildTest, FilesARebuildLeavesAsTheyWereAreNotReplaced) {
+  ASSERT_EQ(Build(GoodBook()), kExitDone);
+  const ino_t one = Inode(dest_ + "ZDT00001.ZDX"), two = Inode(dest_ + "ZDT00002.ZDX");
+  std::vector<bookformat::ObjectRecord> edited = GoodBook();
+  edited[4] = Rec("#KEYWORD changed");  // in module 2
+  edited.push_back(Rec("more text"));
+  ASSERT_EQ(Build(edited), kExitDone);
+  EXPECT_EQ(Inode(dest_ + "ZDT00001.ZDX"), one);
+  EXPECT_NE(Inode(dest_ + "ZDT00002.ZDX"), two);
+  EXPECT_EQ(File("ZDT00002.ZDX"), Crlf({"\x1bTTwo", "more text"}));
+  ExpectNoTemporaries();
+}
+
+TEST_F(RebuildTest, TheLastOfTwoIncludeFilesOfOneNameWinsAlsoWhenItIsTheOldCopy) {
+  dir_.Write("a/PIC.PCX", "first");
+  dir_.Write("b/PIC.PCX", "second");
+  std::vector<bookformat::ObjectRecord> recs{Rec("One", 1, 1), Rec("#INCLUDE " + dir_.Dir() + "a/PIC.PCX"),
+                                             Rec("#INCLUDE " + dir_.Dir() + "b/PIC.PCX")};
+  dir_.Write("book/PIC.PCX", "second");
+  ASSERT_EQ(Build(recs), kExitDone);
+  EXPECT_EQ(File("PIC.PCX"), "second");
+  dir_.Write("book/PIC.PCX", "first");
+  ASSERT_EQ(Build(recs), kExitDone);
+  EXPECT_EQ(File("PIC.PCX"), "second");
+}
+
 TEST_F(RebuildTest, FailedRebuildLeavesThePreviousBookByteForByte) {
   ASSERT_EQ(Build(GoodBook()), kExitDone);
   // Something that ends the new build after part of it is written: a

@@ -34,9 +34,12 @@ void CopyFile(BuilderState& state, const std::string& source, const std::string&
   }
   long long size = host::FileLength(from);
   // The bar ends where copying 512-byte blocks and then the tail byte by
-  // byte would leave it; the bytes themselves go in one pass.
+  // byte would leave it; the bytes themselves go in one pass.  A target
+  // that is a copy already (the reader's programs in a rebuilt book) is not
+  // copied again, unless this build has written another file under its name.
   ShowProgress(state, 1, size);
-  host::CopyFileBytes(from, state.output.Stage(target));
+  if (state.output.IsStaged(target) || !host::HaveSameContent(from, target))
+    host::CopyFileBytes(from, state.output.Stage(target));
   long long whole = size / 512 * 512;
   ShowProgress(state, size > whole ? size : whole - 511, size);
 }

@@ -42,7 +42,12 @@ std::vector<std::string> OutputFiles::StagedNames() const {
 
 void OutputFiles::Commit() {
   for (Staged& s : staged_) {
-    host::RenameFile(s.temporary, s.name);
+    // A file the rebuild leaves as it was stays: replacing it would cost
+    // the file system the old file and the new one's writing out.
+    if (host::HaveSameContent(s.temporary, s.name))
+      DeleteExactFile(s.temporary);
+    else
+      host::RenameFile(s.temporary, s.name);
     s.temporary.clear();
   }
   staged_.clear();

@@ -34,10 +34,13 @@ class OutputFiles {
   std::string Stage(const std::string& name);
   // A new empty work file whose name begins like name's, in its directory.
   std::string Work(const std::string& name);
-  // Renames every staged file onto its name, in the order they were staged.
+  // Renames every staged file onto its name, in the order they were staged;
+  // a file whose name holds the same bytes (and permissions) already is left
+  // as it is.
   void Commit();
   // The names staged so far.
   std::vector<std::string> StagedNames() const;
+  bool IsStaged(const std::string& name) const { return byName_.count(name) > 0; }
 
  private:
   struct Staged {

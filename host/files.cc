@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdlib>
+#include <cstring>
 
 #include "host/dos_names.h"
 #include "host/run_error.h"
@@ -89,11 +90,35 @@ std::FILE* OpenForReading(const std::string& path, const char* mode, Source sour
   return f;
 }
 
+// Creating a file, or emptying the one there ("w").  A file that is empty
+// already (a temporary just made) is not truncated: some file systems (ext4)
+// take a truncated file for one being rewritten in place and write its data
+// out at once when it is closed, which costs a book of many files dearly.
+std::FILE* OpenForWriting(const std::string& path, const char* mode) {
+  int fd = open(path.c_str(), (mode[1] == '+' ? O_RDWR : O_WRONLY) | O_CREAT | O_CLOEXEC, 0666);
+  if (fd < 0) ThrowFromErrno(errno, path);
+  struct stat st;
+  if (fstat(fd, &st) != 0 || (st.st_size != 0 && ftruncate(fd, 0) != 0)) {
+    int e = errno ? errno : EIO;
+    close(fd);
+    ThrowFromErrno(e, path);
+  }
+  std::FILE* f = fdopen(fd, mode);
+  if (!f) {
+    int e = errno;
+    close(fd);
+    ThrowFromErrno(e, path);
+  }
+  NoteDirectoryEntry(path, true);
+  return f;
+}
+
 std::FILE* OpenOrThrow(const std::string& path, const char* mode) {
   if (mode[0] == 'r') return OpenForReading(path, mode);
+  if (mode[0] == 'w') return OpenForWriting(path, mode);
   std::FILE* f = std::fopen(path.c_str(), mode);
   if (!f) ThrowFromErrno(errno, path);
-  if (mode[0] != 'r') NoteDirectoryEntry(path, true);
+  NoteDirectoryEntry(path, true);
   return f;
 }
 
@@ -256,6 +281,38 @@ bool IsSameFile(std::string_view a, std::string_view b) {
   return sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
 }
 
+bool HaveSameContent(std::string_view a, std::string_view b) {
+  auto pa = ResolveExisting(a), pb = ResolveExisting(b);
+  if (!pa || !pb) return false;
+  struct stat sa, sb;
+  if (lstat(pa->c_str(), &sa) != 0 || lstat(pb->c_str(), &sb) != 0) return false;
+  if (!S_ISREG(sa.st_mode) || !S_ISREG(sb.st_mode) || sa.st_size != sb.st_size ||
+      (sa.st_mode & 07777) != (sb.st_mode & 07777))
+    return false;
+  int fa = open(pa->c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+  int fb = fa < 0 ? -1 : open(pb->c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+  bool same = fa >= 0 && fb >= 0;
+  constexpr size_t kChunk = 1 << 16;
+  std::vector<char> ba(kChunk), bb(kChunk);
+  while (same) {
+    ssize_t na = read(fa, ba.data(), kChunk);
+    if (na <= 0) {
+      same = na == 0 && read(fb, bb.data(), 1) == 0;
+      break;
+    }
+    size_t got = 0;
+    while (got < static_cast<size_t>(na)) {
+      ssize_t nb = read(fb, bb.data() + got, static_cast<size_t>(na) - got);
+      if (nb <= 0) break;
+      got += static_cast<size_t>(nb);
+    }
+    same = got == static_cast<size_t>(na) && std::memcmp(ba.data(), bb.data(), got) == 0;
+  }
+  if (fa >= 0) close(fa);
+  if (fb >= 0) close(fb);
+  return same;
+}
+
 bool IsExecutableFile(std::string_view name) {
   auto p = ResolveExisting(name);
   struct stat st;
@@ -292,13 +349,13 @@ void CopyFileBytes(std::string_view source, std::string_view target) {
   ThrowIfDirectory(from);
   std::string to = ResolveForCreate(target);
   std::FILE* in = OpenOrThrow(from, "rb");
-  std::FILE* out = std::fopen(to.c_str(), "wb");
-  if (!out) {
-    int e = errno;
+  std::FILE* out = nullptr;
+  try {
+    out = OpenForWriting(to, "wb");
+  } catch (const RunError&) {
     std::fclose(in);
-    ThrowFromErrno(e, to);
+    throw;
   }
-  NoteDirectoryEntry(to, true);
   char buf[65536];
   size_t n;
   int failure = 0;

@@ -41,6 +41,9 @@ void RenameFile(std::string_view from, std::string_view to);
 std::vector<std::string> ListMatchingFiles(std::string_view pattern);
 // True when both names resolve to the same file (device and inode).
 bool IsSameFile(std::string_view a, std::string_view b);
+// True when both are regular files with the same permission bits and the
+// same bytes (then either can stand for the other).  Never throws.
+bool HaveSameContent(std::string_view a, std::string_view b);
 bool IsExecutableFile(std::string_view name);
 // The absolute path of the file or directory name resolves to, every ".",
 // ".." and symbolic link on the way resolved; empty when it names nothing.

@@ -189,6 +189,23 @@ TEST_F(FilesTest, ALineIsKeptUpToTheBoundAndTheRestOfItIsPassedOver) {
   EXPECT_EQ(Lines("long.txt"), (Strings{"ab", std::string(TextInput::kDefaultLineBound, 'x'), "next"}));
 }
 
+TEST_F(FilesTest, SameContentMeansSameBytesAndPermissions) {
+  dir_.Write("a", "bytes");
+  dir_.Write("b", "bytes");
+  dir_.Write("c", "bytez");
+  dir_.Write("d", "bytes and more");
+  chmod(dir_.Path("a").c_str(), 0644);
+  chmod(dir_.Path("b").c_str(), 0644);
+  EXPECT_TRUE(HaveSameContent("a", "b"));
+  EXPECT_FALSE(HaveSameContent("a", "c"));
+  EXPECT_FALSE(HaveSameContent("a", "d"));
+  EXPECT_FALSE(HaveSameContent("a", "missing"));
+  chmod(dir_.Path("b").c_str(), 0755);
+  EXPECT_FALSE(HaveSameContent("a", "b"));
+  ASSERT_EQ(symlink("a", dir_.Path("link").c_str()), 0);
+  EXPECT_FALSE(HaveSameContent("a", "link"));
+}
+
 TEST_F(FilesTest, WorkFilesAreNeverWrittenThroughALink) {
   dir_.Write("victim", "precious\n");
   ASSERT_EQ(symlink("victim", dir_.Path("W.$W$").c_str()), 0);
