@@ -2,7 +2,6 @@
 
 #include "builder/file_names.h"
 #include "host/files.h"
-#include "host/run_error.h"
 
 namespace builder {
 
@@ -12,21 +11,28 @@ constexpr unsigned kWorkFilePermissions = 0600;
 }  // namespace
 
 OutputFiles::~OutputFiles() {
+  // Before Commit every path written is the build's own; after it only the
+  // temporaries that were dropped or not reached are.
   for (const Staged& s : staged_)
-    if (!s.temporary.empty()) DeleteExactFile(s.temporary);
+    if (!committed_ || s.beside) DeleteExactFile(s.path);
   for (const std::string& w : work_) DeleteExactFile(w);
 }
 
 std::string OutputFiles::Stage(const std::string& name) {
   auto found = byName_.find(name);
-  if (found != byName_.end()) return staged_[found->second].temporary;
-  // Nothing can be renamed onto a directory: that is the error creating the
-  // file there would be, now rather than at the end.
-  if (host::DirectoryExists(name)) throw host::RunError(host::err::kPathFileAccessError, name);
-  std::string temporary = host::CreateTemporaryBeside(name, kBookFilePermissions);
+  if (found != byName_.end()) return staged_[found->second].path;
+  Staged s{name, "", false};
+  // A directory under the name is the error creating the file there would
+  // be, now rather than at the end, when nothing could be renamed onto it.
+  if (auto created = host::CreateNewFile(name, kBookFilePermissions)) {
+    s.path = *created;
+  } else {
+    s.path = host::CreateTemporaryBeside(name, kBookFilePermissions);
+    s.beside = true;
+  }
   byName_.emplace(name, staged_.size());
-  staged_.push_back({name, temporary});
-  return temporary;
+  staged_.push_back(s);
+  return staged_.back().path;
 }
 
 std::string OutputFiles::Work(const std::string& name) {
@@ -41,14 +47,16 @@ std::vector<std::string> OutputFiles::StagedNames() const {
 }
 
 void OutputFiles::Commit() {
+  committed_ = true;
   for (Staged& s : staged_) {
+    if (!s.beside) continue;
     // A file the rebuild leaves as it was stays: replacing it would cost
     // the file system the old file and the new one's writing out.
-    if (host::HaveSameContent(s.temporary, s.name))
-      DeleteExactFile(s.temporary);
+    if (host::HaveSameContent(s.path, s.name))
+      DeleteExactFile(s.path);
     else
-      host::RenameFile(s.temporary, s.name);
-    s.temporary.clear();
+      host::RenameFile(s.path, s.name);
+    s.beside = false;
   }
   staged_.clear();
   byName_.clear();

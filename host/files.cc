@@ -244,6 +244,19 @@ std::string CreateTemporaryBeside(std::string_view name, unsigned permissions) {
   return std::string(buf.data());
 }
 
+std::optional<std::string> CreateNewFile(std::string_view name, unsigned permissions) {
+  std::string path = ResolveForCreate(name);
+  int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, static_cast<mode_t>(permissions));
+  if (fd < 0) {
+    if (errno != EEXIST) ThrowFromErrno(errno, path);
+    ThrowIfDirectory(path);
+    return std::nullopt;
+  }
+  close(fd);
+  NoteDirectoryEntry(path, true);
+  return path;
+}
+
 std::vector<std::string> ListMatchingFiles(std::string_view pattern) {
   std::string p = ToHostSeparators(pattern);
   size_t slash = p.find_last_of('/');

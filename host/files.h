@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -53,6 +54,12 @@ std::string RealPath(std::string_view name);
 // umask): a link planted under the temporary name is never followed.  Its
 // host path is returned; the caller renames it into place or removes it.
 std::string CreateTemporaryBeside(std::string_view name, unsigned permissions = 0600);
+// A new empty file under name, created exclusively with the given
+// permission bits (before the umask): its host path, or nothing when a file
+// stands under the name, or under a twin of it in another letter case,
+// already.  Throws when the directory cannot take it, and 75 when a
+// directory stands under the name.
+std::optional<std::string> CreateNewFile(std::string_view name, unsigned permissions = 0600);
 // Whole file as bytes.  Throws 53 for anything but a regular file.
 std::string ReadFileBytes(std::string_view name);
 // Copies source, a regular file (53 otherwise), onto target byte for byte;

@@ -189,6 +189,20 @@ TEST_F(FilesTest, ALineIsKeptUpToTheBoundAndTheRestOfItIsPassedOver) {
   EXPECT_EQ(Lines("long.txt"), (Strings{"ab", std::string(TextInput::kDefaultLineBound, 'x'), "next"}));
 }
 
+TEST_F(FilesTest, ANewFileIsMadeOnlyWhereNothingStands) {
+  auto made = CreateNewFile("NEW.ZDX", 0644);
+  ASSERT_TRUE(made.has_value());
+  EXPECT_EQ(*made, "NEW.ZDX");
+  EXPECT_EQ(dir_.Read("NEW.ZDX"), "");
+  dir_.Write("old.zdx", "old");
+  EXPECT_FALSE(CreateNewFile("NEW.ZDX").has_value());
+  EXPECT_FALSE(CreateNewFile("OLD.ZDX").has_value());  // its twin in small letters
+  EXPECT_EQ(dir_.Read("old.zdx"), "old");
+  fs::create_directory(dir_.Path("SUB"));
+  EXPECT_EQ(ErrorOf([&] { CreateNewFile("SUB"); }), err::kPathFileAccessError);
+  EXPECT_EQ(ErrorOf([&] { CreateNewFile("GONE/X"); }), err::kPathNotFound);
+}
+
 TEST_F(FilesTest, SameContentMeansSameBytesAndPermissions) {
   dir_.Write("a", "bytes");
   dir_.Write("b", "bytes");
