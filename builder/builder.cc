@@ -62,9 +62,9 @@ std::optional<int> OpenFiles(BuilderState& state) {
     state.targetList = std::make_unique<host::RecordFile>(n.targetListPath, bookformat::kWorkRecordLength,
                                                           host::RecordFile::Mode::kReadWrite);
     current = &n.moduleListFile;
-    state.moduleList = std::make_unique<host::TextOutput>(state.output.Stage(n.moduleListFile));
+    state.moduleList = std::make_unique<BookFile>(state.output, n.moduleListFile, BookFile::When::kNow);
     current = &n.packingListFile;
-    state.packingList = std::make_unique<host::TextOutput>(state.output.Stage(n.packingListFile));
+    state.packingList = std::make_unique<BookFile>(state.output, n.packingListFile, BookFile::When::kNow);
     state.packingList->WriteLine(">" + state.settings.destDir);
     current = &n.keywordListFile;
     n.keywordListPath = state.output.Work(n.keywordListFile);

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "host/console_port.h"
+#include "builder/book_file.h"
 #include "builder/output_files.h"
 #include "host/files.h"
 
@@ -90,9 +91,9 @@ struct BuilderState {
   std::unique_ptr<host::RecordFile> objectList;
   std::unique_ptr<host::RecordFile> targetList;
   std::unique_ptr<host::RecordFile> keywordList;
-  std::unique_ptr<host::TextOutput> moduleList;
-  std::unique_ptr<host::TextOutput> packingList;
-  std::unique_ptr<host::TextOutput> module;
+  std::unique_ptr<BookFile> moduleList;
+  std::unique_ptr<BookFile> packingList;
+  std::unique_ptr<BookFile> module;
 };
 
 }  // namespace builder

@@ -15,8 +15,8 @@ namespace builder {
 
 namespace {
 
-std::unique_ptr<host::TextOutput> CreateAnew(BuilderState& state, const std::string& name) {
-  return std::make_unique<host::TextOutput>(state.output.Stage(name));
+std::unique_ptr<BookFile> CreateAnew(BuilderState& state, const std::string& name) {
+  return std::make_unique<BookFile>(state.output, name);
 }
 
 bool IsMark(char c) {

@@ -18,6 +18,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -37,6 +38,10 @@ class OutputFiles {
   // RunError when the directory cannot take it, or a directory stands under
   // the name.
   std::string Stage(const std::string& name);
+  // Writes bytes as the new content of name: not at all when name holds
+  // them already (as a book file would be created), else into what Stage
+  // gives.
+  void Put(const std::string& name, std::string_view bytes);
   // A new empty work file whose name begins like name's, in its directory.
   std::string Work(const std::string& name);
   // The book takes its place: every file written beside its name is renamed
@@ -48,10 +53,13 @@ class OutputFiles {
   bool IsStaged(const std::string& name) const { return byName_.count(name) > 0; }
 
  private:
+  // How a name is written: into its own file, made by the build; into a
+  // temporary beside it; or not at all, the old file holding the bytes.
+  enum class Kind { kNew, kBeside, kKept };
   struct Staged {
     std::string name;
-    std::string path;  // what is written: name's own file, or a temporary
-    bool beside;       // path is a temporary beside name
+    std::string path;  // what is written (empty when kept)
+    Kind kind;
   };
   std::vector<Staged> staged_;
   std::unordered_map<std::string, size_t> byName_;

@@ -11,7 +11,7 @@ namespace builder {
 
 void WriteReaderConfig(BuilderState& state) {
   try {
-    host::TextOutput out(state.output.Stage(state.names.configFile));
+    BookFile out(state.output, state.names.configFile);
     out.WriteLine(common::StripPath(state.names.tocFile));
     out.Close();
   } catch (const host::RunError&) {
@@ -32,7 +32,7 @@ void CopyProgramFiles(BuilderState& state) {
 
 bool WriteBatchFile(BuilderState& state) {
   try {
-    host::TextOutput out(state.output.Stage(state.names.batchFile));
+    BookFile out(state.output, state.names.batchFile);
     out.WriteLine("ZDT " + common::StripPath(state.names.tocFile));
     out.Close();
     return true;

@@ -244,7 +244,7 @@ std::string CreateTemporaryBeside(std::string_view name, unsigned permissions) {
   return std::string(buf.data());
 }
 
-std::optional<std::string> CreateNewFile(std::string_view name, unsigned permissions) {
+std::optional<std::string> CreateNewFile(std::string_view name, unsigned permissions, std::string_view bytes) {
   std::string path = ResolveForCreate(name);
   int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, static_cast<mode_t>(permissions));
   if (fd < 0) {
@@ -252,8 +252,20 @@ std::optional<std::string> CreateNewFile(std::string_view name, unsigned permiss
     ThrowIfDirectory(path);
     return std::nullopt;
   }
-  close(fd);
   NoteDirectoryEntry(path, true);
+  int failure = 0;
+  for (size_t at = 0; at < bytes.size() && failure == 0;) {
+    ssize_t n = write(fd, bytes.data() + at, bytes.size() - at);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) failure = n < 0 ? errno : EIO;
+    else at += static_cast<size_t>(n);
+  }
+  if (close(fd) != 0 && failure == 0) failure = errno;
+  if (failure != 0) {
+    unlink(path.c_str());
+    NoteDirectoryEntry(path, false);
+    ThrowFromErrno(failure, path);
+  }
   return path;
 }
 
@@ -323,6 +335,37 @@ bool HaveSameContent(std::string_view a, std::string_view b) {
   }
   if (fa >= 0) close(fa);
   if (fb >= 0) close(fb);
+  return same;
+}
+
+bool FileHolds(std::string_view name, std::string_view bytes, unsigned permissions) {
+  auto p = ResolveExisting(name);
+  if (!p) return false;
+  struct stat st;
+  if (lstat(p->c_str(), &st) != 0 || !S_ISREG(st.st_mode) || static_cast<size_t>(st.st_size) != bytes.size())
+    return false;
+  const mode_t mask = umask(0);
+  umask(mask);
+  if ((st.st_mode & 07777) != (static_cast<mode_t>(permissions) & ~mask & 07777)) return false;
+  int fd = open(p->c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+  if (fd < 0) return false;
+  constexpr size_t kChunk = 1 << 16;
+  std::vector<char> buffer(kChunk);
+  size_t at = 0;
+  bool same = true;
+  while (same && at < bytes.size()) {
+    ssize_t n = read(fd, buffer.data(), std::min(kChunk, bytes.size() - at));
+    if (n <= 0) {
+      same = false;
+      break;
+    }
+    same = std::memcmp(buffer.data(), bytes.data() + at, static_cast<size_t>(n)) == 0;
+    at += static_cast<size_t>(n);
+  }
+  // Nothing may follow: the file could have grown since it was looked at.
+  char extra;
+  if (same) same = read(fd, &extra, 1) == 0;
+  close(fd);
   return same;
 }
 

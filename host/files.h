@@ -45,6 +45,10 @@ bool IsSameFile(std::string_view a, std::string_view b);
 // True when both are regular files with the same permission bits and the
 // same bytes (then either can stand for the other).  Never throws.
 bool HaveSameContent(std::string_view a, std::string_view b);
+// True when name is a regular file holding exactly these bytes, with the
+// permission bits a file created with permissions would get now (the umask
+// applied).  Never throws.
+bool FileHolds(std::string_view name, std::string_view bytes, unsigned permissions);
 bool IsExecutableFile(std::string_view name);
 // The absolute path of the file or directory name resolves to, every ".",
 // ".." and symbolic link on the way resolved; empty when it names nothing.
@@ -54,12 +58,13 @@ std::string RealPath(std::string_view name);
 // umask): a link planted under the temporary name is never followed.  Its
 // host path is returned; the caller renames it into place or removes it.
 std::string CreateTemporaryBeside(std::string_view name, unsigned permissions = 0600);
-// A new empty file under name, created exclusively with the given
+// A new file under name holding bytes, created exclusively with the given
 // permission bits (before the umask): its host path, or nothing when a file
 // stands under the name, or under a twin of it in another letter case,
-// already.  Throws when the directory cannot take it, and 75 when a
-// directory stands under the name.
-std::optional<std::string> CreateNewFile(std::string_view name, unsigned permissions = 0600);
+// already.  Throws when the directory cannot take it (a file begun is
+// removed again), and 75 when a directory stands under the name.
+std::optional<std::string> CreateNewFile(std::string_view name, unsigned permissions = 0600,
+                                         std::string_view bytes = {});
 // Whole file as bytes.  Throws 53 for anything but a regular file.
 std::string ReadFileBytes(std::string_view name);
 // Copies source, a regular file (53 otherwise), onto target byte for byte;
