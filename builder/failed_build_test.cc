@@ -150,6 +150,17 @@ TEST_F(RebuildTest, OnlyRegularFilesAreIncluded) {
   EXPECT_FALSE(Exists("ZERO.PCX"));
 }
 
+TEST_F(RebuildTest, ALinkStandingAsABookFileIsReplacedNotFollowed) {
+  dir_.Write("victim", "precious");
+  ASSERT_EQ(symlink((dir_.Dir() + "victim").c_str(), (dest_ + "ZDT00001.ZDX").c_str()), 0);
+  ASSERT_EQ(symlink((dir_.Dir() + "victim").c_str(), (dest_ + "PACKING.LST").c_str()), 0);
+  ASSERT_EQ(Build(GoodBook()), kExitDone);
+  EXPECT_EQ(dir_.Read("victim"), "precious");
+  EXPECT_FALSE(fs::is_symlink(dest_ + "ZDT00001.ZDX"));
+  EXPECT_FALSE(fs::is_symlink(dest_ + "PACKING.LST"));
+  EXPECT_EQ(File("ZDT00001.ZDX"), Crlf({"\x1bTOne", "first " + Link("ZDT00002.ZDX,1", "two")}));
+}
+
 TEST_F(RebuildTest, WorkFilesFollowNoLinkPlantedUnderTheirNames) {
   dir_.Write("victim", "precious");
   ASSERT_EQ(symlink("victim", dir_.Path("{ZDK}.{X}").c_str()), 0);

@@ -122,10 +122,11 @@ std::FILE* OpenOrThrow(const std::string& path, const char* mode) {
   return f;
 }
 
-// A work file, created or emptied, never through a symbolic link and never a
-// device or a FIFO (opening a FIFO to write could wait for a reader).
-std::FILE* OpenWorkFile(const std::string& path, unsigned permissions) {
-  int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC,
+// A work file, created or emptied (or, to append, opened at its end), never
+// through a symbolic link and never a device or a FIFO (opening a FIFO to
+// write could wait for a reader).
+std::FILE* OpenWorkFile(const std::string& path, unsigned permissions, bool append = false) {
+  int fd = open(path.c_str(), O_WRONLY | O_CREAT | (append ? O_APPEND : O_TRUNC) | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC,
                 static_cast<mode_t>(permissions));
   if (fd < 0) {
     if (errno == ELOOP) throw RunError(err::kPermissionDenied, path);
@@ -138,7 +139,7 @@ std::FILE* OpenWorkFile(const std::string& path, unsigned permissions) {
   }
   int flags = fcntl(fd, F_GETFL);
   if (flags >= 0) fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
-  std::FILE* f = fdopen(fd, "wb");
+  std::FILE* f = fdopen(fd, append ? "ab" : "wb");
   if (!f) {
     int e = errno;
     close(fd);
@@ -369,6 +370,12 @@ bool FileHolds(std::string_view name, std::string_view bytes, unsigned permissio
   return same;
 }
 
+bool IsSymbolicLink(std::string_view name) {
+  auto p = ResolveExisting(name);
+  struct stat st;
+  return p && lstat(p->c_str(), &st) == 0 && S_ISLNK(st.st_mode);
+}
+
 bool IsExecutableFile(std::string_view name) {
   auto p = ResolveExisting(name);
   struct stat st;
@@ -519,10 +526,10 @@ TextOutput::TextOutput(std::string_view name, Mode mode, unsigned permissions) {
       unlink(temporary_.c_str());
       ThrowFromErrno(e, name_);
     }
-  } else if (mode == Mode::kWork) {
-    file_ = OpenWorkFile(name_, permissions);
+  } else if (mode == Mode::kWork || mode == Mode::kAppend) {
+    file_ = OpenWorkFile(name_, permissions, mode == Mode::kAppend);
   } else {
-    file_ = OpenOrThrow(name_, mode == Mode::kAppend ? "ab" : "wb");
+    file_ = OpenOrThrow(name_, "wb");
   }
   buffer_ = GiveLargeBuffer(file_);
 }

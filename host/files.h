@@ -50,6 +50,8 @@ bool HaveSameContent(std::string_view a, std::string_view b);
 // applied).  Never throws.
 bool FileHolds(std::string_view name, std::string_view bytes, unsigned permissions);
 bool IsExecutableFile(std::string_view name);
+// True when name itself is a symbolic link (where it points does not matter).
+bool IsSymbolicLink(std::string_view name);
 // The absolute path of the file or directory name resolves to, every ".",
 // ".." and symbolic link on the way resolved; empty when it names nothing.
 std::string RealPath(std::string_view name);
@@ -119,7 +121,9 @@ class TextInput {
 // kWork writes a work file of the program: created with the given
 // permission bits (or emptied when it is there) like kCreate, but a symbolic
 // link standing as name is never followed: the open fails with 70, so a link
-// planted in a shared directory cannot send the records elsewhere.
+// planted in a shared directory cannot send the records elsewhere.  kAppend
+// adds to a regular file (or creates it) and never follows a link either:
+// a link, a device or a FIFO standing as name is error 70.
 class TextOutput {
  public:
   enum class Mode { kCreate, kAppend, kReplace, kWork };

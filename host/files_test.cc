@@ -227,6 +227,7 @@ TEST_F(FilesTest, WorkFilesAreNeverWrittenThroughALink) {
   for (const std::string name : {"W.$W$", "DANGLING"}) {
     SCOPED_TRACE(name);
     EXPECT_EQ(ErrorOf([&] { TextOutput(name, TextOutput::Mode::kWork).WriteLine("x"); }), err::kPermissionDenied);
+    EXPECT_EQ(ErrorOf([&] { TextOutput(name, TextOutput::Mode::kAppend).WriteLine("x"); }), err::kPermissionDenied);
     EXPECT_EQ(ErrorOf([&] { RecordFile(name, 30, RecordFile::Mode::kReadWrite); }), err::kPermissionDenied);
   }
   EXPECT_EQ(dir_.Read("victim"), "precious\n");

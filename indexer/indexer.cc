@@ -217,10 +217,12 @@ void FindBookDirectory(IndexerState& state) {
   }
 }
 
-// The index's name as one more line of the book's PACKING.LST, when there is one.
+// The index's name as one more line of the book's PACKING.LST, when there is
+// one.  A link standing as PACKING.LST is no packing list: a book from
+// elsewhere could point it at any file of the user's.
 void AddToPackingList(IndexerState& state) {
   std::string packingList = state.bookDirectory + bookformat::kPackingList;
-  if (!common::FileReadable(packingList)) return;
+  if (!common::FileReadable(packingList) || host::IsSymbolicLink(packingList)) return;
   host::TextOutput packing(packingList, host::TextOutput::Mode::kAppend);
   packing.WriteLine(common::StripPath(state.names.indexName));
   packing.Close();

@@ -315,6 +315,14 @@ TEST_F(IndexerRun, DevicesAndFifosInTheBookAreSkippedWithoutWaiting) {
   EXPECT_EQ(ReadFile("BOOK.IDX"), Record("FOUR", 0, Low(0x08)) + Record("ONE", 0, Low(0x01)));
 }
 
+TEST_F(IndexerRun, APackingListThatIsALinkIsLeftAlone) {
+  WriteBook(1, {{1, "words\r\n"}});
+  WriteFile("profile", "export PATH\n");
+  ASSERT_EQ(symlink("profile", dir_.Path("PACKING.LST").c_str()), 0);
+  ASSERT_EQ(RunBook(), 0);
+  EXPECT_EQ(ReadFile("profile"), "export PATH\n");
+}
+
 TEST(BufferSize, IsAnEighthOfMemoryInEntriesWithinItsBounds) {
   EXPECT_EQ(BufferSize(0), 256);
   EXPECT_EQ(BufferSize(256LL * 30 * 8 - 1), 256);
