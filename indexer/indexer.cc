@@ -63,9 +63,9 @@ struct IndexerState {
   int previousGroup = 0;
 };
 
-// The new index and the work file, made when the first merge needs them, so
-// that a directory that cannot take them shows where the described program
-// found out.
+// The new index and the work file, made when the first merge needs them: a
+// directory that cannot take them is reported there, after the modules
+// indexed so far have been shown.
 void StageIndex(IndexerState& state) {
   if (!state.stagedIndex.empty()) return;
   IndexerNames staged = state.names;
@@ -183,7 +183,7 @@ bool WorkFileIsIndex(const IndexerNames& names) {
     return false;  // cannot be created: the first merge reports it
   }
   bool same = common::FileReadable(names.indexName) && host::IsSameFile(names.workFile, names.indexName);
-  if (!same) RemoveName(names.workFile);
+  RemoveName(names.workFile);
   return same;
 }
 

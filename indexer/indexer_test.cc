@@ -227,6 +227,12 @@ TEST_F(IndexerRun, RefusesNamesThatWouldDestroyItsInput) {
     EXPECT_EQ(ReadFile("BOOK.MFL"), list);
     EXPECT_EQ(ReadFile("X.$W$"), list);
   }
+  // The file made to look at the two spellings goes again; an index that is
+  // there already under the other spelling stays as it was.
+  EXPECT_FALSE(Exists("Y.$W$"));
+  WriteFile("Y.$W$", "previous index");
+  EXPECT_EQ(Run(Dir() + "book /w-" + Dir() + "y /i-" + Dir() + "./y.$w$"), 1);
+  EXPECT_EQ(ReadFile("Y.$W$"), "previous index");
 }
 
 TEST_F(IndexerRun, WorkFileInADirectoryWithACapitalisedTwin) {
