@@ -30,10 +30,17 @@ void HandOver(ReaderState& state) {
   SuspendScreen(state.ui);
 }
 
+// The book's directory as a real path ending in "/", the beginning of the
+// path of every file in its tree; empty when it cannot be found.
+std::string BookTree(const ReaderState& state) {
+  const std::string book = host::RealPath(state.bookDir.empty() ? "." : state.bookDir);
+  if (book.empty()) return "";
+  return book == "/" ? book : book + "/";
+}
+
 // The program's name as the box shows it: its path inside the book.
 std::string ShownName(const ReaderState& state, const std::string& program) {
-  const std::string book = host::RealPath(state.bookDir.empty() ? "." : state.bookDir) + "/";
-  return program.substr(book.size());
+  return program.substr(BookTree(state).size());
 }
 
 // The RUN PROGRAM box with OK, CANCEL and HELP; the button chosen.
@@ -85,11 +92,10 @@ std::string LaunchPath(const ReaderState& state, const std::string& name) {
 
 std::string BookProgram(const ReaderState& state, const std::string& name) {
   const std::string program = host::RealPath(LaunchPath(state, name));
-  const std::string book = host::RealPath(state.bookDir.empty() ? "." : state.bookDir);
-  if (program.empty() || book.empty()) return "";
+  const std::string prefix = BookTree(state);
+  if (program.empty() || prefix.empty()) return "";
   // Inside the tree: below the book directory itself, however the link
   // spelled its way there.
-  const std::string prefix = book == "/" ? book : book + "/";
   if (program.compare(0, prefix.size(), prefix) != 0 || program.size() == prefix.size()) return "";
   if (!host::IsExecutableFile(program)) return "";
   return program;
