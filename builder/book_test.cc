@@ -311,9 +311,10 @@ TEST_F(BookTest, UnwritableBatchFileIsAFatalErrorBelowTheBox) {
   std::filesystem::create_directory(dest_ + "ZDT.BAT");
   console_ = RecordingConsole(true);
   ASSERT_EQ(Build({Rec("H", 1, 1), Rec("text")}), kExitRefused);
-  // The book itself is complete; the message stands on a new line under the
-  // phase box, which stays as it was.
-  EXPECT_EQ(File("ZDT00001.ZDX"), Crlf({"\x1bTH", "text"}));
+  // A book without its batch file is no book: nothing takes a place in the
+  // destination.  The message stands on a new line under the phase box,
+  // which stays as it was.
+  EXPECT_EQ(BookFiles(), std::vector<std::string>{"ZDT.BAT"});
   EXPECT_EQ(console_.screen[11].substr(9, 1), "\xC9");
   EXPECT_EQ(console_.screen[15].substr(9, 1), "\xC8");
   EXPECT_EQ(console_.screen[16], host::Space(80));

@@ -52,25 +52,25 @@ int CriticalError(BuilderState& state, int number) {
 // Step 10: the files the phases work on.  A failure here is the user's
 // destination or work directory, reported as such rather than as a crash.
 std::optional<int> OpenFiles(BuilderState& state) {
-  const DerivedNames& n = state.names;
+  DerivedNames& n = state.names;
   const std::string* current = &state.settings.objectFile;
   try {
     state.objectList =
         OpenBlockFile(state.settings.objectFile, bookformat::kObjectRecordLength, host::RecordFile::Mode::kRead);
     state.objectCount = bookformat::ObjectRecordCount(state.objectList->ByteLength());
     current = &n.targetListFile;
-    state.targetList = std::make_unique<host::RecordFile>(n.targetListFile, bookformat::kWorkRecordLength,
-                                                          host::RecordFile::Mode::kCreate);
+    n.targetListPath = state.output.Work(n.targetListFile);
+    state.targetList = std::make_unique<host::RecordFile>(n.targetListPath, bookformat::kWorkRecordLength,
+                                                          host::RecordFile::Mode::kReadWrite);
     current = &n.moduleListFile;
-    state.moduleList = std::make_unique<host::TextOutput>(n.moduleListFile);
+    state.moduleList = std::make_unique<BookFile>(state.output, n.moduleListFile, BookFile::When::kNow);
     current = &n.packingListFile;
-    DeleteExactFile(n.packingListFile);
-    state.packingList = std::make_unique<host::TextOutput>(n.packingListFile);
+    state.packingList = std::make_unique<BookFile>(state.output, n.packingListFile, BookFile::When::kNow);
     state.packingList->WriteLine(">" + state.settings.destDir);
     current = &n.keywordListFile;
-    DeleteExactFile(n.keywordListFile);
-    state.keywordList = std::make_unique<host::RecordFile>(n.keywordListFile, bookformat::kKeywordRecordLength,
-                                                           host::RecordFile::Mode::kCreate);
+    n.keywordListPath = state.output.Work(n.keywordListFile);
+    state.keywordList = std::make_unique<host::RecordFile>(n.keywordListPath, bookformat::kKeywordRecordLength,
+                                                           host::RecordFile::Mode::kReadWrite);
   } catch (const host::RunError&) {
     FatalError(state, "Unable to write " + *current);
     CloseEverything(state);
@@ -108,7 +108,8 @@ void ShowSummary(BuilderState& state) {
                 ", " + (n == 0 ? "no" : std::to_string(n)) + (n == 1 ? " warning" : " warnings"));
 }
 
-void RunPhases(BuilderState& state) {
+// False after the refusal of an #INCLUDE file (the message is shown).
+bool RunPhases(BuilderState& state) {
   ScanObjectFile(state);
   int16_t breakLevel = state.settings.breakLevel;
   if (state.settings.hasBreakOption) breakLevel = state.settings.breakOption;
@@ -122,11 +123,12 @@ void RunPhases(BuilderState& state) {
     WriteTableOfContents(state);
   }
   GenerateModules(state, breakLevel);
-  ProcessIncludeFiles(state);
+  if (!ProcessIncludeFiles(state)) return false;
   if (!state.noHeadings) {
     SortKeywords(state);
     WriteKeywordIndex(state);
   }
+  return true;
 }
 
 int Run(BuilderState& state, const CommandLine& commandLine) {
@@ -141,14 +143,18 @@ int Run(BuilderState& state, const CommandLine& commandLine) {
   WriteReaderConfig(state);
   if (auto stop = OpenFiles(state)) return *stop;
 
-  RunPhases(state);
+  if (!RunPhases(state)) {
+    CloseEverything(state);
+    con.ShowCursor(true);
+    return kExitRefused;
+  }
 
   state.moduleList->Close();
   state.moduleList.reset();
   CopyProgramFiles(state);
   state.keywordList->Close();
   state.keywordList.reset();
-  DeleteExactFile(state.names.keywordListFile);
+  DeleteExactFile(state.names.keywordListPath);
   if (!WriteBatchFile(state)) {
     FatalError(state, "Unable to write " + state.names.batchFile);
     CloseEverything(state);
@@ -156,10 +162,12 @@ int Run(BuilderState& state, const CommandLine& commandLine) {
     return kExitRefused;
   }
 
-  con.ClearScreen();
   state.packingList->Close();
   state.objectList->Close();
   CloseEverything(state);
+  // Every file is complete: the book takes the place of the previous one.
+  state.output.Commit();
+  con.ClearScreen();
   ShowSummary(state);
   con.ShowCursor(true);
   return kExitDone;

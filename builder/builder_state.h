@@ -11,6 +11,8 @@
 #include <vector>
 
 #include "host/console_port.h"
+#include "builder/book_file.h"
+#include "builder/output_files.h"
 #include "host/files.h"
 
 namespace builder {
@@ -31,7 +33,10 @@ struct Settings {
 struct DerivedNames {
   std::string mainBase;  // directory + main output cut before its extension
   std::string tocFile, keywordFile, moduleListFile, batchFile;
+  // The work lists as the messages name them; each is written to a file of
+  // its own beside that name (the host paths below, once created).
   std::string targetListFile, keywordListFile;
+  std::string targetListPath, keywordListPath;
   std::string packingListFile, configFile;
   std::string firstModuleFile;  // without directory
 };
@@ -90,12 +95,16 @@ struct BuilderState {
   // order, of every target id; filled when the targets are assigned.
   std::unordered_map<int16_t, std::string> linkPrefixes;
 
+  // The book's files under their temporary names, and the work files.
+  // Declared before the open files so that these are closed first.
+  OutputFiles output;
+
   std::unique_ptr<host::RecordFile> objectList;
   std::unique_ptr<host::RecordFile> targetList;
   std::unique_ptr<host::RecordFile> keywordList;
-  std::unique_ptr<host::TextOutput> moduleList;
-  std::unique_ptr<host::TextOutput> packingList;
-  std::unique_ptr<host::TextOutput> module;
+  std::unique_ptr<BookFile> moduleList;
+  std::unique_ptr<BookFile> packingList;
+  std::unique_ptr<BookFile> module;
 };
 
 }  // namespace builder

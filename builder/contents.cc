@@ -7,7 +7,6 @@
 #include "bookformat/markup.h"
 #include "bookformat/object_record.h"
 #include "bookformat/work_record.h"
-#include "builder/file_names.h"
 #include "builder/progress.h"
 #include "common/file_utils.h"
 #include "host/basic_text.h"
@@ -16,9 +15,8 @@ namespace builder {
 
 namespace {
 
-std::unique_ptr<host::TextOutput> CreateAnew(const std::string& name) {
-  DeleteExactFile(name);
-  return std::make_unique<host::TextOutput>(name);
+std::unique_ptr<BookFile> CreateAnew(BuilderState& state, const std::string& name) {
+  return std::make_unique<BookFile>(state.output, name);
 }
 
 bool IsMark(char c) {
@@ -64,7 +62,7 @@ std::string CleanText(const std::string& text) {
 
 void WriteTableOfContents(BuilderState& state) {
   ShowPhase(state, "Generating table of contents");
-  auto out = CreateAnew(state.names.tocFile);
+  auto out = CreateAnew(state, state.names.tocFile);
   out->WriteLine(bookformat::ControlLine(bookformat::kTitleLetter, host::RTrim(state.bookTitle)));
   for (const std::string& about : state.bookAboutLines)
     out->WriteLine(bookformat::ControlLine(bookformat::kAboutLetter, host::RTrim(about)));
@@ -89,7 +87,7 @@ void WriteTableOfContents(BuilderState& state) {
     if (++entries > bookformat::kTocEntriesPerFile - 1) {
       out->Close();
       ++fileNo;
-      out = CreateAnew(state.settings.destDir + bookformat::TocContinuationName(fileNo));
+      out = CreateAnew(state, state.settings.destDir + bookformat::TocContinuationName(fileNo));
       // The title as the scan left it: continuation files repeat it untrimmed.
       out->WriteLine(bookformat::ControlLine(bookformat::kTitleLetter, state.bookTitle));
       out->WriteLine(host::Space(24) + "Table of contents (continued)");
@@ -144,7 +142,7 @@ void SortKeywords(BuilderState& state) {
 void WriteKeywordIndex(BuilderState& state) {
   ShowPhase(state, "Generating keyword index");
   int entries = 0, fileNo = 0;
-  auto out = CreateAnew(state.names.keywordFile);
+  auto out = CreateAnew(state, state.names.keywordFile);
   out->WriteLine(bookformat::ControlLine(bookformat::kTitleLetter, "Keyword Index"));
   ListKeywordFile(state, state.names.keywordFile);
   const long long n = state.keywordCount;
@@ -166,7 +164,7 @@ void WriteKeywordIndex(BuilderState& state) {
       ++fileNo;
       std::string next =
           state.settings.destDir + bookformat::KeywordContinuationName(state.settings.uniqueId, fileNo);
-      out = CreateAnew(next);
+      out = CreateAnew(state, next);
       out->WriteLine(bookformat::ControlLine(bookformat::kTitleLetter, "Keyword Index (continued)"));
       entries = 0;
       ListKeywordFile(state, next);

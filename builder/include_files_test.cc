@@ -37,6 +37,9 @@ TEST(CopyFile, CopiesWholeFilesAndWarnsAboutMissingOnes) {
   WriteFile(dir.Dir() + "big", bytes);
   WriteFile(dir.Dir() + "OLD", "older and longer content");
   CopyFile(state, dir.Dir() + "big", dir.Dir() + "OLD");
+  // The copy takes the name when the build is complete.
+  EXPECT_EQ(host::ReadFileBytes(dir.Dir() + "OLD"), "older and longer content");
+  state.output.Commit();
   EXPECT_EQ(host::ReadFileBytes(dir.Dir() + "OLD"), bytes);
   CopyFile(state, dir.Dir() + "gone.pcx", dir.Dir() + "GONE.PCX");
   EXPECT_FALSE(std::filesystem::exists(dir.Dir() + "GONE.PCX"));
@@ -51,6 +54,7 @@ TEST(CopyIncludeFile, NamesTheCopyInCapitalsAndIgnoresTheRestOfTheLine) {
   std::filesystem::create_directory(dir.Dir() + "book");
   WriteFile(dir.Dir() + "pic.pcx", "P");
   EXPECT_EQ(CopyIncludeFile(state, "  " + dir.Dir() + "pic.pcx  the picture", dir.Dir() + "book"), "PIC.PCX");
+  state.output.Commit();
   EXPECT_EQ(host::ReadFileBytes(dir.Dir() + "book/PIC.PCX"), "P");
 }
 
@@ -67,6 +71,7 @@ TEST(ProgramFiles, CopiedFromBesideTheBuilderKeepingExecutePermission) {
   state.settings.builderDir = tools;
   state.settings.destDir = book;
   CopyProgramFiles(state);
+  state.output.Commit();
   EXPECT_TRUE(host::IsExecutableFile(book + "zdt"));
   EXPECT_EQ(host::ReadFileBytes(book + "ZDTPOP.HLP"), "help");
   // A missing one says what the book will lack, on a terminal as below the

@@ -22,7 +22,7 @@ bool StartsWith(const std::string& text, const char* prefix) { return text.rfind
 
 void OpenModule(BuilderState& state) {
   state.packingList->WriteLine(state.moduleName);
-  state.module = std::make_unique<host::TextOutput>(state.settings.destDir + state.moduleName);
+  state.module = std::make_unique<BookFile>(state.output, state.settings.destDir + state.moduleName);
 }
 
 void ListModule(BuilderState& state) {
@@ -72,7 +72,7 @@ namespace {
 // A line beginning with "#": a control line for #ABOUT and #TITLE, a keyword
 // entry for #KEYWORD, nothing for any other.  None of them is counted.
 void WriteDirective(BuilderState& state, const std::string& text) {
-  host::TextOutput& out = *state.module;
+  BookFile& out = *state.module;
   if (StartsWith(text, "#ABOUT")) {
     out.WriteLine(bookformat::ControlLine(bookformat::kAboutLetter, host::RTrim(Mid(text, 7))));
   } else if (StartsWith(text, "#TITLE")) {

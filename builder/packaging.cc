@@ -12,7 +12,7 @@ namespace builder {
 
 void WriteReaderConfig(BuilderState& state) {
   try {
-    host::TextOutput out(state.names.configFile);
+    BookFile out(state.output, state.names.configFile);
     out.WriteLine(common::StripPath(state.names.tocFile));
     out.Close();
     state.configWritten = true;
@@ -66,7 +66,7 @@ void CopyProgramFiles(BuilderState& state) {
 
 bool WriteBatchFile(BuilderState& state) {
   try {
-    host::TextOutput out(state.names.batchFile);
+    BookFile out(state.output, state.names.batchFile);
     out.WriteLine("ZDT " + common::StripPath(state.names.tocFile));
     out.Close();
     return true;

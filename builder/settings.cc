@@ -139,12 +139,13 @@ namespace {
 bool ReadCommandFile(BuilderState& state, const std::string& commandFile) {
   host::Console& con = state.console;
   Settings& s = state.settings;
-  std::string name = commandFile;
-  if (common::FileExists(name) == 0) {
+  // A script may hand the command file over a pipe (zdk /dev/stdin).
+  const std::string name = Trim(commandFile);
+  if (!host::CanOpenForReading(name, host::Source::kFileOrPipe)) {
     Refuse(state, "Command file (" + commandFile + ") not found!");
     return false;
   }
-  host::TextInput in(name);
+  host::TextInput in(name, host::Source::kFileOrPipe);
   std::string lines[5];
   for (int i = 0; i < 5; ++i) {
     try {

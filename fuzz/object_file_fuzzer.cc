@@ -72,7 +72,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   (void)builder::RunBuilder({dir + "FUZZ.CMD"}, console);
 
   std::filesystem::remove_all(book, ec);
-  for (const char* name : {"FUZZ.OBJ", "FUZZ.CMD", "{ZDK}.{X}", "{ZDK}.{K}"})
-    std::filesystem::remove(dir + name, ec);
+  // The builder removes its work lists itself.
+  for (const char* name : {"FUZZ.OBJ", "FUZZ.CMD"}) std::filesystem::remove(dir + name, ec);
   return 0;
 }

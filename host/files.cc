@@ -7,6 +7,8 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdlib>
+#include <cstring>
 
 #include "host/dos_names.h"
 #include "host/run_error.h"
@@ -51,12 +53,32 @@ std::unique_ptr<char[]> GiveLargeBuffer(std::FILE* file) {
   return buffer;
 }
 
+// Whether a file of this kind may be read as the source asks.
+bool Accepts(const struct stat& st, Source source) {
+  return S_ISREG(st.st_mode) || (source == Source::kFileOrPipe && S_ISFIFO(st.st_mode));
+}
+
 // Opening for reading never waits: a pipe without a writer would block the
 // open itself, so the file is opened without blocking and then set back to
-// ordinary reads (such a pipe then simply reads as empty).
-std::FILE* OpenForReading(const std::string& path, const char* mode) {
-  int fd = open(path.c_str(), (mode[1] == '+' || mode[2] == '+' ? O_RDWR : O_RDONLY) | O_NONBLOCK | O_CLOEXEC);
-  if (fd < 0) ThrowFromErrno(errno, path);
+// ordinary reads (such a pipe then simply reads as empty).  A file of a kind
+// the source refuses is not found; it is looked at before it is opened, so
+// that opening a device has no effect, and again once open.  An update open
+// ("r+") is of a work file the program has made, and never goes through a
+// symbolic link.
+std::FILE* OpenForReading(const std::string& path, const char* mode, Source source = Source::kRegularFile) {
+  struct stat st;
+  if (stat(path.c_str(), &st) == 0 && !S_ISDIR(st.st_mode) && !Accepts(st, source))
+    throw RunError(err::kFileNotFound, path);
+  const bool update = mode[1] == '+' || mode[2] == '+';
+  int fd = open(path.c_str(), (update ? O_RDWR | O_NOFOLLOW : O_RDONLY) | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) {
+    if (errno == ELOOP && update) throw RunError(err::kPermissionDenied, path);
+    ThrowFromErrno(errno, path);
+  }
+  if (fstat(fd, &st) != 0 || (!S_ISDIR(st.st_mode) && !Accepts(st, source))) {
+    close(fd);
+    throw RunError(err::kFileNotFound, path);
+  }
   int flags = fcntl(fd, F_GETFL);
   if (flags >= 0) fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
   std::FILE* f = fdopen(fd, mode);
@@ -105,11 +127,57 @@ void RefuseForeignFile(const std::string& path) {
   if (!S_ISREG(st.st_mode) || st.st_uid != geteuid()) throw RunError(err::kPermissionDenied, path);
 }
 
+// Creating a file, or emptying the one there ("w").  A file that is empty
+// already (a temporary just made) is not truncated: some file systems (ext4)
+// take a truncated file for one being rewritten in place and write its data
+// out at once when it is closed, which costs a book of many files dearly.
+std::FILE* OpenForWriting(const std::string& path, const char* mode) {
+  int fd = open(path.c_str(), (mode[1] == '+' ? O_RDWR : O_WRONLY) | O_CREAT | O_CLOEXEC, 0666);
+  if (fd < 0) ThrowFromErrno(errno, path);
+  struct stat st;
+  if (fstat(fd, &st) != 0 || (st.st_size != 0 && ftruncate(fd, 0) != 0)) {
+    int e = errno ? errno : EIO;
+    close(fd);
+    ThrowFromErrno(e, path);
+  }
+  std::FILE* f = StreamOn(fd, mode, path);
+  NoteDirectoryEntry(path, true);
+  return f;
+}
+
 std::FILE* OpenOrThrow(const std::string& path, const char* mode) {
   if (mode[0] == 'r') return OpenForReading(path, mode);
+  if (mode[0] == 'w') return OpenForWriting(path, mode);
   std::FILE* f = std::fopen(path.c_str(), mode);
   if (!f) ThrowFromErrno(errno, path);
-  if (mode[0] != 'r') NoteDirectoryEntry(path, true);
+  NoteDirectoryEntry(path, true);
+  return f;
+}
+
+// A work file, created or emptied (or, to append, opened at its end), never
+// through a symbolic link and never a device or a FIFO (opening a FIFO to
+// write could wait for a reader).
+std::FILE* OpenWorkFile(const std::string& path, unsigned permissions, bool append = false) {
+  int fd = open(path.c_str(), O_WRONLY | O_CREAT | (append ? O_APPEND : O_TRUNC) | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC,
+                static_cast<mode_t>(permissions));
+  if (fd < 0) {
+    if (errno == ELOOP) throw RunError(err::kPermissionDenied, path);
+    ThrowFromErrno(errno, path);
+  }
+  struct stat st;
+  if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    close(fd);
+    throw RunError(err::kPermissionDenied, path);
+  }
+  int flags = fcntl(fd, F_GETFL);
+  if (flags >= 0) fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
+  std::FILE* f = fdopen(fd, append ? "ab" : "wb");
+  if (!f) {
+    int e = errno;
+    close(fd);
+    ThrowFromErrno(e, path);
+  }
+  NoteDirectoryEntry(path, true);
   return f;
 }
 
@@ -148,11 +216,11 @@ bool WildcardMatchPlain(std::string_view pattern, std::string_view name) {
 
 }  // namespace
 
-bool CanOpenForReading(std::string_view name) {
+bool CanOpenForReading(std::string_view name, Source source) {
   auto p = ResolveExisting(name);
   if (!p) return false;
   struct stat st;
-  if (stat(p->c_str(), &st) != 0 || S_ISDIR(st.st_mode)) return false;
+  if (stat(p->c_str(), &st) != 0 || !Accepts(st, source)) return false;
   int fd = open(p->c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
   if (fd < 0) return false;
   close(fd);
@@ -205,7 +273,33 @@ std::string CreateTemporaryBeside(std::string_view name, unsigned permissions) {
   umask(mask);
   fchmod(fd, static_cast<mode_t>(permissions) & ~mask);
   close(fd);
+  NoteDirectoryEntry(buf.data(), true);
   return std::string(buf.data());
+}
+
+std::optional<std::string> CreateNewFile(std::string_view name, unsigned permissions, std::string_view bytes) {
+  std::string path = ResolveForCreate(name);
+  int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, static_cast<mode_t>(permissions));
+  if (fd < 0) {
+    if (errno != EEXIST) ThrowFromErrno(errno, path);
+    ThrowIfDirectory(path);
+    return std::nullopt;
+  }
+  NoteDirectoryEntry(path, true);
+  int failure = 0;
+  for (size_t at = 0; at < bytes.size() && failure == 0;) {
+    ssize_t n = write(fd, bytes.data() + at, bytes.size() - at);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) failure = n < 0 ? errno : EIO;
+    else at += static_cast<size_t>(n);
+  }
+  if (close(fd) != 0 && failure == 0) failure = errno;
+  if (failure != 0) {
+    unlink(path.c_str());
+    NoteDirectoryEntry(path, false);
+    ThrowFromErrno(failure, path);
+  }
+  return path;
 }
 
 std::vector<std::string> ListMatchingFiles(std::string_view pattern) {
@@ -258,10 +352,89 @@ bool IsOwnRegularFile(std::string_view name) {
   return p && lstat(p->c_str(), &st) == 0 && S_ISREG(st.st_mode) && st.st_uid == geteuid();
 }
 
+bool HaveSameContent(std::string_view a, std::string_view b) {
+  auto pa = ResolveExisting(a), pb = ResolveExisting(b);
+  if (!pa || !pb) return false;
+  struct stat sa, sb;
+  if (lstat(pa->c_str(), &sa) != 0 || lstat(pb->c_str(), &sb) != 0) return false;
+  if (!S_ISREG(sa.st_mode) || !S_ISREG(sb.st_mode) || sa.st_size != sb.st_size ||
+      (sa.st_mode & 07777) != (sb.st_mode & 07777))
+    return false;
+  int fa = open(pa->c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+  int fb = fa < 0 ? -1 : open(pb->c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+  bool same = fa >= 0 && fb >= 0;
+  constexpr size_t kChunk = 1 << 16;
+  std::vector<char> ba(kChunk), bb(kChunk);
+  while (same) {
+    ssize_t na = read(fa, ba.data(), kChunk);
+    if (na <= 0) {
+      same = na == 0 && read(fb, bb.data(), 1) == 0;
+      break;
+    }
+    size_t got = 0;
+    while (got < static_cast<size_t>(na)) {
+      ssize_t nb = read(fb, bb.data() + got, static_cast<size_t>(na) - got);
+      if (nb <= 0) break;
+      got += static_cast<size_t>(nb);
+    }
+    same = got == static_cast<size_t>(na) && std::memcmp(ba.data(), bb.data(), got) == 0;
+  }
+  if (fa >= 0) close(fa);
+  if (fb >= 0) close(fb);
+  return same;
+}
+
+bool FileHolds(std::string_view name, std::string_view bytes, unsigned permissions) {
+  auto p = ResolveExisting(name);
+  if (!p) return false;
+  struct stat st;
+  if (lstat(p->c_str(), &st) != 0 || !S_ISREG(st.st_mode) || static_cast<size_t>(st.st_size) != bytes.size())
+    return false;
+  const mode_t mask = umask(0);
+  umask(mask);
+  if ((st.st_mode & 07777) != (static_cast<mode_t>(permissions) & ~mask & 07777)) return false;
+  int fd = open(p->c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+  if (fd < 0) return false;
+  constexpr size_t kChunk = 1 << 16;
+  std::vector<char> buffer(kChunk);
+  size_t at = 0;
+  bool same = true;
+  while (same && at < bytes.size()) {
+    ssize_t n = read(fd, buffer.data(), std::min(kChunk, bytes.size() - at));
+    if (n <= 0) {
+      same = false;
+      break;
+    }
+    same = std::memcmp(buffer.data(), bytes.data() + at, static_cast<size_t>(n)) == 0;
+    at += static_cast<size_t>(n);
+  }
+  // Nothing may follow: the file could have grown since it was looked at.
+  char extra;
+  if (same) same = read(fd, &extra, 1) == 0;
+  close(fd);
+  return same;
+}
+
+bool IsSymbolicLink(std::string_view name) {
+  auto p = ResolveExisting(name);
+  struct stat st;
+  return p && lstat(p->c_str(), &st) == 0 && S_ISLNK(st.st_mode);
+}
+
 bool IsExecutableFile(std::string_view name) {
   auto p = ResolveExisting(name);
   struct stat st;
   return p && stat(p->c_str(), &st) == 0 && S_ISREG(st.st_mode) && access(p->c_str(), X_OK) == 0;
+}
+
+std::string RealPath(std::string_view name) {
+  auto p = ResolveExisting(name);
+  if (!p) return "";
+  char* real = realpath(p->c_str(), nullptr);
+  if (!real) return "";
+  std::string path(real);
+  std::free(real);
+  return path;
 }
 
 std::string ReadFileBytes(std::string_view name) {
@@ -284,13 +457,13 @@ void CopyFileBytes(std::string_view source, std::string_view target) {
   ThrowIfDirectory(from);
   std::string to = ResolveForCreate(target);
   std::FILE* in = OpenOrThrow(from, "rb");
-  std::FILE* out = std::fopen(to.c_str(), "wb");
-  if (!out) {
-    int e = errno;
+  std::FILE* out = nullptr;
+  try {
+    out = OpenForWriting(to, "wb");
+  } catch (const RunError&) {
     std::fclose(in);
-    ThrowFromErrno(e, to);
+    throw;
   }
-  NoteDirectoryEntry(to, true);
   char buf[65536];
   size_t n;
   int failure = 0;
@@ -314,13 +487,15 @@ void CopyFileBytes(std::string_view source, std::string_view target) {
 
 // ---- TextInput -------------------------------------------------------------
 
-TextInput::TextInput(std::string_view name, Access access) : buffer_(65536) {
+TextInput::TextInput(std::string_view name, Access access) : TextInput(name, Source::kRegularFile, access) {}
+
+TextInput::TextInput(std::string_view name, Source source, Access access) : buffer_(65536) {
   name_ = ExistingOrThrow(name);
   ThrowIfDirectory(name_);
   if (access == Access::kOwnFile)
     file_ = StreamOn(OpenOwnFile(name_, O_RDONLY, 0), "rb", name_);
   else
-    file_ = OpenOrThrow(name_, "rb");
+    file_ = OpenForReading(name_, "rb", source);
 }
 
 TextInput::~TextInput() { Close(); }
@@ -361,18 +536,20 @@ int TextInput::Get() {
 
 bool TextInput::AtEnd() { return Peek() < 0; }
 
-bool TextInput::ReadLine(std::string& line) {
+bool TextInput::ReadLine(std::string& line, size_t bound) {
   line.clear();
   if (Peek() < 0) return false;
   for (;;) {
-    // Take the run of ordinary bytes in one step.
+    // Take the run of ordinary bytes in one step; what lies beyond the
+    // bound is passed over.
     if (pos_ >= len_ && !Fill()) return true;
     const char* start = buffer_.data() + pos_;
     const char* end = buffer_.data() + len_;
     const char* p = start;
     while (p < end && *p != '\r' && *p != '\n' && *p != 0x1A) ++p;
-    line.append(start, static_cast<size_t>(p - start));
-    pos_ += static_cast<size_t>(p - start);
+    const size_t run = static_cast<size_t>(p - start);
+    if (line.size() < bound) line.append(start, std::min(run, bound - line.size()));
+    pos_ += run;
     if (p == end) continue;
     int c = Get();
     if (c < 0) return true;  // 0x1A
@@ -412,8 +589,10 @@ TextOutput::TextOutput(std::string_view name, Mode mode, unsigned permissions, A
     }
     file_ = StreamOn(fd, append ? "ab" : "wb", name_);
     NoteDirectoryEntry(name_, true);
+  } else if (mode == Mode::kWork || mode == Mode::kAppend) {
+    file_ = OpenWorkFile(name_, permissions, mode == Mode::kAppend);
   } else {
-    file_ = OpenOrThrow(name_, mode == Mode::kAppend ? "ab" : "wb");
+    file_ = OpenOrThrow(name_, "wb");
   }
   buffer_ = GiveLargeBuffer(file_);
 }

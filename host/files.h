@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -25,9 +26,17 @@ namespace host {
 //             is refused with RunError 70 and left as it is.
 enum class Access { kAny, kOwnFile };
 
-// True when name is a file (or device) that can be opened for reading; false
-// for directories, missing files and names that name a drive.  Never throws.
-bool CanOpenForReading(std::string_view name);
+// What a reader of a file accepts.  Book files (and every other file the
+// programs read, unless they say otherwise) must be regular files: a device
+// such as /dev/zero is one endless line, and a FIFO can block an open or a
+// read for ever.  A command file may also come through a pipe (zdk
+// /dev/stdin), which ends when its writer does.
+enum class Source { kRegularFile, kFileOrPipe };
+
+// True when name is a file that can be opened for reading and is of a kind
+// the source accepts; false for directories, devices, missing files and
+// names that name a drive.  Never blocks, never throws.
+bool CanOpenForReading(std::string_view name, Source source = Source::kRegularFile);
 bool DirectoryExists(std::string_view name);
 // Throws RunError 53 when missing.
 long long FileLength(std::string_view name);
@@ -41,35 +50,64 @@ void RenameFile(std::string_view from, std::string_view to);
 std::vector<std::string> ListMatchingFiles(std::string_view pattern);
 // True when both names resolve to the same file (device and inode).
 bool IsSameFile(std::string_view a, std::string_view b);
+// True when both are regular files with the same permission bits and the
+// same bytes (then either can stand for the other).  Never throws.
+bool HaveSameContent(std::string_view a, std::string_view b);
+// True when name is a regular file holding exactly these bytes, with the
+// permission bits a file created with permissions would get now (the umask
+// applied).  Never throws.
+bool FileHolds(std::string_view name, std::string_view bytes, unsigned permissions);
 bool IsExecutableFile(std::string_view name);
 // The permission bits of an existing file, else fallback.
 unsigned PermissionsOf(std::string_view name, unsigned fallback);
 // True when name itself (not what a link points to) is a regular file owned
 // by this user.
 bool IsOwnRegularFile(std::string_view name);
+// True when name itself is a symbolic link (where it points does not matter).
+bool IsSymbolicLink(std::string_view name);
+// The absolute path of the file or directory name resolves to, every ".",
+// ".." and symbolic link on the way resolved; empty when it names nothing.
+std::string RealPath(std::string_view name);
 // A new empty file beside name (same directory, so that a rename onto name
 // is atomic), created exclusively with the given permission bits (before the
 // umask): a link planted under the temporary name is never followed.  Its
 // host path is returned; the caller renames it into place or removes it.
 std::string CreateTemporaryBeside(std::string_view name, unsigned permissions = 0600);
-// Whole file as bytes.
+// A new file under name holding bytes, created exclusively with the given
+// permission bits (before the umask): its host path, or nothing when a file
+// stands under the name, or under a twin of it in another letter case,
+// already.  Throws when the directory cannot take it (a file begun is
+// removed again), and 75 when a directory stands under the name.
+std::optional<std::string> CreateNewFile(std::string_view name, unsigned permissions = 0600,
+                                         std::string_view bytes = {});
+// Whole file as bytes.  Throws 53 for anything but a regular file.
 std::string ReadFileBytes(std::string_view name);
-// Copies source onto target byte for byte; the target keeps the source's
-// execute permission bits.  The caller makes sure they are not the same file.
+// Copies source, a regular file (53 otherwise), onto target byte for byte;
+// the target keeps the source's execute permission bits.  The caller makes
+// sure they are not the same file.
 void CopyFileBytes(std::string_view source, std::string_view target);
 
 // Sequential text input (OPEN ... FOR INPUT).
+//
+// No line is kept longer than a bound: the bytes of a line beyond it are
+// read and dropped up to the line's end, so a file of one endless line
+// costs time in proportion to its size and no memory.
 class TextInput {
  public:
-  explicit TextInput(std::string_view name,
-                     Access access = Access::kAny);  // throws 53 / 76 / 70 ...
+  // Longer than any line a text file of the kit can usefully hold.
+  static constexpr size_t kDefaultLineBound = 65536;
+
+  // Throws 53 / 76 / 70 ...; 53 also for a file of a kind source refuses.
+  explicit TextInput(std::string_view name, Source source = Source::kRegularFile,
+                     Access access = Access::kAny);
+  TextInput(std::string_view name, Access access);
   ~TextInput();
   TextInput(const TextInput&) = delete;
   TextInput& operator=(const TextInput&) = delete;
 
-  // Reads the next line without its end into line; false at the end of the
-  // file (nothing read).
-  bool ReadLine(std::string& line);
+  // Reads the next line without its end into line, at most bound bytes of
+  // it; false at the end of the file (nothing read).
+  bool ReadLine(std::string& line, size_t bound = kDefaultLineBound);
   // LINE INPUT: like ReadLine, but reading past the end throws RunError 62.
   std::string LineInput();
   bool AtEnd();  // EOF(): no further line can be read
@@ -99,9 +137,16 @@ class TextInput {
 // and nothing is written through a link (see Access); an append that fails,
 // or that goes without Close(), is taken back: the file is cut to the length
 // it had, so a full disk leaves no half line behind.
+//
+// kWork writes a work file of the program: created with the given
+// permission bits (or emptied when it is there) like kCreate, but a symbolic
+// link standing as name is never followed: the open fails with 70, so a link
+// planted in a shared directory cannot send the records elsewhere.  kAppend
+// adds to a regular file (or creates it) and never follows a link either:
+// a link, a device or a FIFO standing as name is error 70.
 class TextOutput {
  public:
-  enum class Mode { kCreate, kAppend, kReplace };
+  enum class Mode { kCreate, kAppend, kReplace, kWork };
   explicit TextOutput(std::string_view name, Mode mode = Mode::kCreate, unsigned permissions = 0600,
                       Access access = Access::kAny);
   ~TextOutput();  // closes; errors on this path are lost, so call Close()
@@ -121,6 +166,9 @@ class TextOutput {
 };
 
 // A file of fixed-length records (OPEN ... FOR RANDOM), numbered from 1.
+// kReadWrite opens a file that is there (never through a symbolic link:
+// that is error 70; the programs use it for work files they have just
+// created) or creates it.
 class RecordFile {
  public:
   enum class Mode { kRead, kReadWrite, kCreate };

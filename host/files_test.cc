@@ -173,23 +173,116 @@ TEST_F(FilesTest, WildcardsMatchTheLastComponentIgnoringCase) {
   for (const auto& c : cases) EXPECT_EQ(ListMatchingFiles(c.pattern), c.names) << c.pattern;
 }
 
+TEST_F(FilesTest, ALineIsKeptUpToTheBoundAndTheRestOfItIsPassedOver) {
+  std::string longLine(200000, 'x');
+  dir_.Write("long.txt", "ab\r\n" + longLine + "\r\nnext\r\n");
+  TextInput in("long.txt");
+  std::string line;
+  ASSERT_TRUE(in.ReadLine(line, 3));
+  EXPECT_EQ(line, "ab");
+  ASSERT_TRUE(in.ReadLine(line, 100));
+  EXPECT_EQ(line, std::string(100, 'x'));
+  ASSERT_TRUE(in.ReadLine(line, 100));
+  EXPECT_EQ(line, "next");
+  EXPECT_FALSE(in.ReadLine(line));
+  // Without a bound of its own a line still ends at the default one.
+  EXPECT_EQ(Lines("long.txt"), (Strings{"ab", std::string(TextInput::kDefaultLineBound, 'x'), "next"}));
+}
+
+TEST_F(FilesTest, ANewFileIsMadeOnlyWhereNothingStands) {
+  auto made = CreateNewFile("NEW.ZDX", 0644);
+  ASSERT_TRUE(made.has_value());
+  EXPECT_EQ(*made, "NEW.ZDX");
+  EXPECT_EQ(dir_.Read("NEW.ZDX"), "");
+  dir_.Write("old.zdx", "old");
+  EXPECT_FALSE(CreateNewFile("NEW.ZDX").has_value());
+  EXPECT_FALSE(CreateNewFile("OLD.ZDX").has_value());  // its twin in small letters
+  EXPECT_EQ(dir_.Read("old.zdx"), "old");
+  fs::create_directory(dir_.Path("SUB"));
+  EXPECT_EQ(ErrorOf([&] { CreateNewFile("SUB"); }), err::kPathFileAccessError);
+  EXPECT_EQ(ErrorOf([&] { CreateNewFile("GONE/X"); }), err::kPathNotFound);
+}
+
+TEST_F(FilesTest, SameContentMeansSameBytesAndPermissions) {
+  dir_.Write("a", "bytes");
+  dir_.Write("b", "bytes");
+  dir_.Write("c", "bytez");
+  dir_.Write("d", "bytes and more");
+  chmod(dir_.Path("a").c_str(), 0644);
+  chmod(dir_.Path("b").c_str(), 0644);
+  EXPECT_TRUE(HaveSameContent("a", "b"));
+  EXPECT_FALSE(HaveSameContent("a", "c"));
+  EXPECT_FALSE(HaveSameContent("a", "d"));
+  EXPECT_FALSE(HaveSameContent("a", "missing"));
+  chmod(dir_.Path("b").c_str(), 0755);
+  EXPECT_FALSE(HaveSameContent("a", "b"));
+  ASSERT_EQ(symlink("a", dir_.Path("link").c_str()), 0);
+  EXPECT_FALSE(HaveSameContent("a", "link"));
+}
+
+TEST_F(FilesTest, WorkFilesAreNeverWrittenThroughALink) {
+  dir_.Write("victim", "precious\n");
+  ASSERT_EQ(symlink("victim", dir_.Path("W.$W$").c_str()), 0);
+  ASSERT_EQ(symlink("nowhere/new", dir_.Path("DANGLING").c_str()), 0);
+  for (const std::string name : {"W.$W$", "DANGLING"}) {
+    SCOPED_TRACE(name);
+    EXPECT_EQ(ErrorOf([&] { TextOutput(name, TextOutput::Mode::kWork).WriteLine("x"); }), err::kPermissionDenied);
+    EXPECT_EQ(ErrorOf([&] { TextOutput(name, TextOutput::Mode::kAppend).WriteLine("x"); }), err::kPermissionDenied);
+    EXPECT_EQ(ErrorOf([&] { RecordFile(name, 30, RecordFile::Mode::kReadWrite); }), err::kPermissionDenied);
+  }
+  EXPECT_EQ(dir_.Read("victim"), "precious\n");
+  EXPECT_FALSE(fs::exists(dir_.Path("nowhere")));
+
+  TextOutput work("WORK.$W$", TextOutput::Mode::kWork);
+  work.WriteLine("records");
+  work.Close();
+  EXPECT_EQ(dir_.Read("WORK.$W$"), "records\r\n");
+  EXPECT_EQ(fs::status(dir_.Path("WORK.$W$")).permissions() & fs::perms::all,
+            fs::perms::owner_read | fs::perms::owner_write);
+}
+
 }  // namespace
 }  // namespace host
 
 namespace host {
 namespace {
-
-// A pipe can be read (a script may hand a command file over /dev/stdin), but
-// opening one that has no writer must not wait for one.
+// A pipe can be read where a command file is read (a script may hand one
+// over /dev/stdin), and opening one that has no writer must not wait for one.
+// As a book file it is refused, like a device.
 TEST(FilesPipes, OpeningAPipeWithoutAWriterNeverWaits) {
   test_support::TempDirectory dir(test_support::TempDirectory::kStay);
   std::string fifo = dir.Path("PIPE");
   ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
-  EXPECT_TRUE(CanOpenForReading(fifo));
-  TextInput in(fifo);  // no writer: must not block
+  EXPECT_TRUE(CanOpenForReading(fifo, Source::kFileOrPipe));
+  TextInput in(fifo, Source::kFileOrPipe);  // no writer: must not block
   std::string line;
   EXPECT_FALSE(in.ReadLine(line));
   in.Close();
+}
+
+int ErrorOpening(const std::function<void()>& open) {
+  try {
+    open();
+  } catch (const RunError& e) {
+    return e.Number();
+  }
+  return 0;
+}
+
+TEST(FilesPipes, DevicesAndFifosAreNoFilesToRead) {
+  test_support::TempDirectory dir(test_support::TempDirectory::kStay);
+  ASSERT_EQ(mkfifo(dir.Path("PIPE").c_str(), 0600), 0);
+  ASSERT_EQ(symlink("/dev/zero", dir.Path("ZERO.ZDX").c_str()), 0);
+  for (const std::string& name : {dir.Path("PIPE"), dir.Path("ZERO.ZDX"), std::string("/dev/null")}) {
+    SCOPED_TRACE(name);
+    EXPECT_FALSE(CanOpenForReading(name));
+    EXPECT_EQ(ErrorOpening([&] { TextInput in(name); }), err::kFileNotFound);
+    EXPECT_EQ(ErrorOpening([&] { ReadFileBytes(name); }), err::kFileNotFound);
+    EXPECT_EQ(ErrorOpening([&] { RecordFile(name, 30, RecordFile::Mode::kRead); }), err::kFileNotFound);
+    EXPECT_EQ(ErrorOpening([&] { CopyFileBytes(name, dir.Path("COPY")); }), err::kFileNotFound);
+  }
+  EXPECT_FALSE(CanOpenForReading(dir.Path("ZERO.ZDX"), Source::kFileOrPipe));
+  EXPECT_FALSE(dir.Exists("COPY"));
 }
 
 }  // namespace

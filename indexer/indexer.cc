@@ -27,12 +27,35 @@ constexpr int kOverflowError = 6;
 constexpr int kOutOfStringSpaceError = 14;
 constexpr int kIndexingBlanks = 20;
 
+void RemoveName(const std::string& name) {
+  try {
+    host::RemoveFile(name);
+  } catch (const host::RunError&) {
+  }
+}
+
 // What a run shares.
+//
+// The merges write the new index to a temporary file beside the index, which
+// takes the index's name only when the run is complete: until then, and
+// after any failure, the previous index stays as it was.  The default work
+// file has a name of its own in its directory, so that two runs sharing TEMP
+// never mix their records; a work file named with /W- is used under that
+// name.  Whatever of these is still there when the run ends is removed.
 struct IndexerState {
   explicit IndexerState(host::Console& console) : screen(console) {}
+  ~IndexerState() {
+    if (!stagedIndex.empty()) RemoveName(stagedIndex);
+    if (!mergeNames.workFile.empty()) RemoveName(mergeNames.workFile);
+  }
+  IndexerState(const IndexerState&) = delete;
+  IndexerState& operator=(const IndexerState&) = delete;
 
   Screen screen;
-  IndexerNames names;
+  IndexerNames names;       // as given and shown
+  bool ownWorkName = true;  // no /W-: the work file gets a unique name
+  IndexerNames mergeNames;  // the files the merges use, once staged
+  std::string stagedIndex;  // the new index until the run is complete
   std::string bookDirectory;        // as the messages show it
   std::string bookDirectoryOnHost;  // the same directory, resolved once
   std::optional<WordBuffer> buffer;
@@ -41,9 +64,30 @@ struct IndexerState {
   int previousGroup = 0;
 };
 
+// The new index and the work file, made when the first merge needs them: a
+// directory that cannot take them is reported there, after the modules
+// indexed so far have been shown.
+void StageIndex(IndexerState& state) {
+  if (!state.stagedIndex.empty()) return;
+  IndexerNames staged = state.names;
+  staged.indexName = host::CreateTemporaryBeside(state.names.indexName, 0644);
+  state.stagedIndex = staged.indexName;
+  if (state.ownWorkName) staged.workFile = host::CreateTemporaryBeside(state.names.workFile, 0600);
+  state.mergeNames = staged;
+}
+
 void Merge(IndexerState& state) {
-  state.index->Merge(*state.buffer, state.names, state.screen);
+  StageIndex(state);
+  state.index->Merge(*state.buffer, state.mergeNames, state.screen);
   state.buffer->Clear();
+}
+
+// The run is complete: the new index takes the place of the previous one
+// (a run without a single word gives an empty index).
+void CommitIndex(IndexerState& state) {
+  StageIndex(state);
+  host::RenameFile(state.stagedIndex, state.names.indexName);
+  state.stagedIndex.clear();
 }
 
 // Every word of a module goes into the buffer, which is merged when full.
@@ -140,15 +184,19 @@ std::optional<std::string> ConflictingNames(const IndexerNames& names) {
 }
 
 // Two spellings of one file (./X.$W$ and X.$W$, a linked directory) show only
-// once the file is there: the work file is created for a moment to look.
+// once the file is there.  When the work file is not there, it is created for
+// a moment to look; whatever stands under its name is removed first (a link
+// as a link), so the work file is made anew and never written through a link.
 bool WorkFileIsIndex(const IndexerNames& names) {
+  if (host::IsSameFile(names.workFile, names.indexName)) return true;
+  RemoveName(names.workFile);
   try {
-    host::TextOutput(names.workFile).Close();
+    host::TextOutput(names.workFile, host::TextOutput::Mode::kWork).Close();
   } catch (const host::RunError&) {
     return false;  // cannot be created: the first merge reports it
   }
   bool same = common::FileReadable(names.indexName) && host::IsSameFile(names.workFile, names.indexName);
-  DeleteNamedFile(names.workFile);
+  RemoveName(names.workFile);
   return same;
 }
 
@@ -182,10 +230,12 @@ void FindBookDirectory(IndexerState& state) {
   }
 }
 
-// The index's name as one more line of the book's PACKING.LST, when there is one.
+// The index's name as one more line of the book's PACKING.LST, when there is
+// one.  A link standing as PACKING.LST is no packing list: a book from
+// elsewhere could point it at any file of the user's.
 void AddToPackingList(IndexerState& state) {
   std::string packingList = state.bookDirectory + bookformat::kPackingList;
-  if (!common::FileReadable(packingList)) return;
+  if (!common::FileReadable(packingList) || host::IsSymbolicLink(packingList)) return;
   host::TextOutput packing(packingList, host::TextOutput::Mode::kAppend);
   packing.WriteLine(common::StripPath(state.names.indexName));
   packing.Close();
@@ -205,7 +255,9 @@ int Run(IndexerState& state, const IndexerSettings& settings) {
   state.index.emplace(size);
 
   screen.ClearScreen();
-  state.names = DeriveNames(ParseCommandTail(settings.commandTail), settings.temp);
+  const CommandSlots slots = ParseCommandTail(settings.commandTail);
+  state.names = DeriveNames(slots, settings.temp);
+  state.ownWorkName = slots.workName.empty();
   ShowBanner(state, memory, size);
 
   if (auto conflict = ConflictingNames(state.names)) {
@@ -213,21 +265,22 @@ int Run(IndexerState& state, const IndexerSettings& settings) {
     ShowCannotStart(screen, *conflict);
     return 1;
   }
-  DeleteNamedFile(state.names.indexName);
-  DeleteNamedFile(state.names.workFile);
-  if (WorkFileIsIndex(state.names)) {
-    screen.Beep();
-    ShowCannotStart(screen, "The work file is the index file");
-    return 1;
+  if (!state.ownWorkName) {
+    if (WorkFileIsIndex(state.names)) {
+      screen.Beep();
+      ShowCannotStart(screen, "The work file is the index file");
+      return 1;
+    }
+    state.mergeNames.workFile = state.names.workFile;  // removed at the end
   }
   FindBookDirectory(state);
 
   IndexModules(state);
-  state.index->WriteHeld(state.names);
+  state.index->WriteHeld(state.mergeNames);
 
-  // Without a single word there was no merge; an index without records is
-  // still the book's index, and PACKING.LST is about to name it.
-  if (!common::FileReadable(state.names.indexName)) host::TextOutput(state.names.indexName).Close();
+  // An index without records is still the book's index, and PACKING.LST is
+  // about to name it.
+  CommitIndex(state);
   AddToPackingList(state);
 
   screen.EndRow();
@@ -265,12 +318,7 @@ int RunIndexer(const IndexerSettings& settings, host::Console& console) {
   } catch (const std::bad_alloc&) {
     code = host::err::kOutOfMemory;
   }
-  // The index keeps every merge done before the failure.
-  try {
-    if (state.index) state.index->WriteHeld(state.names);
-  } catch (const host::RunError&) {
-  } catch (const std::bad_alloc&) {
-  }
+  // The previous index stays as it was; the staged one goes with the state.
   ShowUnexpectedError(state.screen, code);
   state.screen.Flush();
   return 2;

@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
 #include <array>
 #include <filesystem>
 #include <map>
@@ -223,6 +227,12 @@ TEST_F(IndexerRun, RefusesNamesThatWouldDestroyItsInput) {
     EXPECT_EQ(ReadFile("BOOK.MFL"), list);
     EXPECT_EQ(ReadFile("X.$W$"), list);
   }
+  // The file made to look at the two spellings goes again; an index that is
+  // there already under the other spelling stays as it was.
+  EXPECT_FALSE(Exists("Y.$W$"));
+  WriteFile("Y.$W$", "previous index");
+  EXPECT_EQ(Run(Dir() + "book /w-" + Dir() + "y /i-" + Dir() + "./y.$w$"), 1);
+  EXPECT_EQ(ReadFile("Y.$W$"), "previous index");
 }
 
 TEST_F(IndexerRun, WorkFileInADirectoryWithACapitalisedTwin) {
@@ -254,6 +264,69 @@ TEST_F(IndexerRun, MoreThan32767ModulesOverflow) {
   WriteFile("BOOK.MFL", std::string(32768, '\n'));
   EXPECT_EQ(RunBook(), 2);
   EXPECT_TRUE(output_.ends_with("ZDKINDEX Unexpected error  9006 - 0\nPress any key to exit\n<KEY>")) << output_;
+}
+
+// Nothing of a run but the index is left: no temporary beside the index, no
+// work file in TEMP.
+bool OnlyTheseFiles(const std::string& dir, std::vector<std::string> names) {
+  std::vector<std::string> found;
+  for (const auto& e : fs::directory_iterator(dir)) found.push_back(e.path().filename().string());
+  std::sort(found.begin(), found.end());
+  std::sort(names.begin(), names.end());
+  return found == names;
+}
+
+TEST_F(IndexerRun, AFailedRunKeepsThePreviousIndexAndLeavesNothingBehind) {
+  WriteFile("BOOK.IDX", "previous index");
+  // Two groups merged, then the module number overflows.
+  std::string list;
+  for (int n = 1; n <= 32768; ++n) list += (n == 1 || n == 65 ? "M1.ZDX" : "GONE") + std::string("\r\n");
+  WriteFile("BOOK.MFL", list);
+  WriteFile("M1.ZDX", "words\r\n");
+  EXPECT_EQ(RunBook(), 2);
+  EXPECT_EQ(ReadFile("BOOK.IDX"), "previous index");
+  EXPECT_TRUE(OnlyTheseFiles(Dir(), {"BOOK.IDX", "BOOK.MFL", "M1.ZDX"}));
+  // A complete run replaces it.
+  WriteBook(1, {{1, "words\r\n"}});
+  ASSERT_EQ(RunBook(), 0);
+  EXPECT_EQ(ReadFile("BOOK.IDX"), Record("WORDS", 0, Low(1)));
+  EXPECT_TRUE(OnlyTheseFiles(Dir(), {"BOOK.IDX", "BOOK.MFL", "M1.ZDX"}));
+}
+
+TEST_F(IndexerRun, WorkFilesAreNeverWrittenThroughAPlantedLink) {
+  WriteBook(2, {{1, "first words\r\n"}, {2, "second words\r\n"}});
+  WriteFile("victim", "precious");
+  // The default work file's described name (a link to a file that is not
+  // there yet), and a name given with /W-.
+  ASSERT_EQ(symlink("planted", dir_.Path("{ZDK}WRK.$W$").c_str()), 0);
+  ASSERT_EQ(RunBook(1), 0);
+  EXPECT_TRUE(fs::is_symlink(dir_.Path("{ZDK}WRK.$W$")));
+  EXPECT_FALSE(Exists("planted"));
+  ASSERT_EQ(symlink("victim", dir_.Path("MINE.$W$").c_str()), 0);
+  ASSERT_EQ(Run(Dir() + "book /w-" + Dir() + "mine", 1), 0);
+  EXPECT_FALSE(fs::exists(fs::symlink_status(dir_.Path("MINE.$W$"))));
+  EXPECT_EQ(ReadFile("victim"), "precious");
+  EXPECT_EQ(ReadFile("BOOK.IDX"), Record("FIRST", 0, Low(1)) + Record("SECOND", 0, Low(2)) + Record("WORDS", 0, Low(3)));
+  EXPECT_TRUE(OnlyTheseFiles(Dir(), {"BOOK.IDX", "BOOK.MFL", "M1.ZDX", "M2.ZDX", "victim", "{ZDK}WRK.$W$"}));
+}
+
+TEST_F(IndexerRun, DevicesAndFifosInTheBookAreSkippedWithoutWaiting) {
+  WriteModuleList({"M1.ZDX", "ZERO.ZDX", "PIPE.ZDX", "M4.ZDX"});
+  WriteFile("M1.ZDX", "one\r\n");
+  WriteFile("M4.ZDX", "four\r\n");
+  ASSERT_EQ(symlink("/dev/zero", dir_.Path("ZERO.ZDX").c_str()), 0);
+  ASSERT_EQ(mkfifo(dir_.Path("PIPE.ZDX").c_str(), 0600), 0);
+  ASSERT_EQ(mkfifo(dir_.Path("PACKING.LST").c_str(), 0600), 0);
+  ASSERT_EQ(RunBook(), 0);
+  EXPECT_EQ(ReadFile("BOOK.IDX"), Record("FOUR", 0, Low(0x08)) + Record("ONE", 0, Low(0x01)));
+}
+
+TEST_F(IndexerRun, APackingListThatIsALinkIsLeftAlone) {
+  WriteBook(1, {{1, "words\r\n"}});
+  WriteFile("profile", "export PATH\n");
+  ASSERT_EQ(symlink("profile", dir_.Path("PACKING.LST").c_str()), 0);
+  ASSERT_EQ(RunBook(), 0);
+  EXPECT_EQ(ReadFile("profile"), "export PATH\n");
 }
 
 TEST(BufferSize, IsAnEighthOfMemoryInEntriesWithinItsBounds) {

@@ -55,7 +55,10 @@ class IndexReader {
 // the index when it is written from memory.
 class RecordWriter {
  public:
-  explicit RecordWriter(const std::string& name) : file_(name) { block_.reserve(kRecordLength * kRecordsPerBlock); }
+  // Never through a link planted under the name.
+  explicit RecordWriter(const std::string& name) : file_(name, host::TextOutput::Mode::kWork) {
+    block_.reserve(kRecordLength * kRecordsPerBlock);
+  }
 
   void Append(const RawRecord& record) {
     block_.append(record.data(), record.size());

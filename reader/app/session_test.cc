@@ -640,6 +640,7 @@ TEST_F(Session, RunsAProgramWhoseNameCannotChangeTheCommand) {
   book_.WriteLines("ZDT00001.ZDX", {Link("A B'$(TOUCH INJECTED)\".EXE", "run")});
   ASSERT_TRUE(Start());
   Follow(3, 1);
+  backend_.Code(key::kEnter);  // OK in the RUN PROGRAM box
   Follow(1, 1);
   EXPECT_EQ(book_.Read("RAN"), "ran\n");
   EXPECT_FALSE(book_.Exists("INJECTED"));
@@ -655,8 +656,9 @@ TEST_F(Session, NeverLetsTheShellSearchThePathForAProgram) {
   book_.WriteLines("ZDT00001.ZDX", {Link("A:TOOL.EXE", "run")});
   ASSERT_TRUE(Start());
   Follow(3, 1);
+  backend_.Code(key::kEnter);  // OK in the message: no such program in the book
   Follow(1, 1);
-  EXPECT_EQ(backend_.Suspends(), 1);
+  EXPECT_EQ(backend_.Suspends(), 0);
   EXPECT_FALSE(book_.Exists("RAN"));
   EXPECT_EQ(LaunchPath(state_, "PIC.PCX"), book_.Path("PIC.PCX"));
   EXPECT_EQ(LaunchPath(state_, "A:PIC.PCX"), "./A:PIC.PCX");

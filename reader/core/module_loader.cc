@@ -35,6 +35,10 @@ const std::string kStart(1, kLinkStart);
 const std::string kEnd(1, kLinkEnd);
 const std::string kTextStart(1, kLinkTextStart);
 constexpr size_t kScanLimit = 8192;
+// The most of a line the loader can use: the bytes its link scan looks at,
+// and the width of a document line.  The rest of a longer line is passed
+// over as it is read, so a file of one endless line costs no memory.
+constexpr size_t kLineBound = kScanLimit + static_cast<size_t>(kLineWidth);
 
 // A number as the control lines and link targets write it.
 int NumberOf(const std::string& text) {
@@ -231,7 +235,7 @@ void ReadDocument(ReaderState& state, host::TextInput& in) {
   bool aboutRestarted = false;
   std::string linkDirectory;
   std::string line;
-  while (state.lineCount < kMaxLines && in.ReadLine(line)) {
+  while (state.lineCount < kMaxLines && in.ReadLine(line, kLineBound)) {
     line = ReplaceAll(std::move(line), '\t', "      ");
     if (line.size() > 1 && line[0] == kControl) {
       ObeyControlLine(state, line, aboutRestarted, linkDirectory);

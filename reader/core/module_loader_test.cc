@@ -1,8 +1,11 @@
 #include "reader/core/module_loader.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include "host/basic_text.h"
+#include "host/files.h"
 #include "host/headless_backend.h"
 #include "reader/core/book_files.h"
 #include "reader/toolkit/screen.h"
@@ -222,6 +225,40 @@ TEST_F(LoadModuleTest, ScansTheFirst8192BytesOfAHugeLineForLinks) {
   EXPECT_EQ(state_.linkTable[1].targetLine, 2);
   for (int k = 1; k <= state_.linkCount; ++k) ASSERT_NE(state_.linkTable[k].target, "FAR.ZDX");
   EXPECT_EQ(Line(1).substr(0, 6), "\x11near\x10");
+}
+
+TEST_F(LoadModuleTest, ReadsALineOfAnyLengthInBoundedMemory) {
+  // Forty megabytes without a line end, then a second line: the first keeps
+  // what the loader can use of it.
+  {
+    host::TextOutput out(book_.Path("ONE.ZDX"));
+    out.Write(Link("A.ZDX", "start"));
+    const std::string block(1 << 20, 'x');
+    for (int i = 0; i < 40; ++i) out.Write(block);
+    out.WriteLine();
+    out.WriteLine("second");
+    out.Close();
+  }
+  EXPECT_EQ(Load("ONE.ZDX"), 2);
+  EXPECT_EQ(state_.docLines[1], host::PadRight("\x11start\x10" + std::string(83, 'x'), kLineWidth));
+  EXPECT_EQ(Line(2), "second");
+  EXPECT_EQ(state_.linkCount, 1);
+}
+
+TEST_F(LoadModuleTest, DevicesAndFifosAreModulesNotFound) {
+  book_.WriteLines("M.ZDX", {"one"});
+  Load("M.ZDX");
+  ASSERT_EQ(symlink("/dev/zero", book_.Path("ZERO.ZDX").c_str()), 0);
+  ASSERT_EQ(mkfifo(book_.Path("PIPE.ZDX").c_str(), 0600), 0);
+  for (const std::string name : {"ZERO.ZDX", "PIPE.ZDX"}) {
+    backend_.Code(key::kEnter);  // the message's OK
+    EXPECT_EQ(Load(name), 1);
+    // The message box took the Enter.
+    EXPECT_TRUE(backend_.ScriptDone());
+    EXPECT_NE(state_.ui.screen.RowText(11).find("Module ("), std::string::npos);
+    EXPECT_EQ(state_.currentFile, book_.Dir() + "M.ZDX");
+    EXPECT_EQ(Line(1), "one");
+  }
 }
 
 TEST_F(LoadModuleTest, WritesTheNotepadOrTheBookmarksBackBeforeAnyLoad) {

@@ -10,6 +10,7 @@
 #pragma once
 
 #include <functional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -144,6 +145,8 @@ struct ReaderState {
 
   // Other settings.
   int printerType = 0;
+  // The book's programs the user has let run in this run (real paths).
+  std::set<std::string> programsAllowed;
   // The printer named by ZDT_PRINTER; each print job is one delivery to it.
   host::PrinterDevice printer{host::PrinterDevice::DestinationFromEnvironment()};
   std::string searchSettings = "  XX";

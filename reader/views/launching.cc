@@ -3,9 +3,14 @@
 #include <optional>
 
 #include "common/mouse_keyboard.h"
+#include "host/basic_text.h"
 #include "host/child_process.h"
 #include "host/dos_names.h"
+#include "host/environment.h"
+#include "host/files.h"
 #include "reader/core/module_loader.h"
+#include "reader/toolkit/dialogs.h"
+#include "reader/toolkit/popup_help.h"
 #include "reader/toolkit/screen.h"
 #include "reader/views/menus.h"
 #include "reader/views/text_viewer.h"
@@ -14,11 +19,63 @@ namespace zdt {
 
 namespace {
 
+constexpr int kNotFoundTopic = 10;
+constexpr int kRunProgramTopic = 203;
+constexpr int kBoxWidth = 56;
+
 // The terminal goes to the child with the cursor on row 3, column 1.
 void HandOver(ReaderState& state) {
   HidePointer(state.ui);
   CursorOn(state.ui, 3, 1, state.ui.insertMode);
   SuspendScreen(state.ui);
+}
+
+// The book's directory as a real path ending in "/", the beginning of the
+// path of every file in its tree; empty when it cannot be found.
+std::string BookTree(const ReaderState& state) {
+  const std::string book = host::RealPath(state.bookDir.empty() ? "." : state.bookDir);
+  if (book.empty()) return "";
+  return book == "/" ? book : book + "/";
+}
+
+// The program's name as the box shows it: its path inside the book.
+std::string ShownName(const ReaderState& state, const std::string& program) {
+  return program.substr(BookTree(state).size());
+}
+
+// The RUN PROGRAM box with OK, CANCEL and HELP; the button chosen.
+int AskRunProgram(ReaderState& state, const std::string& shown) {
+  UiContext& ui = state.ui;
+  ShowHint(ui, "Press Enter to run the program, Esc to leave it");
+  HidePointer(ui);
+  const int left = 40 - kBoxWidth / 2;
+  DrawBox(ui, 9, left, kBoxWidth, 5, "RUN PROGRAM", 1);
+  const std::string text = host::Left("Run " + shown, kBoxWidth - 5) + "?";
+  WriteAt(ui, 10, 40 - static_cast<int>(text.size()) / 2, text, kBarFore, kBoxBack);
+  WriteAt(ui, 11, left,
+          std::string(1, kBoxTeeLeft) + host::RepeatChar(kBoxWidth - 2, kBoxHorizontal) + kBoxTeeRight,
+          kBarFore, kBoxBack);
+  WriteAt(ui, 12, left + 2, kThreeButtonRow, kBarFore, kBoxBack);
+  ui.dialog[1] = DialogControl{'O', 12, left + 2, 10, 3, "1"};
+  ShowPointer(ui);
+  const int answer = RunDialog(ui, 1);
+  RepaintAfterBox(state);
+  return answer;
+}
+
+// Whether the user lets the program run: asked once per program and run.
+bool ProgramAllowed(ReaderState& state, const std::string& program) {
+  if (host::GetEnvironment("ZDT_TRUST_PROGRAMS") == "1") return true;
+  if (state.programsAllowed.count(program) > 0) return true;
+  int answer;
+  while ((answer = AskRunProgram(state, ShownName(state, program))) == 3) {
+    ShowPopupHelp(state.ui, kRunProgramTopic);
+    RepaintAfterBox(state);
+  }
+  ShowHint(state.ui, "");
+  if (answer != 1) return false;
+  state.programsAllowed.insert(program);
+  return true;
 }
 
 }  // namespace
@@ -33,10 +90,26 @@ std::string LaunchPath(const ReaderState& state, const std::string& name) {
   return path;
 }
 
+std::string BookProgram(const ReaderState& state, const std::string& name) {
+  const std::string program = host::RealPath(LaunchPath(state, name));
+  const std::string prefix = BookTree(state);
+  if (program.empty() || prefix.empty()) return "";
+  // Inside the tree: below the book directory itself, however the link
+  // spelled its way there.
+  if (program.compare(0, prefix.size(), prefix) != 0 || program.size() == prefix.size()) return "";
+  if (!host::IsExecutableFile(program)) return "";
+  return program;
+}
+
 void RunProgram(ReaderState& state, const std::string& name) {
-  const std::string path = LaunchPath(state, name);
+  const std::string program = BookProgram(state, name);
+  if (program.empty()) {
+    MessageBoxHelp(state.ui, "Module (" + QualifyFileName(state, name) + ") not found", kNotFoundTopic);
+    return;
+  }
+  if (!ProgramAllowed(state, program)) return;
   HandOver(state);
-  host::RunShellCommand(host::ShellQuote(path));
+  host::RunShellCommand(host::ShellQuote(program));
   ResumeScreen(state.ui);
   DrawMenuBar(state);
   ScrollTextWindow(state, 0);

@@ -1,0 +1,17 @@
+#include "builder/book_file.h"
+
+namespace builder {
+
+BookFile::BookFile(OutputFiles& output, std::string name, When when) : output_(output), name_(std::move(name)) {
+  if (when == When::kNow) output_.Stage(name_);
+}
+
+void BookFile::Close() {
+  if (closed_) return;
+  closed_ = true;
+  output_.Put(name_, bytes_);
+  bytes_.clear();
+  bytes_.shrink_to_fit();
+}
+
+}  // namespace builder

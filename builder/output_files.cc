@@ -1,0 +1,93 @@
+#include "builder/output_files.h"
+
+#include "builder/file_names.h"
+#include "host/files.h"
+
+namespace builder {
+
+namespace {
+constexpr unsigned kBookFilePermissions = 0644;
+constexpr unsigned kWorkFilePermissions = 0600;
+}  // namespace
+
+OutputFiles::~OutputFiles() {
+  // Before Commit every path written is the build's own; after it only the
+  // temporaries that were dropped or not reached are.
+  for (const Staged& s : staged_)
+    if (s.kind == Kind::kBeside || (!committed_ && s.kind == Kind::kNew)) DeleteExactFile(s.path);
+  for (const std::string& w : work_) DeleteExactFile(w);
+}
+
+std::string OutputFiles::Stage(const std::string& name) {
+  auto found = byName_.find(name);
+  if (found != byName_.end() && staged_[found->second].kind != Kind::kKept) return staged_[found->second].path;
+  Staged s{name, "", Kind::kNew};
+  // A directory under the name is the error creating the file there would
+  // be, now rather than at the end, when nothing could be renamed onto it.
+  if (auto created = host::CreateNewFile(name, kBookFilePermissions)) {
+    s.path = *created;
+  } else {
+    s.path = host::CreateTemporaryBeside(name, kBookFilePermissions);
+    s.kind = Kind::kBeside;
+  }
+  if (found != byName_.end()) {
+    staged_[found->second] = s;
+    return s.path;
+  }
+  byName_.emplace(name, staged_.size());
+  staged_.push_back(s);
+  return staged_.back().path;
+}
+
+void OutputFiles::Put(const std::string& name, std::string_view bytes) {
+  auto found = byName_.find(name);
+  if (found == byName_.end()) {
+    // The name is free: the file is written under it at once.
+    if (auto created = host::CreateNewFile(name, kBookFilePermissions, bytes)) {
+      byName_.emplace(name, staged_.size());
+      staged_.push_back({name, *created, Kind::kNew});
+      return;
+    }
+  }
+  if (found == byName_.end() || staged_[found->second].kind == Kind::kKept) {
+    if (host::FileHolds(name, bytes, kBookFilePermissions)) {
+      if (found == byName_.end()) {
+        byName_.emplace(name, staged_.size());
+        staged_.push_back({name, "", Kind::kKept});
+      }
+      return;
+    }
+  }
+  host::TextOutput out(Stage(name));
+  out.Write(bytes);
+  out.Close();
+}
+
+std::string OutputFiles::Work(const std::string& name) {
+  work_.push_back(host::CreateTemporaryBeside(name, kWorkFilePermissions));
+  return work_.back();
+}
+
+std::vector<std::string> OutputFiles::StagedNames() const {
+  std::vector<std::string> names;
+  for (const Staged& s : staged_) names.push_back(s.name);
+  return names;
+}
+
+void OutputFiles::Commit() {
+  committed_ = true;
+  for (Staged& s : staged_) {
+    if (s.kind != Kind::kBeside) continue;
+    // A file the rebuild leaves as it was stays: replacing it would cost
+    // the file system the old file and the new one's writing out.
+    if (host::HaveSameContent(s.path, s.name))
+      DeleteExactFile(s.path);
+    else
+      host::RenameFile(s.path, s.name);
+    s.kind = Kind::kKept;
+  }
+  staged_.clear();
+  byName_.clear();
+}
+
+}  // namespace builder

@@ -1,0 +1,70 @@
+// What a build writes, and when it takes its place.
+//
+// A book file that replaces a file already there is written under a
+// temporary name beside it and renamed onto it only when the whole build has
+// succeeded (Commit); one whose name is free is written under that name at
+// once.  Either way a build that fails -- a full disk, a refusal, a fault --
+// leaves the previous book in the destination as it was: its files are
+// untouched and the files the build added are removed.  Book files are
+// created 0644.
+//
+// The work files (the target and keyword lists) get names of their own in
+// the work directory, created exclusively and 0600: two builds sharing a
+// work directory never mix their records, and a link planted under the
+// described name is never followed.
+//
+// Whatever is still there when the object goes (the files of a build that
+// did not commit, the work files of every build) is removed.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+namespace builder {
+
+class OutputFiles {
+ public:
+  OutputFiles() = default;
+  ~OutputFiles();
+  OutputFiles(const OutputFiles&) = delete;
+  OutputFiles& operator=(const OutputFiles&) = delete;
+
+  // The host path to write the new content of the book file name to: the
+  // file itself when nothing stands under its name yet, else a new empty
+  // file beside it; or the one given before for the same name (a later copy
+  // replaces an earlier one, as writing the file again would).  Throws
+  // RunError when the directory cannot take it, or a directory stands under
+  // the name.
+  std::string Stage(const std::string& name);
+  // Writes bytes as the new content of name: not at all when name holds
+  // them already (as a book file would be created), else into what Stage
+  // gives.
+  void Put(const std::string& name, std::string_view bytes);
+  // A new empty work file whose name begins like name's, in its directory.
+  std::string Work(const std::string& name);
+  // The book takes its place: every file written beside its name is renamed
+  // onto it, in the order they were staged; one whose name holds the same
+  // bytes (and permissions) already is dropped, the old file left as it is.
+  void Commit();
+  // The names staged so far.
+  std::vector<std::string> StagedNames() const;
+  bool IsStaged(const std::string& name) const { return byName_.count(name) > 0; }
+
+ private:
+  // How a name is written: into its own file, made by the build; into a
+  // temporary beside it; or not at all, the old file holding the bytes.
+  enum class Kind { kNew, kBeside, kKept };
+  struct Staged {
+    std::string name;
+    std::string path;  // what is written (empty when kept)
+    Kind kind;
+  };
+  std::vector<Staged> staged_;
+  std::unordered_map<std::string, size_t> byName_;
+  std::vector<std::string> work_;
+  bool committed_ = false;
+};
+
+}  // namespace builder
