@@ -5,8 +5,8 @@
 #include "host/console.h"
 #include "host/console_port.h"
 #include "host/environment.h"
+#include "host/standard_options.h"
 #include "indexer/indexer.h"
-#include "kit_config.h"
 
 namespace {
 
@@ -34,14 +34,7 @@ constexpr const char* kUsage =
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc == 2 && std::string_view(argv[1]) == "--help") {
-    host::ConsoleWriteBytes(kUsage);
-    return 0;
-  }
-  if (argc == 2 && std::string_view(argv[1]) == "--version") {
-    host::ConsoleWriteBytes(std::string("zdkindex ") + kit::kVersion + "\n");
-    return 0;
-  }
+  if (host::AnswerStandardOption(argc, argv, "zdkindex", kUsage)) return 0;
   indexer::IndexerSettings settings;
   for (int i = 1; i < argc; ++i) {
     if (i > 1) settings.commandTail += ' ';

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "host/console.h"
+#include "host/standard_options.h"
 #include "host/environment.h"
 #include "host/run_error.h"
 #include "viewer/command_line.h"
@@ -16,7 +17,6 @@
 #include "viewer/video_modes.h"
 #include "viewer/viewer_messages.h"
 
-#include "kit_config.h"  // generated: the version
 
 namespace {
 
@@ -75,14 +75,7 @@ int Run(const std::vector<std::string>& args) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc == 2 && std::string_view(argv[1]) == "--help") {
-    host::ConsoleWriteBytes(kUsage);
-    return 0;
-  }
-  if (argc == 2 && std::string_view(argv[1]) == "--version") {
-    host::ConsoleWriteBytes(std::string("zdtp ") + kit::kVersion + "\n");
-    return 0;
-  }
+  if (host::AnswerStandardOption(argc, argv, "zdtp", kUsage)) return 0;
   std::vector<std::string> args(argv + 1, argv + argc);
   try {
     return Run(args);

@@ -6,7 +6,7 @@
 #include "builder/builder.h"
 #include "host/console.h"
 #include "host/console_port.h"
-#include "kit_config.h"
+#include "host/standard_options.h"
 
 namespace {
 
@@ -39,15 +39,8 @@ constexpr const char* kUsage =
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (host::AnswerStandardOption(argc, argv, "zdk", kUsage)) return 0;
   std::vector<std::string> arguments(argv + 1, argv + argc);
-  if (arguments.size() == 1 && arguments[0] == "--help") {
-    host::ConsoleWriteBytes(kUsage);
-    return 0;
-  }
-  if (arguments.size() == 1 && arguments[0] == "--version") {
-    host::ConsoleWriteBytes(std::string("zdk ") + kit::kVersion + "\n");
-    return 0;
-  }
   host::StandardConsole console;
   return builder::RunBuilder(arguments, console);
 }

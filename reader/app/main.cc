@@ -6,13 +6,13 @@
 #include <string_view>
 
 #include "host/console.h"
+#include "host/standard_options.h"
 #include "host/environment.h"
 #include "host/terminal_backend.h"
 #include "reader/app/startup.h"
 #include "reader/core/reader_state.h"
 #include "reader/toolkit/error_traps.h"
 
-#include "kit_config.h"  // generated: the version
 
 namespace {
 
@@ -47,15 +47,7 @@ constexpr const char* kUsage =
 }  // namespace
 
 int main(int argc, char** argv) {
-  // Answered without a terminal, so they work in a pipe or a script.
-  if (argc == 2 && std::string_view(argv[1]) == "--help") {
-    host::ConsoleWriteBytes(kUsage);
-    return 0;
-  }
-  if (argc == 2 && std::string_view(argv[1]) == "--version") {
-    host::ConsoleWriteBytes(std::string("zdt ") + kit::kVersion + "\n");
-    return 0;
-  }
+  if (host::AnswerStandardOption(argc, argv, "zdt", kUsage)) return 0;
   // The command tail: everything after the program name, as one text.
   std::string tail;
   for (int i = 1; i < argc; ++i) tail += (i > 1 ? " " : "") + std::string(argv[i]);
