@@ -21,6 +21,7 @@
 #include <string>
 
 #include "host/recording_console.h"
+#include "fuzz/fuzz_work_directory.h"
 #include "indexer/indexer.h"
 
 namespace {
@@ -43,9 +44,7 @@ std::string ReadFile(const std::string& name) {
 
 const std::string& WorkDirectory() {
   static const std::string dir = [] {
-    char pattern[] = "/tmp/zdkindex-fuzz-XXXXXX";
-    const char* made = mkdtemp(pattern);
-    std::string d = made ? std::string(made) + "/" : std::string("./");
+    std::string d = fuzz_support::MakeWorkDirectory("zdkindex-fuzz");
     WriteFile(d + "M1.ZDX", "\x1bTOne\r\nThe first module, with words\r\nand more words.\r\n");
     WriteFile(d + "M2.ZDX", "\x11M1.ZDX,1\x16linked\x10 text; words-\r\nbroken 1995 words\r\n");
     WriteFile(d + "M3.ZDX", "\xE9t\xE9 na\xEFve \x1A after the end\r\n");

@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "bookformat/object_record.h"
+#include "fuzz/fuzz_work_directory.h"
 #include "builder/builder.h"
 #include "host/recording_console.h"
 
@@ -29,9 +30,7 @@ namespace {
 
 const std::string& WorkDirectory() {
   static const std::string dir = [] {
-    char pattern[] = "/tmp/zdk-fuzz-XXXXXX";
-    const char* made = mkdtemp(pattern);
-    std::string d = made ? std::string(made) + "/" : std::string("./");
+    std::string d = fuzz_support::MakeWorkDirectory("zdk-fuzz");
     setenv("TEMP", d.c_str(), 1);
     unsetenv("Temp");
     return d;

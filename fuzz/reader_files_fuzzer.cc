@@ -27,10 +27,12 @@
 #include <string>
 
 #include "host/headless_backend.h"
+#include "fuzz/fuzz_work_directory.h"
 #include "reader/app/main_loop.h"
 #include "reader/app/startup.h"
 #include "reader/core/document_cursor.h"
 #include "reader/core/reader_state.h"
+#include "reader/core/work_files.h"
 #include "reader/toolkit/command_codes.h"
 #include "reader/toolkit/popup_help.h"
 #include "reader/views/text_viewer.h"
@@ -39,9 +41,7 @@ namespace {
 
 const std::string& WorkDirectory() {
   static const std::string dir = [] {
-    char pattern[] = "/tmp/zdt-files-fuzz-XXXXXX";
-    const char* made = mkdtemp(pattern);
-    std::string d = made ? std::string(made) + "/" : std::string("./");
+    std::string d = fuzz_support::MakeWorkDirectory("zdt-files-fuzz");
     setenv("TEMP", d.c_str(), 1);
     unsetenv("ZDT");
     unsetenv("ZDK");

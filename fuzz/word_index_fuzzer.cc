@@ -82,11 +82,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   }
 
   for (const char* settings : {"  XXcomp", " XXXred car", "  X red car", "X XXRed"}) {
-    host::TextOutput results(state.resultsFile);
+    std::string results;
     const int n = zdt::IndexSearch(state, settings, state.moduleList,
                                    zdt::ScopeName(zdt::kScopeAll), results);
     Check(n >= 0 && n <= zdt::kMaxHits);
-    results.Close();
   }
   unlink(state.resultsFile.c_str());
   unlink(state.workFile.c_str());

@@ -54,7 +54,7 @@ TEST(OwnFile, ALinkAFifoOrAnotherUsersFileIsRefusedAndLeftAsItWas) {
   const std::string name = dir.Path("{ZDT}BKM.TMP");
   ASSERT_EQ(symlink(dir.Path("precious").c_str(), name.c_str()), 0);
   for (const auto& [what, open] : kOpens) {
-    EXPECT_EQ(ErrorOf([&] { open(name); }), err::kPermissionDenied) << what;
+    EXPECT_EQ(ErrorOf([&open = open, &name] { open(name); }), err::kPermissionDenied) << what;
     EXPECT_EQ(dir.Read("precious"), "keep\n") << what;
     struct stat st;
     ASSERT_EQ(lstat(name.c_str(), &st), 0);
@@ -64,13 +64,13 @@ TEST(OwnFile, ALinkAFifoOrAnotherUsersFileIsRefusedAndLeftAsItWas) {
   unlink(name.c_str());
   // A FIFO would make an open wait for a writer or a reader.
   ASSERT_EQ(mkfifo(name.c_str(), 0600), 0);
-  for (const auto& [what, open] : kOpens) EXPECT_NE(ErrorOf([&] { open(name); }), 0) << what;
+  for (const auto& [what, open] : kOpens) EXPECT_NE(ErrorOf([&open = open, &name] { open(name); }), 0) << what;
   unlink(name.c_str());
   if (geteuid() == 0) {
     dir.Write("{ZDT}BKM.TMP", "theirs\n");
     ASSERT_EQ(chown(name.c_str(), 4321, 4321), 0);
     for (const auto& [what, open] : kOpens)
-      EXPECT_EQ(ErrorOf([&] { open(name); }), err::kPermissionDenied) << what;
+      EXPECT_EQ(ErrorOf([&open = open, &name] { open(name); }), err::kPermissionDenied) << what;
     EXPECT_EQ(dir.Read("{ZDT}BKM.TMP"), "theirs\n");
     EXPECT_FALSE(IsOwnRegularFile(name));
     unlink(name.c_str());
