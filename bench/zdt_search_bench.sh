@@ -14,13 +14,19 @@
 #                      the scan reads each candidate up to the phrase
 #   full scan          "zymurgy" on a copy of the book without its index:
 #                      every line of every module is read
+# Then in-process (bench/zdt_search_bench.cc, the reader's own routines on
+# its terminal display, in tmux; the fastest of ZDT_SEARCH_INPROCESS_RUNS,
+# default 30): the index search and the full scan of "zymurgy", each next to
+# `grep -l` over the same module files (the fastest of as many runs) and the
+# ratio.
 #
 #   bench/zdt_search_bench.sh [BUILD_DIR]      (default: build)
 set -euo pipefail
 here="$(cd "$(dirname "$0")" && pwd)"
 build="$(cd "${1:-$here/../build}" && pwd)"
 runs="${ZDT_SEARCH_RUNS:-5}"
-cmake --build "$build" --target zdt zdk zdkindex >/dev/null
+inprocess_runs="${ZDT_SEARCH_INPROCESS_RUNS:-30}"
+cmake --build "$build" --target zdt zdk zdkindex zdt_search_bench >/dev/null
 command -v tmux >/dev/null || { echo "tmux is needed" >&2; exit 1; }
 export LC_ALL=C.UTF-8
 
@@ -145,3 +151,33 @@ run_case "index then scan" "printer search" 0 "═ Search Results ═"
 start_reader "$root/noindex"
 run_case "full scan" "zymurgy" 1 "No match found"
 keys M-f x
+
+# --- In-process, next to grep -l ----------------------------------------------
+# grep_best FILES...: the fastest of $inprocess_runs runs of grep -l, in ms.
+grep_best() {
+  local best="" i t0 t1
+  for ((i = 0; i < inprocess_runs; i++)); do
+    t0=${EPOCHREALTIME/./}
+    LC_ALL=C grep -l -F -i -e zymurgy -- "$@" >/dev/null || true
+    t1=${EPOCHREALTIME/./}
+    if [[ -z "$best" || $((t1 - t0)) -lt $best ]]; then best=$((t1 - t0)); fi
+  done
+  echo "$best / 1000" | bc -l
+}
+inprocess() {  # label book-directory
+  local out="$temp/inprocess.txt" ms grep_ms
+  rm -f "$out"
+  tmux -L "$sock" kill-server 2>/dev/null || true
+  mkdir -p "$temp/work"
+  tmux -L "$sock" new-session -d -s s -x 80 -y 25 \
+    "cd '$2' && TEMP='$temp/work' exec '$build/bench/zdt_search_bench' '$2' zymurgy $inprocess_runs '$out'"
+  for _ in $(seq 600); do [[ -s "$out" ]] && break; sleep 0.1; done
+  [[ -s "$out" ]] || { echo "zdt_search_bench wrote nothing" >&2; exit 1; }
+  ms="$(awk '{ print $1 }' "$out")"
+  mapfile -t files < <(cd "$2" && awk '{ print $1 }' ZDT.MFL)
+  grep_ms="$(cd "$2" && grep_best "${files[@]}")"
+  printf '%-18s %-16s %8.2f ms, grep -l %.2f ms, %.2f x   (%s)\n' "$1" '"zymurgy"' "$ms" \
+    "$grep_ms" "$(echo "$ms / $grep_ms" | bc -l)" "$(cut -d, -f3- "$out" | sed 's/^ //')"
+}
+inprocess "in-process index" "$root/book"
+inprocess "in-process scan" "$root/noindex"

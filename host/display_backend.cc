@@ -40,6 +40,10 @@ bool DisplayBackend::KeyWaiting() {
   return !queue_.empty() && queue_.front().kind == InputEvent::Kind::kKey;
 }
 
+bool DisplayBackend::InputMayBeWaiting() {
+  return !queue_.empty() || mouse_.ButtonsHeld() != 0 || DeviceMayHaveInput();
+}
+
 void DisplayBackend::WaitForInput(int timeoutMs) {
   Present();
   ApplyLeadingMouseEvents(true);

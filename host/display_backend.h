@@ -43,6 +43,12 @@ class DisplayBackend : public MousePump {
   std::optional<DosKey> TakeKey();
   // A key is waiting (it is not taken).
   bool KeyWaiting();
+  // Whether a look for input now might find something: input queued, a
+  // button held, or what the device can tell without asking the system
+  // (DeviceMayHaveInput).  For a long job that offers Cancel after every
+  // step: asked each step, it costs next to nothing, and a key pressed is
+  // still seen within a few milliseconds.
+  bool InputMayBeWaiting();
   // Presents, then waits until input arrives or timeoutMs passes (-1: no
   // limit).  Returns at once when input is already queued.
   void WaitForInput(int timeoutMs);
@@ -79,6 +85,9 @@ class DisplayBackend : public MousePump {
   // (bits 0-1 Shift, bit 2 Ctrl), for a device that can tell; -1 when it
   // cannot and the Shift that came with each key is all there is.
   virtual int HeldModifiers() { return -1; }
+  // False only when the device knows that a look without waiting would find
+  // nothing new (it looked a moment ago); the default always looks.
+  virtual bool DeviceMayHaveInput() { return true; }
   // Told of every key taken, before the program sees it.
   virtual void KeyTaken(const DosKey& key) { (void)key; }
   // Shows screen on the device.

@@ -78,6 +78,7 @@ class HeadlessBackend : public DisplayBackend {
   void Show(const ScreenModel& screen) override;
   void ReadEvents(int timeoutMs, std::deque<InputEvent>& out) override;
   int HeldModifiers() override { return heldModifiers_; }
+  bool DeviceMayHaveInput() override { return !script_.empty(); }
   void KeyTaken(const DosKey& key) override {
     if (observer_) observer_(key);
   }

@@ -28,6 +28,12 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
+// How long a look that found the terminal silent stands for, and how often
+// a question whether input may be waiting reads the clock.  A key is seen
+// within about kSilentFor plus kAsksPerClock lines of a search.
+constexpr std::chrono::milliseconds kSilentFor{1};
+constexpr int kAsksPerClock = 16;
+
 // DOS colour number -> the terminal's (ANSI order: 1 red, 4 blue).
 constexpr int kAnsiOfDos[8] = {0, 4, 2, 6, 1, 5, 3, 7};
 
@@ -126,6 +132,17 @@ struct TerminalBackend::Impl {
   // within a millisecond cannot find a key a person has pressed, and the
   // system call per line was most of a full-text search's time.
   Clock::time_point lastSilentLook;
+  // Questions DeviceMayHaveInput answered from the last clock reading:
+  // even the clock costs more than a line of a search, so it is read once
+  // in kAsksPerClock questions.
+  int asksSinceClock = 0;
+
+  // Nothing can be waiting that a look would find: no sequence being cut,
+  // no signal noted, and the terminal found silent under a millisecond ago.
+  bool RecentlySilent(Clock::time_point now) const {
+    return pending.empty() && PendingTerminationSignal() == 0 &&
+           now - lastSilentLook < kSilentFor;
+  }
   std::function<void()> terminationAction;
   bool terminating = false;
 
@@ -403,11 +420,21 @@ void TerminalBackend::Resized() {
   if (AttachedScreen() != nullptr) Show(*AttachedScreen());
 }
 
+bool TerminalBackend::DeviceMayHaveInput() {
+  Impl& t = *impl_;
+  if (t.closed) return false;
+  if (!t.pending.empty() || PendingTerminationSignal() != 0) return true;
+  if (++t.asksSinceClock < kAsksPerClock) return false;
+  t.asksSinceClock = 0;
+  return !t.RecentlySilent(Clock::now());
+}
+
 void TerminalBackend::ReadEvents(int timeoutMs, std::deque<InputEvent>& out) {
   Impl& t = *impl_;
   if (t.closed) return;
-  Clock::time_point deadline =
-      Clock::now() + std::chrono::milliseconds(timeoutMs < 0 ? 0 : timeoutMs);
+  const Clock::time_point start = Clock::now();
+  if (timeoutMs == 0 && t.RecentlySilent(start)) return;
+  Clock::time_point deadline = start + std::chrono::milliseconds(timeoutMs < 0 ? 0 : timeoutMs);
   size_t before = out.size();
   for (;;) {
     if (int sig = PendingTerminationSignal(); sig != 0) Terminate(sig);
@@ -427,7 +454,7 @@ void TerminalBackend::ReadEvents(int timeoutMs, std::deque<InputEvent>& out) {
       int escapeMs = MsUntil(now, t.LoneEscapeEnd());
       if (waitMs < 0 || escapeMs < waitMs) waitMs = escapeMs;
     }
-    if (waitMs == 0 && !cut && now - t.lastSilentLook < std::chrono::milliseconds(1)) return;
+    if (waitMs == 0 && !cut && now - t.lastSilentLook < kSilentFor) return;
     switch (t.WaitAndRead(waitMs, now, cut)) {
       case Impl::Looked::kAgain:
         continue;

@@ -63,6 +63,7 @@ class TerminalBackend : public DisplayBackend {
   void Show(const ScreenModel& screen) override;
   void ReadEvents(int timeoutMs, std::deque<InputEvent>& out) override;
   int HeldModifiers() override;
+  bool DeviceMayHaveInput() override;
 
  private:
   friend std::unique_ptr<TerminalBackend> OpenTerminalBackend(std::string& error);

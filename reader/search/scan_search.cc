@@ -7,6 +7,8 @@
 #include "reader/core/module_loader.h"
 #include "reader/search/book_search.h"
 #include "reader/search/find.h"
+#include "reader/search/scan_text.h"
+#include "reader/toolkit/hint_line.h"
 #include "reader/toolkit/screen.h"
 #include "reader/views/printing.h"
 
@@ -16,14 +18,13 @@ using host::InStr;
 using host::Mid;
 using host::RTrim;
 using host::Trim;
-using host::UCase;
 
 namespace {
 
 // The Cancel button of the cancel box.
 constexpr int kCancelRow = 14, kCancelColumn = 35, kCancelWidth = 10;
 
-bool IsTitleLine(const std::string& line) {
+bool IsTitleLine(std::string_view line) {
   return line.size() >= 2 && line[0] == bookformat::kControl && line[1] == bookformat::kTitleLetter;
 }
 
@@ -56,7 +57,7 @@ int ScanSearch(ReaderState& state, const std::string& settings, const std::strin
                     (matchCase ? " (Case sensitive)" : ""));
 
   std::string query = Trim(Mid(settings, 5));
-  if (!matchCase) query = UCase(query);
+  if (!matchCase) query = SearchCapitals(query);
   if (wholeWord) query = " " + query + " ";
 
   int n = 0;
@@ -67,32 +68,42 @@ int ScanSearch(ReaderState& state, const std::string& settings, const std::strin
   host::TextInput in(list);
   std::string listed;
   bool cancelled = false;
+  ScanText text(matchCase, query);
+  // Kept across lines and modules, so that a line costs no new string.
+  std::string previous, current;
   while (!cancelled && in.ReadLine(listed)) {
     const std::string name = QualifyFileName(state, listed);
     if (InStr(name, ".EXE") > 0 || InStr(name, ".COM") > 0 || !common::FileReadable(name)) continue;
-    ShowHint(ui, "Searching " + name);
-    host::TextInput module(name);
-    std::string previous, title, line;
+    // The hint reaches the terminal with the next look for Cancel: a module
+    // is often read in less time than one display update takes, and the
+    // updates were half the scan.
+    PutHint(ui, "Searching " + name);
+    std::string title;
+    previous.clear();
     bool found = false;
-    while (!found && !cancelled && module.ReadLine(line)) {
+    ReadModuleLines(name, [&](std::string_view line) {
       if (IsTitleLine(line)) {
         title = RTrim(Mid(line, 3));
       } else if (line.empty() || line[0] != bookformat::kControl) {
-        std::string current = Trim(StripMarkup(line));
-        if (!matchCase) current = UCase(current);
-        if (MatchInLine(previous, current, query) > 0)
+        text.Prepare(line, current);
+        if (MatchBlanked(previous, current, query) > 0) {
           found = true;
-        else
-          previous = RTrim(current);
+          return false;
+        }
+        previous.swap(current);
+        size_t keep = previous.size();
+        while (keep > 0 && previous[keep - 1] == ' ') --keep;
+        previous.resize(keep);
       }
-      if (!found && CancelRequested(state, kCancelRow, kCancelColumn, kCancelWidth) == 1)
+      // Cancel is offered after every line; the keyboard and the mouse are
+      // asked only when something may have arrived (the display tells from a
+      // clock it reads now and then, about once a millisecond).
+      if (ui.backend.InputMayBeWaiting() &&
+          CancelRequested(state, kCancelRow, kCancelColumn, kCancelWidth) == 1)
         cancelled = true;
-    }
-    if (!found && !cancelled) {
-      std::string none;
-      found = MatchInLine(previous, none, query) > 0;
-    }
-    module.Close();
+      return !cancelled;
+    });
+    if (!found && !cancelled) found = MatchBlanked(previous, std::string_view(), query) > 0;
     if (found) {
       results.WriteLine(std::string(1, bookformat::kLinkStart) + name + ",1" +
                         bookformat::kLinkTextStart + "  " + host::Left(title, 60) + " " +
