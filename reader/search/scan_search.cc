@@ -46,6 +46,63 @@ std::string ReadModuleTitle(const ReaderState& state, const std::string& name) {
   return title;
 }
 
+bool ScannedFile(const ReaderState& state, const std::string& listed, std::string& name) {
+  name = QualifyFileName(state, listed);
+  return InStr(name, ".EXE") == 0 && InStr(name, ".COM") == 0 && common::FileReadable(name);
+}
+
+ScanTerm::ScanTerm(bool matchCase, std::string matched)
+    : term(std::move(matched)), text(matchCase, term) {}
+
+bool ScanModule(ReaderState& state, const std::string& name, std::vector<ScanTerm>& terms,
+                std::string& title, bool& cancelled) {
+  UiContext& ui = state.ui;
+  // The hint reaches the terminal with the next look for Cancel: a module is
+  // often read in less time than one display update takes, and the updates
+  // were half the scan.
+  PutHint(ui, "Searching " + name);
+  size_t missing = terms.size();
+  for (ScanTerm& t : terms) {
+    t.previous.clear();
+    t.found = false;
+  }
+  ReadModuleLines(name, [&](std::string_view line) {
+    if (IsTitleLine(line)) {
+      title = RTrim(Mid(line, 3));
+    } else if (line.empty() || line[0] != bookformat::kControl) {
+      for (ScanTerm& t : terms) {
+        if (t.found) continue;
+        t.text.Prepare(line, t.current);
+        if (MatchBlanked(t.previous, t.current, t.term) > 0) {
+          t.found = true;
+          --missing;
+          continue;
+        }
+        t.previous.swap(t.current);
+        size_t keep = t.previous.size();
+        while (keep > 0 && t.previous[keep - 1] == ' ') --keep;
+        t.previous.resize(keep);
+      }
+      if (missing == 0) return false;
+    }
+    // Cancel is offered after every line; the keyboard and the mouse are
+    // asked only when something may have arrived (the display tells from a
+    // clock it reads now and then, about once a millisecond).
+    if (ui.backend.InputMayBeWaiting() &&
+        CancelRequested(state, kCancelRow, kCancelColumn, kCancelWidth) == 1)
+      cancelled = true;
+    return !cancelled;
+  });
+  if (cancelled) return false;
+  // A phrase may end in the last line.
+  for (ScanTerm& t : terms)
+    if (!t.found && MatchBlanked(t.previous, std::string_view(), t.term) > 0) {
+      t.found = true;
+      --missing;
+    }
+  return missing == 0;
+}
+
 int ScanSearch(ReaderState& state, const std::string& settings, const std::string& list,
                const std::string& scopeName, host::TextOutput& results) {
   UiContext& ui = state.ui;
@@ -66,45 +123,14 @@ int ScanSearch(ReaderState& state, const std::string& settings, const std::strin
   if (Trim(query).empty()) return n;
   if (!common::FileReadable(list)) return n;
   host::TextInput in(list);
-  std::string listed;
+  std::string listed, name;
   bool cancelled = false;
-  ScanText text(matchCase, query);
-  // Kept across lines and modules, so that a line costs no new string.
-  std::string previous, current;
+  std::vector<ScanTerm> terms;
+  terms.emplace_back(matchCase, query);
   while (!cancelled && in.ReadLine(listed)) {
-    const std::string name = QualifyFileName(state, listed);
-    if (InStr(name, ".EXE") > 0 || InStr(name, ".COM") > 0 || !common::FileReadable(name)) continue;
-    // The hint reaches the terminal with the next look for Cancel: a module
-    // is often read in less time than one display update takes, and the
-    // updates were half the scan.
-    PutHint(ui, "Searching " + name);
+    if (!ScannedFile(state, listed, name)) continue;
     std::string title;
-    previous.clear();
-    bool found = false;
-    ReadModuleLines(name, [&](std::string_view line) {
-      if (IsTitleLine(line)) {
-        title = RTrim(Mid(line, 3));
-      } else if (line.empty() || line[0] != bookformat::kControl) {
-        text.Prepare(line, current);
-        if (MatchBlanked(previous, current, query) > 0) {
-          found = true;
-          return false;
-        }
-        previous.swap(current);
-        size_t keep = previous.size();
-        while (keep > 0 && previous[keep - 1] == ' ') --keep;
-        previous.resize(keep);
-      }
-      // Cancel is offered after every line; the keyboard and the mouse are
-      // asked only when something may have arrived (the display tells from a
-      // clock it reads now and then, about once a millisecond).
-      if (ui.backend.InputMayBeWaiting() &&
-          CancelRequested(state, kCancelRow, kCancelColumn, kCancelWidth) == 1)
-        cancelled = true;
-      return !cancelled;
-    });
-    if (!found && !cancelled) found = MatchBlanked(previous, std::string_view(), query) > 0;
-    if (found) {
+    if (ScanModule(state, name, terms, title, cancelled)) {
       results.WriteLine(std::string(1, bookformat::kLinkStart) + name + ",1" +
                         bookformat::kLinkTextStart + "  " + host::Left(title, 60) + " " +
                         bookformat::kLinkEnd);
