@@ -13,7 +13,9 @@
 //
 // Output model.  The program draws into a ScreenModel; Present shows it,
 // writing only what changed.  Every wait presents first, so whatever was
-// drawn is on the screen whenever the program waits for the user.
+// drawn is on the screen whenever the program waits for the user.  On a
+// terminal larger than the grid the grid stands in its middle (PlaceGrid);
+// mouse reports are moved onto the grid as they arrive (MouseOnGrid).
 #pragma once
 
 #include <deque>
@@ -25,6 +27,29 @@
 #include "host/terminal_mouse.h"
 
 namespace host {
+
+// Where the 80 x 25 grid stands on a terminal of rows x columns: in its
+// middle when the terminal is larger (the cells around it blank), else at
+// its top-left corner.  Offsets count the terminal's rows and columns before
+// the grid's first.
+struct GridPlace {
+  int rowOffset = 0, columnOffset = 0;
+  bool operator==(const GridPlace&) const = default;
+};
+GridPlace PlaceGrid(int rows, int columns);
+// Moves mouse reports from the terminal's cells to the grid's, clamped to
+// it.  A left-button press outside the grid is dropped, and so are the
+// motion and the release that belong to it: it pointed at nothing the
+// program shows, and at the grid's edge it would click the menu bar or the
+// frame.  The other buttons mean the same anywhere.
+class MouseOnGrid {
+ public:
+  // False when the report is dropped.
+  bool Place(MouseReport& report, GridPlace place);
+
+ private:
+  bool leftOutside_ = false;  // a dropped left press has not been released
+};
 
 class DisplayBackend : public MousePump {
  public:

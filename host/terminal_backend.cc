@@ -124,6 +124,9 @@ struct TerminalBackend::Impl {
   bool cursorShapeSent = false;
   bool tooSmall = false;
   int smallRows = 0, smallColumns = 0;
+  // Where the grid stands on the terminal (its middle, when it is larger);
+  // mouse reports are moved from there onto the grid.
+  GridPlace place;
   // Input bytes not yet decoded (the start of a sequence), and since when.
   std::string pending;
   Clock::time_point pendingSince;
@@ -153,13 +156,19 @@ struct TerminalBackend::Impl {
     clearok(curscr, TRUE);
   }
 
+  MouseOnGrid onGrid;
+  void Deliver(InputEvent event, std::deque<InputEvent>& out) {
+    if (event.kind == InputEvent::Kind::kMouse && !onGrid.Place(event.mouse, place)) return;
+    out.push_back(event);
+  }
+
   // Decodes the complete events at the front of pending; a sequence that may
   // still be cut stays.
   void DecodePending(std::deque<InputEvent>& out) {
     while (!pending.empty()) {
       DecodeStep step = DecodeInput(pending, false);
       if (step.partial) break;
-      if (step.event) out.push_back(*step.event);
+      if (step.event) Deliver(*step.event, out);
       pending.erase(0, step.consumed);
       pendingSince = Clock::now();
     }
@@ -173,7 +182,7 @@ struct TerminalBackend::Impl {
   // The wait is over: pending is decoded as it stands.
   void DecodeCutPending(Clock::time_point now, std::deque<InputEvent>& out) {
     DecodeStep step = DecodeInput(pending, true);
-    if (step.event) out.push_back(*step.event);
+    if (step.event) Deliver(*step.event, out);
     pending.erase(0, step.consumed == 0 ? pending.size() : step.consumed);
     pendingSince = now;
   }
@@ -346,6 +355,7 @@ void TerminalBackend::Show(const ScreenModel& screen) {
       refresh();
     }
     t.shownValid = false;
+    t.place = GridPlace{};
     return;
   }
   if (t.tooSmall) {
@@ -353,6 +363,15 @@ void TerminalBackend::Show(const ScreenModel& screen) {
     erase();
     t.shownValid = false;
   }
+  if (GridPlace place = PlaceGrid(LINES, COLS); place != t.place) {
+    // Moved to the middle of a terminal of another size: the cells around
+    // it are blank, and everything is written again where it now stands.
+    t.place = place;
+    attrset(A_NORMAL);
+    erase();
+    t.shownValid = false;
+  }
+  const int rowOffset = t.place.rowOffset, columnOffset = t.place.columnOffset;
   if (t.shownValid && t.shownVersion == screen.Version()) return;
   for (int r = 1; r <= kScreenRows; ++r) {
     for (int c = 1; c <= kScreenColumns; ++c) {
@@ -382,12 +401,12 @@ void TerminalBackend::Show(const ScreenModel& screen) {
       wchar_t text[2] = {static_cast<wchar_t>(byte == 0 ? U' ' : Cp437ToUnicode(byte)), 0};
       cchar_t wide;
       setcchar(&wide, text, attributes, pair, nullptr);
-      mvadd_wch(r - 1, c - 1, &wide);
+      mvadd_wch(rowOffset + r - 1, columnOffset + c - 1, &wide);
     }
   }
   const CursorState& cursor = screen.Cursor();
   if (cursor.visible) {
-    move(cursor.row - 1, cursor.column - 1);
+    move(rowOffset + cursor.row - 1, columnOffset + cursor.column - 1);
     curs_set(1);
   } else {
     curs_set(0);

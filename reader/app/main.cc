@@ -1,8 +1,12 @@
-// zdt: the reader.  zdt [BOOK], where BOOK names the book's table of
-// contents (its extension is ignored); without it the book named in ZDT.CFG,
-// else ZDT.
+// zdt: the reader.  zdt [BOOK [TOPIC... | --search TEXT...]], where BOOK
+// names the book's table of contents (its extension is ignored); without it
+// the book named in ZDT.CFG, else ZDT.  TOPIC opens the book at the first
+// keyword, else heading, that begins with it; --search runs the book search
+// at start (start_place.h).
+#include <algorithm>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "host/console.h"
 #include "host/environment.h"
@@ -12,9 +16,10 @@
 #include "reader/toolkit/error_traps.h"
 
 int main(int argc, char** argv) {
-  // The command tail: everything after the program name, as one text.
-  std::string tail;
-  for (int i = 1; i < argc; ++i) tail += (i > 1 ? " " : "") + std::string(argv[i]);
+  // The command tail is the book; the words after it name where to start.
+  const std::string tail = argc > 1 ? argv[1] : "";
+  const zdt::StartPlace place =
+      zdt::StartPlaceOf(std::vector<std::string>(argv + std::min(argc, 2), argv + argc));
 
   std::string error;
   std::unique_ptr<host::TerminalBackend> terminal = host::OpenTerminalBackend(error);
@@ -24,7 +29,7 @@ int main(int argc, char** argv) {
   }
   std::unique_ptr<zdt::ReaderState> state;
   zdt::WithOutOfMemoryTrap(nullptr, [&] { state = std::make_unique<zdt::ReaderState>(*terminal); });
-  const int status = zdt::RunReader(*state, tail, host::ProgramDirectory());
+  const int status = zdt::RunReader(*state, tail, host::ProgramDirectory(), place);
   if (status == zdt::kExitMainFileMissing) {
     // The full-screen display vanishes with the terminal's restoration; the
     // two lines are written again where they stay.

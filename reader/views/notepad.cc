@@ -165,7 +165,7 @@ void TypeKey(ReaderState& state, int code) {
     if (!TypeEnter(state)) return;
   } else if (code == key::kBackspace) {
     TypeBackspace(state);
-  } else if (code >= 32 && code <= 127) {
+  } else if (key::IsTyped(code)) {
     TypeCharacter(state, static_cast<char>(code));
   } else {
     return;
