@@ -118,6 +118,8 @@ void StartSearch(ReaderState& state, const std::string& text) {
   state.searchSettings = settings;
   int found = 0;
   SearchBook(state, settings, kScopeAll, found);
+  // As after Ctrl+S: the window shows what the search left.
+  ScrollTextWindow(state, 0);
   if (found > 0)
     PutHint(state.ui, "HINT: Press Escape to go back");
   else

@@ -233,6 +233,7 @@ TEST_F(TerminalSession, SearchAtStartShowsTheResultsOrSaysThereAreNone) {
   EXPECT_EQ(state_.searchSettings, "  XXPrint line 3");
   EXPECT_EQ(state_.linkCount, 1);
   EXPECT_EQ(Hint(), "HINT: Press Escape to go back");
+  EXPECT_EQ(Row(3), "\xBA" + host::PadRight("Search all modules for \"Print line 3\"", 78) + "\x18");
   Do(key::kEsc);
   EXPECT_EQ(state_.currentFile, book_.Path("ZDT.TOC"));
 
