@@ -15,10 +15,10 @@
 #   full scan          "zymurgy" on a copy of the book without its index:
 #                      every line of every module is read
 # Then in-process (bench/zdt_search_bench.cc, the reader's own routines on
-# its terminal display, in tmux; the fastest of ZDT_SEARCH_INPROCESS_RUNS,
-# default 30): the index search and the full scan of "zymurgy", each next to
-# `grep -l` over the same module files (the fastest of as many runs) and the
-# ratio.
+# its terminal display, in tmux; ZDT_SEARCH_INPROCESS_RUNS runs, default 30):
+# the index search and the full scan of "zymurgy", each next to
+# `grep -l -F -i` over the same module files, run after each of its runs:
+# the fastest of each, their ratio, and the median of the runs' ratios.
 #
 #   bench/zdt_search_bench.sh [BUILD_DIR]      (default: build)
 set -euo pipefail
@@ -153,31 +153,23 @@ run_case "full scan" "zymurgy" 1 "No match found"
 keys M-f x
 
 # --- In-process, next to grep -l ----------------------------------------------
-# grep_best FILES...: the fastest of $inprocess_runs runs of grep -l, in ms.
-grep_best() {
-  local best="" i t0 t1
-  for ((i = 0; i < inprocess_runs; i++)); do
-    t0=${EPOCHREALTIME/./}
-    LC_ALL=C grep -l -F -i -e zymurgy -- "$@" >/dev/null || true
-    t1=${EPOCHREALTIME/./}
-    if [[ -z "$best" || $((t1 - t0)) -lt $best ]]; then best=$((t1 - t0)); fi
-  done
-  echo "$best / 1000" | bc -l
-}
+# zdt_search_bench runs grep -l itself after each of its runs, so that both
+# are timed in the same moments of a busy machine.
+grep_program="$(command -v grep)"
 inprocess() {  # label book-directory
-  local out="$temp/inprocess.txt" ms grep_ms
+  local out="$temp/inprocess.txt"
   rm -f "$out"
   tmux -L "$sock" kill-server 2>/dev/null || true
   mkdir -p "$temp/work"
   tmux -L "$sock" new-session -d -s s -x 80 -y 25 \
-    "cd '$2' && TEMP='$temp/work' exec '$build/bench/zdt_search_bench' '$2' zymurgy $inprocess_runs '$out'"
+    "cd '$2' && TEMP='$temp/work' exec '$build/bench/zdt_search_bench' '$2' zymurgy $inprocess_runs '$out' '$grep_program'"
   for _ in $(seq 600); do [[ -s "$out" ]] && break; sleep 0.1; done
   [[ -s "$out" ]] || { echo "zdt_search_bench wrote nothing" >&2; exit 1; }
-  ms="$(awk '{ print $1 }' "$out")"
-  mapfile -t files < <(cd "$2" && awk '{ print $1 }' ZDT.MFL)
-  grep_ms="$(cd "$2" && grep_best "${files[@]}")"
-  printf '%-18s %-16s %8.2f ms, grep -l %.2f ms, %.2f x   (%s)\n' "$1" '"zymurgy"' "$ms" \
-    "$grep_ms" "$(echo "$ms / $grep_ms" | bc -l)" "$(cut -d, -f3- "$out" | sed 's/^ //')"
+  # "A ms fastest, B ms median, N found, KIND, DISPLAY, grep G ms fastest, R x median ratio"
+  awk -F', ' -v label="$1" '{
+    split($1, a, " "); split($6, g, " "); split($7, r, " ")
+    printf "%-18s %-16s %8.2f ms, grep -l %.2f ms, %.2f x fastest to fastest, %.2f x median ratio   (%s, %s, %s)\n",
+      label, "\"zymurgy\"", a[1], g[2], a[1] / g[2], r[1], $3, $4, $5 }' "$out"
 }
 inprocess "in-process index" "$root/book"
 inprocess "in-process scan" "$root/noindex"

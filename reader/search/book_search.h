@@ -87,17 +87,20 @@ struct ScanTerm {
   ScanTerm(bool matchCase, std::string matched);
   std::string term;
   ScanText text;
-  std::string previous, current;
+  std::string previous, current, searched;  // kept, so that a line allocates nothing
+  char first = '\0';  // the term's first non-blank character ('\0': none)
+  bool previousHoldsFirst = false;
   bool found = false;
 };
 // The file a line of a module list names (QualifyFileName); false for a
-// program (".EXE", ".COM") or a missing file, which the searches skip.
+// program (".EXE", ".COM"), which the searches skip.
 bool ScannedFile(const ReaderState& state, const std::string& listed, std::string& name);
 // Reads the module file, with the hint "Searching " + name and Cancel
 // offered after every line of it (the cancel box is up), until every term
 // has been found (MatchInLine's rule: line by line, a phrase running on into
-// the next line).  True when all were; title gets the module's title as the
-// scan reads it; cancelled is set when the user cancelled.
+// the next line).  True when all were; false too for a file that is missing
+// or cannot be read, which the searches skip.  title gets the module's
+// title as the scan reads it; cancelled is set when the user cancelled.
 bool ScanModule(ReaderState& state, const std::string& name, std::vector<ScanTerm>& terms,
                 std::string& title, bool& cancelled);
 

@@ -110,7 +110,8 @@ void BlankForTerm(std::string& text, std::string_view term) {
   }
 }
 
-int MatchBlanked(std::string_view line, std::string_view following, std::string_view term) {
+int MatchBlanked(std::string_view line, std::string_view following, std::string_view term,
+                 std::string& searched) {
   // The term's first non-blank character can only lie in one of the two
   // texts; most lines of a scan hold it in neither.
   if (const size_t k = term.find_first_not_of(' '); k != std::string_view::npos &&
@@ -120,10 +121,6 @@ int MatchBlanked(std::string_view line, std::string_view following, std::string_
   const long w = !term.empty() && term[0] == ' ' ? 1 : 0;
   const long termLength = static_cast<long>(term.size());
   const long lineLength = static_cast<long>(line.size());
-  // The searched text, built in one buffer that lives as long as the thread:
-  // the scan asks once per line of a book, and a fresh string each time was
-  // most of its cost.
-  static thread_local std::string searched;
   searched.assign(1, ' ');
   long limit;
   if (lineLength > 1 && line.back() == '-') {
@@ -141,6 +138,11 @@ int MatchBlanked(std::string_view line, std::string_view following, std::string_
   const long at = FirstOccurrence(head, term);
   if (at == 0) return 0;
   return static_cast<int>(at + w - 1);
+}
+
+int MatchBlanked(std::string_view line, std::string_view following, std::string_view term) {
+  std::string searched;
+  return MatchBlanked(line, following, term, searched);
 }
 
 int MatchInLine(std::string& line, std::string& following, const std::string& term) {

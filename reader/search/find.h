@@ -54,8 +54,11 @@ int MatchInLine(std::string& line, std::string& following, const std::string& te
 // term used on many lines (the full-text scan): the blanking of quotes,
 // apostrophes, periods and commas that term asks for, and the match in texts
 // already blanked so.  MatchInLine (l, f, t) is BlankForTerm (l, t),
-// BlankForTerm (f, t), MatchBlanked (l, f, t).
+// BlankForTerm (f, t), MatchBlanked (l, f, t).  scratch holds the text
+// searched; a caller that keeps it from line to line allocates nothing.
 void BlankForTerm(std::string& text, std::string_view term);
+int MatchBlanked(std::string_view line, std::string_view following, std::string_view term,
+                 std::string& scratch);
 int MatchBlanked(std::string_view line, std::string_view following, std::string_view term);
 
 }  // namespace zdt

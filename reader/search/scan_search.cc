@@ -48,36 +48,45 @@ std::string ReadModuleTitle(const ReaderState& state, const std::string& name) {
 
 bool ScannedFile(const ReaderState& state, const std::string& listed, std::string& name) {
   name = QualifyFileName(state, listed);
-  return InStr(name, ".EXE") == 0 && InStr(name, ".COM") == 0 && common::FileReadable(name);
+  return InStr(name, ".EXE") == 0 && InStr(name, ".COM") == 0;
 }
 
 ScanTerm::ScanTerm(bool matchCase, std::string matched)
-    : term(std::move(matched)), text(matchCase, term) {}
+    : term(std::move(matched)), text(matchCase, term) {
+  const size_t k = term.find_first_not_of(' ');
+  first = k == std::string::npos ? '\0' : term[k];
+}
 
 bool ScanModule(ReaderState& state, const std::string& name, std::vector<ScanTerm>& terms,
                 std::string& title, bool& cancelled) {
   UiContext& ui = state.ui;
-  // The hint reaches the terminal with the next look for Cancel: a module is
-  // often read in less time than one display update takes, and the updates
-  // were half the scan.
-  PutHint(ui, "Searching " + name);
   size_t missing = terms.size();
   for (ScanTerm& t : terms) {
     t.previous.clear();
+    t.previousHoldsFirst = false;
     t.found = false;
   }
-  ReadModuleLines(name, [&](std::string_view line) {
+  // The hint reaches the terminal with the next look for Cancel: a module is
+  // often read in less time than one display update takes, and the updates
+  // were half the scan.
+  const auto opened = [&] { PutHint(ui, "Searching " + name); };
+  const bool read = ReadModuleLines(name, opened, [&](std::string_view line) {
     if (IsTitleLine(line)) {
       title = RTrim(Mid(line, 3));
     } else if (line.empty() || line[0] != bookformat::kControl) {
       for (ScanTerm& t : terms) {
         if (t.found) continue;
         t.text.Prepare(line, t.current);
-        if (MatchBlanked(t.previous, t.current, t.term) > 0) {
+        // The term can begin only where its first character is (MatchBlanked
+        // asks that too, of both lines; here each line is asked once).
+        const bool holdsFirst = t.first == '\0' || t.current.find(t.first) != std::string::npos;
+        if ((holdsFirst || t.previousHoldsFirst) &&
+            MatchBlanked(t.previous, t.current, t.term, t.searched) > 0) {
           t.found = true;
           --missing;
           continue;
         }
+        t.previousHoldsFirst = holdsFirst;
         t.previous.swap(t.current);
         size_t keep = t.previous.size();
         while (keep > 0 && t.previous[keep - 1] == ' ') --keep;
@@ -93,10 +102,12 @@ bool ScanModule(ReaderState& state, const std::string& name, std::vector<ScanTer
       cancelled = true;
     return !cancelled;
   });
-  if (cancelled) return false;
+  // A module that cannot be read is skipped, as a missing one is.
+  if (cancelled || !read) return false;
   // A phrase may end in the last line.
   for (ScanTerm& t : terms)
-    if (!t.found && MatchBlanked(t.previous, std::string_view(), t.term) > 0) {
+    if (!t.found && t.previousHoldsFirst &&
+        MatchBlanked(t.previous, std::string_view(), t.term, t.searched) > 0) {
       t.found = true;
       --missing;
     }

@@ -6,6 +6,7 @@
 
 #include "bookformat/markup.h"
 #include "host/files.h"
+#include "host/run_error.h"
 #include "reader/search/find.h"
 
 namespace zdt {
@@ -84,7 +85,7 @@ constexpr std::uint64_t BytesBetween(std::uint64_t w, unsigned low, unsigned hig
 
 }  // namespace
 
-bool ScanText::Translate(std::string_view text, std::string& out) const {
+bool ScanText::Translate(std::string_view text, bool stopAtMarkup, std::string& out) const {
   size_t begin = 0, end = text.size();
   while (begin < end && text[begin] == ' ') ++begin;
   while (end > begin && text[end - 1] == ' ') --end;
@@ -94,65 +95,72 @@ bool ScanText::Translate(std::string_view text, std::string& out) const {
   const unsigned char* from = reinterpret_cast<const unsigned char*>(text.data()) + begin;
   const unsigned char* const stop = reinterpret_cast<const unsigned char*>(text.data()) + end;
   char* to = out.data();
-  bool marked = false;
   // Eight bytes at a time where they are plain: no byte above 127, none
   // below a blank (the link marks lie there), none from the double quote to
   // the period (the punctuation that may be blanked); only a-z change then.
-  // Other bytes go through the table.
-  while (stop - from >= 8) {
-    std::uint64_t w;
-    std::memcpy(&w, from, 8);
-    if ((w & kHighBits) == 0 && BytesBetween(w, 0x21, 0x2F) == 0 && BytesBetween(w, 0, 0x20) == 0) {
-      if (!matchCase_) w -= BytesBetween(w, 'a' - 1, 'z' + 1) >> 2;  // 0x80 >> 2 is 'a' - 'A'
-      std::memcpy(to, &w, 8);
-      from += 8;
-      to += 8;
-      continue;
+  // Other bytes go through the table, which may stop at a link byte.
+  while (from < stop) {
+    if (stop - from >= 8) {
+      std::uint64_t w;
+      std::memcpy(&w, from, 8);
+      if ((w & kHighBits) == 0 && BytesBetween(w, 0x21, 0x2F) == 0 &&
+          BytesBetween(w, 0, 0x20) == 0) {
+        if (!matchCase_) w -= BytesBetween(w, 'a' - 1, 'z' + 1) >> 2;  // 0x80 >> 2 is 'a' - 'A'
+        std::memcpy(to, &w, 8);
+        from += 8;
+        to += 8;
+        continue;
+      }
     }
-    for (int i = 0; i < 8; ++i, ++from) {
+    for (const unsigned char* const next = std::min(from + 8, stop); from < next; ++from) {
+      if (stopAtMarkup && markup_[*from]) return true;
       *to++ = static_cast<char>(to_[*from]);
-      marked |= markup_[*from];
     }
   }
-  for (; from < stop; ++from) {
-    *to++ = static_cast<char>(to_[*from]);
-    marked |= markup_[*from];
-  }
-  return marked;
+  return false;
 }
 
 void ScanText::Prepare(std::string_view line, std::string& out) {
-  if (!Translate(line, out)) return;
+  if (!Translate(line, true, out)) return;
+  // What StripMarkup leaves may still hold a 0x16 that no start mark owns.
   StripMarkupInto(line, stripped_);
-  Translate(stripped_, out);
+  Translate(stripped_, false, out);
 }
 
-void ReadModuleLines(const std::string& name, const std::function<bool(std::string_view)>& take) {
-  if (host::FileLength(name) > kWholeFileBytes) {
-    host::TextInput in(name);
-    std::string line;
-    while (in.ReadLine(line) && take(line)) {
+bool ReadModuleLines(const std::string& name, const std::function<void()>& opened,
+                     const std::function<bool(std::string_view)>& take) {
+  try {
+    if (host::FileLength(name) > kWholeFileBytes) {
+      host::TextInput in(name);
+      opened();
+      std::string line;
+      while (in.ReadLine(line) && take(line)) {
+      }
+      in.Close();
+      return true;
     }
-    in.Close();
-    return;
-  }
-  const std::string bytes = host::ReadFileBytes(name);
-  std::string_view data(bytes);
-  data = data.substr(0, data.find('\x1A'));
-  size_t pos = 0;
-  while (pos < data.size()) {
-    // The line ends at the first CR or LF: the next LF, unless a CR comes
-    // before it (two searches for one byte are quicker than one for either).
-    size_t end = data.find('\n', pos);
-    const size_t cr = data.substr(0, end).find('\r', pos);
-    if (cr != std::string_view::npos) end = cr;
-    if (end == std::string_view::npos) {
-      take(data.substr(pos));
-      return;
+    const std::string bytes = host::ReadFileBytes(name);
+    opened();
+    std::string_view data(bytes);
+    data = data.substr(0, data.find('\x1A'));
+    size_t pos = 0;
+    while (pos < data.size()) {
+      // The line ends at the first CR or LF: the next LF, unless a CR comes
+      // before it (two searches for one byte are quicker than one for either).
+      size_t end = data.find('\n', pos);
+      const size_t cr = data.substr(0, end).find('\r', pos);
+      if (cr != std::string_view::npos) end = cr;
+      if (end == std::string_view::npos) {
+        take(data.substr(pos));
+        break;
+      }
+      const std::string_view line = data.substr(pos, end - pos);
+      pos = end + (data[end] == '\r' && end + 1 < data.size() && data[end + 1] == '\n' ? 2 : 1);
+      if (!take(line)) break;
     }
-    const std::string_view line = data.substr(pos, end - pos);
-    pos = end + (data[end] == '\r' && end + 1 < data.size() && data[end + 1] == '\n' ? 2 : 1);
-    if (!take(line)) return;
+    return true;
+  } catch (const host::RunError&) {
+    return false;
   }
 }
 

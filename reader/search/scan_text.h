@@ -27,8 +27,9 @@ class ScanText {
   void Prepare(std::string_view line, std::string& out);
 
  private:
-  // Trims text and translates it into out; true when it held a link byte.
-  bool Translate(std::string_view text, std::string& out) const;
+  // Trims text and translates it into out.  With stopAtMarkup, true (and
+  // out unfinished) as soon as a link byte comes.
+  bool Translate(std::string_view text, bool stopAtMarkup, std::string& out) const;
 
   bool matchCase_;
   unsigned char to_[256];
@@ -39,8 +40,11 @@ class ScanText {
 // StripMarkup of line into out, without a new string.
 void StripMarkupInto(std::string_view line, std::string& out);
 
-// Hands each line of the file to take, in order, until take returns false or
-// the lines run out.  The file must exist; errors throw as TextInput's do.
-void ReadModuleLines(const std::string& name, const std::function<bool(std::string_view)>& take);
+// Calls opened once the file is open, then hands each line of it to take,
+// in order, until take returns false or the lines run out.  False when the
+// file could not be read: it is missing, a directory or not readable (then
+// neither was called), or it failed on the way.
+bool ReadModuleLines(const std::string& name, const std::function<void()>& opened,
+                     const std::function<bool(std::string_view)>& take);
 
 }  // namespace zdt

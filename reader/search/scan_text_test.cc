@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <random>
 #include <string>
 #include <vector>
@@ -38,10 +39,12 @@ std::vector<std::string> LinesAsTextInputReadsThem(const std::string& file) {
 
 std::vector<std::string> LinesAsTheScanReadsThem(const std::string& file) {
   std::vector<std::string> lines;
-  ReadModuleLines(file, [&](std::string_view line) {
-    lines.emplace_back(line);
-    return true;
-  });
+  ReadModuleLines(
+      file, [] {},
+      [&](std::string_view line) {
+        lines.emplace_back(line);
+        return true;
+      });
   return lines;
 }
 
@@ -65,15 +68,28 @@ TEST(ReadModuleLines, ShouldCutLinesAsTextInputDoes) {
             LinesAsTextInputReadsThem(dir.Path("BIG.ZDX")));
 }
 
-TEST(ReadModuleLines, ShouldStopWhenAskedTo) {
+TEST(ReadModuleLines, ShouldStopWhenAskedToAndTellAFileThatCannotBeRead) {
   test_support::TempDirectory dir;
   dir.WriteLines("M.ZDX", {"one", "two", "three"});
   std::vector<std::string> seen;
-  ReadModuleLines(dir.Path("M.ZDX"), [&](std::string_view line) {
-    seen.emplace_back(line);
-    return seen.size() < 2;
-  });
-  EXPECT_EQ(seen, (std::vector<std::string>{"one", "two"}));
+  EXPECT_TRUE(ReadModuleLines(
+      dir.Path("M.ZDX"), [&] { seen.emplace_back("opened"); },
+      [&](std::string_view line) {
+        seen.emplace_back(line);
+        return seen.size() < 3;
+      }));
+  EXPECT_EQ(seen, (std::vector<std::string>{"opened", "one", "two"}));
+  // A missing file and a directory cannot be read: nothing is called.
+  for (const std::string name : {"MISSING.ZDX", "DIR"}) {
+    std::filesystem::create_directories(dir.Path("DIR"));
+    EXPECT_FALSE(ReadModuleLines(
+        dir.Path(name), [] { ADD_FAILURE() << "opened"; },
+        [](std::string_view) {
+          ADD_FAILURE() << "a line";
+          return true;
+        }))
+        << name;
+  }
 }
 
 TEST(StripMarkupInto, ShouldGiveWhatStripMarkupGives) {
