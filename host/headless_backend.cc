@@ -80,7 +80,8 @@ std::string HeadlessBackend::TerminalRow(int row) const {
   if (gridRow < 1 || gridRow > kScreenRows) return text;
   for (int c = 1; c <= kScreenColumns; ++c) {
     const int column = shownPlace_.columnOffset + c;
-    if (column <= columns_) text[static_cast<size_t>(column - 1)] = static_cast<char>(shown_.At(gridRow, c).byte);
+    if (column <= columns_)
+      text[static_cast<size_t>(column - 1)] = static_cast<char>(shown_.At(gridRow, c).byte);
   }
   return text;
 }

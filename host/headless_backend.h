@@ -5,9 +5,10 @@
 // Script entries are consumed in order.  An entry may be a decoded event or
 // a burst of terminal bytes, which goes through the real key decoder (a
 // sequence cut at the end of a burst resolves as it would after the lone-Esc
-// delay), or a resize of the emulated terminal.  A wait without time limit on an exhausted script means the
-// program under test wants more input than the test gave: the test process
-// ends with a message naming the screen, rather than hanging.
+// delay), or a resize of the emulated terminal.  A wait without time limit
+// on an exhausted script means the program under test wants more input than
+// the test gave: the test process ends with a message naming the screen,
+// rather than hanging.
 #pragma once
 
 #include <cstdint>

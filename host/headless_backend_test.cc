@@ -93,7 +93,8 @@ TEST(HeadlessBackend, ShouldShowTheGridInTheMiddleOfALargerTerminalAndAfterAResi
   display.KeyWaiting();  // takes the resize
   EXPECT_EQ(display.ShownPlace(), (GridPlace{7, 20}));
   EXPECT_EQ(display.TerminalRow(7), std::string(120, ' '));
-  EXPECT_EQ(display.TerminalRow(8), std::string(20, ' ') + screen.RowText(1) + std::string(20, ' '));
+  EXPECT_EQ(display.TerminalRow(8),
+            std::string(20, ' ') + screen.RowText(1) + std::string(20, ' '));
   EXPECT_EQ(display.TerminalRow(32).substr(92, 8), "bottom  ");
   display.KeyWaiting();  // the press, on the grid's first cell
   EXPECT_EQ(Row(display.Mouse()), 1);

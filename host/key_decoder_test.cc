@@ -249,7 +249,7 @@ TEST(KeyDecoder, ShouldReadMouseReportsInSgrAndX10Form) {
       {"\x1b[<2;1;1M", InputEvent::Mouse(MouseAction::kPress, 1, 1, 1)},      // right
       {"\x1b[<1;80;25M", InputEvent::Mouse(MouseAction::kPress, 2, 25, 80)},  // middle
       {"\x1b[<32;12;7M", InputEvent::Mouse(MouseAction::kMotion, 0, 7, 12)},
-      {"\x1b[<4;3;3M", InputEvent::Mouse(MouseAction::kPress, 0, 3, 3)},       // with Shift
+      {"\x1b[<4;3;3M", InputEvent::Mouse(MouseAction::kPress, 0, 3, 3)},  // with Shift
       // The terminal's cell, past the grid of a larger terminal too.
       {"\x1b[<0;200;90M", InputEvent::Mouse(MouseAction::kPress, 0, 90, 200)},
       {"\x1b[<0;0;123456M", InputEvent::Mouse(MouseAction::kPress, 0, kMaxTerminalCell, 1)},
@@ -269,10 +269,9 @@ TEST(KeyDecoder, ShouldReadMouseReportsInSgrAndX10Form) {
   // SGR form's wheel releases give nothing.
   std::vector<InputEvent> wheel =
       DecodeAll("\x1b[<64;5;5M\x1b[<65;5;5M\x1b[<64;5;5m\x1b[<66;5;5M\x1b[Ma%%\x1b[M`%%");
-  EXPECT_EQ(wheel, (std::vector<InputEvent>{InputEvent::Key(0, kWheelUpScan),
-                                            InputEvent::Key(0, kWheelDownScan),
-                                            InputEvent::Key(0, kWheelDownScan),
-                                            InputEvent::Key(0, kWheelUpScan)}));
+  EXPECT_EQ(wheel, (std::vector<InputEvent>{
+                       InputEvent::Key(0, kWheelUpScan), InputEvent::Key(0, kWheelDownScan),
+                       InputEvent::Key(0, kWheelDownScan), InputEvent::Key(0, kWheelUpScan)}));
 }
 
 TEST(KeyDecoder, ShouldAlwaysMakeProgressOnArbitraryBytes) {

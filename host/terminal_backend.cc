@@ -143,8 +143,7 @@ struct TerminalBackend::Impl {
   // Nothing can be waiting that a look would find: no sequence being cut,
   // no signal noted, and the terminal found silent under a millisecond ago.
   bool RecentlySilent(Clock::time_point now) const {
-    return pending.empty() && PendingTerminationSignal() == 0 &&
-           now - lastSilentLook < kSilentFor;
+    return pending.empty() && PendingTerminationSignal() == 0 && now - lastSilentLook < kSilentFor;
   }
   std::function<void()> terminationAction;
   bool terminating = false;

@@ -42,8 +42,7 @@ bool IsDocument(const std::string& target) {
 
 // The first entry of the keyword index whose keyword the topic names: its
 // target file name and line, or false.
-bool FindKeyword(const ReaderState& state, const std::string& topic, std::string& name,
-                 int& line) {
+bool FindKeyword(const ReaderState& state, const std::string& topic, std::string& name, int& line) {
   if (!common::FileReadable(state.keywordFile)) return false;
   host::TextInput in(state.keywordFile);
   std::string text;
@@ -53,7 +52,8 @@ bool FindKeyword(const ReaderState& state, const std::string& topic, std::string
     if (start == std::string::npos || mark == std::string::npos) continue;
     const size_t end = text.find(kLinkEnd, mark);
     const std::string target = host::Trim(text.substr(start + 1, mark - start - 1));
-    if (!Names(std::string_view(text).substr(mark + 1, end == std::string::npos ? end : end - mark - 1),
+    if (!Names(std::string_view(text).substr(mark + 1,
+                                             end == std::string::npos ? end : end - mark - 1),
                topic) ||
         !IsDocument(target))
       continue;
@@ -123,8 +123,8 @@ void StartSearch(ReaderState& state, const std::string& text) {
   if (found > 0)
     PutHint(state.ui, "HINT: Press Escape to go back");
   else
-    PutHint(state.ui, found < 0 ? std::string("Search cancelled")
-                                : "No match found for \"" + text + "\"");
+    PutHint(state.ui,
+            found < 0 ? std::string("Search cancelled") : "No match found for \"" + text + "\"");
 }
 
 }  // namespace

@@ -42,8 +42,8 @@ class TerminalSession : public test_support::ReaderSession {
     book_.WriteLines("ZDT00002.ZDX", print);
     book_.WriteLines("ZDT.KYW", {"\x1bTKeyword Index", Link("ZDT00002.ZDX,7", "printer ports"),
                                  Link("ZDT00001.ZDX,3", "Z\x81rich")});
-    book_.WriteLines("ZDT.MFL", {Listed("ZDT.TOC"), Listed("ZDT00001.ZDX"),
-                                 Listed("ZDT00002.ZDX"), Listed("ZDT.KYW")});
+    book_.WriteLines("ZDT.MFL", {Listed("ZDT.TOC"), Listed("ZDT00001.ZDX"), Listed("ZDT00002.ZDX"),
+                                 Listed("ZDT.KYW")});
     book_.WriteLines("ZDT.HLP", {"\x1bTReader help", "How to read a book."});
   }
 
@@ -86,9 +86,9 @@ TEST_F(TerminalSession, TheNotepadTakesAccentedLettersAndTheReaderKeysAsText) {
   backend_.Code(key::kAltC);
   Run();
   const std::string saved = book_.Read("{ZDT}NOT.TMP");
-  EXPECT_EQ(saved.substr(0, saved.find("\r\n", 11) + 2),
-            "\x1bTNotepad\r\n" + host::PadRight("Caf\x82 cr\x8Ame \xE1 /nqbgG?", kLineWidth) +
-                "\r\n");
+  EXPECT_EQ(
+      saved.substr(0, saved.find("\r\n", 11) + 2),
+      "\x1bTNotepad\r\n" + host::PadRight("Caf\x82 cr\x8Ame \xE1 /nqbgG?", kLineWidth) + "\r\n");
 }
 
 TEST_F(TerminalSession, TheKeysOfLessAndInfoMoveThroughTheBook) {
@@ -117,11 +117,11 @@ TEST_F(TerminalSession, SlashFindsNFindsAgainQuestionMarkHelpsAndQExits) {
   std::vector<std::string> boxes;
   backend_.OnKeyTaken([&](const host::DosKey&) { boxes.push_back(host::Trim(Row(5))); });
   backend_.Keys("/").Keys("paris").Code(key::kEnter);
-  backend_.Keys("n");                  // no more matches: the message box
-  backend_.Code(key::kEnter);          // its OK
-  backend_.Keys("?");                  // the help book
-  backend_.Keys("q");                  // Exit
-  MainLoop(state_);                    // ends by q alone
+  backend_.Keys("n");          // no more matches: the message box
+  backend_.Code(key::kEnter);  // its OK
+  backend_.Keys("?");          // the help book
+  backend_.Keys("q");          // Exit
+  MainLoop(state_);            // ends by q alone
   ASSERT_GE(boxes.size(), 2u);
   EXPECT_NE(boxes[1].find("FIND"), std::string::npos) << boxes[1];
   EXPECT_EQ(state_.searchSettings, "  XXparis");
@@ -139,8 +139,9 @@ TEST_F(TerminalSession, EachWheelStepScrollsThreeLinesAndMovesTheCursorOnlyOutOf
     int top, cursor;
   };
   std::vector<Seen> seen;
-  backend_.OnKeyTaken(
-      [&](const host::DosKey&) { seen.push_back({state_.topLine, state_.cursorLine}); });
+  backend_.OnKeyTaken([&](const host::DosKey&) {
+    seen.push_back({state_.topLine, state_.cursorLine});
+  });
   backend_.Wheel(1).Wheel(2).Wheel(-1);
   // The terminal's own reports, through the decoder: down, up.
   backend_.Bytes("\x1b[<65;10;10M").Bytes("\x1b[<64;10;10M");
@@ -148,13 +149,13 @@ TEST_F(TerminalSession, EachWheelStepScrollsThreeLinesAndMovesTheCursorOnlyOutOf
   Run();
   ASSERT_GE(seen.size(), 8u);
   // Seen as the key after each step is taken.
-  EXPECT_EQ(seen[1].top, 4);      // down: the cursor (10) still shows
+  EXPECT_EQ(seen[1].top, 4);  // down: the cursor (10) still shows
   EXPECT_EQ(seen[1].cursor, 10);
-  EXPECT_EQ(seen[3].top, 10);     // two more: the cursor at the window's top
+  EXPECT_EQ(seen[3].top, 10);  // two more: the cursor at the window's top
   EXPECT_EQ(seen[3].cursor, 10);
-  EXPECT_EQ(seen[4].top, 7);      // up
-  EXPECT_EQ(seen[5].top, 10);     // the decoded down
-  EXPECT_EQ(seen[6].top, 7);      // and up
+  EXPECT_EQ(seen[4].top, 7);   // up
+  EXPECT_EQ(seen[5].top, 10);  // the decoded down
+  EXPECT_EQ(seen[6].top, 7);   // and up
   // Far down: the window stops at the end; the cursor keeps to its top.
   EXPECT_EQ(state_.topLine, 1);
   EXPECT_EQ(state_.cursorLine, 21);
@@ -199,10 +200,10 @@ struct TopicCase {
 
 TEST_F(TerminalSession, ATopicOpensTheFirstKeywordElseTheFirstHeadingThatBeginsWithIt) {
   const std::vector<TopicCase> cases = {
-      {"printer", "ZDT00002.ZDX", 7},    // the keyword "printer ports"
-      {"PRINTING", "ZDT00002.ZDX", 5},   // no keyword: the heading
-      {"print", "ZDT00002.ZDX", 7},      // the keyword comes first
-      {"z\x9A", "ZDT00001.ZDX", 3},      // letter case aside, accents too
+      {"printer", "ZDT00002.ZDX", 7},   // the keyword "printer ports"
+      {"PRINTING", "ZDT00002.ZDX", 5},  // no keyword: the heading
+      {"print", "ZDT00002.ZDX", 7},     // the keyword comes first
+      {"z\x9A", "ZDT00001.ZDX", 3},     // letter case aside, accents too
       {"cit", "ZDT00001.ZDX", 1},
   };
   Start();
@@ -233,7 +234,8 @@ TEST_F(TerminalSession, SearchAtStartShowsTheResultsOrSaysThereAreNone) {
   EXPECT_EQ(state_.searchSettings, "  XXPrint line 3");
   EXPECT_EQ(state_.linkCount, 1);
   EXPECT_EQ(Hint(), "HINT: Press Escape to go back");
-  EXPECT_EQ(Row(3), "\xBA" + host::PadRight("Search all modules for \"Print line 3\"", 78) + "\x18");
+  EXPECT_EQ(Row(3),
+            "\xBA" + host::PadRight("Search all modules for \"Print line 3\"", 78) + "\x18");
   Do(key::kEsc);
   EXPECT_EQ(state_.currentFile, book_.Path("ZDT.TOC"));
 

@@ -88,7 +88,7 @@ struct ScanTerm {
   std::string term;
   ScanText text;
   std::string previous, current, searched;  // kept, so that a line allocates nothing
-  char first = '\0';  // the term's first non-blank character ('\0': none)
+  char first = '\0';                        // the term's first non-blank character ('\0': none)
   bool previousHoldsFirst = false;
   bool found = false;
 };

@@ -114,9 +114,9 @@ int MatchBlanked(std::string_view line, std::string_view following, std::string_
                  std::string& searched) {
   // The term's first non-blank character can only lie in one of the two
   // texts; most lines of a scan hold it in neither.
-  if (const size_t k = term.find_first_not_of(' '); k != std::string_view::npos &&
-                                                     line.find(term[k]) == std::string_view::npos &&
-                                                     following.find(term[k]) == std::string_view::npos)
+  if (const size_t k = term.find_first_not_of(' ');
+      k != std::string_view::npos && line.find(term[k]) == std::string_view::npos &&
+      following.find(term[k]) == std::string_view::npos)
     return 0;
   const long w = !term.empty() && term[0] == ' ' ? 1 : 0;
   const long termLength = static_cast<long>(term.size());

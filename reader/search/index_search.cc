@@ -206,7 +206,8 @@ int ConfirmCandidates(ReaderState& state, const std::vector<Candidate>& candidat
   std::vector<ScanTerm> scanned;
   for (const std::string& term : terms)
     if (HasByteAbove127(term))
-      scanned.emplace_back(false, wholeWord ? " " + SearchCapitals(term) + " " : SearchCapitals(term));
+      scanned.emplace_back(false,
+                           wholeWord ? " " + SearchCapitals(term) + " " : SearchCapitals(term));
   int n = 0;
   bool cancelled = false;
   for (const Candidate& c : candidates) {
@@ -233,9 +234,10 @@ std::vector<Candidate> ListedCandidates(const ReaderState& state, const std::str
   while (in.ReadLine(line)) {
     if (!ScannedFile(state, line, file)) continue;
     const std::string name = RTrim(host::LTrim(line));
-    candidates.push_back(
-        {name.size() > static_cast<size_t>(kHitNameWidth) ? name : host::PadRight(name, kHitNameWidth),
-         file});
+    candidates.push_back({name.size() > static_cast<size_t>(kHitNameWidth)
+                              ? name
+                              : host::PadRight(name, kHitNameWidth),
+                          file});
   }
   in.Close();
   return candidates;
@@ -365,7 +367,8 @@ int IndexSearch(ReaderState& state, const std::string& settings, const std::stri
     } else {
       std::string file;
       for (const Hit& hit : hits)
-        if (hit.included && ScannedFile(state, hit.name, file)) candidates.push_back({hit.name, file});
+        if (hit.included && ScannedFile(state, hit.name, file))
+          candidates.push_back({hit.name, file});
     }
     return ConfirmCandidates(state, candidates, terms, wholeWord, results);
   }

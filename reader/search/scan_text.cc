@@ -63,8 +63,8 @@ void StripMarkupInto(std::string_view line, std::string& out) {
 
 ScanText::ScanText(bool matchCase, std::string_view term) : matchCase_(matchCase) {
   for (int c = 0; c < 256; ++c) {
-    std::string one(1, static_cast<char>(
-                           matchCase ? c : SearchCapital(static_cast<unsigned char>(c))));
+    std::string one(
+        1, static_cast<char>(matchCase ? c : SearchCapital(static_cast<unsigned char>(c))));
     BlankForTerm(one, term);
     to_[c] = static_cast<unsigned char>(one[0]);
     markup_[c] = c == kLinkStart || c == kLinkTextStart || c == kLinkEnd;

@@ -50,10 +50,21 @@ std::vector<std::string> LinesAsTheScanReadsThem(const std::string& file) {
 
 TEST(ReadModuleLines, ShouldCutLinesAsTextInputDoes) {
   test_support::TempDirectory dir;
-  const std::vector<std::string> contents = {
-      "",           "one",          "one\r\n",     "one\r\ntwo",        "a\nb\rc\r\nd",
-      "\r\n\r\n",   "\n",           "\r",          "lone\r\rcr",        "end\x1A" "after\r\n",
-      "\x1A",       "x\r\x1A",      "x\r\n\x1A",   "tail\r\n\r\nmore\n"};
+  const std::vector<std::string> contents = {"",
+                                             "one",
+                                             "one\r\n",
+                                             "one\r\ntwo",
+                                             "a\nb\rc\r\nd",
+                                             "\r\n\r\n",
+                                             "\n",
+                                             "\r",
+                                             "lone\r\rcr",
+                                             "end\x1A"
+                                             "after\r\n",
+                                             "\x1A",
+                                             "x\r\x1A",
+                                             "x\r\n\x1A",
+                                             "tail\r\n\r\nmore\n"};
   for (const std::string& bytes : contents) {
     dir.Write("M.ZDX", bytes);
     EXPECT_EQ(LinesAsTheScanReadsThem(dir.Path("M.ZDX")),
@@ -93,9 +104,12 @@ TEST(ReadModuleLines, ShouldStopWhenAskedToAndTellAFileThatCannotBeRead) {
 }
 
 TEST(StripMarkupInto, ShouldGiveWhatStripMarkupGives) {
-  const std::vector<std::string> lines = {
-      "plain", "\x11ZDT00001.ZDX,3\x16see this\x10 and more", "a \x11open with no end",
-      "\x16text mark first\x11X,1\x16 link\x10", "\x10\x10\x11\x11\x16\x16", ""};
+  const std::vector<std::string> lines = {"plain",
+                                          "\x11ZDT00001.ZDX,3\x16see this\x10 and more",
+                                          "a \x11open with no end",
+                                          "\x16text mark first\x11X,1\x16 link\x10",
+                                          "\x10\x10\x11\x11\x16\x16",
+                                          ""};
   for (const std::string& line : lines) {
     std::string out = "left over";
     StripMarkupInto(line, out);
