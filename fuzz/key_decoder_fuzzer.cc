@@ -2,7 +2,8 @@
 // decoded as one burst and as bursts cut at every point the first input byte
 // names, then taken through the headless display with the mouse driver
 // queried as the reader queries it.  A decode that makes no progress, claims
-// more bytes than it had or puts the pointer off the 80 x 25 grid aborts.
+// more bytes than it had or reports a cell off the terminal aborts, and so
+// does a pointer the display leaves off the 80 x 25 grid.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -23,8 +24,8 @@ void Check(bool ok) {
 void CheckEvent(const host::DecodeStep& step) {
   if (!step.event || step.event->kind != host::InputEvent::Kind::kMouse) return;
   const host::MouseReport& m = step.event->mouse;
-  Check(m.row >= 1 && m.row <= host::kScreenRows && m.column >= 1 &&
-        m.column <= host::kScreenColumns);
+  Check(m.row >= 1 && m.row <= host::kMaxTerminalCell && m.column >= 1 &&
+        m.column <= host::kMaxTerminalCell);
   Check(m.button >= 0 && m.button <= 3);
 }
 

@@ -1,6 +1,43 @@
 #include "host/display_backend.h"
 
+#include <algorithm>
+
 namespace host {
+
+GridPlace PlaceGrid(int rows, int columns) {
+  GridPlace place;
+  if (rows > kScreenRows) place.rowOffset = (rows - kScreenRows) / 2;
+  if (columns > kScreenColumns) place.columnOffset = (columns - kScreenColumns) / 2;
+  return place;
+}
+
+bool MouseOnGrid::Place(MouseReport& report, GridPlace place) {
+  const int row = report.row - place.rowOffset, column = report.column - place.columnOffset;
+  const bool inside = row >= 1 && row <= kScreenRows && column >= 1 && column <= kScreenColumns;
+  const bool left = report.button == 0;
+  switch (report.action) {
+    case MouseAction::kPress:
+      if (left && !inside) {
+        leftOutside_ = true;
+        return false;
+      }
+      if (left) leftOutside_ = false;
+      break;
+    case MouseAction::kMotion:
+      if (left && leftOutside_) return false;
+      break;
+    case MouseAction::kRelease:
+      if (left && leftOutside_) {
+        leftOutside_ = false;
+        return false;
+      }
+      if (report.button == 3) leftOutside_ = false;  // every button went up
+      break;
+  }
+  report.row = std::clamp(row, 1, kScreenRows);
+  report.column = std::clamp(column, 1, kScreenColumns);
+  return true;
+}
 
 DisplayBackend::DisplayBackend() : mouse_(*this) {}
 DisplayBackend::~DisplayBackend() = default;
@@ -38,6 +75,10 @@ bool DisplayBackend::KeyWaiting() {
   ReadEvents(0, queue_);
   ApplyLeadingMouseEvents(true);
   return !queue_.empty() && queue_.front().kind == InputEvent::Kind::kKey;
+}
+
+bool DisplayBackend::InputMayBeWaiting() {
+  return !queue_.empty() || mouse_.ButtonsHeld() != 0 || DeviceMayHaveInput();
 }
 
 void DisplayBackend::WaitForInput(int timeoutMs) {

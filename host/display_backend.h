@@ -13,7 +13,9 @@
 //
 // Output model.  The program draws into a ScreenModel; Present shows it,
 // writing only what changed.  Every wait presents first, so whatever was
-// drawn is on the screen whenever the program waits for the user.
+// drawn is on the screen whenever the program waits for the user.  On a
+// terminal larger than the grid the grid stands in its middle (PlaceGrid);
+// mouse reports are moved onto the grid as they arrive (MouseOnGrid).
 #pragma once
 
 #include <deque>
@@ -25,6 +27,29 @@
 #include "host/terminal_mouse.h"
 
 namespace host {
+
+// Where the 80 x 25 grid stands on a terminal of rows x columns: in its
+// middle when the terminal is larger (the cells around it blank), else at
+// its top-left corner.  Offsets count the terminal's rows and columns before
+// the grid's first.
+struct GridPlace {
+  int rowOffset = 0, columnOffset = 0;
+  bool operator==(const GridPlace&) const = default;
+};
+GridPlace PlaceGrid(int rows, int columns);
+// Moves mouse reports from the terminal's cells to the grid's, clamped to
+// it.  A left-button press outside the grid is dropped, and so are the
+// motion and the release that belong to it: it pointed at nothing the
+// program shows, and at the grid's edge it would click the menu bar or the
+// frame.  The other buttons mean the same anywhere.
+class MouseOnGrid {
+ public:
+  // False when the report is dropped.
+  bool Place(MouseReport& report, GridPlace place);
+
+ private:
+  bool leftOutside_ = false;  // a dropped left press has not been released
+};
 
 class DisplayBackend : public MousePump {
  public:
@@ -43,6 +68,12 @@ class DisplayBackend : public MousePump {
   std::optional<DosKey> TakeKey();
   // A key is waiting (it is not taken).
   bool KeyWaiting();
+  // Whether a look for input now might find something: input queued, a
+  // button held, or what the device can tell without asking the system
+  // (DeviceMayHaveInput).  For a long job that offers Cancel after every
+  // step: asked each step, it costs next to nothing, and a key pressed is
+  // still seen within a few milliseconds.
+  bool InputMayBeWaiting();
   // Presents, then waits until input arrives or timeoutMs passes (-1: no
   // limit).  Returns at once when input is already queued.
   void WaitForInput(int timeoutMs);
@@ -79,6 +110,9 @@ class DisplayBackend : public MousePump {
   // (bits 0-1 Shift, bit 2 Ctrl), for a device that can tell; -1 when it
   // cannot and the Shift that came with each key is all there is.
   virtual int HeldModifiers() { return -1; }
+  // False only when the device knows that a look without waiting would find
+  // nothing new (it looked a moment ago); the default always looks.
+  virtual bool DeviceMayHaveInput() { return true; }
   // Told of every key taken, before the program sees it.
   virtual void KeyTaken(const DosKey& key) { (void)key; }
   // Shows screen on the device.

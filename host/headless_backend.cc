@@ -20,6 +20,7 @@ HeadlessBackend& HeadlessBackend::Key(int ascii, int scan, bool shift) {
 }
 
 HeadlessBackend& HeadlessBackend::Code(int code) {
+  if (code == 2003 || code == 2004) return Wheel(code == 2003 ? -1 : 1);
   if (code >= 1000) return Key(0, code - 1000, true);
   if (code >= 500) return Key(0, code - 500, false);
   return Key(code);
@@ -58,6 +59,40 @@ HeadlessBackend& HeadlessBackend::Click(int row, int column, int button) {
   return Press(row, column, button).Release(row, column, button);
 }
 
+HeadlessBackend& HeadlessBackend::Wheel(int steps) {
+  for (; steps < 0; ++steps) Key(0, kWheelUpScan);
+  for (; steps > 0; --steps) Key(0, kWheelDownScan);
+  return *this;
+}
+
+HeadlessBackend& HeadlessBackend::Resize(int rows, int columns) {
+  Entry e;
+  e.kind = Entry::Kind::kResize;
+  e.rows = rows;
+  e.columns = columns;
+  script_.push_back(e);
+  return *this;
+}
+
+std::string HeadlessBackend::TerminalRow(int row) const {
+  std::string text(static_cast<size_t>(columns_), ' ');
+  const int gridRow = row - shownPlace_.rowOffset;
+  if (gridRow < 1 || gridRow > kScreenRows) return text;
+  for (int c = 1; c <= kScreenColumns; ++c) {
+    const int column = shownPlace_.columnOffset + c;
+    if (column <= columns_)
+      text[static_cast<size_t>(column - 1)] = static_cast<char>(shown_.At(gridRow, c).byte);
+  }
+  return text;
+}
+
+void HeadlessBackend::Deliver(InputEvent event, std::deque<InputEvent>& out) {
+  if (event.kind == InputEvent::Kind::kMouse &&
+      !onGrid_.Place(event.mouse, PlaceGrid(rows_, columns_)))
+    return;
+  out.push_back(event);
+}
+
 HeadlessBackend& HeadlessBackend::Pause(int waits) {
   Entry e;
   e.kind = Entry::Kind::kPause;
@@ -69,6 +104,7 @@ HeadlessBackend& HeadlessBackend::Pause(int waits) {
 void HeadlessBackend::Show(const ScreenModel& screen) {
   ++presents_;
   shown_ = screen;
+  shownPlace_ = PlaceGrid(rows_, columns_);
 }
 
 void HeadlessBackend::ReadEvents(int timeoutMs, std::deque<InputEvent>& out) {
@@ -100,14 +136,21 @@ void HeadlessBackend::ReadEvents(int timeoutMs, std::deque<InputEvent>& out) {
       if (--e.waits <= 0) script_.pop_front();
       return;
     case Entry::Kind::kEvent:
-      out.push_back(e.event);
+      Deliver(e.event, out);
       break;
+    case Entry::Kind::kResize:
+      // As the terminal does on a resize: the grid shown again at once.
+      rows_ = e.rows;
+      columns_ = e.columns;
+      script_.pop_front();
+      if (AttachedScreen() != nullptr) Show(*AttachedScreen());
+      return;
     case Entry::Kind::kBytes: {
       std::string_view rest = e.bytes;
       while (!rest.empty()) {
         DecodeStep step = DecodeInput(rest, true);
         if (step.consumed == 0) break;
-        if (step.event) out.push_back(*step.event);
+        if (step.event) Deliver(*step.event, out);
         rest.remove_prefix(step.consumed);
       }
       break;

@@ -5,9 +5,10 @@
 // Script entries are consumed in order.  An entry may be a decoded event or
 // a burst of terminal bytes, which goes through the real key decoder (a
 // sequence cut at the end of a burst resolves as it would after the lone-Esc
-// delay).  A wait without time limit on an exhausted script means the
-// program under test wants more input than the test gave: the test process
-// ends with a message naming the screen, rather than hanging.
+// delay), or a resize of the emulated terminal.  A wait without time limit
+// on an exhausted script means the program under test wants more input than
+// the test gave: the test process ends with a message naming the screen,
+// rather than hanging.
 #pragma once
 
 #include <cstdint>
@@ -29,7 +30,8 @@ class HeadlessBackend : public DisplayBackend {
   // byte ("\x03" for Ctrl+C).
   HeadlessBackend& Keys(std::string_view characters);
   HeadlessBackend& Key(int ascii, int scan = 0, bool shift = false);
-  // A key code of the reader (1-255, 500 + scan, 1000 + scan).
+  // A key code of the reader (1-255, 500 + scan, 1000 + scan, 2003 and 2004
+  // for a wheel step up and down).
   HeadlessBackend& Code(int code);
   HeadlessBackend& Bytes(std::string_view terminalBytes);
   HeadlessBackend& Press(int row, int column, int button = 0);
@@ -37,6 +39,14 @@ class HeadlessBackend : public DisplayBackend {
   HeadlessBackend& Move(int row, int column, int button = 0);
   // Press and release.
   HeadlessBackend& Click(int row, int column, int button = 0);
+  // Wheel steps: negative away from the user (up), positive towards (down).
+  HeadlessBackend& Wheel(int steps);
+  // Makes the emulated terminal this size from the next script entry on, as
+  // a resize would (the next display update shows the grid anew).  Mouse
+  // cells in the script are the terminal's: on a larger terminal the grid
+  // stands in its middle.  At first the terminal is 25 x 80, the grid's own
+  // size.
+  HeadlessBackend& Resize(int rows, int columns);
   // Makes input arrive only after this many waits of a limited time (the
   // program has polled that often without input), e.g. a button held while a
   // program repeats something.
@@ -66,6 +76,13 @@ class HeadlessBackend : public DisplayBackend {
   int TimedWaits() const { return timedWaits_; }
   // What the last Present showed.
   const ScreenModel& Shown() const { return shown_; }
+  // The same as the terminal showed it: a row of the emulated terminal
+  // (from 1) as code page 437 bytes, the grid in its place, blanks around
+  // it; and the grid's place at that moment.
+  std::string TerminalRow(int row) const;
+  GridPlace ShownPlace() const { return shownPlace_; }
+  int TerminalRows() const { return rows_; }
+  int TerminalColumns() const { return columns_; }
 
   bool WaitsForUser() override { return !script_.empty(); }
   void Beep() override { ++beeps_; }
@@ -78,19 +95,25 @@ class HeadlessBackend : public DisplayBackend {
   void Show(const ScreenModel& screen) override;
   void ReadEvents(int timeoutMs, std::deque<InputEvent>& out) override;
   int HeldModifiers() override { return heldModifiers_; }
+  bool DeviceMayHaveInput() override { return !script_.empty(); }
   void KeyTaken(const DosKey& key) override {
     if (observer_) observer_(key);
   }
 
  private:
   struct Entry {
-    enum class Kind { kEvent, kBytes, kPause } kind = Kind::kEvent;
+    enum class Kind { kEvent, kBytes, kPause, kResize } kind = Kind::kEvent;
     InputEvent event;
     std::string bytes;
     int waits = 0;
+    int rows = 0, columns = 0;  // kResize
   };
+  void Deliver(InputEvent event, std::deque<InputEvent>& out);
   std::deque<Entry> script_;
   ScreenModel shown_;
+  int rows_ = kScreenRows, columns_ = kScreenColumns;
+  GridPlace shownPlace_;
+  MouseOnGrid onGrid_;
   int beeps_ = 0, presents_ = 0, suspends_ = 0;
   int blockingWaits_ = 0, timedWaits_ = 0;
   bool closed_ = false;

@@ -5,6 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+#include <string>
+
 namespace host {
 namespace {
 
@@ -48,6 +51,71 @@ TEST(HeadlessBackend, ShouldCountPressesUntilTheyAreAskedFor) {
   EXPECT_EQ(Held(display.Mouse()), 1);
   EXPECT_EQ(Row(display.Mouse()), 6);
   EXPECT_EQ(display.Mouse().PressCount(0), 1);
+}
+
+TEST(PlaceGrid, ShouldCentreTheGridOnALargerTerminalOnly) {
+  EXPECT_EQ(PlaceGrid(25, 80), (GridPlace{0, 0}));
+  EXPECT_EQ(PlaceGrid(40, 120), (GridPlace{7, 20}));
+  EXPECT_EQ(PlaceGrid(26, 81), (GridPlace{0, 0}));  // half a cell stays at the top left
+  EXPECT_EQ(PlaceGrid(27, 83), (GridPlace{1, 1}));
+  EXPECT_EQ(PlaceGrid(20, 200), (GridPlace{0, 60}));  // too low: the enlarge request shows
+}
+
+TEST(MouseOnGrid, ShouldMoveReportsOntoTheGridAndDropAMissedLeftClick) {
+  const GridPlace place{7, 20};
+  MouseOnGrid onGrid;
+  auto placed = [&](MouseAction action, int button, int row, int column) {
+    MouseReport r{action, button, row, column};
+    return onGrid.Place(r, place) ? std::optional<MouseReport>(r) : std::nullopt;
+  };
+  using A = MouseAction;
+  EXPECT_EQ(placed(A::kPress, 0, 8, 21), (MouseReport{A::kPress, 0, 1, 1}));
+  // A drag beyond the grid stays at its edge, so the text scrolls on.
+  EXPECT_EQ(placed(A::kMotion, 0, 2, 200), (MouseReport{A::kMotion, 0, 1, 80}));
+  EXPECT_EQ(placed(A::kRelease, 0, 40, 1), (MouseReport{A::kRelease, 0, 25, 1}));
+  // A left click in the blank around the grid, with its drag, goes.
+  EXPECT_EQ(placed(A::kPress, 0, 3, 50), std::nullopt);
+  EXPECT_EQ(placed(A::kMotion, 0, 9, 50), std::nullopt);
+  EXPECT_EQ(placed(A::kRelease, 0, 9, 50), std::nullopt);
+  EXPECT_EQ(placed(A::kPress, 0, 9, 50), (MouseReport{A::kPress, 0, 2, 30}));
+  EXPECT_EQ(placed(A::kRelease, 0, 9, 50), (MouseReport{A::kRelease, 0, 2, 30}));
+  // The right button goes back wherever it is pressed.
+  EXPECT_EQ(placed(A::kPress, 1, 1, 1), (MouseReport{A::kPress, 1, 1, 1}));
+}
+
+TEST(HeadlessBackend, ShouldShowTheGridInTheMiddleOfALargerTerminalAndAfterAResize) {
+  HeadlessBackend display;
+  ScreenModel screen;
+  screen.Write(1, 1, "top left", 7, 0);
+  screen.Write(25, 73, "bottom", 7, 0);
+  display.Attach(screen);
+  display.Resize(40, 120).Press(8, 21).Resize(30, 90).Key('x');
+  display.KeyWaiting();  // takes the resize
+  EXPECT_EQ(display.ShownPlace(), (GridPlace{7, 20}));
+  EXPECT_EQ(display.TerminalRow(7), std::string(120, ' '));
+  EXPECT_EQ(display.TerminalRow(8),
+            std::string(20, ' ') + screen.RowText(1) + std::string(20, ' '));
+  EXPECT_EQ(display.TerminalRow(32).substr(92, 8), "bottom  ");
+  display.KeyWaiting();  // the press, on the grid's first cell
+  EXPECT_EQ(Row(display.Mouse()), 1);
+  display.KeyWaiting();  // the second resize: shown again at once
+  EXPECT_EQ(display.ShownPlace(), (GridPlace{2, 5}));
+  EXPECT_EQ(display.TerminalRow(3), std::string(5, ' ') + screen.RowText(1) + std::string(5, ' '));
+}
+
+TEST(HeadlessBackend, ShouldSayWhetherInputMayBeWaiting) {
+  HeadlessBackend display;
+  ScreenModel screen;
+  display.Attach(screen);
+  EXPECT_FALSE(display.InputMayBeWaiting());
+  display.Press(3, 3, 1).Release(3, 3, 1);
+  EXPECT_TRUE(display.InputMayBeWaiting());
+  display.KeyWaiting();  // the press is applied: the button is held
+  display.KeyWaiting();  // and the release waits in the queue for a query
+  EXPECT_TRUE(display.InputMayBeWaiting());
+  EXPECT_EQ(Held(display.Mouse()), 2);  // seen: the release can go now
+  EXPECT_EQ(Held(display.Mouse()), 0);
+  EXPECT_FALSE(display.InputMayBeWaiting());
 }
 
 TEST(HeadlessBackend, ShouldKeepAHeldRightButtonHeld) {

@@ -5,7 +5,6 @@
 #include <vector>
 
 #include "host/codepage437.h"
-#include "host/screen_model.h"
 
 namespace host {
 
@@ -224,13 +223,13 @@ int Clamp(int v, int lo, int hi) { return v < lo ? lo : (v > hi ? hi : v); }
 // A mouse report: button code b as the terminal encodes it (with the
 // modifier, motion and wheel bits), the cell, and press or release.
 std::optional<InputEvent> MouseEvent(int b, int column, int row, bool release) {
-  row = Clamp(row, 1, kScreenRows);
-  column = Clamp(column, 1, kScreenColumns);
-  if (b & 64) {  // wheel: scrolls like the arrow keys
+  row = Clamp(row, 1, kMaxTerminalCell);
+  column = Clamp(column, 1, kMaxTerminalCell);
+  if (b & 64) {  // wheel: a key of its own (sideways steps are dropped)
     if (release) return std::nullopt;
     int low = b & 3;
-    if (low == 0) return InputEvent::Key(0, kScan[kUp].plain);
-    if (low == 1) return InputEvent::Key(0, kScan[kDown].plain);
+    if (low == 0) return InputEvent::Key(0, kWheelUpScan);
+    if (low == 1) return InputEvent::Key(0, kWheelDownScan);
     return std::nullopt;
   }
   int low = b & 3;
@@ -256,8 +255,8 @@ DecodeStep DecodeCsi(std::string_view bytes, bool atEnd) {
     int b = static_cast<unsigned char>(bytes[3]) - 32;
     int x = static_cast<unsigned char>(bytes[4]) - 32;
     int y = static_cast<unsigned char>(bytes[5]) - 32;
-    if (x <= 0) x = 80;  // beyond what the form can carry
-    if (y <= 0) y = 25;
+    if (x <= 0) x = kMaxTerminalCell;  // beyond what the form can carry
+    if (y <= 0) y = kMaxTerminalCell;
     return Accept(6, MouseEvent(b, x, y, false));
   }
   // Parameters 0x30-0x3F, intermediates 0x20-0x2F, a final 0x40-0x7E; rxvt

@@ -6,7 +6,7 @@
 // (1006) or the X10 form.  The decoder turns them into what the BIOS keyboard
 // gave a DOS program: a character (code page 437) or an extended key (0 and a
 // scan code), with the Shift state that came with it; and into mouse button
-// presses, releases and motion on the 80 x 25 grid.
+// presses, releases and motion at cells of the terminal.
 //
 // Scan codes (BIOS): F1-F10 59-68, Shift+F1-F10 84-93, Ctrl+F1-F10 94-103,
 // Alt+F1-F10 104-113, F11/F12 133/134 (Shift 135/136, Ctrl 137/138, Alt
@@ -20,6 +20,9 @@
 // held with an extended key is also reported in DosKey::shift, which is what
 // the keyboard's shift flags would have shown at that moment; so Shift+Right
 // is scan 77 with shift, and Shift+F10 scan 93 with shift.
+//
+// A wheel step is scan kWheelUpScan or kWheelDownScan (the pointer's cell is
+// not reported with it).
 //
 // Alt+letter arrives as ESC and the letter.  ESC alone is a prefix of every
 // sequence, so a lone ESC is only known once no further byte follows within
@@ -48,9 +51,18 @@ struct MouseReport {
   // 0 left, 1 right, 2 middle (the driver's numbering); a release of 3 is
   // the X10 form's "some button went up" and releases them all.
   int button = 0;
-  int row = 1, column = 1;  // cell on the grid, clamped to 1-25, 1-80
+  // The cell of the terminal, from 1 (at most kMaxTerminalCell); the display
+  // places it on the grid, which stands in the middle of a larger terminal.
+  int row = 1, column = 1;
   bool operator==(const MouseReport&) const = default;
 };
+
+constexpr int kMaxTerminalCell = 9999;
+
+// The mouse wheel, which the PC's keyboard and mouse driver did not have:
+// one step away from the user (up) or towards the user (down), given as an
+// extended key of a scan code no key has.
+constexpr int kWheelUpScan = 256, kWheelDownScan = 257;
 
 struct InputEvent {
   enum class Kind { kKey, kMouse } kind = Kind::kKey;

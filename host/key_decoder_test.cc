@@ -249,23 +249,29 @@ TEST(KeyDecoder, ShouldReadMouseReportsInSgrAndX10Form) {
       {"\x1b[<2;1;1M", InputEvent::Mouse(MouseAction::kPress, 1, 1, 1)},      // right
       {"\x1b[<1;80;25M", InputEvent::Mouse(MouseAction::kPress, 2, 25, 80)},  // middle
       {"\x1b[<32;12;7M", InputEvent::Mouse(MouseAction::kMotion, 0, 7, 12)},
-      {"\x1b[<4;3;3M", InputEvent::Mouse(MouseAction::kPress, 0, 3, 3)},       // with Shift
-      {"\x1b[<0;200;90M", InputEvent::Mouse(MouseAction::kPress, 0, 25, 80)},  // clamped
+      {"\x1b[<4;3;3M", InputEvent::Mouse(MouseAction::kPress, 0, 3, 3)},  // with Shift
+      // The terminal's cell, past the grid of a larger terminal too.
+      {"\x1b[<0;200;90M", InputEvent::Mouse(MouseAction::kPress, 0, 90, 200)},
+      {"\x1b[<0;0;123456M", InputEvent::Mouse(MouseAction::kPress, 0, kMaxTerminalCell, 1)},
       {"\x1b[M !!", InputEvent::Mouse(MouseAction::kPress, 0, 1, 1)},
       {"\x1b[M\"*%", InputEvent::Mouse(MouseAction::kPress, 1, 5, 10)},
       {"\x1b[M#*%", InputEvent::Mouse(MouseAction::kRelease, 3, 5, 10)},
       {"\x1b[M@+%", InputEvent::Mouse(MouseAction::kMotion, 0, 5, 11)},
+      // X10 cannot carry a cell past 223: the far side.
+      {"\x1b[M \xE0 ", InputEvent::Mouse(MouseAction::kPress, 0, kMaxTerminalCell, 192)},
   };
   for (const MouseCase& c : cases) {
     std::vector<InputEvent> events = DecodeAll(c.bytes);
     ASSERT_EQ(events.size(), 1u) << Printable(c.bytes);
     EXPECT_EQ(events[0], c.event) << Printable(c.bytes);
   }
-  // The wheel scrolls like the arrow keys.
-  std::vector<InputEvent> wheel = DecodeAll("\x1b[<64;5;5M\x1b[<65;5;5M");
-  ASSERT_EQ(wheel.size(), 2u);
-  EXPECT_EQ(CodeOf(wheel[0]), 572);
-  EXPECT_EQ(CodeOf(wheel[1]), 580);
+  // The wheel in either form, as keys of its own; sideways steps and the
+  // SGR form's wheel releases give nothing.
+  std::vector<InputEvent> wheel =
+      DecodeAll("\x1b[<64;5;5M\x1b[<65;5;5M\x1b[<64;5;5m\x1b[<66;5;5M\x1b[Ma%%\x1b[M`%%");
+  EXPECT_EQ(wheel, (std::vector<InputEvent>{
+                       InputEvent::Key(0, kWheelUpScan), InputEvent::Key(0, kWheelDownScan),
+                       InputEvent::Key(0, kWheelDownScan), InputEvent::Key(0, kWheelUpScan)}));
 }
 
 TEST(KeyDecoder, ShouldAlwaysMakeProgressOnArbitraryBytes) {
@@ -294,9 +300,9 @@ TEST(KeyDecoder, ShouldAlwaysMakeProgressOnArbitraryBytes) {
       ASSERT_LE(step.consumed, rest.size()) << Printable(bytes);
       if (step.event && step.event->kind == InputEvent::Kind::kMouse) {
         EXPECT_GE(step.event->mouse.row, 1);
-        EXPECT_LE(step.event->mouse.row, 25);
+        EXPECT_LE(step.event->mouse.row, kMaxTerminalCell);
         EXPECT_GE(step.event->mouse.column, 1);
-        EXPECT_LE(step.event->mouse.column, 80);
+        EXPECT_LE(step.event->mouse.column, kMaxTerminalCell);
       }
       rest.remove_prefix(step.consumed);
     }

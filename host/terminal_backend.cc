@@ -28,6 +28,12 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
+// How long a look that found the terminal silent stands for, and how often
+// a question whether input may be waiting reads the clock.  A key is seen
+// within about kSilentFor plus kAsksPerClock lines of a search.
+constexpr std::chrono::milliseconds kSilentFor{1};
+constexpr int kAsksPerClock = 16;
+
 // DOS colour number -> the terminal's (ANSI order: 1 red, 4 blue).
 constexpr int kAnsiOfDos[8] = {0, 4, 2, 6, 1, 5, 3, 7};
 
@@ -118,6 +124,9 @@ struct TerminalBackend::Impl {
   bool cursorShapeSent = false;
   bool tooSmall = false;
   int smallRows = 0, smallColumns = 0;
+  // Where the grid stands on the terminal (its middle, when it is larger);
+  // mouse reports are moved from there onto the grid.
+  GridPlace place;
   // Input bytes not yet decoded (the start of a sequence), and since when.
   std::string pending;
   Clock::time_point pendingSince;
@@ -126,6 +135,16 @@ struct TerminalBackend::Impl {
   // within a millisecond cannot find a key a person has pressed, and the
   // system call per line was most of a full-text search's time.
   Clock::time_point lastSilentLook;
+  // Questions DeviceMayHaveInput answered from the last clock reading:
+  // even the clock costs more than a line of a search, so it is read once
+  // in kAsksPerClock questions.
+  int asksSinceClock = 0;
+
+  // Nothing can be waiting that a look would find: no sequence being cut,
+  // no signal noted, and the terminal found silent under a millisecond ago.
+  bool RecentlySilent(Clock::time_point now) const {
+    return pending.empty() && PendingTerminationSignal() == 0 && now - lastSilentLook < kSilentFor;
+  }
   std::function<void()> terminationAction;
   bool terminating = false;
 
@@ -136,13 +155,19 @@ struct TerminalBackend::Impl {
     clearok(curscr, TRUE);
   }
 
+  MouseOnGrid onGrid;
+  void Deliver(InputEvent event, std::deque<InputEvent>& out) {
+    if (event.kind == InputEvent::Kind::kMouse && !onGrid.Place(event.mouse, place)) return;
+    out.push_back(event);
+  }
+
   // Decodes the complete events at the front of pending; a sequence that may
   // still be cut stays.
   void DecodePending(std::deque<InputEvent>& out) {
     while (!pending.empty()) {
       DecodeStep step = DecodeInput(pending, false);
       if (step.partial) break;
-      if (step.event) out.push_back(*step.event);
+      if (step.event) Deliver(*step.event, out);
       pending.erase(0, step.consumed);
       pendingSince = Clock::now();
     }
@@ -156,7 +181,7 @@ struct TerminalBackend::Impl {
   // The wait is over: pending is decoded as it stands.
   void DecodeCutPending(Clock::time_point now, std::deque<InputEvent>& out) {
     DecodeStep step = DecodeInput(pending, true);
-    if (step.event) out.push_back(*step.event);
+    if (step.event) Deliver(*step.event, out);
     pending.erase(0, step.consumed == 0 ? pending.size() : step.consumed);
     pendingSince = now;
   }
@@ -338,6 +363,7 @@ void TerminalBackend::Show(const ScreenModel& screen) {
       refresh();
     }
     t.shownValid = false;
+    t.place = GridPlace{};
     return;
   }
   if (t.tooSmall) {
@@ -345,6 +371,15 @@ void TerminalBackend::Show(const ScreenModel& screen) {
     erase();
     t.shownValid = false;
   }
+  if (GridPlace place = PlaceGrid(LINES, COLS); place != t.place) {
+    // Moved to the middle of a terminal of another size: the cells around
+    // it are blank, and everything is written again where it now stands.
+    t.place = place;
+    attrset(A_NORMAL);
+    erase();
+    t.shownValid = false;
+  }
+  const int rowOffset = t.place.rowOffset, columnOffset = t.place.columnOffset;
   if (t.shownValid && t.shownVersion == screen.Version()) return;
   for (int r = 1; r <= kScreenRows; ++r) {
     for (int c = 1; c <= kScreenColumns; ++c) {
@@ -374,12 +409,12 @@ void TerminalBackend::Show(const ScreenModel& screen) {
       wchar_t text[2] = {static_cast<wchar_t>(byte == 0 ? U' ' : Cp437ToUnicode(byte)), 0};
       cchar_t wide;
       setcchar(&wide, text, attributes, pair, nullptr);
-      mvadd_wch(r - 1, c - 1, &wide);
+      mvadd_wch(rowOffset + r - 1, columnOffset + c - 1, &wide);
     }
   }
   const CursorState& cursor = screen.Cursor();
   if (cursor.visible) {
-    move(cursor.row - 1, cursor.column - 1);
+    move(rowOffset + cursor.row - 1, columnOffset + cursor.column - 1);
     curs_set(1);
   } else {
     curs_set(0);
@@ -412,11 +447,21 @@ void TerminalBackend::Resized() {
   if (AttachedScreen() != nullptr) Show(*AttachedScreen());
 }
 
+bool TerminalBackend::DeviceMayHaveInput() {
+  Impl& t = *impl_;
+  if (t.closed) return false;
+  if (!t.pending.empty() || PendingTerminationSignal() != 0) return true;
+  if (++t.asksSinceClock < kAsksPerClock) return false;
+  t.asksSinceClock = 0;
+  return !t.RecentlySilent(Clock::now());
+}
+
 void TerminalBackend::ReadEvents(int timeoutMs, std::deque<InputEvent>& out) {
   Impl& t = *impl_;
   if (t.closed) return;
-  Clock::time_point deadline =
-      Clock::now() + std::chrono::milliseconds(timeoutMs < 0 ? 0 : timeoutMs);
+  const Clock::time_point start = Clock::now();
+  if (timeoutMs == 0 && t.RecentlySilent(start)) return;
+  Clock::time_point deadline = start + std::chrono::milliseconds(timeoutMs < 0 ? 0 : timeoutMs);
   size_t before = out.size();
   for (;;) {
     if (int sig = PendingTerminationSignal(); sig != 0) Terminate(sig);
@@ -436,7 +481,7 @@ void TerminalBackend::ReadEvents(int timeoutMs, std::deque<InputEvent>& out) {
       int escapeMs = MsUntil(now, t.LoneEscapeEnd());
       if (waitMs < 0 || escapeMs < waitMs) waitMs = escapeMs;
     }
-    if (waitMs == 0 && !cut && now - t.lastSilentLook < std::chrono::milliseconds(1)) return;
+    if (waitMs == 0 && !cut && now - t.lastSilentLook < kSilentFor) return;
     switch (t.WaitAndRead(waitMs, now, cut)) {
       case Impl::Looked::kAgain:
         continue;

@@ -1,5 +1,7 @@
-// The terminal display (ncursesw): the 80 x 25 model at the top-left of the
-// terminal, keys and mouse from the terminal's reports.
+// The terminal display (ncursesw): the 80 x 25 model in the middle of the
+// terminal (PlaceGrid: blank around it on a larger terminal, re-centred
+// after a resize), keys and mouse from the terminal's reports, the mouse's
+// cells moved onto the grid.
 //
 // Output: each cell as the code page 437 glyph in Unicode (the control range
 // included: 0x10 ►, 0x18 ↑, 0x7F ⌂); DOS colour numbers mapped to the
@@ -63,6 +65,7 @@ class TerminalBackend : public DisplayBackend {
   void Show(const ScreenModel& screen) override;
   void ReadEvents(int timeoutMs, std::deque<InputEvent>& out) override;
   int HeldModifiers() override;
+  bool DeviceMayHaveInput() override;
 
  private:
   friend std::unique_ptr<TerminalBackend> OpenTerminalBackend(std::string& error);

@@ -1,9 +1,13 @@
-// zdt: the reader.  zdt [BOOK], where BOOK names the book's table of
-// contents (its extension is ignored) or a book's directory; without it the
-// book named in ZDT.CFG, else ZDT.
+// zdt: the reader.  zdt [BOOK [TOPIC... | --search TEXT...]], where BOOK
+// names the book's table of contents (its extension is ignored) or a book's
+// directory; without it the book named in ZDT.CFG, else ZDT.  TOPIC opens the
+// book at the first keyword, else heading, that begins with it; --search runs
+// the book search at start (start_place.h).
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "host/console.h"
 #include "host/standard_options.h"
@@ -17,7 +21,7 @@
 namespace {
 
 constexpr const char* kUsage =
-    "Usage: zdt [BOOK | DIRECTORY]\n"
+    "Usage: zdt [BOOK | DIRECTORY] [TOPIC... | --search TEXT...]\n"
     "The reader: shows a hypertext book built by zdk full screen in the terminal\n"
     "(at least 80 x 25), with menus, mouse, links, contents, keyword index,\n"
     "history, bookmarks, notepad, search, printing and saving.  F1 opens its help.\n"
@@ -25,21 +29,26 @@ constexpr const char* kUsage =
     "  BOOK       the book's table of contents, such as book/ZDT.TOC (the extension\n"
     "             may be left out)\n"
     "  DIRECTORY  a book's directory: the book its ZDT.CFG names, else ZDT.TOC\n"
+    "  TOPIC      open at the first keyword, else heading, that begins with it\n"
+    "  --search TEXT  run the book search for TEXT at start and show its results\n"
     "  --help     show this help and exit\n"
     "  --version  show the version and exit\n"
     "Without an argument: the book named in ZDT.CFG (in the current directory, then\n"
     "beside zdt, then on the PATH), else ZDT.TOC.\n"
     "\n"
     "Environment:\n"
-    "  TEMP         the directory of the work files (not set: the current directory)\n"
+    "  TEMP         the work directory (not set: $XDG_STATE_HOME/zdk, else\n"
+    "               ~/.local/state/zdk)\n"
+    "  ZDT_TRUST_PROGRAMS  1: run the programs a book links to without asking\n"
     "  ZDT, ZDK     the reader's own directory, when the system cannot tell it\n"
     "  ZDT_PRINTER  where printing goes: a file or device, or |COMMAND (default |lp)\n"
     "  ZDT_MOUSE    0 turns the mouse off\n"
     "\n"
     "Files: the work files {ZDT}HST.TMP, {ZDT}NOT.TMP, {ZDT}EDT.TMP, {ZDT}SRC.TMP and\n"
-    "{ZDT}WRK.TMP go into the work directory and are deleted at Exit; the bookmarks\n"
-    "{ZDT}BKM.TMP stay there.  The help files ZDT.HLP and ZDTPOP.HLP are taken from\n"
-    "beside zdt or from ../share/zdk.\n"
+    "{ZDT}WRK.TMP go into a private directory of the run inside the work directory\n"
+    "and are deleted at Exit; the bookmarks {ZDT}BKM.TMP stay in the work directory.\n"
+    "The help files ZDT.HLP and ZDTPOP.HLP are taken from beside zdt or from\n"
+    "../share/zdk.\n"
     "\n"
     "Exit status: 0 after Exit, 1 when the book is missing or the terminal cannot\n"
     "show the reader, 2 after the critical error screen.  See zdt(1).\n";
@@ -48,9 +57,10 @@ constexpr const char* kUsage =
 
 int main(int argc, char** argv) {
   if (host::AnswerStandardOption(argc, argv, "zdt", kUsage)) return 0;
-  // The command tail: everything after the program name, as one text.
-  std::string tail;
-  for (int i = 1; i < argc; ++i) tail += (i > 1 ? " " : "") + std::string(argv[i]);
+  // The command tail is the book; the words after it name where to start.
+  const std::string tail = argc > 1 ? argv[1] : "";
+  const zdt::StartPlace place =
+      zdt::StartPlaceOf(std::vector<std::string>(argv + std::min(argc, 2), argv + argc));
 
   std::string error;
   std::unique_ptr<host::TerminalBackend> terminal = host::OpenTerminalBackend(error);
@@ -60,7 +70,7 @@ int main(int argc, char** argv) {
   }
   std::unique_ptr<zdt::ReaderState> state;
   zdt::WithOutOfMemoryTrap(nullptr, [&] { state = std::make_unique<zdt::ReaderState>(*terminal); });
-  const int status = zdt::RunReader(*state, tail, host::ProgramDirectory());
+  const int status = zdt::RunReader(*state, tail, host::ProgramDirectory(), place);
   if (status == zdt::kExitMainFileMissing) {
     // The full-screen display vanishes with the terminal's restoration; the
     // two lines are written again where they stay.

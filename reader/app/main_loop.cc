@@ -1,5 +1,6 @@
 #include "reader/app/main_loop.h"
 
+#include <algorithm>
 #include <string>
 
 #include "common/file_utils.h"
@@ -94,6 +95,15 @@ void BackByMouse(ReaderState& state) {
   Redraw(state);
 }
 
+// g and G: the cursor to the first or the last line, the window with it.
+void GoToLine(ReaderState& state, int line) {
+  EndSelection(state);
+  state.cursorLine = std::max(1, line);
+  state.cursorCol = 1;
+  KeepCursorInView(state);
+  ScrollTextWindow(state, 0);
+}
+
 // Alt+F, Alt+E, Alt+V, Alt+S, Alt+N, Alt+H open menus 1 ... 6.
 int MenuOfAltKey(int code) {
   switch (code) {
@@ -115,10 +125,34 @@ int MenuOfAltKey(int code) {
 
 }  // namespace
 
+int CommandOfKey(const ReaderState& state, int code) {
+  if (InNotepad(state)) return code;
+  switch (code) {
+    case key::kSlash:
+      return key::kCtrlF;
+    case key::kLowerN:
+      return key::kCtrlG;
+    case key::kLowerQ:
+      return code::kExit;
+    case key::kSpace:
+      return key::kPgDn;
+    case key::kLowerB:
+      return key::kPgUp;
+    case key::kLowerG:
+      return code::kFirstLine;
+    case key::kUpperG:
+      return code::kLastLine;
+    case key::kQuestion:
+      return key::kF1;
+    default:
+      return code;
+  }
+}
+
 void DispatchCommand(ReaderState& state, int code) {
   UiContext& ui = state.ui;
   ui.lastKey = code;
-  if (code == key::kBackspace || (code >= key::kSpace && code <= 127)) {
+  if (code == key::kBackspace || key::IsTyped(code)) {
     if (InNotepad(state)) TypeKey(state, code);
     return;
   }
@@ -172,6 +206,12 @@ void DispatchCommand(ReaderState& state, int code) {
       break;
     case key::kF1:
       ShowHelpBook(state);
+      break;
+    case code::kFirstLine:
+      GoToLine(state, 1);
+      break;
+    case code::kLastLine:
+      GoToLine(state, state.lineCount);
       break;
     case code::kViewKeywords:
       ShowListView(state, state.keywordFile, "Keyword Index");
@@ -272,7 +312,7 @@ void MainLoop(ReaderState& state) {
         ui.menuMode = 0;
       } else {
         UpdateCursor(state);
-        ui.commandCode = ReadKey(ui, 0, 0);
+        ui.commandCode = CommandOfKey(state, ReadKey(ui, 0, 0));
         if (ui.commandCode == key::kLeftClick) HandleViewerClick(state, ui.commandCode);
       }
     }

@@ -63,13 +63,14 @@ bool StartReader(ReaderState& state, const std::string& commandTail,
 }
 
 int RunReader(ReaderState& state, const std::string& commandTail,
-              const std::string& programDirectory) {
+              const std::string& programDirectory, const StartPlace& place) {
   int status = kExitNormal;
   WithCriticalErrorTrap(state.ui, [&] {
     if (!StartReader(state, commandTail, programDirectory)) {
       status = kExitMainFileMissing;
       return;
     }
+    OpenStartPlace(state, place);
     MainLoop(state);
     ExitReader(state);
   });

@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "reader/app/start_place.h"
 #include "reader/core/reader_state.h"
 
 namespace zdt {
@@ -16,8 +17,9 @@ constexpr int kExitMainFileMissing = 1;
 // 0 after Exit, 1 when the table of contents is missing (then only the two
 // error lines are on the screen and no work file has been touched).
 // Run-time failures go to the critical-error trap, which ends the program.
+// place: where to go from the contents first (start_place.h).
 int RunReader(ReaderState& state, const std::string& commandTail,
-              const std::string& programDirectory);
+              const std::string& programDirectory, const StartPlace& place = {});
 
 // Start-up up to the first hint, without the main loop: the views hooked
 // into the state (AttachViews) first; false (and the two error lines on the

@@ -22,13 +22,19 @@
 // The index (IndexFile) names the candidate modules by their line numbers in
 // the module file list; it answers alone unless match case is on, or quick
 // search is off and there are several words: then its modules are handed to
-// the scan, which decides.
+// the scan, which decides.  A word with a byte above 127 (é, ü, ß) is not in
+// the index, which breaks words there: the index names the modules that
+// hold its parts, and a scan of those confirms which hold the word (the
+// results are written as the index search writes them).
 #pragma once
 
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "host/files.h"
 #include "reader/core/reader_state.h"
+#include "reader/search/scan_text.h"
 
 namespace zdt {
 
@@ -38,6 +44,14 @@ constexpr int kMaxHits = 1024;
 // Ctrl+S: returns the new settings.  After OK the results are shown, or the
 // previous document comes back with "No match found" / "Search cancelled".
 std::string SearchDialog(ReaderState& state, const std::string& settings);
+
+// One search as OK in the dialog runs it, with these settings (options
+// and text as SearchSettings holds them) over the scope: the results shown,
+// or the document shown before back.  found is the number of modules found,
+// -1 when the user cancelled.  False when nothing was searched (previous
+// results were asked for and there are none) or the results could not be
+// written (that message is shown).
+bool SearchBook(ReaderState& state, const std::string& settings, int scope, int& found);
 
 // The name of a scope as the results describe it.
 std::string ScopeName(int scope);
@@ -60,10 +74,39 @@ void AddResultLine(std::string& results, const std::string& line);
 bool FindIndexRange(host::RecordFile& index, const std::string& term, long long& first,
                     long long& last);
 
+// The words the index builder keeps from a text, as it cuts a line: for a
+// search term with a byte above 127, which it treats as a word break.
+std::vector<std::string> IndexWordsOf(std::string_view text);
+
 // The title of a module file ("" when it is missing or has no title line).
 std::string ReadModuleTitle(const ReaderState& state, const std::string& name);
 
 // The outcome line of a search that found n modules (-1: cancelled).
 std::string OutcomeText(int n);
+
+// What the index search and the scan share.
+//
+// One term of a scan, as matched (in capitals unless case matters, framed
+// for whole words), with its state while a module is read.
+struct ScanTerm {
+  ScanTerm(bool matchCase, std::string matched);
+  std::string term;
+  ScanText text;
+  std::string previous, current, searched;  // kept, so that a line allocates nothing
+  char first = '\0';                        // the term's first non-blank character ('\0': none)
+  bool previousHoldsFirst = false;
+  bool found = false;
+};
+// The file a line of a module list names (QualifyFileName); false for a
+// program (".EXE", ".COM"), which the searches skip.
+bool ScannedFile(const ReaderState& state, const std::string& listed, std::string& name);
+// Reads the module file, with the hint "Searching " + name and Cancel
+// offered after every line of it (the cancel box is up), until every term
+// has been found (MatchInLine's rule: line by line, a phrase running on into
+// the next line).  True when all were; false too for a file that is missing
+// or cannot be read, which the searches skip.  title gets the module's
+// title as the scan reads it; cancelled is set when the user cancelled.
+bool ScanModule(ReaderState& state, const std::string& name, std::vector<ScanTerm>& terms,
+                std::string& title, bool& cancelled);
 
 }  // namespace zdt

@@ -379,6 +379,87 @@ TEST_F(BookSearch, ShouldSurviveIndexesThatAreNotIndexes) {
   }
 }
 
+// A book in code page 437 French, with the index the index builder makes of
+// it: it cuts words at é and è, so "café" is indexed as CAF, "crème" as CR
+// and ME.
+class AccentedBookSearch : public BookSearch {
+ protected:
+  AccentedBookSearch() {
+    book_.WriteLines("ZDT00001.ZDX", {kEsc + "TNoir", "Un caf\x82 noir."});
+    book_.WriteLines("ZDT00002.ZDX", {kEsc + "TCafard", "Le cafard, et un cafe."});
+    book_.WriteLines("ZDT00003.ZDX", {kEsc + "TCr\x8Ame", "CAF\x90 CR\x8AME ou caf\x82s"});
+    WriteIndex(book_.Path("ZDT.IDX"), {{"CAF", {2, 4}},
+                                       {"CAFARD", {3}},
+                                       {"CAFE", {3}},
+                                       {"CR", {4}},
+                                       {"ET", {3}},
+                                       {"LE", {3}},
+                                       {"ME", {4}},
+                                       {"NOIR", {2}},
+                                       {"OU", {4}},
+                                       {"UN", {2, 3}}});
+    Start();
+  }
+};
+
+TEST(IndexWordsOf, ShouldCutATermAsTheIndexBuilderCutsText) {
+  const std::vector<std::pair<std::string, std::vector<std::string>>> cases = {
+      {"caf\x82", {"CAF"}},
+      {"cr\x8Ame", {"CR", "ME"}},
+      {"Z\x81rich", {"RICH"}},           // "Z" alone is too short
+      {"na\x8Bve-x", {"NA", "VE-X"}},    // ï breaks, the hyphen stays
+      {"x|y\xE1", {"XY"}},                // | is dropped inside a word
+      {"\xE1xy|", {"XY|"}},               // and kept at the end
+      {"1995\x82", {}},                   // numbers are not indexed
+      {"\x82", {}},
+      {"(caf\x82)", {"CAF"}},
+  };
+  for (const auto& [term, words] : cases)
+    EXPECT_EQ(IndexWordsOf(term), words) << testing::PrintToString(term);
+}
+
+TEST_F(AccentedBookSearch, ShouldFindExactlyTheModulesThatHoldAnAccentedWord) {
+  // CAF names modules 1 to 3 (cafard and cafe begin with it); the scan keeps
+  // those with café, in either case.
+  Search("  XXcaf\x82");
+  EXPECT_EQ(Results(), Block("Search all modules for \"CAF\x90\"",
+                             {IndexLink("ZDT00001.ZDX", "Noir"), IndexLink("ZDT00003.ZDX", "Cr\x8Ame")},
+                             " 2 files found."));
+  // A whole word: cafés is not café.
+  Search(" XXXCAF\x90");
+  EXPECT_EQ(Results(), Block("Search all modules for \"CAF\x90\"",
+                             {IndexLink("ZDT00001.ZDX", "Noir"), IndexLink("ZDT00003.ZDX", "Cr\x8Ame")},
+                             " 2 files found."));
+  Search(" XXXcaf\x82s");
+  EXPECT_EQ(Results(), Block("Search all modules for \"CAF\x90S\"",
+                             {IndexLink("ZDT00003.ZDX", "Cr\x8Ame")}, "1 file found"));
+  // Quick words: each, anywhere in the module; an ASCII word as the index
+  // tells it.  (è has no capital in code page 437.)
+  Search("  XXcr\x8Ame caf\x82");
+  EXPECT_EQ(Results(), Block("Search all modules for \"CR\x8AME\" and \"CAF\x90\"",
+                             {IndexLink("ZDT00003.ZDX", "Cr\x8Ame")}, "1 file found"));
+  Search("  XXnoir caf\x82");
+  EXPECT_EQ(Results(), Block("Search all modules for \"NOIR\" and \"CAF\x90\"",
+                             {IndexLink("ZDT00001.ZDX", "Noir")}, "1 file found"));
+}
+
+TEST_F(AccentedBookSearch, ShouldScanTheListedModulesForAWordTheIndexCannotName) {
+  // "è" alone leaves no word to look up: every listed module is scanned.
+  Search("  XX\x8A");
+  EXPECT_EQ(Results(), Block("Search all modules for \"\x8A\"",
+                             {IndexLink("ZDT00003.ZDX", "Cr\x8Ame")}, "1 file found"));
+}
+
+TEST_F(AccentedBookSearch, ShouldLeaveLetterCaseAndPhrasesToTheScan) {
+  Search("X XXcaf\x82");
+  EXPECT_EQ(Results(), Block("Search all modules for \"caf\x82\" (Case sensitive)",
+                             {ScanLink("ZDT00001.ZDX", "Noir"), ScanLink("ZDT00003.ZDX", "Cr\x8Ame")},
+                             " 2 files found."));
+  Search("  X caf\x82 cr\x8Ame");
+  EXPECT_EQ(Results(), Block("Search all modules for \"caf\x82 cr\x8Ame\"",
+                             {ScanLink("ZDT00003.ZDX", "Cr\x8Ame")}, "1 file found"));
+}
+
 TEST(ScopeNames, ShouldNameEachScopeAndOutcome) {
   EXPECT_EQ(ScopeName(kScopeHistory), "research history");
   EXPECT_EQ(ScopeName(kScopeResults), "previous search results");

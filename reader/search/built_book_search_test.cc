@@ -47,7 +47,8 @@ TEST(BuiltBookSearch, ShouldFindTheModulesThatTheIndexBuilderIndexed) {
        Record("The reader shows a book on the screen."), Record("Press F3 to find the next match."),
        Record("Searching", 1, 2), Record("A search looks through every"),
        Record("module of the book for a word."), Record("Printing", 1, 3),
-       Record("Print a module on the printer.")});
+       Record("Print a module on the printer."), Record("Print it at the cafe, or the cafeteria."),
+       Record("Coffee", 1, 4), Record("Un caf\x82 cr\x8Ame, s'il vous pla\x8Bt.")});
   work.Write("BOOK.CMD", "BOOK.OBJ\r\nbook\r\n\r\n1\r\n\r\n");
   std::filesystem::create_directories(work.Path("book"));
   const std::string quiet = " < /dev/null > /dev/null 2>&1";
@@ -68,6 +69,15 @@ TEST(BuiltBookSearch, ShouldFindTheModulesThatTheIndexBuilderIndexed) {
   EXPECT_NE(results.find(" Search test \x10\r\n"), std::string::npos) << results;
   EXPECT_NE(results.find(" Printing \x10\r\n 2 files found.\r\n\r\n"), std::string::npos)
       << results;
+  // An accented word, which the index builder cut at its é: the module that
+  // holds it, not those with cafe or cafeteria.
+  backend.Code(key::kEnter);
+  SearchDialog(state, "  XXCAF\x90");
+  const std::string accented = host::ReadFileBytes(state.resultsFile);
+  EXPECT_NE(accented.find("Search all modules for \"CAF\x90\"\r\n\x11ZDT00004.ZDX"),
+            std::string::npos)
+      << accented;
+  EXPECT_NE(accented.find(" Coffee \x10\r\n1 file found\r\n"), std::string::npos) << accented;
   // The phrase across a line break, through the scan; past results
   // forgotten.
   backend.Code(key::kEnter);

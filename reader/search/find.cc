@@ -15,15 +15,8 @@ using host::Left;
 using host::Mid;
 using host::RTrim;
 using host::Trim;
-using host::UCase;
 
 namespace {
-
-void Blank(std::string& text, bool periods, bool commas) {
-  for (char& c : text) {
-    if (c == '"' || c == '\'' || (periods && c == '.') || (commas && c == ',')) c = ' ';
-  }
-}
 
 // The terms of one search: the query as one term, or with quick on its
 // blank-separated words (two blanks in a row give an empty word), each
@@ -42,6 +35,21 @@ std::vector<std::string> CutTerms(const std::string& query, bool quick, const st
   }
   if (static_cast<int>(terms.size()) < kMaxFindTerms) terms.push_back(frame + Trim(rest) + frame);
   return terms;
+}
+
+// InStr (head, term), looking for the term's first non-blank character: a
+// framed term begins with a blank, and a blank is in every word gap, so
+// looking for the blank first would try the whole term at each of them.
+long FirstOccurrence(std::string_view head, std::string_view term) {
+  const size_t k = term.find_first_not_of(' ');
+  if (k == std::string_view::npos) return InStr(head, term);
+  const char first = term[k];
+  for (size_t i = head.find(first, k); i != std::string_view::npos; i = head.find(first, i + 1)) {
+    const size_t start = i - k;
+    if (start + term.size() > head.size()) return 0;
+    if (head.compare(start, term.size(), term) == 0) return static_cast<long>(start) + 1;
+  }
+  return 0;
 }
 
 void DrawFindDialog(UiContext& ui) {
@@ -64,33 +72,90 @@ char Option(const std::string& settings, int n) {
 
 char FirstOf(const std::string& value) { return value.empty() ? ' ' : value[0]; }
 
-int MatchInLine(std::string& line, std::string& following, const std::string& term) {
-  const bool periods = InStr(term, ".") == 0;
-  const bool commas = InStr(term, ",") == 0;
-  Blank(line, periods, commas);
-  Blank(following, periods, commas);
+unsigned char SearchCapital(unsigned char c) {
+  if (c >= 'a' && c <= 'z') return static_cast<unsigned char>(c - 'a' + 'A');
+  switch (c) {
+    case 0x87:  // ç
+      return 0x80;
+    case 0x81:  // ü
+      return 0x9A;
+    case 0x82:  // é
+      return 0x90;
+    case 0x84:  // ä
+      return 0x8E;
+    case 0x86:  // å
+      return 0x8F;
+    case 0x91:  // æ
+      return 0x92;
+    case 0xA4:  // ñ
+      return 0xA5;
+    case 0x94:  // ö
+      return 0x99;
+    default:
+      return c;
+  }
+}
+
+std::string SearchCapitals(std::string_view text) {
+  std::string out(text);
+  for (char& c : out) c = static_cast<char>(SearchCapital(static_cast<unsigned char>(c)));
+  return out;
+}
+
+void BlankForTerm(std::string& text, std::string_view term) {
+  const bool periods = term.find('.') == std::string_view::npos;
+  const bool commas = term.find(',') == std::string_view::npos;
+  for (char& c : text) {
+    if (c == '"' || c == '\'' || (periods && c == '.') || (commas && c == ',')) c = ' ';
+  }
+}
+
+int MatchBlanked(std::string_view line, std::string_view following, std::string_view term,
+                 std::string& searched) {
+  // The term's first non-blank character can only lie in one of the two
+  // texts; most lines of a scan hold it in neither.
+  if (const size_t k = term.find_first_not_of(' ');
+      k != std::string_view::npos && line.find(term[k]) == std::string_view::npos &&
+      following.find(term[k]) == std::string_view::npos)
+    return 0;
   const long w = !term.empty() && term[0] == ' ' ? 1 : 0;
   const long termLength = static_cast<long>(term.size());
   const long lineLength = static_cast<long>(line.size());
-  std::string searched;
+  searched.assign(1, ' ');
   long limit;
   if (lineLength > 1 && line.back() == '-') {
-    searched = " " + Left(line, lineLength - 1) + following + " ";
+    searched.append(line.substr(0, line.size() - 1));
     limit = termLength + lineLength - w;
   } else {
-    searched = " " + line + " " + following + " ";
+    searched.append(line);
+    searched += ' ';
     limit = termLength + lineLength - w + 1;
   }
-  const long at = InStr(Left(searched, limit), term);
+  searched.append(following);
+  searched += ' ';
+  const std::string_view head =
+      std::string_view(searched).substr(0, limit > 0 ? static_cast<size_t>(limit) : 0);
+  const long at = FirstOccurrence(head, term);
   if (at == 0) return 0;
   return static_cast<int>(at + w - 1);
+}
+
+int MatchBlanked(std::string_view line, std::string_view following, std::string_view term) {
+  std::string searched;
+  return MatchBlanked(line, following, term, searched);
+}
+
+int MatchInLine(std::string& line, std::string& following, const std::string& term) {
+  BlankForTerm(line, term);
+  BlankForTerm(following, term);
+  return MatchBlanked(line, following, term);
 }
 
 int FindNext(ReaderState& state, const std::string& settings) {
   int result = 0;
   if (settings.size() > 4) {
     const bool matchCase = Option(settings, 1) == 'X';
-    auto cased = [matchCase](std::string text) { return matchCase ? text : UCase(text); };
+    auto cased = [matchCase](std::string text) { return matchCase ? text : SearchCapitals(text); };
     const std::string query = Trim(cased(Mid(settings, 5)));
     const std::string frame = Option(settings, 2) == 'X' ? " " : "";
     const std::vector<std::string> terms = CutTerms(query, Option(settings, 4) != ' ', frame);

@@ -15,12 +15,19 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 #include "reader/core/reader_state.h"
 
 namespace zdt {
 
 constexpr int kMaxFindTerms = 24;
+
+// The text in capitals for a search that ignores letter case: a-z, and the
+// small letters of code page 437 that have a capital there (ç ü é ä å æ ñ
+// ö), so "zürich" and "ZÜRICH" are one.  Every other byte stays.
+std::string SearchCapitals(std::string_view text);
+unsigned char SearchCapital(unsigned char c);
 
 // Option character n (1 ... 4) of the settings; a short value reads as off.
 char Option(const std::string& settings, int n);
@@ -42,5 +49,16 @@ int FindNext(ReaderState& state, const std::string& settings);
 // apostrophes and (depending on term) periods and commas replaced by blanks
 // in place.
 int MatchInLine(std::string& line, std::string& following, const std::string& term);
+
+// MatchInLine's two halves, for a caller that prepares each line once for a
+// term used on many lines (the full-text scan): the blanking of quotes,
+// apostrophes, periods and commas that term asks for, and the match in texts
+// already blanked so.  MatchInLine (l, f, t) is BlankForTerm (l, t),
+// BlankForTerm (f, t), MatchBlanked (l, f, t).  scratch holds the text
+// searched; a caller that keeps it from line to line allocates nothing.
+void BlankForTerm(std::string& text, std::string_view term);
+int MatchBlanked(std::string_view line, std::string_view following, std::string_view term,
+                 std::string& scratch);
+int MatchBlanked(std::string_view line, std::string_view following, std::string_view term);
 
 }  // namespace zdt

@@ -51,6 +51,33 @@ std::vector<std::string> CutIndexTerms(const std::string& query) {
   return terms;
 }
 
+bool HasByteAbove127(std::string_view text) {
+  for (char c : text)
+    if (static_cast<unsigned char>(c) > 127) return true;
+  return false;
+}
+
+// The words looked up for the terms: each term itself (with a blank after it
+// for a whole word), except a term that holds a byte above 127, which the
+// index builder treats as a word break: for it the words it was cut into,
+// each as the beginning of an index word.  cut tells whether any term was
+// cut so.
+std::vector<std::string> LookupWords(const std::vector<std::string>& terms, bool wholeWord,
+                                     bool& cut) {
+  std::vector<std::string> words;
+  cut = false;
+  for (const std::string& term : terms) {
+    if (!HasByteAbove127(term)) {
+      words.push_back(wholeWord ? term + ' ' : term);
+      continue;
+    }
+    cut = true;
+    for (const std::string& word : IndexWordsOf(term))
+      words.push_back(word.substr(0, bookformat::kIndexWordLength));
+  }
+  return words;
+}
+
 // First W characters of the record's word against the term: <0, 0, >0.
 int CompareWord(const std::string& record, const std::string& term) {
   const size_t w = term.size();
@@ -62,16 +89,15 @@ int CompareWord(const std::string& record, const std::string& term) {
   return record.compare(0, w, term);
 }
 
-// Fills the hit list from the index, one term after the other.
+// Fills the hit list from the index, one word after the other.
 void GatherHits(UiContext& ui, host::RecordFile& index, const std::vector<std::string>& terms,
-                bool wholeWord, std::vector<Hit>& hits) {
+                std::vector<Hit>& hits) {
   // Entries of each module in list order, so that "the first entry of module
   // m with k - 1 terms" is found without walking the whole list.
   std::unordered_map<int, std::vector<size_t>> byModule;
   std::string record;
   for (size_t k = 1; k <= terms.size(); ++k) {
-    std::string term = terms[k - 1];
-    if (wholeWord) term += ' ';
+    const std::string& term = terms[k - 1];
     ShowHint(ui, "Searching for " + term);
     long long first = 0, last = 0;
     if (!FindIndexRange(index, term, first, last)) continue;
@@ -153,7 +179,7 @@ void IncludeHits(const std::string& list, bool allModules, int termCount, std::v
 
 std::string IndexDescription(const std::string& query) {
   std::string text;
-  std::string rest = UCase(query);
+  std::string rest = SearchCapitals(query);
   for (;;) {
     const long p = host::InStr(rest, " ");
     if (!text.empty()) text += " and ";
@@ -164,7 +190,91 @@ std::string IndexDescription(const std::string& query) {
   return text;
 }
 
+// One module that the index named, or that the list holds: the name for
+// its link, and its file.
+struct Candidate {
+  std::string name, file;
+};
+
+// The candidates that hold every term with a byte above 127 as the scan
+// finds it (in capitals, framed for whole words), appended in the index
+// search's form; the number found, -1 when the user cancelled.
+int ConfirmCandidates(ReaderState& state, const std::vector<Candidate>& candidates,
+                      const std::vector<std::string>& terms, bool wholeWord,
+                      std::string& results) {
+  ShowCancelBox(state.ui, "     Searching     ");
+  std::vector<ScanTerm> scanned;
+  for (const std::string& term : terms)
+    if (HasByteAbove127(term))
+      scanned.emplace_back(false,
+                           wholeWord ? " " + SearchCapitals(term) + " " : SearchCapitals(term));
+  int n = 0;
+  bool cancelled = false;
+  for (const Candidate& c : candidates) {
+    std::string title;
+    if (!ScanModule(state, c.file, scanned, title, cancelled)) {
+      if (cancelled) return -1;
+      continue;
+    }
+    AddResultLine(results, std::string(1, bookformat::kLinkStart) + c.name + ",1" +
+                      bookformat::kLinkTextStart + " " + ReadModuleTitle(state, c.name) + " " +
+                      bookformat::kLinkEnd);
+    ++n;
+  }
+  return n;
+}
+
+// Every module of the list, when the index can name none for the terms
+// (they have no word it holds: "é" alone).
+std::vector<Candidate> ListedCandidates(const ReaderState& state, const std::string& list) {
+  std::vector<Candidate> candidates;
+  if (!common::FileReadable(list)) return candidates;
+  host::TextInput in(list);
+  std::string line, file;
+  while (in.ReadLine(line)) {
+    if (!ScannedFile(state, line, file)) continue;
+    const std::string name = RTrim(host::LTrim(line));
+    candidates.push_back({name.size() > static_cast<size_t>(kHitNameWidth)
+                              ? name
+                              : host::PadRight(name, kHitNameWidth),
+                          file});
+  }
+  in.Close();
+  return candidates;
+}
+
 }  // namespace
+
+std::vector<std::string> IndexWordsOf(std::string_view text) {
+  // The rules of the index builder for one line without a following one:
+  // bytes below 32 and above 127 are blanks; blank , . ; ' ` ( ) { } [ ] "
+  // end a word; | ~ and DEL are dropped unless last; a word is kept in
+  // capitals (a-z) when it has two characters and is not a number.
+  static constexpr std::string_view kBreaks = ",.;'`(){}[]\"";
+  std::vector<std::string> words;
+  std::string word;
+  auto endWord = [&] {
+    const bool number = word.find_first_not_of("0123456789.") == std::string::npos;
+    if (!number && word.size() >= 2) words.push_back(word);
+    word.clear();
+  };
+  for (size_t i = 0; i < text.size(); ++i) {
+    unsigned char c = static_cast<unsigned char>(text[i]);
+    if (c < 32 || c > 127) c = ' ';
+    const bool dropped = c == '|' || c == '~' || c == 127;
+    const bool inWord = c >= 33 && c <= 122 && kBreaks.find(static_cast<char>(c)) == kBreaks.npos;
+    if (!inWord && !dropped) {
+      endWord();
+    } else if (i + 1 == text.size()) {
+      word += static_cast<char>(c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c);
+      endWord();
+    } else if (!dropped) {
+      word += static_cast<char>(c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c);
+    }
+  }
+  endWord();
+  return words;
+}
 
 bool FindIndexRange(host::RecordFile& index, const std::string& term, long long& first,
                     long long& last) {
@@ -214,21 +324,27 @@ int IndexSearch(ReaderState& state, const std::string& settings, const std::stri
   ShowHint(ui, "Please wait...");
   const std::vector<std::string> terms = CutIndexTerms(query);
   const int termCount = static_cast<int>(terms.size());
+  // A term with a byte above 127 is looked up by the words the index
+  // builder cut it into; the modules found hold those words, and a scan of
+  // them tells which hold the term.
+  bool cut = false;
+  const std::vector<std::string> words = LookupWords(terms, wholeWord, cut);
   {
     host::RecordFile index(state.indexFile, bookformat::kIndexRecordLength,
                            host::RecordFile::Mode::kRead);
-    GatherHits(ui, index, terms, wholeWord, hits);
+    GatherHits(ui, index, words, hits);
     index.Close();
   }
 
   ShowHint(ui, "Merging");
   MergeHits(hits);
   NameHits(state.moduleList, hits);
-  IncludeHits(list, list == state.moduleList, termCount, hits);
+  IncludeHits(list, list == state.moduleList, static_cast<int>(words.size()), hits);
 
   if (matchCase || (!quick && termCount >= 2)) {
     // The index cannot tell letter case or word order: its modules are only
     // the candidates of the scan.
+    if (words.empty()) return ScanSearch(state, settings, list, scopeName, results);
     {
       host::TextOutput work(state.workFile, host::TextOutput::Mode::kCreate, 0600,
                             host::Access::kOwnFile);
@@ -245,6 +361,18 @@ int IndexSearch(ReaderState& state, const std::string& settings, const std::stri
 
   AddResultLine(results, std::string(1, bookformat::kControl) + "TSearch Results");
   AddResultLine(results, "Search " + scopeName + " for " + IndexDescription(query));
+  if (cut) {
+    std::vector<Candidate> candidates;
+    if (words.empty()) {
+      candidates = ListedCandidates(state, list);
+    } else {
+      std::string file;
+      for (const Hit& hit : hits)
+        if (hit.included && ScannedFile(state, hit.name, file))
+          candidates.push_back({hit.name, file});
+    }
+    return ConfirmCandidates(state, candidates, terms, wholeWord, results);
+  }
   int n = 0;
   for (const Hit& hit : hits) {
     if (!hit.included) continue;

@@ -7,6 +7,8 @@
 #include "reader/core/module_loader.h"
 #include "reader/search/book_search.h"
 #include "reader/search/find.h"
+#include "reader/search/scan_text.h"
+#include "reader/toolkit/hint_line.h"
 #include "reader/toolkit/screen.h"
 #include "reader/views/printing.h"
 
@@ -16,14 +18,13 @@ using host::InStr;
 using host::Mid;
 using host::RTrim;
 using host::Trim;
-using host::UCase;
 
 namespace {
 
 // The Cancel button of the cancel box.
 constexpr int kCancelRow = 14, kCancelColumn = 35, kCancelWidth = 10;
 
-bool IsTitleLine(const std::string& line) {
+bool IsTitleLine(std::string_view line) {
   return line.size() >= 2 && line[0] == bookformat::kControl && line[1] == bookformat::kTitleLetter;
 }
 
@@ -45,6 +46,74 @@ std::string ReadModuleTitle(const ReaderState& state, const std::string& name) {
   return title;
 }
 
+bool ScannedFile(const ReaderState& state, const std::string& listed, std::string& name) {
+  name = QualifyFileName(state, listed);
+  return InStr(name, ".EXE") == 0 && InStr(name, ".COM") == 0;
+}
+
+ScanTerm::ScanTerm(bool matchCase, std::string matched)
+    : term(std::move(matched)), text(matchCase, term) {
+  const size_t k = term.find_first_not_of(' ');
+  first = k == std::string::npos ? '\0' : term[k];
+}
+
+bool ScanModule(ReaderState& state, const std::string& name, std::vector<ScanTerm>& terms,
+                std::string& title, bool& cancelled) {
+  UiContext& ui = state.ui;
+  size_t missing = terms.size();
+  for (ScanTerm& t : terms) {
+    t.previous.clear();
+    t.previousHoldsFirst = false;
+    t.found = false;
+  }
+  // The hint reaches the terminal with the next look for Cancel: a module is
+  // often read in less time than one display update takes, and the updates
+  // were half the scan.
+  const auto opened = [&] { PutHint(ui, "Searching " + name); };
+  const bool read = ReadModuleLines(name, opened, [&](std::string_view line) {
+    if (IsTitleLine(line)) {
+      title = RTrim(Mid(line, 3));
+    } else if (line.empty() || line[0] != bookformat::kControl) {
+      for (ScanTerm& t : terms) {
+        if (t.found) continue;
+        t.text.Prepare(line, t.current);
+        // The term can begin only where its first character is (MatchBlanked
+        // asks that too, of both lines; here each line is asked once).
+        const bool holdsFirst = t.first == '\0' || t.current.find(t.first) != std::string::npos;
+        if ((holdsFirst || t.previousHoldsFirst) &&
+            MatchBlanked(t.previous, t.current, t.term, t.searched) > 0) {
+          t.found = true;
+          --missing;
+          continue;
+        }
+        t.previousHoldsFirst = holdsFirst;
+        t.previous.swap(t.current);
+        size_t keep = t.previous.size();
+        while (keep > 0 && t.previous[keep - 1] == ' ') --keep;
+        t.previous.resize(keep);
+      }
+      if (missing == 0) return false;
+    }
+    // Cancel is offered after every line; the keyboard and the mouse are
+    // asked only when something may have arrived (the display tells from a
+    // clock it reads now and then, about once a millisecond).
+    if (ui.backend.InputMayBeWaiting() &&
+        CancelRequested(state, kCancelRow, kCancelColumn, kCancelWidth) == 1)
+      cancelled = true;
+    return !cancelled;
+  });
+  // A module that cannot be read is skipped, as a missing one is.
+  if (cancelled || !read) return false;
+  // A phrase may end in the last line.
+  for (ScanTerm& t : terms)
+    if (!t.found && t.previousHoldsFirst &&
+        MatchBlanked(t.previous, std::string_view(), t.term, t.searched) > 0) {
+      t.found = true;
+      --missing;
+    }
+  return missing == 0;
+}
+
 int ScanSearch(ReaderState& state, const std::string& settings, const std::string& list,
                const std::string& scopeName, std::string& results) {
   UiContext& ui = state.ui;
@@ -56,7 +125,7 @@ int ScanSearch(ReaderState& state, const std::string& settings, const std::strin
                              (matchCase ? " (Case sensitive)" : ""));
 
   std::string query = Trim(Mid(settings, 5));
-  if (!matchCase) query = UCase(query);
+  if (!matchCase) query = SearchCapitals(query);
   if (wholeWord) query = " " + query + " ";
 
   int n = 0;
@@ -65,38 +134,17 @@ int ScanSearch(ReaderState& state, const std::string& settings, const std::strin
   if (Trim(query).empty()) return n;
   if (!common::FileReadable(list)) return n;
   host::TextInput in(list);
-  std::string listed;
+  std::string listed, name;
   bool cancelled = false;
+  std::vector<ScanTerm> terms;
+  terms.emplace_back(matchCase, query);
   while (!cancelled && in.ReadLine(listed)) {
-    const std::string name = QualifyFileName(state, listed);
-    if (InStr(name, ".EXE") > 0 || InStr(name, ".COM") > 0 || !common::FileReadable(name)) continue;
-    ShowHint(ui, "Searching " + name);
-    host::TextInput module(name);
-    std::string previous, title, line;
-    bool found = false;
-    while (!found && !cancelled && module.ReadLine(line)) {
-      if (IsTitleLine(line)) {
-        title = RTrim(Mid(line, 3));
-      } else if (line.empty() || line[0] != bookformat::kControl) {
-        std::string current = Trim(StripMarkup(line));
-        if (!matchCase) current = UCase(current);
-        if (MatchInLine(previous, current, query) > 0)
-          found = true;
-        else
-          previous = RTrim(current);
-      }
-      if (!found && CancelRequested(state, kCancelRow, kCancelColumn, kCancelWidth) == 1)
-        cancelled = true;
-    }
-    if (!found && !cancelled) {
-      std::string none;
-      found = MatchInLine(previous, none, query) > 0;
-    }
-    module.Close();
-    if (found) {
+    if (!ScannedFile(state, listed, name)) continue;
+    std::string title;
+    if (ScanModule(state, name, terms, title, cancelled)) {
       AddResultLine(results, std::string(1, bookformat::kLinkStart) + name + ",1" +
-                                 bookformat::kLinkTextStart + "  " + host::Left(title, 60) + " " +
-                                 bookformat::kLinkEnd);
+                        bookformat::kLinkTextStart + "  " + host::Left(title, 60) + " " +
+                        bookformat::kLinkEnd);
       ++n;
     }
   }

@@ -153,10 +153,11 @@ bool PrepareScope(ReaderState& state, int scope, std::string& list) {
 
 // Searches the listed modules (through the index when the book has one),
 // appends the block to the results (after forgetting the past ones when
-// the settings say so), and shows the results, or goes back to the document
-// with the outcome.
-void RunSearch(ReaderState& state, const std::string& settings, int scope, const std::string& list,
-               bool indexed) {
+// the settings say so), and shows the results, or goes back to the
+// document.  found is the number of modules found, -1 when cancelled; false
+// when the results could not be written (the message is shown then).
+bool RunSearch(ReaderState& state, const std::string& settings, int scope, const std::string& list,
+               bool indexed, int& found) {
   UiContext& ui = state.ui;
   if (Option(settings, 3) == 'X') common::DeleteFile(state.resultsFile);
   // The notepad or the bookmark list is written back before the reader lets
@@ -186,29 +187,37 @@ void RunSearch(ReaderState& state, const std::string& settings, int scope, const
   if (ui.errorFlag != 0) {
     GoBack(state);
     MessageBoxHelp(ui, "Error writing search results (" + state.resultsFile + ")", 9);
-    return;
+    found = 0;
+    return false;
   }
 
   if (n <= 0) {
     GoBack(state);
-    MessageBoxHelp(state.ui, OutcomeText(n), n < 0 ? kCancelledTopic : kNoMatchTopic);
   } else {
     std::string name = state.resultsFile;
     state.lineCount = LoadModule(state, name);
     state.cursorLine = 1;
     DrawTextFrame(state);
   }
+  found = n;
+  return true;
 }
 
 }  // namespace
+
+bool SearchBook(ReaderState& state, const std::string& settings, int scope, int& found) {
+  std::string list;
+  if (!PrepareScope(state, scope, list)) return false;
+  return RunSearch(state, settings, scope, list, common::FileReadable(state.indexFile), found);
+}
 
 std::string SearchDialog(ReaderState& state, const std::string& settings) {
   const bool indexed = common::FileReadable(state.indexFile);
   int scope = 0;
   const std::string result = ReadSearchOptions(state, settings, indexed, scope);
-  std::string list;
-  if (scope != 0 && PrepareScope(state, scope, list))
-    RunSearch(state, result, scope, list, indexed);
+  int found = 0;
+  if (scope != 0 && SearchBook(state, result, scope, found) && found <= 0)
+    MessageBoxHelp(state.ui, OutcomeText(found), found < 0 ? kCancelledTopic : kNoMatchTopic);
   return result;
 }
 

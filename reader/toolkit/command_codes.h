@@ -5,7 +5,8 @@
 //   - A character key gives its code page 437 code 1-255 (Ctrl+letter 1-26);
 //     an extended key 500 + its scan code, or 1000 + it while Shift is held;
 //     the mouse 2001 for a new press of the left button and 2002 while the
-//     right button is held (namespace key).
+//     right button is held, 2003 and 2004 for a step of the wheel up and
+//     down (namespace key).
 //   - Most menu entries give the code of the key their label names.  The
 //     commands that no key gives have codes of their own, which only the
 //     menu table hands out; and the menu has results of its own that run no
@@ -26,6 +27,16 @@ constexpr int kShiftTab = 1015, kShiftHome = 1071, kShiftUp = 1072, kShiftPgUp =
 constexpr int kShiftLeft = 1075, kShiftRight = 1077, kShiftEnd = 1079, kShiftDown = 1080;
 constexpr int kShiftPgDn = 1081, kShiftIns = 1082, kShiftF7 = 1090, kShiftF10 = 1093;
 constexpr int kLeftClick = 2001, kRightHeld = 2002;
+// One step of the mouse wheel, up (away from the user) and down.
+constexpr int kWheelUp = 2003, kWheelDown = 2004;
+// The keys of less and info, where the key table leaves the printable
+// characters unused outside the notepad.
+constexpr int kSlash = '/', kQuestion = '?', kLowerB = 'b', kLowerG = 'g', kUpperG = 'G';
+constexpr int kLowerN = 'n', kLowerQ = 'q';
+// The characters a user types: every code page 437 character from the
+// blank on (below it lie Ctrl+letter and the keys of the control range).
+constexpr int kFirstTyped = 32, kLastTyped = 255;
+constexpr bool IsTyped(int code) { return code >= kFirstTyped && code <= kLastTyped; }
 }  // namespace key
 
 namespace code {
@@ -47,6 +58,10 @@ constexpr int kViewHistory = 1008;     // View > History
 constexpr int kViewNotepad = 1016;     // View > NotePad
 constexpr int kViewResults = 1018;     // View > Search Results
 constexpr int kAbout = 1030;           // Help > About
+// Commands that only a key of less and info gives (g, G): the first and the
+// last line of the document.
+constexpr int kFirstLine = 920;
+constexpr int kLastLine = 921;
 }  // namespace code
 
 }  // namespace zdt

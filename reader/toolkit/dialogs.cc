@@ -189,7 +189,7 @@ std::string EditField(UiContext& ui, int row, int col, int width, int rows, std:
       WriteInBox(ui, row + i, col,
                  work.substr(static_cast<size_t>(i * width), static_cast<size_t>(width)));
     int k = ReadControlKey(ui, row + r, col + c, insert ? 1 : 0);
-    if (k >= 32 && k <= 126) {
+    if (key::IsTyped(k)) {
       if (insert) {
         for (int j = width - 1; j > c; --j) at(r, j) = at(r, j - 1);
       }

@@ -9,7 +9,9 @@
 //     the "("; the chosen option shows 0x04 between the parentheses; its
 //     value is the chosen number as digits;
 //   - a text field's column is its first cell, its value the text (200
-//     characters at most; read back blank padded, to be trimmed);
+//     characters at most; read back blank padded, to be trimmed); it takes
+//     every typed code page 437 character (key::IsTyped), accented letters
+//     included;
 //   - the button row is the last control, its last button HELP; buttons of
 //     width w lie at column + (b - 1) * 2 * w, each beginning "<" and ending
 //     ">", the focused one with 0xAE and 0xAF; its value is the focused

@@ -230,7 +230,8 @@ TEST(EditField, ShouldEditItsRowByTheKeyRules) {
       {"home goes to the first cell", "ab", {key::kRight, key::kHome, 'X', 13}, "Xab  "},
       {"left stops at the first cell", "ab", {key::kLeft, 'X', 13}, "Xab  "},
       {"up keeps the focus at the first cell", "ab", {key::kRight, key::kUp}, "ab   "},
-      {"characters outside 32-126 are not typed", "", {0x82, 1, 13}, "     "},
+      {"code page 437 characters are typed, control codes are not", "",
+       {0x82, 1, 0xE1, 0x7F, 0xFF, 31, 13}, "\x82\xE1\x7F\xFF "},
   };
   for (const FieldCase& c : cases) {
     HeadlessUi t;

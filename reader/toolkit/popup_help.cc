@@ -1,5 +1,7 @@
 #include "reader/toolkit/popup_help.h"
 
+#include <algorithm>
+
 #include "common/file_utils.h"
 #include "host/basic_text.h"
 #include "host/files.h"
@@ -92,6 +94,12 @@ void ShowPopupHelp(UiContext& ui, int topic) {
         break;
       case key::kUp:
         if (first > 1) --first;
+        break;
+      case key::kWheelDown:
+        first = std::max(first, std::min(first + kWheelLines, count - v + 1));
+        break;
+      case key::kWheelUp:
+        first = std::max(1, first - kWheelLines);
         break;
       case key::kLeftClick: {
         int pr = PointerRow(ui), pc = PointerColumn(ui);

@@ -114,6 +114,10 @@ TEST_F(PopupHelpTest, ShouldScrollALongTopicByKeysAndByTheMarks) {
       {"Up at the top does nothing", {key::kUp}, false, 1},
       {"Down then Up", {key::kDown, key::kDown, key::kUp}, false, 2},
       {"the down mark stops one line earlier", {}, true, 5},
+      {"a wheel step scrolls three lines", {key::kWheelDown}, false, 4},
+      {"and stops at the end", {key::kWheelDown, key::kWheelDown}, false, 6},
+      {"up again", {key::kWheelDown, key::kDown, key::kWheelUp}, false, 2},
+      {"up at the top does nothing", {key::kWheelUp}, false, 1},
   };
   for (const Case& c : cases) {
     HeadlessUi t;

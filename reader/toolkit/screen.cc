@@ -16,6 +16,8 @@ constexpr int kInsertStart = 5, kOverwriteStart = 0, kCursorEnd = 7;
 // scan code + 500, + 1000 while Shift is held at the moment it is taken.
 int CodeOfKey(UiContext& ui, const host::DosKey& key) {
   if (key.ascii != 0) return key.ascii;
+  if (key.scan == host::kWheelUpScan) return key::kWheelUp;
+  if (key.scan == host::kWheelDownScan) return key::kWheelDown;
   return key.scan + (common::ShiftKeyDown(ui.Mouse()) ? 1000 : 500);
 }
 

@@ -9,7 +9,7 @@
 // Key codes (ReadKey, InKey): command_codes.h names them (key_decoder.h
 // lists the scan codes); with a mouse, key::kLeftClick comes once per press
 // of the left button and key::kRightHeld on every poll while the right button
-// is held.  The
+// is held, key::kWheelUp / kWheelDown once per step of the wheel.  The
 // pointer's cell is read afterwards with PointerRow / PointerColumn.
 #pragma once
 
@@ -19,6 +19,10 @@
 #include "reader/toolkit/ui_context.h"
 
 namespace zdt {
+
+// The lines one step of the mouse wheel scrolls a window, as terminal
+// programs do.
+constexpr int kWheelLines = 3;
 
 // Colour settings, fixed for the run.
 constexpr int kBarFore = 0;

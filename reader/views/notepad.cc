@@ -171,7 +171,7 @@ void TypeKey(ReaderState& state, int code) {
     if (!TypeEnter(state)) return;
   } else if (code == key::kBackspace) {
     TypeBackspace(state);
-  } else if (code >= 32 && code <= 127) {
+  } else if (key::IsTyped(code)) {
     const int typedLine = state.cursorLine;
     TypeCharacter(state, static_cast<char>(code));
     // A line that reaches the last visible column is rewrapped at once,

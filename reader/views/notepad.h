@@ -20,7 +20,8 @@ namespace zdt {
 // The notepad is the document shown.
 bool InNotepad(const ReaderState& state);
 
-// Printable keys 32 ... 127, Backspace (8) and Enter (13) in the notepad.
+// Typed characters (every code page 437 character from the blank on, 32 ...
+// 255), Backspace (8) and Enter (13) in the notepad.
 void TypeKey(ReaderState& state, int code);
 
 // Breaks the cursor line at the cursor; the text from the cursor on starts

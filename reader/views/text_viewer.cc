@@ -209,10 +209,31 @@ void PageUp(ReaderState& state) {
   ScrollTextWindow(state, 0);
 }
 
+// A step of the wheel: the window moves by lines (as far as the document
+// goes) and the cursor stays on its line while that is still shown; else it
+// goes to the window's edge, which ends a selection as moving it does.
+void WheelScroll(ReaderState& state, int lines) {
+  const int top = std::max(1, std::min(state.topLine + lines, state.lineCount - state.textRows));
+  if (top == state.topLine) return;
+  const int bottom = std::min(top + state.textRows, state.lineCount);
+  const int line = std::clamp(state.cursorLine, top, std::max(top, bottom));
+  if (line != state.cursorLine) {
+    EndSelection(state);
+    state.cursorLine = line;
+  }
+  ScrollTextWindow(state, top - state.topLine);
+}
+
 }  // namespace
 
 bool HandleViewerKey(ReaderState& state, int code) {
   switch (code) {
+    case key::kWheelUp:
+      WheelScroll(state, -kWheelLines);
+      return true;
+    case key::kWheelDown:
+      WheelScroll(state, kWheelLines);
+      return true;
     case key::kDown:
       EndSelection(state);
       CursorDown(state, 1);

@@ -29,8 +29,10 @@ void RepaintAfterBox(ReaderState& state);
 void CursorDown(ReaderState& state, int n);
 void CursorUp(ReaderState& state, int n);
 
-// The keys of the document view (cursor and Shift+cursor keys); false when
-// the code is not one of them.
+// The keys of the document view (cursor and Shift+cursor keys, and the
+// wheel, which scrolls the window by kWheelLines a step and moves the cursor
+// only when it would leave the window); false when the code is not one of
+// them.
 bool HandleViewerKey(ReaderState& state, int code);
 // A left click (key::kLeftClick) in the document view; the pointer is asked
 // for here.  Sets result to code::kMenuOpened when the click asked for a menu, else to

@@ -118,6 +118,13 @@ shows "key $n: 130" 2 || fail "typed é"
 n=$((n + 1))
 keys -l $'\e[<0;10;5M\e[<0;10;5m'
 shows "key $n: 2001 at 5,10" 2 || fail "mouse click: $(screen | sed -n 25p)"
+# The wheel: a code of its own a step, down and up.
+n=$((n + 1))
+keys -l $'\e[<65;10;5M'
+shows "key $n: 2004" 2 || fail "wheel down"
+n=$((n + 1))
+keys -l $'\e[<64;10;5M'
+shows "key $n: 2003" 2 || fail "wheel up"
 n=$((n + 1))
 keys -l $'\e[<0;70;20M'
 shows "key $n: 2001 at 20,70" 2 || fail "mouse press"
@@ -127,6 +134,35 @@ keys -l $'\e[<0;70;20m'
 keys q
 [[ $(wait_status) == 0 ]] || fail "keys exit status"
 shows "keys read: $n" || fail "keys demo end"
+
+# --- A larger terminal: the screen in its middle, the mouse moved onto it -----
+start big 120 40 "'$demo' keys"
+shows "ready" || fail "big demo not ready"
+[[ "$(screen | sed -n 8p)" == "$(printf '%20s' '') File  Edit  View"* ]] ||
+  fail "not centred: $(screen | sed -n 8p)"
+[[ -z "$(screen | sed -n 1,7p | tr -d ' ')" ]] || fail "rows above the screen not blank"
+keys -l $'\e[<0;30;12M\e[<0;30;12m'
+shows "key 1: 2001 at 5,10" 2 || fail "click not moved onto the screen: $(screen | sed -n 32p)"
+# A click in the blank around it points at nothing.
+keys -l $'\e[<0;3;2M\e[<0;3;2m'
+tmx resize-window -t "$session" -x 100 -y 30
+shows "$(printf '%10s' '') File  Edit  View" 2 || fail "not centred again after a resize"
+keys -l $'\e[<0;11;3M\e[<0;11;3m'
+shows "key 2: 2001 at 1,1" 2 || fail "after the resize: $(screen | sed -n 27p)"
+keys q
+[[ $(wait_status) == 0 ]] || fail "big exit status"
+shows "keys read: 2" || fail "the click in the blank was read"
+
+# --- A long job looks for Cancel cheaply and still sees Enter at once ----------
+start cancel 80 25 "'$demo' cancel"
+shows "working" || fail "cancel demo not working"
+sleep 0.3
+keys Enter
+[[ $(wait_status) == 0 ]] || fail "cancel exit status"
+shows "cancelled after" 2 || fail "Enter did not cancel: $(screen | head -3)"
+read -r _ _ steps _ looks _ < <(screen | grep "cancelled after")
+# The terminal is asked about once a millisecond, not after every step.
+((looks * 100 < steps)) || fail "asked the terminal $looks times in $steps steps"
 
 # --- No busy waiting: an idle program uses no processor time --------------------
 start idle 80 25 "'$demo' keys"

@@ -4,12 +4,17 @@
 //                           two check boxes, a radio group and three buttons;
 //                           prints the results after the screen is restored
 //   ui_demo keys            shows the code of every key and click; q ends
+//   ui_demo cancel          a long job of small steps under a cancel box,
+//                           looking for Enter after each step as the book
+//                           search does; prints how many steps it made and
+//                           how often it asked the terminal
 //   ui_demo popup FILE N    the pop-up help topic N of FILE
 //   ui_demo error N         a failure with error number N under the
 //                           critical-error trap
 //   ui_demo child COMMAND   hands the terminal to COMMAND (through /bin/sh),
 //                           takes it back, repaints and reads one key
 // ZDT_DEMO_MARK=path: a file written by the termination action.
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -104,6 +109,30 @@ int RunKeysDemo(UiContext& ui) {
   return 0;
 }
 
+int RunCancelDemo(UiContext& ui) {
+  PaintWindow(ui);
+  ShowCancelBox(ui, "Working");
+  ShowHint(ui, "working");
+  const auto start = std::chrono::steady_clock::now();
+  long steps = 0, looks = 0;
+  bool cancelled = false;
+  unsigned work = 0;
+  while (!cancelled) {
+    for (unsigned i = 0; i < 64; ++i) work = work * 31 + i;  // one step of the job
+    ++steps;
+    if (ui.backend.InputMayBeWaiting()) {
+      ++looks;
+      if (InKey(ui) == key::kEnter) cancelled = true;
+    }
+    if (steps % 4096 == 0 && std::chrono::steady_clock::now() - start > std::chrono::seconds(20))
+      break;
+  }
+  EndScreen(ui);
+  std::printf("%s after %ld steps, %ld looks (%u)\n", cancelled ? "cancelled" : "not cancelled",
+              steps, looks, work % 10);
+  return 0;
+}
+
 int RunPopupDemo(UiContext& ui, const std::string& file, int topic) {
   PaintWindow(ui);
   ui.popupHelpFile = file;
@@ -153,6 +182,8 @@ int main(int argc, char** argv) {
       status = RunDialogDemo(ui);
     } else if (mode == "keys") {
       status = RunKeysDemo(ui);
+    } else if (mode == "cancel") {
+      status = RunCancelDemo(ui);
     } else if (mode == "popup" && argc > 3) {
       status = RunPopupDemo(ui, argv[2], std::atoi(argv[3]));
     } else if (mode == "child" && argc > 2) {

@@ -1,0 +1,167 @@
+#include "reader/search/scan_text.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <cstring>
+
+#include "bookformat/markup.h"
+#include "host/files.h"
+#include "host/run_error.h"
+#include "reader/search/find.h"
+
+namespace zdt {
+
+namespace {
+
+using bookformat::kLinkEnd;
+using bookformat::kLinkStart;
+using bookformat::kLinkTextStart;
+
+// A module file larger than this is read line by line instead of whole; no
+// module of a book comes near it.
+constexpr long long kWholeFileBytes = 1 << 20;
+
+// Appends text without its link end marks (and, when dropStarts, without its
+// start marks), run by run.
+void AppendWithout(std::string_view text, bool dropStarts, std::string& out) {
+  while (!text.empty()) {
+    size_t cut = text.find(kLinkEnd);
+    if (dropStarts) cut = std::min(cut, text.find(kLinkStart));
+    if (cut == std::string_view::npos) {
+      out.append(text);
+      return;
+    }
+    out.append(text.substr(0, cut));
+    text.remove_prefix(cut + 1);
+  }
+}
+
+}  // namespace
+
+void StripMarkupInto(std::string_view line, std::string& out) {
+  // As StripMarkup: each start mark goes with everything up to the first
+  // 0x16 when that follows it; once none follows, every start mark goes
+  // alone; the end marks go everywhere.
+  out.clear();
+  size_t i = 0;
+  for (;;) {
+    const size_t s = line.find(kLinkStart, i);
+    if (s == std::string_view::npos) {
+      AppendWithout(line.substr(i), false, out);
+      return;
+    }
+    const size_t m = line.find(kLinkTextStart, i);
+    if (m != std::string_view::npos && m > s) {
+      AppendWithout(line.substr(i, s - i), false, out);
+      i = m + 1;
+      continue;
+    }
+    AppendWithout(line.substr(i), true, out);
+    return;
+  }
+}
+
+ScanText::ScanText(bool matchCase, std::string_view term) : matchCase_(matchCase) {
+  for (int c = 0; c < 256; ++c) {
+    std::string one(
+        1, static_cast<char>(matchCase ? c : SearchCapital(static_cast<unsigned char>(c))));
+    BlankForTerm(one, term);
+    to_[c] = static_cast<unsigned char>(one[0]);
+    markup_[c] = c == kLinkStart || c == kLinkTextStart || c == kLinkEnd;
+  }
+}
+
+namespace {
+
+constexpr std::uint64_t kOnes = 0x0101010101010101ull;
+constexpr std::uint64_t kHighBits = 0x8080808080808080ull;
+
+// The high bit of each byte of w that lies strictly between low and high,
+// for a w without bytes above 127 (no carry crosses a byte).
+constexpr std::uint64_t BytesBetween(std::uint64_t w, unsigned low, unsigned high) {
+  const std::uint64_t seven = w & (kOnes * 127);
+  return (kOnes * (127 + high) - seven) & ~w & (seven + kOnes * (127 - low)) & kHighBits;
+}
+
+}  // namespace
+
+bool ScanText::Translate(std::string_view text, bool stopAtMarkup, std::string& out) const {
+  size_t begin = 0, end = text.size();
+  while (begin < end && text[begin] == ' ') ++begin;
+  while (end > begin && text[end - 1] == ' ') --end;
+  out.resize(end - begin);
+  // Plain pointers: through the string, every byte stored could be the
+  // string's own length as far as the compiler knows.
+  const unsigned char* from = reinterpret_cast<const unsigned char*>(text.data()) + begin;
+  const unsigned char* const stop = reinterpret_cast<const unsigned char*>(text.data()) + end;
+  char* to = out.data();
+  // Eight bytes at a time where they are plain: no byte above 127, none
+  // below a blank (the link marks lie there), none from the double quote to
+  // the period (the punctuation that may be blanked); only a-z change then.
+  // Other bytes go through the table, which may stop at a link byte.
+  while (from < stop) {
+    if (stop - from >= 8) {
+      std::uint64_t w;
+      std::memcpy(&w, from, 8);
+      if ((w & kHighBits) == 0 && BytesBetween(w, 0x21, 0x2F) == 0 &&
+          BytesBetween(w, 0, 0x20) == 0) {
+        if (!matchCase_) w -= BytesBetween(w, 'a' - 1, 'z' + 1) >> 2;  // 0x80 >> 2 is 'a' - 'A'
+        std::memcpy(to, &w, 8);
+        from += 8;
+        to += 8;
+        continue;
+      }
+    }
+    for (const unsigned char* const next = std::min(from + 8, stop); from < next; ++from) {
+      if (stopAtMarkup && markup_[*from]) return true;
+      *to++ = static_cast<char>(to_[*from]);
+    }
+  }
+  return false;
+}
+
+void ScanText::Prepare(std::string_view line, std::string& out) {
+  if (!Translate(line, true, out)) return;
+  // What StripMarkup leaves may still hold a 0x16 that no start mark owns.
+  StripMarkupInto(line, stripped_);
+  Translate(stripped_, false, out);
+}
+
+bool ReadModuleLines(const std::string& name, const std::function<void()>& opened,
+                     const std::function<bool(std::string_view)>& take) {
+  try {
+    if (host::FileLength(name) > kWholeFileBytes) {
+      host::TextInput in(name);
+      opened();
+      std::string line;
+      while (in.ReadLine(line) && take(line)) {
+      }
+      in.Close();
+      return true;
+    }
+    const std::string bytes = host::ReadFileBytes(name);
+    opened();
+    std::string_view data(bytes);
+    data = data.substr(0, data.find('\x1A'));
+    size_t pos = 0;
+    while (pos < data.size()) {
+      // The line ends at the first CR or LF: the next LF, unless a CR comes
+      // before it (two searches for one byte are quicker than one for either).
+      size_t end = data.find('\n', pos);
+      const size_t cr = data.substr(0, end).find('\r', pos);
+      if (cr != std::string_view::npos) end = cr;
+      if (end == std::string_view::npos) {
+        take(data.substr(pos));
+        break;
+      }
+      const std::string_view line = data.substr(pos, end - pos);
+      pos = end + (data[end] == '\r' && end + 1 < data.size() && data[end + 1] == '\n' ? 2 : 1);
+      if (!take(line)) break;
+    }
+    return true;
+  } catch (const host::RunError&) {
+    return false;
+  }
+}
+
+}  // namespace zdt

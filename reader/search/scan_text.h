@@ -1,0 +1,50 @@
+// Module text as the full-text scan reads it, made cheap per line: the scan
+// of a whole book reads every line of every module, and after each it offers
+// Cancel, so each line must cost little more than reading it.
+//
+// A module file is read as TextInput reads a text file (a line ends at CR
+// LF, LF or a lone CR; 0x1A ends the file), from one read of the whole file
+// when it is of a module's size.  Each text line is prepared for one term as
+// the scan's rules make it: StripMarkup, blanks trimmed, capitals
+// (SearchCapitals) unless letter case matters, and the blanking of quotes,
+// apostrophes, periods and commas that MatchInLine does for that term.  Then
+// MatchBlanked tells whether the term begins in it.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <string_view>
+
+namespace zdt {
+
+class ScanText {
+ public:
+  // term is the term as it is matched: in capitals unless matchCase, framed
+  // for whole words.
+  ScanText(bool matchCase, std::string_view term);
+
+  // The text of one module line, into out.
+  void Prepare(std::string_view line, std::string& out);
+
+ private:
+  // Trims text and translates it into out.  With stopAtMarkup, true (and
+  // out unfinished) as soon as a link byte comes.
+  bool Translate(std::string_view text, bool stopAtMarkup, std::string& out) const;
+
+  bool matchCase_;
+  unsigned char to_[256];
+  bool markup_[256];
+  std::string stripped_;
+};
+
+// StripMarkup of line into out, without a new string.
+void StripMarkupInto(std::string_view line, std::string& out);
+
+// Calls opened once the file is open, then hands each line of it to take,
+// in order, until take returns false or the lines run out.  False when the
+// file could not be read: it is missing, a directory or not readable (then
+// neither was called), or it failed on the way.
+bool ReadModuleLines(const std::string& name, const std::function<void()>& opened,
+                     const std::function<bool(std::string_view)>& take);
+
+}  // namespace zdt
