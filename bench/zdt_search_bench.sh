@@ -14,11 +14,7 @@
 #                      the scan reads each candidate up to the phrase
 #   full scan          "zymurgy" on a copy of the book without its index:
 #                      every line of every module is read
-# Then in-process (bench/zdt_search_bench.cc, the reader's own routines on
-# its terminal display, in tmux; ZDT_SEARCH_INPROCESS_RUNS runs, default 30):
-# the index search and the full scan of "zymurgy", each next to
-# `grep -l -F -i` over the same module files, run after each of its runs:
-# the fastest of each, their ratio, and the median of the runs' ratios.
+# The same searches in-process, next to grep -l: bench/zdt_scan_bench.sh.
 #
 #   bench/zdt_search_bench.sh [BUILD_DIR]      (default: build)
 set -euo pipefail
@@ -26,8 +22,7 @@ here="$(cd "$(dirname "$0")" && pwd)"
 . "$here/lib.sh"
 build="$(cd "${1:-$here/../build}" && pwd)"
 runs="${ZDT_SEARCH_RUNS:-5}"
-inprocess_runs="${ZDT_SEARCH_INPROCESS_RUNS:-30}"
-cmake --build "$build" --target zdt zdk zdkindex zdt_search_bench >/dev/null
+cmake --build "$build" --target zdt zdk zdkindex >/dev/null
 command -v tmux >/dev/null || { echo "tmux is needed" >&2; exit 1; }
 export LC_ALL=C.UTF-8
 
@@ -153,25 +148,3 @@ run_case "index then scan" "printer search" 0 "═ Search Results ═"
 start_reader "$root/noindex"
 run_case "full scan" "zymurgy" 1 "No match found"
 keys M-f x
-
-# --- In-process, next to grep -l ----------------------------------------------
-# zdt_search_bench runs grep -l itself after each of its runs, so that both
-# are timed in the same moments of a busy machine.
-grep_program="$(command -v grep)"
-inprocess() {  # label book-directory
-  local out="$temp/inprocess.txt"
-  rm -f "$out"
-  tmux -L "$sock" kill-server 2>/dev/null || true
-  mkdir -p "$temp/work"
-  tmux -L "$sock" new-session -d -s s -x 80 -y 25 \
-    "cd '$2' && TEMP='$temp/work' exec '$build/bench/zdt_search_bench' '$2' zymurgy $inprocess_runs '$out' '$grep_program'"
-  for _ in $(seq 600); do [[ -s "$out" ]] && break; sleep 0.1; done
-  [[ -s "$out" ]] || { echo "zdt_search_bench wrote nothing" >&2; exit 1; }
-  # "A ms fastest, B ms median, N found, KIND, DISPLAY, grep G ms fastest, R x median ratio"
-  awk -F', ' -v label="$1" '{
-    split($1, a, " "); split($6, g, " "); split($7, r, " ")
-    printf "%-18s %-16s %8.2f ms, grep -l %.2f ms, %.2f x fastest to fastest, %.2f x median ratio   (%s, %s, %s)\n",
-      label, "\"zymurgy\"", a[1], g[2], a[1] / g[2], r[1], $3, $4, $5 }' "$out"
-}
-inprocess "in-process index" "$root/book"
-inprocess "in-process scan" "$root/noindex"
