@@ -64,3 +64,20 @@ bench_meets() {
   [[ "$2" == "-" ]] && { echo -; return; }
   awk -v r="$1" -v g="$2" 'BEGIN { print (r <= g ? "yes" : "NO") }'
 }
+
+# bench_search_books ROOT BUILD: the largest generated book, built and indexed
+# in ROOT/book once and kept for later runs, and a copy without its index in
+# ROOT/noindex (the full scan), made afresh.
+bench_search_books() {
+  local root="$1" build="$2" here
+  here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
+  mkdir -p "$root"
+  if [[ ! -f "$root/book/ZDT.IDX" ]]; then
+    python3 "$here/gen_object.py" "$root/BOOK.OBJ" --command-file "$root/BOOK.CMD" --dest book
+    (cd "$root" && rm -rf book && mkdir book && TEMP="$root" "$build/bin/zdk" BOOK.CMD >zdk.log 2>&1) ||
+      { echo "zdk failed, see $root/zdk.log" >&2; exit 1; }
+    (cd "$root" && TEMP="$root" "$build/bin/zdkindex" book/ZDT </dev/null >zdkindex.log 2>&1) ||
+      { echo "zdkindex failed, see $root/zdkindex.log" >&2; exit 1; }
+  fi
+  rm -rf "$root/noindex" && cp -r "$root/book" "$root/noindex" && rm -f "$root/noindex/ZDT.IDX"
+}

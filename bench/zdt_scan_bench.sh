@@ -27,15 +27,7 @@ cmake --build "$build" --target zdt_bench_search zdk zdkindex >/dev/null
 export LC_ALL=C
 
 root="$build/bench/zdt_search"
-mkdir -p "$root"
-if [[ ! -f "$root/book/ZDT.IDX" ]]; then
-  python3 "$here/gen_object.py" "$root/BOOK.OBJ" --command-file "$root/BOOK.CMD" --dest book
-  (cd "$root" && rm -rf book && mkdir book && TEMP="$root" "$build/bin/zdk" BOOK.CMD >zdk.log 2>&1) ||
-    { echo "zdk failed, see $root/zdk.log" >&2; exit 1; }
-  (cd "$root" && TEMP="$root" "$build/bin/zdkindex" book/ZDT </dev/null >zdkindex.log 2>&1) ||
-    { echo "zdkindex failed, see $root/zdkindex.log" >&2; exit 1; }
-fi
-rm -rf "$root/noindex" && cp -r "$root/book" "$root/noindex" && rm -f "$root/noindex/ZDT.IDX"
+bench_search_books "$root" "$build"
 # The module files the search reads: those the module file list names.
 files=()
 while IFS= read -r name; do

@@ -27,15 +27,7 @@ command -v tmux >/dev/null || { echo "tmux is needed" >&2; exit 1; }
 export LC_ALL=C.UTF-8
 
 root="$build/bench/zdt_search"
-mkdir -p "$root"
-if [[ ! -f "$root/book/ZDT.IDX" ]]; then
-  python3 "$here/gen_object.py" "$root/BOOK.OBJ" --command-file "$root/BOOK.CMD" --dest book
-  (cd "$root" && rm -rf book && mkdir book && TEMP="$root" "$build/bin/zdk" BOOK.CMD >zdk.log 2>&1) ||
-    { echo "zdk failed, see $root/zdk.log" >&2; exit 1; }
-  (cd "$root" && TEMP="$root" "$build/bin/zdkindex" book/ZDT </dev/null >zdkindex.log 2>&1) ||
-    { echo "zdkindex failed, see $root/zdkindex.log" >&2; exit 1; }
-fi
-rm -rf "$root/noindex" && cp -r "$root/book" "$root/noindex" && rm -f "$root/noindex/ZDT.IDX"
+bench_search_books "$root" "$build"
 modules="$(grep -c '' "$root/book/ZDT.MFL")"
 records=$(($(stat -c %s "$root/book/ZDT.IDX") / 30))
 lines="$(find "$root/book" -name "ZDT0*.ZDX" -exec cat {} + | grep -c "")"
