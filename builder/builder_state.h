@@ -93,7 +93,10 @@ struct BuilderState {
 
   // Link prefix (0x11 file "," line 0x16) of the first target, in object
   // order, of every target id; filled when the targets are assigned.
-  std::unordered_map<int16_t, std::string> linkPrefixes;
+  // Looked up for every link of the book: a flat table by id (the index in
+  // linkPrefixes plus one, 0 for none) keeps that to one memory access.
+  std::vector<int32_t> linkSlots;
+  std::vector<std::string> linkPrefixes;
 
   // The book's files under their temporary names, and the work files.
   // Declared before the open files so that these are closed first.
