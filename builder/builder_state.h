@@ -82,6 +82,7 @@ struct BuilderState {
   long long moduleLineCount = 0;
   long long lastHeadingLine = 0;
   std::string lineBuffer;  // the line being built, kept to reuse its storage
+  size_t moduleBytesHint = 0;  // the largest module written so far
 
   // The keyword list in sorted order (records of the keyword list, one
   // after the other), from the sort for the keyword index.
