@@ -745,8 +745,15 @@ void RecordFile::Write(long long n, std::string_view record) {
     if (fseeko(file_, offset, SEEK_SET) != 0) ThrowFromErrno(errno, name_);
     writing_ = true;
   }
-  std::string rec(record.substr(0, length_));
-  rec.resize(length_, '\0');
+  // A record of the full length (the usual case) is written as it stands;
+  // only a short one is copied to be padded.
+  std::string padded;
+  std::string_view rec = record.substr(0, length_);
+  if (rec.size() < length_) {
+    padded.assign(rec);
+    padded.resize(length_, '\0');
+    rec = padded;
+  }
   if (std::fwrite(rec.data(), 1, length_, file_) != length_) ThrowFromErrno(errno ? errno : EIO, name_);
   position_ = offset + static_cast<long long>(length_);
 }
