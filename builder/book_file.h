@@ -21,6 +21,10 @@ class BookFile {
   BookFile(const BookFile&) = delete;
   BookFile& operator=(const BookFile&) = delete;
 
+  // Room for this many bytes ahead, so that a file written line by line is
+  // not copied each time its storage grows.
+  void Reserve(size_t bytes) { bytes_.reserve(bytes); }
+  size_t Size() const { return bytes_.size(); }
   void Write(std::string_view bytes) { bytes_ += bytes; }
   void WriteLine(std::string_view line = {}) {
     bytes_ += line;

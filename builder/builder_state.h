@@ -82,6 +82,7 @@ struct BuilderState {
   long long moduleLineCount = 0;
   long long lastHeadingLine = 0;
   std::string lineBuffer;  // the line being built, kept to reuse its storage
+  size_t moduleBytesHint = 0;  // the largest module written so far
 
   // The keyword list in sorted order (records of the keyword list, one
   // after the other), from the sort for the keyword index.
@@ -93,7 +94,10 @@ struct BuilderState {
 
   // Link prefix (0x11 file "," line 0x16) of the first target, in object
   // order, of every target id; filled when the targets are assigned.
-  std::unordered_map<int16_t, std::string> linkPrefixes;
+  // Looked up for every link of the book: a flat table by id (the index in
+  // linkPrefixes plus one, 0 for none) keeps that to one memory access.
+  std::vector<int32_t> linkSlots;
+  std::vector<std::string> linkPrefixes;
 
   // The book's files under their temporary names, and the work files.
   // Declared before the open files so that these are closed first.

@@ -118,6 +118,7 @@ void AssignTargets(BuilderState& state, int16_t breakLevel) {
   long long base = 0;
   std::string current = bookformat::ModuleFileName(id, 0);
   state.linkPrefixes.clear();
+  state.linkSlots.assign(size_t{1} << 16, 0);
   const long long n = state.targetCount;
   // Records are read a block at a time and written back in place a block
   // at a time: alternating single reads and writes would make the stream
@@ -153,7 +154,11 @@ void AssignTargets(BuilderState& state, int16_t breakLevel) {
         file = host::RTrim(w.file);
         line = w.line;
       }
-      state.linkPrefixes.try_emplace(w.targetId, bookformat::LinkPrefix(file, line));
+      int32_t& slot = state.linkSlots[static_cast<uint16_t>(w.targetId)];
+      if (slot == 0) {
+        state.linkPrefixes.push_back(bookformat::LinkPrefix(file, line));
+        slot = static_cast<int32_t>(state.linkPrefixes.size());
+      }
     }
     for (long long r = first; r <= last; ++r) {
       const std::string& bytes = block[static_cast<size_t>(r - first)];
@@ -166,8 +171,8 @@ const std::string& ResolveLink(BuilderState& state, const bookformat::ObjectReco
   static const std::string kUnknown =
       std::string(1, bookformat::kLinkStart) + bookformat::kUnknownTarget + bookformat::kLinkTextStart;
   int16_t wanted = k >= 1 && k <= bookformat::kLinkSlots ? record.linkIds[static_cast<size_t>(k - 1)] : 0;
-  auto found = state.linkPrefixes.find(wanted);
-  return found == state.linkPrefixes.end() ? kUnknown : found->second;
+  const int32_t slot = state.linkSlots.empty() ? 0 : state.linkSlots[static_cast<uint16_t>(wanted)];
+  return slot == 0 ? kUnknown : state.linkPrefixes[static_cast<size_t>(slot - 1)];
 }
 
 }  // namespace builder

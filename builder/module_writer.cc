@@ -1,6 +1,8 @@
 #include "builder/module_writer.h"
 
 #include <algorithm>
+#include <cstring>
+#include <string_view>
 
 #include "bookformat/book_names.h"
 #include "bookformat/markup.h"
@@ -20,9 +22,21 @@ namespace {
 
 bool StartsWith(const std::string& text, const char* prefix) { return text.rfind(prefix, 0) == 0; }
 
+// The length of text without its trailing blanks.  An object line is padded
+// with blanks to its full width: they are passed eight at a time.
+size_t LengthWithoutTrailingBlanks(std::string_view text) {
+  static constexpr char kEight[] = "        ";
+  size_t n = text.size();
+  while (n >= 8 && std::memcmp(text.data() + n - 8, kEight, 8) == 0) n -= 8;
+  while (n > 0 && text[n - 1] == ' ') --n;
+  return n;
+}
+
 void OpenModule(BuilderState& state) {
   state.packingList->WriteLine(state.moduleName);
   state.module = std::make_unique<BookFile>(state.output, state.settings.destDir + state.moduleName);
+  // Modules of a book are of much the same size.
+  state.module->Reserve(state.moduleBytesHint);
 }
 
 void ListModule(BuilderState& state) {
@@ -30,6 +44,7 @@ void ListModule(BuilderState& state) {
 }
 
 void CloseModule(BuilderState& state) {
+  state.moduleBytesHint = std::max(state.moduleBytesHint, state.module->Size());
   state.module->Close();
   state.module.reset();
 }
@@ -136,6 +151,18 @@ void WriteModuleRecord(BuilderState& state, const bookformat::ObjectRecord& reco
   }
   const bool hasKeyword = text.find(bookformat::kKeywordStart) != std::string::npos;
   if (hasKeyword) CollectInlineKeywords(state, text);
+  if (!hasKeyword && text.find(bookformat::kLinkStart) == std::string::npos) {
+    // Most lines hold no mark to replace: mark, text without its trailing
+    // blanks and line end go straight into the module.
+    std::string& line = state.lineBuffer;
+    line.clear();
+    AppendLineMark(state, record.level, breakLevel, line);
+    line.append(text, 0, LengthWithoutTrailingBlanks(text));
+    line += "\r\n";
+    state.module->Write(line);
+    ++state.moduleLineCount;
+    return;
+  }
 
   // The line is built whole, mark, body and line end, and written at once.
   std::string& line = state.lineBuffer;
@@ -143,7 +170,7 @@ void WriteModuleRecord(BuilderState& state, const bookformat::ObjectRecord& reco
   AppendLineMark(state, record.level, breakLevel, line);
   AppendBody(state, record, hasKeyword, line);
   // Trailing blanks of the body go; the marks in front are no blanks.
-  line.erase(line.find_last_not_of(' ') + 1);
+  line.resize(LengthWithoutTrailingBlanks(line));
   line += "\r\n";
   state.module->Write(line);
   ++state.moduleLineCount;

@@ -17,7 +17,7 @@ RecordReader::RecordReader(host::RecordFile& file, size_t recordLength)
 std::string_view RecordReader::Record(long long r) {
   long long block = (r - 1) / perBlock_ + 1;
   if (block != blockNo_) {
-    block_ = file_.Read(block);
+    file_.Read(block, block_);
     blockNo_ = block;
   }
   size_t offset = static_cast<size_t>((r - 1) % perBlock_) * length_;

@@ -79,10 +79,13 @@ bool SameStamp(const Listing& l, const struct stat& st) {
          l.modified.tv_nsec == st.st_mtim.tv_nsec;
 }
 
-const std::vector<std::string>* DirectoryNames(const std::string& dir) {
+// known: the directory's status as the caller has just taken it, or null.
+const std::vector<std::string>* DirectoryNames(const std::string& dir, const struct stat* known = nullptr) {
   const std::string key = dir.empty() ? std::string(".") : dir;
   struct stat st;
-  if (stat(key.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return nullptr;
+  if (known) st = *known;
+  else if (stat(key.c_str(), &st) != 0) return nullptr;
+  if (!S_ISDIR(st.st_mode)) return nullptr;
   auto& cache = ListingCache();
   auto it = cache.find(key);
   if (it != cache.end() && SameStamp(it->second, st)) {
@@ -136,8 +139,8 @@ void NoteDirectoryEntry(const std::string& path, bool added) {
 // byte order when there are several.  On the way to a deeper name only
 // directories count, so a file BOOK does not hide the directory book/.
 static std::optional<std::string> MatchInDirectory(const std::string& dir, const std::string& component,
-                                                   bool directoryOnly) {
-  const std::vector<std::string>* names = DirectoryNames(dir);
+                                                   bool directoryOnly, const struct stat* known = nullptr) {
+  const std::vector<std::string>* names = DirectoryNames(dir, known);
   if (!names) return std::nullopt;
   for (const std::string& n : *names) {
     if (!SameNameIgnoringCase(n, component)) continue;
@@ -148,7 +151,10 @@ static std::optional<std::string> MatchInDirectory(const std::string& dir, const
 }
 
 // Resolves the components one by one.  prefix is what has been resolved so
-// far ("" or "/" or "a/b/").
+// far ("" or "/" or "a/b/").  The caller has found that path itself does not
+// exist, so the last component is not looked up as written again when every
+// component before it was taken as written; and the status of the directory
+// last looked at serves the look into it.
 static std::optional<std::string> ResolveComponents(const std::string& path, bool lastMayBeNew,
                                                     bool* lastWasNew) {
   std::string prefix;
@@ -164,6 +170,9 @@ static std::optional<std::string> ResolveComponents(const std::string& path, boo
     parts.push_back(path.substr(pos, slash - pos));
     pos = slash + 1;
   }
+  bool asWritten = true;  // every component so far taken as written
+  struct stat dirStat;
+  bool haveDirStat = false;  // dirStat is prefix's status
   for (size_t i = 0; i < parts.size(); ++i) {
     const std::string& part = parts[i];
     bool last = i + 1 == parts.size();
@@ -172,9 +181,21 @@ static std::optional<std::string> ResolveComponents(const std::string& path, boo
       continue;
     }
     std::string exact = prefix + part;
-    if (part == "." || part == ".." || (last ? Exists(exact) : IsDirectory(exact))) {
+    bool found;
+    if (part == "." || part == "..") {
+      found = true;
+      haveDirStat = false;
+    } else if (last) {
+      found = !(asWritten && exact == path) && Exists(exact);
+    } else {
+      found = stat(exact.c_str(), &dirStat) == 0 && S_ISDIR(dirStat.st_mode);
+      haveDirStat = found;
+    }
+    if (found) {
       prefix = exact;
-    } else if (auto m = MatchInDirectory(prefix, part, !last)) {
+    } else if (auto m = MatchInDirectory(prefix, part, !last, haveDirStat ? &dirStat : nullptr)) {
+      asWritten = false;
+      haveDirStat = false;
       prefix += *m;
     } else if (last && lastMayBeNew) {
       prefix = exact;

@@ -46,10 +46,14 @@ constexpr long long kMaxRecordNumber = 2147483647;
 // when it is to allocate the buffer itself); books are written in many short
 // lines, so each stream gets 64 KB of its own.  The buffer must outlive the
 // stream: members are destroyed after the destructor has closed it.
-std::unique_ptr<char[]> GiveLargeBuffer(std::FILE* file) {
+// A stream of records of half that size or more gets a buffer of exactly
+// one record: stdio then moves each whole record straight between the file
+// and the caller's storage instead of copying it through its buffer.
+std::unique_ptr<char[]> GiveLargeBuffer(std::FILE* file, size_t recordLength = 0) {
   constexpr size_t kSize = 1 << 16;
-  auto buffer = std::make_unique_for_overwrite<char[]>(kSize);
-  std::setvbuf(file, buffer.get(), _IOFBF, kSize);
+  const size_t size = recordLength >= kSize / 2 ? recordLength : kSize;
+  auto buffer = std::make_unique_for_overwrite<char[]>(size);
+  std::setvbuf(file, buffer.get(), _IOFBF, size);
   return buffer;
 }
 
@@ -489,7 +493,7 @@ void CopyFileBytes(std::string_view source, std::string_view target) {
 
 TextInput::TextInput(std::string_view name, Access access) : TextInput(name, Source::kRegularFile, access) {}
 
-TextInput::TextInput(std::string_view name, Source source, Access access) : buffer_(65536) {
+TextInput::TextInput(std::string_view name, Source source, Access access) : buffer_(std::make_unique_for_overwrite<char[]>(kBufferSize)) {
   name_ = ExistingOrThrow(name);
   ThrowIfDirectory(name_);
   if (access == Access::kOwnFile)
@@ -507,7 +511,7 @@ void TextInput::Close() {
 
 bool TextInput::Fill() {
   if (ended_ || !file_) return false;
-  len_ = std::fread(buffer_.data(), 1, buffer_.size(), file_);
+  len_ = std::fread(buffer_.get(), 1, kBufferSize, file_);
   pos_ = 0;
   if (len_ == 0) {
     if (std::ferror(file_)) ThrowFromErrno(errno ? errno : EIO, name_);
@@ -543,8 +547,8 @@ bool TextInput::ReadLine(std::string& line, size_t bound) {
     // Take the run of ordinary bytes in one step; what lies beyond the
     // bound is passed over.
     if (pos_ >= len_ && !Fill()) return true;
-    const char* start = buffer_.data() + pos_;
-    const char* end = buffer_.data() + len_;
+    const char* start = buffer_.get() + pos_;
+    const char* end = buffer_.get() + len_;
     const char* p = start;
     while (p < end && *p != '\r' && *p != '\n' && *p != 0x1A) ++p;
     const size_t run = static_cast<size_t>(p - start);
@@ -689,7 +693,7 @@ RecordFile::RecordFile(std::string_view name, size_t recordLength, Mode mode)
       file_ = OpenOrThrow(name_, "w+b");
       break;
   }
-  buffer_ = GiveLargeBuffer(file_);
+  buffer_ = GiveLargeBuffer(file_, length_);
 }
 
 RecordFile::~RecordFile() {
@@ -718,9 +722,13 @@ void RecordFile::Read(long long n, std::string& rec) {
     if (fseeko(file_, offset, SEEK_SET) != 0) ThrowFromErrno(errno, name_);
     writing_ = false;
   }
-  rec.assign(length_, '\0');
+  // Storage of the right size is overwritten as it stands: zero-filling a
+  // block of records only for the read to replace every byte costs as much
+  // as the read.
+  rec.resize(length_);
   size_t got = std::fread(rec.data(), 1, length_, file_);
   if (got < length_) {
+    std::fill(rec.begin() + static_cast<std::ptrdiff_t>(got), rec.end(), '\0');
     if (std::ferror(file_)) ThrowFromErrno(errno ? errno : EIO, name_);
     std::clearerr(file_);
     position_ = -1;
@@ -737,8 +745,15 @@ void RecordFile::Write(long long n, std::string_view record) {
     if (fseeko(file_, offset, SEEK_SET) != 0) ThrowFromErrno(errno, name_);
     writing_ = true;
   }
-  std::string rec(record.substr(0, length_));
-  rec.resize(length_, '\0');
+  // A record of the full length (the usual case) is written as it stands;
+  // only a short one is copied to be padded.
+  std::string padded;
+  std::string_view rec = record.substr(0, length_);
+  if (rec.size() < length_) {
+    padded.assign(rec);
+    padded.resize(length_, '\0');
+    rec = padded;
+  }
   if (std::fwrite(rec.data(), 1, length_, file_) != length_) ThrowFromErrno(errno ? errno : EIO, name_);
   position_ = offset + static_cast<long long>(length_);
 }

@@ -119,7 +119,8 @@ class TextInput {
   bool Fill();
   std::FILE* file_ = nullptr;
   std::string name_;
-  std::vector<char> buffer_;
+  static constexpr size_t kBufferSize = 65536;
+  std::unique_ptr<char[]> buffer_;  // not zero-filled: only what a read put there is looked at
   size_t pos_ = 0, len_ = 0;
   bool ended_ = false;  // physical end or 0x1A seen
 };

@@ -1,6 +1,8 @@
 #include "tools/zdkobj/object_output.h"
 
 #include <algorithm>
+#include <cstring>
+#include <string_view>
 
 #include "host/run_error.h"
 
@@ -13,18 +15,23 @@ ObjectOutput::~ObjectOutput() { Discard(); }
 void ObjectOutput::Open() { out_ = std::make_unique<host::TextOutput>(temporary_); }
 
 void ObjectOutput::Put(const bookformat::ObjectRecord& record) {
-  // EncodeObjectRecord's layout, written into one buffer for every record:
-  // a conversion writes tens of thousands.
+  // EncodeObjectRecord's layout, written into a buffer on the stack for
+  // every record: a conversion writes tens of thousands.
   using bookformat::kObjectTextLength;
-  encoded_.assign(bookformat::kObjectRecordLength, '\0');
+  char encoded[bookformat::kObjectRecordLength];
   const size_t n = std::min(record.text.size(), kObjectTextLength);
-  encoded_.replace(0, n, record.text, 0, n);
-  std::fill(encoded_.begin() + static_cast<long>(n), encoded_.begin() + static_cast<long>(kObjectTextLength), ' ');
-  bookformat::PutInt16(encoded_, 98, record.level);
-  bookformat::PutInt16(encoded_, 100, record.targetId);
-  for (size_t i = 0; i < bookformat::kLinkSlots; ++i) bookformat::PutInt16(encoded_, 102 + 2 * i, record.linkIds[i]);
-  for (size_t i = 0; i < record.reserved.size(); ++i) encoded_[118 + i] = static_cast<char>(record.reserved[i]);
-  out_->Write(encoded_);
+  std::memcpy(encoded, record.text.data(), n);
+  std::memset(encoded + n, ' ', kObjectTextLength - n);
+  auto put16 = [&encoded](size_t at, int16_t value) {
+    const auto v = static_cast<uint16_t>(value);
+    encoded[at] = static_cast<char>(v & 0xFF);
+    encoded[at + 1] = static_cast<char>(v >> 8);
+  };
+  put16(98, record.level);
+  put16(100, record.targetId);
+  for (size_t i = 0; i < bookformat::kLinkSlots; ++i) put16(102 + 2 * i, record.linkIds[i]);
+  for (size_t i = 0; i < record.reserved.size(); ++i) encoded[118 + i] = static_cast<char>(record.reserved[i]);
+  out_->Write(std::string_view(encoded, sizeof encoded));
 }
 
 void ObjectOutput::Commit() {

@@ -24,7 +24,6 @@ class ObjectOutput : public RecordSink {
  private:
   std::string name_, temporary_;
   std::unique_ptr<host::TextOutput> out_;
-  std::string encoded_;
 };
 
 }  // namespace zdkobj
