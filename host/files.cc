@@ -95,9 +95,10 @@ std::FILE* OpenForReading(const std::string& path, const char* mode, Source sour
 }
 
 // A work file's descriptor: no link is followed, a FIFO is not waited for,
-// and only this user's regular file is taken.  Nothing is truncated here, so
-// a file that is refused is left exactly as it was.
-int OpenOwnFile(const std::string& path, int flags, unsigned permissions) {
+// and only a regular file is taken (with ownOnly, only this user's).  Anything
+// else is refused with 70.  flags decide truncation: without O_TRUNC a file
+// that is refused is left exactly as it was.
+int OpenNoFollow(const std::string& path, int flags, unsigned permissions, bool ownOnly) {
   int fd = open(path.c_str(), flags | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC,
                 static_cast<mode_t>(permissions));
   if (fd < 0) {
@@ -105,13 +106,17 @@ int OpenOwnFile(const std::string& path, int flags, unsigned permissions) {
     ThrowFromErrno(errno, path);
   }
   struct stat st;
-  if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_uid != geteuid()) {
+  if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || (ownOnly && st.st_uid != geteuid())) {
     close(fd);
     throw RunError(err::kPermissionDenied, path);
   }
   int fl = fcntl(fd, F_GETFL);
   if (fl >= 0) fcntl(fd, F_SETFL, fl & ~O_NONBLOCK);
   return fd;
+}
+
+int OpenOwnFile(const std::string& path, int flags, unsigned permissions) {
+  return OpenNoFollow(path, flags, permissions, true);
 }
 
 std::FILE* StreamOn(int fd, const char* mode, const std::string& path) {
@@ -162,25 +167,8 @@ std::FILE* OpenOrThrow(const std::string& path, const char* mode) {
 // through a symbolic link and never a device or a FIFO (opening a FIFO to
 // write could wait for a reader).
 std::FILE* OpenWorkFile(const std::string& path, unsigned permissions, bool append = false) {
-  int fd = open(path.c_str(), O_WRONLY | O_CREAT | (append ? O_APPEND : O_TRUNC) | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC,
-                static_cast<mode_t>(permissions));
-  if (fd < 0) {
-    if (errno == ELOOP) throw RunError(err::kPermissionDenied, path);
-    ThrowFromErrno(errno, path);
-  }
-  struct stat st;
-  if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-    close(fd);
-    throw RunError(err::kPermissionDenied, path);
-  }
-  int flags = fcntl(fd, F_GETFL);
-  if (flags >= 0) fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
-  std::FILE* f = fdopen(fd, append ? "ab" : "wb");
-  if (!f) {
-    int e = errno;
-    close(fd);
-    ThrowFromErrno(e, path);
-  }
+  const int fd = OpenNoFollow(path, O_WRONLY | O_CREAT | (append ? O_APPEND : O_TRUNC), permissions, false);
+  std::FILE* f = StreamOn(fd, append ? "ab" : "wb", path);
   NoteDirectoryEntry(path, true);
   return f;
 }
@@ -230,6 +218,21 @@ bool CanOpenForReading(std::string_view name, Source source) {
   close(fd);
   return true;
 }
+
+bool MakeDirectory(std::string_view path, unsigned permissions, bool parents) {
+  const std::string p(path);
+  if (p.empty()) return false;
+  if (!parents) return mkdir(p.c_str(), static_cast<mode_t>(permissions)) == 0;
+  for (size_t i = 1; i <= p.size(); ++i) {
+    if (i < p.size() && p[i] != '/') continue;
+    const std::string part = p.substr(0, i);
+    if (mkdir(part.c_str(), static_cast<mode_t>(permissions)) != 0 && errno != EEXIST) return false;
+  }
+  struct stat st;
+  return stat(p.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+bool RemoveEmptyDirectory(std::string_view path) { return rmdir(std::string(path).c_str()) == 0; }
 
 bool DirectoryExists(std::string_view name) {
   auto p = ResolveExisting(name);

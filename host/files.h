@@ -38,6 +38,14 @@ enum class Source { kRegularFile, kFileOrPipe };
 // names that name a drive.  Never blocks, never throws.
 bool CanOpenForReading(std::string_view name, Source source = Source::kRegularFile);
 bool DirectoryExists(std::string_view name);
+// Makes the directory with the permission bits given (before the umask).
+// Without parents: true when it was made (false when it exists already or
+// its parent does not).  With parents: its missing parents are made too, and
+// the result is whether it is a directory afterwards; one that was there is
+// left as it is.  Names are host paths; never throws.
+bool MakeDirectory(std::string_view path, unsigned permissions = 0777, bool parents = false);
+// Removes the directory when it is empty; true when it is gone.  Never throws.
+bool RemoveEmptyDirectory(std::string_view path);
 // Throws RunError 53 when missing.
 long long FileLength(std::string_view name);
 void RemoveFile(std::string_view name);

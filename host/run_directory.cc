@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "host/environment.h"
+#include "host/files.h"
 
 namespace host {
 
@@ -66,17 +67,7 @@ std::string StateDirectory(std::string_view program) {
   return WithSlash(home) + ".local/state/" + std::string(program) + "/";
 }
 
-bool MakePrivateDirectories(std::string_view directory) {
-  std::string path(directory);
-  if (path.empty()) return false;
-  for (size_t i = 1; i <= path.size(); ++i) {
-    if (i < path.size() && path[i] != '/') continue;
-    std::string part = path.substr(0, i);
-    if (mkdir(part.c_str(), 0700) != 0 && errno != EEXIST) return false;
-  }
-  struct stat st;
-  return stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
-}
+bool MakePrivateDirectories(std::string_view directory) { return MakeDirectory(directory, 0700, true); }
 
 bool RunDirectory::Create(std::string_view parent, std::string_view prefix) {
   Remove();

@@ -34,11 +34,7 @@ bool Names(std::string_view shown, const std::string& topic) {
 
 // Start-up opens documents only: a link to a program or a picture is not
 // followed before the user has seen the book.
-bool IsDocument(const std::string& target) {
-  const std::string name = host::UCase(target);
-  return host::InStr(name, ".EXE") == 0 && host::InStr(name, ".COM") == 0 &&
-         host::InStr(name, ".PCX") == 0;
-}
+bool IsDocument(const std::string& target) { return !IsPictureOrProgram(target); }
 
 // The first entry of the keyword index whose keyword the topic names: its
 // target file name and line, or false.

@@ -73,6 +73,11 @@ std::string ReplaceAll(std::string s, char from, const std::string& to) {
 
 }  // namespace
 
+bool IsPictureOrProgram(const std::string& name) {
+  const std::string file = host::UCase(common::StripPath(name));
+  return host::InStr(file, ".PCX") > 0 || host::InStr(file, ".EXE") > 0 || host::InStr(file, ".COM") > 0;
+}
+
 std::string QualifyFileName(const ReaderState& state, const std::string& name) {
   std::string n = Trim(name);
   if (InStr(n, ":") > 0) return n;

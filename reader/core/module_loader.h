@@ -17,6 +17,10 @@ namespace zdt {
 // The full name of a file the reader opens: a work file or the help book by
 // its own name, anything else under the book directory.
 std::string QualifyFileName(const ReaderState& state, const std::string& name);
+// True for a picture (.PCX) or a program (.EXE, .COM): what following a link
+// starts rather than loads, by the extension of the file's own name (a
+// directory may have a dot in it).
+bool IsPictureOrProgram(const std::string& name);
 // The target stored for a link: a work file or the help book by its full
 // name, anything else relative to the book directory, in capitals.
 std::string ResolveLinkTarget(const ReaderState& state, const std::string& name,

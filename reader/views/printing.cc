@@ -38,14 +38,6 @@ constexpr int kChoiceAll = 1, kChoiceReferenced = 2, kChoiceCurrent = 3, kChoice
 // is not to blame.
 constexpr int kWorkFileFailed = kErrorFlagFailed;
 
-// Pictures and programs are what following a link starts rather than loads
-// (by the name's extension); printed, they would be pages of garbage.  Only
-// the file's own name counts: a directory may have a dot in it.
-bool IsPictureOrProgram(const std::string& name) {
-  std::string file = host::UCase(common::StripPath(name));
-  return InStr(file, ".PCX") > 0 || InStr(file, ".EXE") > 0 || InStr(file, ".COM") > 0;
-}
-
 // While the device waits for a slow printer, the Cancel button stays alive.
 class CancelWhileWaiting {
  public:
@@ -248,7 +240,7 @@ int PrintModuleList(ReaderState& state, host::PrinterDevice& printer, int printe
         long bar = InStr(line, "|");
         std::string name = bar > 0 ? Left(line, bar - 1) : line;
         name = QualifyFileName(state, name);
-        if (IsPictureOrProgram(name)) continue;
+        if (IsPictureOrProgram(name)) continue;  // printed, they would be pages of garbage
         ShowHint(state.ui, "Printing " + name);
         result = PrintModuleFile(state, printer, printerType, name, counter);
       }

@@ -104,11 +104,11 @@ class Maker {
       return false;
     }
     const std::string parent = zdkobj::DirectoryOf(dir_);
-    if (!parent.empty() && !host::DirectoryExists(parent) && !MakeDirectory(parent, true)) {
+    if (!parent.empty() && !host::DirectoryExists(parent) && !host::MakeDirectory(parent, 0777, true)) {
       Complain("cannot make " + parent);
       return false;
     }
-    if (!MakeDirectory(WithoutTrailingSlashes(stage_), false) || !MakeDirectory(WithoutTrailingSlashes(book_), false)) {
+    if (!host::MakeDirectory(WithoutTrailingSlashes(stage_)) || !host::MakeDirectory(WithoutTrailingSlashes(book_))) {
       Complain("cannot make the temporary directory " + WithoutTrailingSlashes(stage_));
       return false;
     }
@@ -213,7 +213,7 @@ class Maker {
     const std::string target = dir_ + "/";
     std::vector<std::string> old = ReadLines(target + bookformat::kPackingList);
     if (!FixPackingList()) return false;
-    if (!host::DirectoryExists(dir_) && !MakeDirectory(dir_, true)) {
+    if (!host::DirectoryExists(dir_) && !host::MakeDirectory(dir_, 0777, true)) {
       Complain("cannot make " + dir_);
       return false;
     }
@@ -263,7 +263,7 @@ class Maker {
       for (const std::string& path : host::ListMatchingFiles(stage_ + "*")) host::RemoveFile(path);
     } catch (const host::RunError&) {
     }
-    if (!RemoveDirectory(WithoutTrailingSlashes(book_)) || !RemoveDirectory(WithoutTrailingSlashes(stage_)))
+    if (!host::RemoveEmptyDirectory(WithoutTrailingSlashes(book_)) || !host::RemoveEmptyDirectory(WithoutTrailingSlashes(stage_)))
       Complain("could not remove " + WithoutTrailingSlashes(stage_) + "; remove it by hand");
   }
 

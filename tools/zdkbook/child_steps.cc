@@ -15,16 +15,6 @@ constexpr const char* kRunScript =
 
 }  // namespace
 
-bool MakeDirectory(const std::string& path, bool parents) {
-  std::vector<std::string> args;
-  if (parents) args.push_back("-p");
-  args.push_back("--");
-  args.push_back(path);
-  return host::RunAndWait("/bin/mkdir", args) == 0;
-}
-
-bool RemoveDirectory(const std::string& path) { return host::RunAndWait("/bin/rmdir", {"--", path}) == 0; }
-
 int RunLogged(const std::string& directory, const std::string& log, const std::string& program,
               const std::vector<std::string>& arguments) {
   std::vector<std::string> args = {"-c", kRunScript, "zdkbook", directory, log, program};
