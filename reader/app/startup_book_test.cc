@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "common/file_utils.h"
 #include "host/headless_backend.h"
 #include "reader/core/book_files.h"
 #include "reader/core/reader_state.h"
@@ -49,8 +50,10 @@ TEST(BookNameOfArgument, OpensTheBookInTheDirectory) {
   host::HeadlessBackend backend;
   ReaderState state(backend);
   ASSERT_TRUE(FindBookFiles(state, BookNameOfArgument("out"), ""));
-  EXPECT_EQ(state.mainFile, "out/MANUAL.TOC");
-  EXPECT_EQ(state.moduleList, "out/MANUAL.MFL");
+  // The book's directory is complete: bookmarks and history recorded in it
+  // lead back from any working directory.
+  EXPECT_EQ(state.mainFile, common::CurrentDirectory() + "out/MANUAL.TOC");
+  EXPECT_EQ(state.moduleList, common::CurrentDirectory() + "out/MANUAL.MFL");
 }
 
 }  // namespace

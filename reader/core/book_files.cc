@@ -5,6 +5,7 @@
 #include "host/basic_text.h"
 #include "host/environment.h"
 #include "host/files.h"
+#include "host/path_text.h"
 #include "host/run_error.h"
 #include "reader/core/work_files.h"
 
@@ -64,6 +65,12 @@ bool FindBookFiles(ReaderState& state, const std::string& commandTail,
   const std::string stem = common::StripPath(bookName);
 
   state.bookDir = common::FindFileDirectory(bookName + ".TOC");
+  // A book named from the working directory (book/ZDT.TOC) is found under a
+  // relative directory; the links the reader records (bookmarks, history,
+  // results) must lead there from any directory and any other book that
+  // shares the work directory, so the book's directory is made complete.
+  if (!state.bookDir.empty() && !host::IsPathSeparator(state.bookDir[0]))
+    state.bookDir = common::CurrentDirectory() + state.bookDir;
 
   state.moduleList = state.bookDir + stem + ".MFL";
   state.keywordFile = state.bookDir + stem + ".KYW";
