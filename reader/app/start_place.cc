@@ -63,18 +63,7 @@ bool FindKeyword(const ReaderState& state, const std::string& topic, std::string
 
 // Opens a link's target from the contents, as following the link does.
 void OpenTarget(ReaderState& state, const std::string& name, int line) {
-  std::string target = host::UCase(ResolveLinkTarget(state, name, ""));
-  PushBack(state);
-  if (target != state.currentFile) state.lineCount = LoadModule(state, target);
-  if (line > 0) {
-    state.cursorLine = line;
-    state.topLine = line;
-    state.cursorCol = 1;
-  }
-  KeepCursorInView(state);
-  DrawTextFrame(state);
-  ScrollTextWindow(state, 0);
-  PutHint(state.ui, "HINT: Press Escape to go back");
+  OpenDocumentAt(state, host::UCase(ResolveLinkTarget(state, name, "")), line);
 }
 
 // The first entry of the contents shown whose heading the topic names:

@@ -108,6 +108,34 @@ int PreviousModule(ReaderState& state) {
   return result;
 }
 
+namespace {
+
+// After a link was followed: the window shows the cursor's place.
+void ShowFollowedLink(ReaderState& state) {
+  KeepCursorInView(state);
+  DrawTextFrame(state);
+  ScrollTextWindow(state, 0);
+  UpdateCursor(state);
+  PutHint(state.ui, "HINT: Press Escape to go back");
+}
+
+}  // namespace
+
+void OpenDocumentAt(ReaderState& state, const std::string& target, int targetLine) {
+  PushBack(state);
+  PutHint(state.ui, "Hint: press Esc to return");
+  if (target != state.currentFile) {
+    std::string name = target;  // the loader qualifies the name it is given
+    state.lineCount = LoadModule(state, name);
+  }
+  if (targetLine > 0) {
+    state.cursorLine = targetLine;
+    state.topLine = targetLine;
+    state.cursorCol = 1;
+  }
+  ShowFollowedLink(state);
+}
+
 void FollowLinkAtCursor(ReaderState& state) {
   const int k = LinkAtCursor(state);
   if (k == 0) return;
@@ -118,21 +146,10 @@ void FollowLinkAtCursor(ReaderState& state) {
   } else if (InStr(target, ".PCX") > 0) {
     ViewPicture(state, target);
   } else {
-    const int targetLine = link.targetLine;
-    PushBack(state);
-    PutHint(state.ui, "Hint: press Esc to return");
-    if (target != state.currentFile) state.lineCount = LoadModule(state, target);
-    if (targetLine > 0) {
-      state.cursorLine = targetLine;
-      state.topLine = targetLine;
-      state.cursorCol = 1;
-    }
+    OpenDocumentAt(state, target, link.targetLine);
+    return;
   }
-  KeepCursorInView(state);
-  DrawTextFrame(state);
-  ScrollTextWindow(state, 0);
-  UpdateCursor(state);
-  PutHint(state.ui, "HINT: Press Escape to go back");
+  ShowFollowedLink(state);
 }
 
 namespace {

@@ -3,6 +3,8 @@
 // references of the document a link was followed from.
 #pragma once
 
+#include <string>
+
 #include "reader/core/reader_state.h"
 
 namespace zdt {
@@ -17,6 +19,10 @@ int NextModule(ReaderState& state);
 int PreviousModule(ReaderState& state);
 // Enter on a link: a program, a picture, or a module (pushed first).
 void FollowLinkAtCursor(ReaderState& state);
+// The document part of following a link: the current place pushed, target
+// loaded (unless shown already) with the cursor on targetLine (0: where it
+// is), the window repainted and the hint to go back shown.
+void OpenDocumentAt(ReaderState& state, const std::string& target, int targetLine);
 // F8 / F7.
 void NextReference(ReaderState& state);
 void PreviousReference(ReaderState& state);
