@@ -9,9 +9,8 @@ BookFile::BookFile(OutputFiles& output, std::string name, When when) : output_(o
 void BookFile::Close() {
   if (closed_) return;
   closed_ = true;
-  output_.Put(name_, bytes_);
-  bytes_.clear();
-  bytes_.shrink_to_fit();
+  output_.Put(name_, std::move(bytes_));
+  bytes_ = std::string();
 }
 
 }  // namespace builder

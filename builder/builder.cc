@@ -32,8 +32,6 @@ void CloseEverything(BuilderState& state) {
   state.moduleList.reset();
   state.packingList.reset();
   state.objectList.reset();
-  state.targetList.reset();
-  state.keywordList.reset();
 }
 
 int CriticalError(BuilderState& state, int number) {
@@ -60,8 +58,6 @@ std::optional<int> OpenFiles(BuilderState& state) {
     state.objectCount = bookformat::ObjectRecordCount(state.objectList->ByteLength());
     current = &n.targetListFile;
     n.targetListPath = state.output.Work(n.targetListFile);
-    state.targetList = std::make_unique<host::RecordFile>(n.targetListPath, bookformat::kWorkRecordLength,
-                                                          host::RecordFile::Mode::kReadWrite);
     current = &n.moduleListFile;
     state.moduleList = std::make_unique<BookFile>(state.output, n.moduleListFile, BookFile::When::kNow);
     current = &n.packingListFile;
@@ -69,8 +65,6 @@ std::optional<int> OpenFiles(BuilderState& state) {
     state.packingList->WriteLine(">" + state.settings.destDir);
     current = &n.keywordListFile;
     n.keywordListPath = state.output.Work(n.keywordListFile);
-    state.keywordList = std::make_unique<host::RecordFile>(n.keywordListPath, bookformat::kKeywordRecordLength,
-                                                           host::RecordFile::Mode::kReadWrite);
   } catch (const host::RunError&) {
     FatalError(state, "Unable to write " + *current);
     CloseEverything(state);
@@ -152,8 +146,6 @@ int Run(BuilderState& state, const CommandLine& commandLine) {
   state.moduleList->Close();
   state.moduleList.reset();
   CopyProgramFiles(state);
-  state.keywordList->Close();
-  state.keywordList.reset();
   DeleteExactFile(state.names.keywordListPath);
   if (!WriteBatchFile(state)) {
     FatalError(state, "Unable to write " + state.names.batchFile);

@@ -13,6 +13,8 @@
 #include "host/console_port.h"
 #include "builder/book_file.h"
 #include "builder/output_files.h"
+#include "builder/work_list.h"
+#include "bookformat/work_record.h"
 #include "host/files.h"
 
 namespace builder {
@@ -88,9 +90,6 @@ struct BuilderState {
   // after the other), from the sort for the keyword index.
   std::string sortedKeywords;
   std::string keywordBuffer;  // a keyword record being appended
-  // Every keyword record in the order met, as the keyword list holds them:
-  // the sort takes them from here.
-  std::string keywordRecords;
 
   // Link prefix (0x11 file "," line 0x16) of the first target, in object
   // order, of every target id; filled when the targets are assigned.
@@ -104,8 +103,9 @@ struct BuilderState {
   OutputFiles output;
 
   std::unique_ptr<host::RecordFile> objectList;
-  std::unique_ptr<host::RecordFile> targetList;
-  std::unique_ptr<host::RecordFile> keywordList;
+  // The work lists; the keyword list holds every keyword in the order met.
+  WorkList targetList{bookformat::kWorkRecordLength};
+  WorkList keywordList{bookformat::kKeywordRecordLength};
   std::unique_ptr<BookFile> moduleList;
   std::unique_ptr<BookFile> packingList;
   std::unique_ptr<BookFile> module;

@@ -1,5 +1,6 @@
 #include "builder/contents.h"
 
+#include <cstdint>
 #include <cstring>
 #include <vector>
 
@@ -73,7 +74,7 @@ void WriteTableOfContents(BuilderState& state) {
   const long long n = state.targetCount;
   for (long long r = 1; r <= n; ++r) {
     ShowProgress(state, r, n);
-    const std::string record = state.targetList->Read(r);
+    const std::string_view record = state.targetList.View(r);
     const int kind = bookformat::GetInt16(record, 0);
     if (kind < 1 || kind > 8) continue;
     StartEntry(line, std::string_view(record).substr(108, bookformat::kWorkFileLength), bookformat::GetInt16(record, 120));
@@ -105,7 +106,7 @@ void SortKeywords(BuilderState& state) {
   // The list in memory with each text in capitals beside it; the sort moves
   // record numbers, step for step as the disk sort moved records, so equal
   // keywords end in the same order.
-  const std::string& records = state.keywordRecords;
+  const std::string& records = state.keywordList.Bytes();
   std::string keys(static_cast<size_t>(n) * width, ' ');
   for (long long r = 1; r <= n; ++r) {
     const char* record = records.data() + static_cast<size_t>(r - 1) * length;
@@ -116,9 +117,27 @@ void SortKeywords(BuilderState& state) {
       key[i] = (c >= 'a' && c <= 'z') ? static_cast<char>(c - 32) : c;
     }
   }
-  std::vector<int32_t> at(static_cast<size_t>(n) + 1);  // at[position] = record, from 1
-  for (long long i = 1; i <= n; ++i) at[static_cast<size_t>(i)] = static_cast<int32_t>(i);
-  auto key = [&](long long position) { return keys.data() + (at[static_cast<size_t>(position)] - 1) * width; };
+  // at[position] = record (from 1), beside the first eight bytes of its key
+  // as one big-endian number: comparing those numbers orders as comparing
+  // the bytes does, so most comparisons never look at the keys themselves.
+  struct Entry {
+    uint64_t head;
+    int32_t record;
+  };
+  auto headOf = [&](long long r) {
+    const unsigned char* key = reinterpret_cast<const unsigned char*>(keys.data()) + (r - 1) * width;
+    uint64_t head = 0;
+    for (size_t i = 0; i < 8; ++i) head = head << 8 | key[i];
+    return head;
+  };
+  std::vector<Entry> at(static_cast<size_t>(n) + 1);
+  for (long long i = 1; i <= n; ++i) at[static_cast<size_t>(i)] = {headOf(i), static_cast<int32_t>(i)};
+  auto key = [&](const Entry& e) { return keys.data() + static_cast<size_t>(e.record - 1) * width; };
+  // B <= A, as comparing the two keys' bytes says.
+  auto inOrder = [&](const Entry& b, const Entry& a) {
+    if (b.head != a.head) return b.head < a.head;
+    return std::memcmp(key(b) + 8, key(a) + 8, width - 8) <= 0;
+  };
   long long gap = n;
   while (gap != 0) {
     ShowProgress(state, n - gap, n);
@@ -127,8 +146,10 @@ void SortKeywords(BuilderState& state) {
       long long j = i;
       do {
         // B = record j, A = record j + gap: stop when B <= A, else exchange.
-        if (std::memcmp(key(j), key(j + gap), width) <= 0) break;
-        std::swap(at[static_cast<size_t>(j)], at[static_cast<size_t>(j + gap)]);
+        Entry& b = at[static_cast<size_t>(j)];
+        Entry& a = at[static_cast<size_t>(j + gap)];
+        if (inOrder(b, a)) break;
+        std::swap(b, a);
         j -= gap;
       } while (j > 0);
     }
@@ -136,7 +157,7 @@ void SortKeywords(BuilderState& state) {
   state.sortedKeywords.clear();
   state.sortedKeywords.reserve(records.size());
   for (long long i = 1; i <= n; ++i)
-    state.sortedKeywords.append(records, static_cast<size_t>(at[static_cast<size_t>(i)] - 1) * length, length);
+    state.sortedKeywords.append(records, static_cast<size_t>(at[static_cast<size_t>(i)].record - 1) * length, length);
 }
 
 void WriteKeywordIndex(BuilderState& state) {

@@ -30,7 +30,7 @@ bool HoldsVisibleByte(const std::string& s) {
 }
 
 WorkRecord ReadTarget(BuilderState& state, long long r) {
-  return bookformat::DecodeWorkRecord(state.targetList->Read(r));
+  return bookformat::DecodeWorkRecord(state.targetList.Read(r));
 }
 
 }  // namespace
@@ -72,7 +72,7 @@ void ScanObjectFile(BuilderState& state) {
         w.sequence = 0;
         w.file = IncludeTargetName(text);
         w.line = 1;
-        state.targetList->Write(++state.targetCount, bookformat::EncodeWorkRecord(w));
+        state.targetList.Write(++state.targetCount, bookformat::EncodeWorkRecord(w));
       }
       continue;
     }
@@ -86,7 +86,7 @@ void ScanObjectFile(BuilderState& state) {
       w.targetId = targetId;
       w.sequence = static_cast<int32_t>(seq);
       w.line = 0;
-      state.targetList->Write(++state.targetCount, bookformat::EncodeWorkRecord(w));
+      state.targetList.Write(++state.targetCount, bookformat::EncodeWorkRecord(w));
     }
   }
 }
@@ -97,7 +97,7 @@ int16_t ChooseBreakLevel(BuilderState& state) {
   const long long n = state.targetCount;
   for (long long r = 1; r <= n; ++r) {
     ShowProgress(state, r, n);
-    std::string bytes = state.targetList->Read(r);
+    std::string_view bytes = state.targetList.View(r);
     int kind = bookformat::GetInt16(bytes, 0);
     long long seq = bookformat::GetInt32(bytes, 104);
     if (kind < 1 || kind > 8) continue;
@@ -162,7 +162,7 @@ void AssignTargets(BuilderState& state, int16_t breakLevel) {
     }
     for (long long r = first; r <= last; ++r) {
       const std::string& bytes = block[static_cast<size_t>(r - first)];
-      if (!bytes.empty()) state.targetList->Write(r, bytes);
+      if (!bytes.empty()) state.targetList.Write(r, bytes);
     }
   }
 }

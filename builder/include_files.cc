@@ -91,7 +91,7 @@ bool ProcessIncludeFiles(BuilderState& state) {
   const long long n = state.targetCount;
   for (long long r = 1; r <= n; ++r) {
     ShowProgress(state, r, n);
-    bookformat::WorkRecord w = bookformat::DecodeWorkRecord(state.targetList->Read(r));
+    bookformat::WorkRecord w = bookformat::DecodeWorkRecord(state.targetList.Read(r));
     if (host::UCase(host::Left(w.text, 8)) != "#INCLUDE") continue;
     // A copy under the name of one of the book's own files would put a file
     // from elsewhere in its place, and the book would be wrong.
@@ -106,8 +106,6 @@ bool ProcessIncludeFiles(BuilderState& state) {
     state.packingList->WriteLine(common::StripPath(copied));
     ShowPhase(state, phase);
   }
-  state.targetList->Close();
-  state.targetList.reset();
   DeleteExactFile(state.names.targetListPath);
   return true;
 }

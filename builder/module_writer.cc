@@ -78,8 +78,7 @@ void AppendKeyword(BuilderState& state, const std::string& text, long long line)
   bytes.replace(108, std::min(state.moduleName.size(), bookformat::kWorkFileLength), state.moduleName, 0,
                 bookformat::kWorkFileLength);
   bookformat::PutInt16(bytes, 120, static_cast<int16_t>(line));
-  state.keywordRecords += bytes;
-  state.keywordList->Write(++state.keywordCount, bytes);
+  state.keywordList.Write(++state.keywordCount, bytes);
 }
 
 namespace {

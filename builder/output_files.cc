@@ -2,6 +2,9 @@
 
 #include "builder/file_names.h"
 #include "host/files.h"
+#include "host/run_error.h"
+
+#include <cerrno>
 
 namespace builder {
 
@@ -11,6 +14,10 @@ constexpr unsigned kWorkFilePermissions = 0600;
 }  // namespace
 
 OutputFiles::~OutputFiles() {
+  // The writer finishes first.  A file another took the name of is not the
+  // build's; one that failed is gone already.
+  for (const host::FileWriter::Failure& f : writer_.Settle())
+    if (Staged* s = FindPath(f.path)) s->kind = Kind::kKept;
   // Before Commit every path written is the build's own; after it only the
   // temporaries that were dropped or not reached are.
   for (const Staged& s : staged_)
@@ -18,7 +25,37 @@ OutputFiles::~OutputFiles() {
   for (const std::string& w : work_) DeleteExactFile(w);
 }
 
+OutputFiles::Staged* OutputFiles::FindPath(const std::string& path) {
+  for (Staged& s : staged_)
+    if (s.kind == Kind::kNew && s.path == path) return &s;
+  return nullptr;
+}
+
+void OutputFiles::Absorb(std::vector<host::FileWriter::Failure> failures) {
+  // Every failure is taken in before the first is thrown, so that none of
+  // them leaves a path behind as the build's own.
+  const host::FileWriter::Failure* first = nullptr;
+  std::vector<Staged*> taken;
+  for (const host::FileWriter::Failure& f : failures) {
+    Staged* s = FindPath(f.path);
+    if (s) s->kind = Kind::kKept;  // removed by the writer, or another's file
+    taken.push_back(s);
+    if (f.error != EEXIST && !first) first = &f;
+  }
+  if (first) host::ThrowFromErrno(first->error, first->path);
+  for (size_t i = 0; i < failures.size(); ++i) {
+    Staged* s = taken[i];
+    if (!s) continue;
+    s->path = host::CreateTemporaryBeside(s->name, kBookFilePermissions);
+    s->kind = Kind::kBeside;
+    host::TextOutput out(s->path);
+    out.Write(failures[i].bytes);
+    out.Close();
+  }
+}
+
 std::string OutputFiles::Stage(const std::string& name) {
+  Absorb(writer_.Settle());
   auto found = byName_.find(name);
   if (found != byName_.end() && staged_[found->second].kind != Kind::kKept) return staged_[found->second].path;
   Staged s{name, "", Kind::kNew};
@@ -39,10 +76,19 @@ std::string OutputFiles::Stage(const std::string& name) {
   return staged_.back().path;
 }
 
-void OutputFiles::Put(const std::string& name, std::string_view bytes) {
+void OutputFiles::Put(const std::string& name, std::string bytes) {
+  Absorb(writer_.TakeFailures());
   auto found = byName_.find(name);
   if (found == byName_.end()) {
-    // The name is free: the file is written under it at once.
+    // The name is free: the file is made under it, by the writer.
+    if (auto created = writer_.CreateNewFile(name, kBookFilePermissions, std::move(bytes))) {
+      byName_.emplace(name, staged_.size());
+      staged_.push_back({name, *created, Kind::kNew});
+      return;
+    }
+  }
+  Absorb(writer_.Settle());
+  if (found == byName_.end()) {
     if (auto created = host::CreateNewFile(name, kBookFilePermissions, bytes)) {
       byName_.emplace(name, staged_.size());
       staged_.push_back({name, *created, Kind::kNew});
@@ -64,6 +110,7 @@ void OutputFiles::Put(const std::string& name, std::string_view bytes) {
 }
 
 std::string OutputFiles::Work(const std::string& name) {
+  Absorb(writer_.Settle());
   work_.push_back(host::CreateTemporaryBeside(name, kWorkFilePermissions));
   return work_.back();
 }
@@ -75,6 +122,7 @@ std::vector<std::string> OutputFiles::StagedNames() const {
 }
 
 void OutputFiles::Commit() {
+  Absorb(writer_.Settle());
   committed_ = true;
   for (Staged& s : staged_) {
     if (s.kind != Kind::kBeside) continue;

@@ -13,6 +13,12 @@
 // work directory never mix their records, and a link planted under the
 // described name is never followed.
 //
+// A file under a free name is made on the file writer's thread while the
+// build goes on (host/file_writer.h); every other step on the book's files
+// first waits for the writer, so that the files are seen as the build wrote
+// them, and a file the writer could not make stops the build at the next
+// file, as a failure to write it at once would have.
+//
 // Whatever is still there when the object goes (the files of a build that
 // did not commit, the work files of every build) is removed.
 #pragma once
@@ -21,6 +27,8 @@
 #include <string_view>
 #include <unordered_map>
 #include <vector>
+
+#include "host/file_writer.h"
 
 namespace builder {
 
@@ -41,7 +49,7 @@ class OutputFiles {
   // Writes bytes as the new content of name: not at all when name holds
   // them already (as a book file would be created), else into what Stage
   // gives.
-  void Put(const std::string& name, std::string_view bytes);
+  void Put(const std::string& name, std::string bytes);
   // A new empty work file whose name begins like name's, in its directory.
   std::string Work(const std::string& name);
   // The book takes its place: every file written beside its name is renamed
@@ -61,10 +69,17 @@ class OutputFiles {
     std::string path;  // what is written (empty when kept)
     Kind kind;
   };
+  // What the writer reports: a file another took the name of meanwhile is
+  // written beside it instead; any other failure throws.
+  void Absorb(std::vector<host::FileWriter::Failure> failures);
+  Staged* FindPath(const std::string& path);
+
   std::vector<Staged> staged_;
   std::unordered_map<std::string, size_t> byName_;
   std::vector<std::string> work_;
   bool committed_ = false;
+  // Last, so that it is gone (its files made) before the rest is.
+  host::FileWriter writer_;
 };
 
 }  // namespace builder

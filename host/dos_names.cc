@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <map>
+#include <mutex>
 #include <vector>
 
 #include "host/run_error.h"
@@ -69,6 +70,18 @@ long long MonotonicMicroseconds() {
   return static_cast<long long>(t.tv_sec) * 1000000 + t.tv_nsec / 1000;
 }
 
+// The listings are shared by the threads of a program (the file writer's
+// notes its own files): every look at them holds this.
+std::mutex& ListingLock() {
+  static std::mutex lock;
+  return lock;
+}
+
+// Changes another thread of the program is making now (ChangeDirectoryEntry):
+// a directory found changed meanwhile may have been changed by one of them,
+// and its listing is not read again for that.
+int changesUnderWay = 0;
+
 std::map<std::string, Listing>& ListingCache() {
   static std::map<std::string, Listing> cache;
   return cache;
@@ -88,7 +101,10 @@ const std::vector<std::string>* DirectoryNames(const std::string& dir, const str
   if (!S_ISDIR(st.st_mode)) return nullptr;
   auto& cache = ListingCache();
   auto it = cache.find(key);
-  if (it != cache.end() && SameStamp(it->second, st)) {
+  // The caller's status may be older than a change another thread made and
+  // noted since.
+  if (it != cache.end() && known && !SameStamp(it->second, st) && stat(key.c_str(), &st) != 0) return nullptr;
+  if (it != cache.end() && (SameStamp(it->second, st) || changesUnderWay > 0)) {
     it->second.checkedAt = MonotonicMicroseconds();
     return &it->second.names;
   }
@@ -107,7 +123,10 @@ const std::vector<std::string>* DirectoryNames(const std::string& dir, const str
 
 }  // namespace
 
-void NoteDirectoryEntry(const std::string& path, bool added) {
+namespace {
+
+// NoteDirectoryEntry with the listings held.
+void NoteHeld(const std::string& path, bool added) {
   size_t slash = path.find_last_of('/');
   std::string dir = slash == std::string::npos ? std::string(".") : path.substr(0, slash + 1);
   std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
@@ -135,11 +154,31 @@ void NoteDirectoryEntry(const std::string& path, bool added) {
   it->second.modified = st.st_mtim;
 }
 
+}  // namespace
+
+void NoteDirectoryEntry(const std::string& path, bool added) {
+  std::lock_guard<std::mutex> guard(ListingLock());
+  NoteHeld(path, added);
+}
+
+bool ChangeDirectoryEntry(const std::string& path, bool added, const std::function<bool()>& change) {
+  {
+    std::lock_guard<std::mutex> guard(ListingLock());
+    ++changesUnderWay;
+  }
+  const bool changed = change();
+  std::lock_guard<std::mutex> guard(ListingLock());
+  --changesUnderWay;
+  if (changed) NoteHeld(path, added);
+  return changed;
+}
+
 // The entry of dir whose name equals component ignoring case; the smallest in
 // byte order when there are several.  On the way to a deeper name only
 // directories count, so a file BOOK does not hide the directory book/.
 static std::optional<std::string> MatchInDirectory(const std::string& dir, const std::string& component,
                                                    bool directoryOnly, const struct stat* known = nullptr) {
+  std::lock_guard<std::mutex> guard(ListingLock());
   const std::vector<std::string>* names = DirectoryNames(dir, known);
   if (!names) return std::nullopt;
   for (const std::string& n : *names) {
@@ -215,6 +254,28 @@ std::optional<std::string> ResolveExisting(std::string_view name) {
   auto resolved = ResolveComponents(path, false, nullptr);
   if (!resolved || !Exists(*resolved)) return std::nullopt;
   return resolved;
+}
+
+std::optional<std::string> ResolveFreeName(std::string_view name) {
+  if (name.empty() || NamesADrive(name)) throw RunError(err::kBadFileName, std::string(name));
+  std::string path = ToHostSeparators(name);
+  if (path.back() == '/') throw RunError(err::kBadFileName, path);
+  const size_t slash = path.find_last_of('/');
+  std::string dir = slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
+  const std::string file = slash == std::string::npos ? path : path.substr(slash + 1);
+  if (file == "." || file == "..") return std::nullopt;
+  if (!dir.empty()) {
+    auto resolved = ResolveExisting(dir);
+    if (!resolved) throw RunError(err::kPathNotFound, path);
+    dir = *resolved;
+    if (dir.back() != '/') dir += '/';
+  }
+  std::lock_guard<std::mutex> guard(ListingLock());
+  const std::vector<std::string>* names = DirectoryNames(dir);
+  if (!names) return std::nullopt;
+  for (const std::string& n : *names)
+    if (SameNameIgnoringCase(n, file)) return std::nullopt;
+  return dir + file;
 }
 
 std::string ResolveForCreate(std::string_view name) {

@@ -13,6 +13,7 @@
 //     replaced, as DOS would.
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -32,10 +33,25 @@ std::optional<std::string> ResolveExisting(std::string_view name);
 // empty name or one that names a drive.
 std::string ResolveForCreate(std::string_view name);
 
+// The host path at which a new file of this name is to be created when the
+// directory holds nothing under the name or a twin of it in another letter
+// case, as the directory's listing shows it; nothing otherwise, or when the
+// directory part names no directory.  Unlike ResolveForCreate it never looks
+// up the name itself: a look for a name that is not there waits while
+// another thread is creating a file in the directory.  Throws as
+// ResolveForCreate does.
+std::optional<std::string> ResolveFreeName(std::string_view name);
+
 // Tells the resolver that this process has just created (added = true) or
 // removed the file at host path, so that its cached listing of the directory
 // stays valid.  The file layer calls it after every such change.
 void NoteDirectoryEntry(const std::string& hostPath, bool added);
+
+// The same for a change made by change (true when it made it) on another
+// thread than the program's own: while it runs, the program trusts its
+// listings of a directory found changed, rather than reading it again for a
+// change its listing is about to be told of.
+bool ChangeDirectoryEntry(const std::string& hostPath, bool added, const std::function<bool()>& change);
 
 // ASCII-only case-insensitive equality of two names.
 bool SameNameIgnoringCase(std::string_view a, std::string_view b);

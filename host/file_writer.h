@@ -1,0 +1,73 @@
+// New files made on a thread of their own.
+//
+// A book build writes hundreds of small files, and on a journalling file
+// system making each one costs the kernel more than the builder spends on
+// its text.  A file handed to the writer is created and filled while the
+// program goes on with the next one; the program learns how it went when it
+// next asks (TakeFailures) or waits for all of them (Settle).
+//
+// Each file is created exclusively, as CreateNewFile does: a file that
+// appears under the name after it was handed over is never touched (its
+// failure says EEXIST and carries the bytes back), and a file that cannot be
+// written is removed again.  The resolver's cached listings are kept up to
+// date from the writer's thread too (they are guarded for that).
+#pragma once
+
+#include <condition_variable>
+#include <deque>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <thread>
+#include <vector>
+
+namespace host {
+
+class FileWriter {
+ public:
+  struct Failure {
+    std::string path;   // host path of the file that was not made
+    std::string bytes;  // what it was to hold
+    int error;          // errno; EEXIST: another file took the name first
+  };
+
+  FileWriter() = default;
+  // Waits for every file handed over.
+  ~FileWriter();
+  FileWriter(const FileWriter&) = delete;
+  FileWriter& operator=(const FileWriter&) = delete;
+
+  // Hands over a new file under name holding bytes, with the given
+  // permission bits (before the umask): its host path.  Nothing, and nothing
+  // handed over (bytes left as they are), when a file or directory stands
+  // under the name or a twin of it in another letter case.  Throws RunError when the name cannot be
+  // resolved (76 for a missing directory).
+  std::optional<std::string> CreateNewFile(std::string_view name, unsigned permissions, std::string&& bytes);
+  // The files that failed since the last call, in the order handed over,
+  // without waiting for the rest.
+  std::vector<Failure> TakeFailures();
+  // Waits until every file handed over is made; then TakeFailures.
+  std::vector<Failure> Settle();
+
+ private:
+  struct Job {
+    std::string path;
+    unsigned permissions;
+    std::string bytes;
+  };
+  void Run();
+  void Make(Job& job);
+
+  std::mutex mutex_;
+  std::condition_variable work_;  // a job was queued, or the writer stops
+  std::condition_variable done_;  // the queue ran empty, or room came free
+  std::deque<Job> jobs_;
+  std::vector<Failure> failures_;
+  size_t queuedBytes_ = 0;  // bytes waiting to be written, held to a bound
+  bool working_ = false;    // the thread is making a file
+  bool stopping_ = false;
+  std::thread thread_;
+};
+
+}  // namespace host
