@@ -86,9 +86,9 @@ struct BuilderState {
   std::string lineBuffer;  // the line being built, kept to reuse its storage
   size_t moduleBytesHint = 0;  // the largest module written so far
 
-  // The keyword list in sorted order (records of the keyword list, one
-  // after the other), from the sort for the keyword index.
-  std::string sortedKeywords;
+  // The keyword list in sorted order (its record numbers), from the sort for
+  // the keyword index.
+  std::vector<int32_t> keywordOrder;
   std::string keywordBuffer;  // a keyword record being appended
 
   // Link prefix (0x11 file "," line 0x16) of the first target, in object

@@ -30,8 +30,16 @@ void AppendClean(std::string& out, std::string_view text) {
   size_t first = text.find_first_not_of(' ');
   if (first == std::string_view::npos) return;
   size_t last = text.find_last_not_of(' ');
-  for (char c : text.substr(first, last - first + 1))
-    if (!IsMark(c)) out += c;
+  // Every byte is stored and the end moved past those that stay: no branch
+  // per byte, and the storage grows once.
+  const size_t start = out.size();
+  out.resize(start + (last - first + 1));
+  char* end = out.data() + start;
+  for (char c : text.substr(first, last - first + 1)) {
+    *end = c;
+    end += IsMark(c) ? 0 : 1;
+  }
+  out.resize(static_cast<size_t>(end - out.data()));
 }
 
 // 0x11 file "," line 0x16: the front of an entry, into a cleared line.
@@ -103,41 +111,38 @@ void SortKeywords(BuilderState& state) {
   ShowPhase(state, "Preparing keyword index");
   const long long n = state.keywordCount;
   const size_t width = bookformat::kWorkTextLength, length = bookformat::kKeywordRecordLength;
-  // The list in memory with each text in capitals beside it; the sort moves
-  // record numbers, step for step as the disk sort moved records, so equal
-  // keywords end in the same order.
+  // The sort moves record numbers, step for step as the disk sort moved
+  // records, so equal keywords end in the same order.  Keywords compare in
+  // capitals (of a-z only, as everywhere in the kit); each entry carries the
+  // first eight of its keyword's as one big-endian number, which orders as
+  // comparing the bytes does, so most comparisons never look at the records.
   const std::string& records = state.keywordList.Bytes();
-  std::string keys(static_cast<size_t>(n) * width, ' ');
-  for (long long r = 1; r <= n; ++r) {
-    const char* record = records.data() + static_cast<size_t>(r - 1) * length;
-    // Capitals of a-z only, as everywhere in the kit.
-    char* key = keys.data() + static_cast<size_t>(r - 1) * width;
-    for (size_t i = 0; i < width; ++i) {
-      char c = record[2 + i];
-      key[i] = (c >= 'a' && c <= 'z') ? static_cast<char>(c - 32) : c;
-    }
-  }
-  // at[position] = record (from 1), beside the first eight bytes of its key
-  // as one big-endian number: comparing those numbers orders as comparing
-  // the bytes does, so most comparisons never look at the keys themselves.
+  auto textOf = [&](int32_t record) {
+    return reinterpret_cast<const unsigned char*>(records.data()) + static_cast<size_t>(record - 1) * length + 2;
+  };
+  auto caps = [](unsigned char c) { return c >= 'a' && c <= 'z' ? c - 32 : c; };
   struct Entry {
     uint64_t head;
     int32_t record;
   };
-  auto headOf = [&](long long r) {
-    const unsigned char* key = reinterpret_cast<const unsigned char*>(keys.data()) + (r - 1) * width;
+  auto entryOf = [&](int32_t record) {
+    const unsigned char* text = textOf(record);
     uint64_t head = 0;
-    for (size_t i = 0; i < 8; ++i) head = head << 8 | key[i];
-    return head;
+    for (size_t i = 0; i < 8; ++i) head = head << 8 | caps(text[i]);
+    return Entry{head, record};
   };
-  std::vector<Entry> at(static_cast<size_t>(n) + 1);
-  for (long long i = 1; i <= n; ++i) at[static_cast<size_t>(i)] = {headOf(i), static_cast<int32_t>(i)};
-  auto key = [&](const Entry& e) { return keys.data() + static_cast<size_t>(e.record - 1) * width; };
-  // B <= A, as comparing the two keys' bytes says.
+  // B <= A, as comparing the two keywords in capitals byte by byte says.
   auto inOrder = [&](const Entry& b, const Entry& a) {
     if (b.head != a.head) return b.head < a.head;
-    return std::memcmp(key(b) + 8, key(a) + 8, width - 8) <= 0;
+    const unsigned char *tb = textOf(b.record), *ta = textOf(a.record);
+    for (size_t i = 8; i < width; ++i) {
+      const int cb = caps(tb[i]), ca = caps(ta[i]);
+      if (cb != ca) return cb < ca;
+    }
+    return true;
   };
+  std::vector<Entry> at(static_cast<size_t>(n) + 1);  // at[position], from 1
+  for (long long i = 1; i <= n; ++i) at[static_cast<size_t>(i)] = entryOf(static_cast<int32_t>(i));
   long long gap = n;
   while (gap != 0) {
     ShowProgress(state, n - gap, n);
@@ -154,10 +159,9 @@ void SortKeywords(BuilderState& state) {
       } while (j > 0);
     }
   }
-  state.sortedKeywords.clear();
-  state.sortedKeywords.reserve(records.size());
-  for (long long i = 1; i <= n; ++i)
-    state.sortedKeywords.append(records, static_cast<size_t>(at[static_cast<size_t>(i)].record - 1) * length, length);
+  state.keywordOrder.clear();
+  state.keywordOrder.reserve(static_cast<size_t>(n));
+  for (long long i = 1; i <= n; ++i) state.keywordOrder.push_back(at[static_cast<size_t>(i)].record);
 }
 
 void WriteKeywordIndex(BuilderState& state) {
@@ -167,12 +171,12 @@ void WriteKeywordIndex(BuilderState& state) {
   out->WriteLine(bookformat::ControlLine(bookformat::kTitleLetter, "Keyword Index"));
   ListKeywordFile(state, state.names.keywordFile);
   const long long n = state.keywordCount;
-  const std::string_view sorted(state.sortedKeywords);
+  const std::string_view records(state.keywordList.Bytes());
   std::string line;
   for (long long r = 1; r <= n; ++r) {
     ShowProgress(state, r, n);
-    std::string_view record = sorted.substr(static_cast<size_t>(r - 1) * bookformat::kKeywordRecordLength,
-                                            bookformat::kKeywordRecordLength);
+    const size_t at = static_cast<size_t>(state.keywordOrder[static_cast<size_t>(r - 1)] - 1);
+    std::string_view record = records.substr(at * bookformat::kKeywordRecordLength, bookformat::kKeywordRecordLength);
     StartEntry(line, record.substr(108, bookformat::kWorkFileLength), bookformat::GetInt16(record, 120));
     // The keyword, blanks up to 76 when it is shorter.
     const size_t textStart = line.size();

@@ -91,7 +91,10 @@ bool ProcessIncludeFiles(BuilderState& state) {
   const long long n = state.targetCount;
   for (long long r = 1; r <= n; ++r) {
     ShowProgress(state, r, n);
-    bookformat::WorkRecord w = bookformat::DecodeWorkRecord(state.targetList.Read(r));
+    // Only an #INCLUDE line's record begins its text with "#": the others
+    // need not be decoded.
+    if (state.targetList.View(r)[2] != '#') continue;
+    bookformat::WorkRecord w = bookformat::DecodeWorkRecord(state.targetList.View(r));
     if (host::UCase(host::Left(w.text, 8)) != "#INCLUDE") continue;
     // A copy under the name of one of the book's own files would put a file
     // from elsewhere in its place, and the book would be wrong.
