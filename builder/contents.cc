@@ -107,42 +107,61 @@ void WriteTableOfContents(BuilderState& state) {
   out->Close();
 }
 
+namespace {
+
+// Eight bytes with the letters a-z in capitals (and nothing else changed),
+// all at once.
+uint64_t CapitalsOf(uint64_t bytes) {
+  constexpr uint64_t kOnes = 0x0101010101010101ull, kHigh = 0x8080808080808080ull;
+  const uint64_t low7 = bytes & ~kHigh;  // no byte carries into the next below
+  const uint64_t atLeastA = low7 + kOnes * (0x80 - 'a');
+  const uint64_t aboveZ = low7 + kOnes * (0x80 - 'z' - 1);
+  const uint64_t small = atLeastA & ~aboveZ & ~bytes & kHigh;  // 0x80 in each byte a-z
+  return bytes - (small >> 2);
+}
+
+}  // namespace
+
 void SortKeywords(BuilderState& state) {
   ShowPhase(state, "Preparing keyword index");
   const long long n = state.keywordCount;
   const size_t width = bookformat::kWorkTextLength, length = bookformat::kKeywordRecordLength;
   // The sort moves record numbers, step for step as the disk sort moved
   // records, so equal keywords end in the same order.  Keywords compare in
-  // capitals (of a-z only, as everywhere in the kit); each entry carries the
-  // first eight of its keyword's as one big-endian number, which orders as
-  // comparing the bytes does, so most comparisons never look at the records.
+  // capitals (of a-z only, as everywhere in the kit): each is held as
+  // big-endian 64-bit words, zero-padded (alike for all, so the order is
+  // that of the bytes), which compare as the bytes do; an entry carries its
+  // first word, so most comparisons never leave the list.
+  constexpr size_t kWords = (bookformat::kWorkTextLength + 7) / 8;
   const std::string& records = state.keywordList.Bytes();
-  auto textOf = [&](int32_t record) {
-    return reinterpret_cast<const unsigned char*>(records.data()) + static_cast<size_t>(record - 1) * length + 2;
-  };
-  auto caps = [](unsigned char c) { return c >= 'a' && c <= 'z' ? c - 32 : c; };
+  std::vector<uint64_t> keys(static_cast<size_t>(n) * kWords);
+  for (long long r = 1; r <= n; ++r) {
+    char text[kWords * 8] = {};
+    std::memcpy(text, records.data() + static_cast<size_t>(r - 1) * length + 2, width);
+    uint64_t* key = keys.data() + static_cast<size_t>(r - 1) * kWords;
+    for (size_t w = 0; w < kWords; ++w) {
+      uint64_t word;
+      std::memcpy(&word, text + 8 * w, 8);
+      key[w] = __builtin_bswap64(CapitalsOf(word));
+    }
+  }
   struct Entry {
     uint64_t head;
     int32_t record;
   };
-  auto entryOf = [&](int32_t record) {
-    const unsigned char* text = textOf(record);
-    uint64_t head = 0;
-    for (size_t i = 0; i < 8; ++i) head = head << 8 | caps(text[i]);
-    return Entry{head, record};
-  };
+  auto keyOf = [&](const Entry& e) { return keys.data() + static_cast<size_t>(e.record - 1) * kWords; };
   // B <= A, as comparing the two keywords in capitals byte by byte says.
   auto inOrder = [&](const Entry& b, const Entry& a) {
     if (b.head != a.head) return b.head < a.head;
-    const unsigned char *tb = textOf(b.record), *ta = textOf(a.record);
-    for (size_t i = 8; i < width; ++i) {
-      const int cb = caps(tb[i]), ca = caps(ta[i]);
-      if (cb != ca) return cb < ca;
-    }
+    const uint64_t *kb = keyOf(b), *ka = keyOf(a);
+    for (size_t w = 1; w < kWords; ++w)
+      if (kb[w] != ka[w]) return kb[w] < ka[w];
     return true;
   };
   std::vector<Entry> at(static_cast<size_t>(n) + 1);  // at[position], from 1
-  for (long long i = 1; i <= n; ++i) at[static_cast<size_t>(i)] = entryOf(static_cast<int32_t>(i));
+  for (long long i = 1; i <= n; ++i) {
+    at[static_cast<size_t>(i)] = {keys[static_cast<size_t>(i - 1) * kWords], static_cast<int32_t>(i)};
+  }
   long long gap = n;
   while (gap != 0) {
     ShowProgress(state, n - gap, n);

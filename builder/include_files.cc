@@ -41,7 +41,7 @@ void CopyFile(BuilderState& state, const std::string& source, const std::string&
   // copied again, unless this build has written another file under its name.
   ShowProgress(state, 1, size);
   if (state.output.IsStaged(target) || !host::HaveSameContent(from, target))
-    host::CopyFileBytes(from, state.output.Stage(target));
+    state.output.Copy(from, target);
   long long whole = size / 512 * 512;
   ShowProgress(state, size > whole ? size : whole - 511, size);
 }

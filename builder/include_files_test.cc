@@ -105,6 +105,7 @@ TEST(ProgramFiles, InAnInstalledKitTheHelpFilesComeFromShareZdk) {
   state.settings.builderDir = bin;
   state.settings.destDir = book;
   CopyProgramFiles(state);
+  state.output.Commit();  // the copies are made by the file writer
   EXPECT_EQ(con.text, "Including ZDT program files\n");
   EXPECT_EQ(host::ReadFileBytes(book + "zdt"), "reader");
   EXPECT_EQ(host::ReadFileBytes(book + "zdtp"), "viewer");

@@ -22,6 +22,16 @@ namespace {
 
 bool StartsWith(const std::string& text, const char* prefix) { return text.rfind(prefix, 0) == 0; }
 
+// UCase(Left(text, length of capitals)) == capitals, without the copies.
+bool StartsInCapitals(std::string_view text, std::string_view capitals) {
+  if (text.size() < capitals.size()) return false;
+  for (size_t i = 0; i < capitals.size(); ++i) {
+    const char c = text[i];
+    if ((c >= 'a' && c <= 'z' ? static_cast<char>(c - 32) : c) != capitals[i]) return false;
+  }
+  return true;
+}
+
 // The length of text without its trailing blanks.  An object line is padded
 // with blanks to its full width: they are passed eight at a time.
 size_t LengthWithoutTrailingBlanks(std::string_view text) {
@@ -49,34 +59,43 @@ void CloseModule(BuilderState& state) {
   state.module.reset();
 }
 
+// Text without its blanks at either end (host::Trim, without the copy).
+std::string_view TrimmedView(std::string_view text) {
+  const size_t first = text.find_first_not_of(' ');
+  if (first == std::string_view::npos) return {};
+  return text.substr(first, text.find_last_not_of(' ') - first + 1);
+}
+
 // The in-line keywords of a line: each 0xF3 up to the next 0xF2 (or, with no
 // 0xF2 left, the rest of the line without its last character).
 void CollectInlineKeywords(BuilderState& state, const std::string& text) {
-  const std::string start(1, bookformat::kKeywordStart), end(1, bookformat::kKeywordEnd);
-  std::string t = host::Trim(text);
-  long at;
-  while ((at = InStr(t, start)) > 0) {
-    t = Mid(t, at + 1);
-    long close = InStr(t, end);
-    std::string keyword = close > 0 ? host::Left(t, close - 1) : host::Left(t, static_cast<long>(t.size()) - 1);
-    AppendKeyword(state, keyword, state.moduleLineCount);
-    t = Mid(t, close + 1);
+  std::string_view t = TrimmedView(text);
+  for (size_t at; (at = t.find(bookformat::kKeywordStart)) != std::string_view::npos;) {
+    t = t.substr(at + 1);
+    const size_t close = t.find(bookformat::kKeywordEnd);
+    if (close != std::string_view::npos) {
+      AppendKeyword(state, t.substr(0, close), state.moduleLineCount);
+      t = t.substr(close + 1);
+    } else {
+      AppendKeyword(state, t.substr(0, t.empty() ? 0 : t.size() - 1), state.moduleLineCount);
+    }
   }
 }
 
 }  // namespace
 
-void AppendKeyword(BuilderState& state, const std::string& text, long long line) {
+void AppendKeyword(BuilderState& state, std::string_view text, long long line) {
   // The work record layout, written into one reused buffer: a book has
   // thousands of keywords.
   std::string& bytes = state.keywordBuffer;
   bytes.assign(bookformat::kKeywordRecordLength, '\0');
   bookformat::PutInt16(bytes, 0, bookformat::kKeywordKind);
-  bytes.replace(2, bookformat::kWorkTextLength, bookformat::kWorkTextLength, ' ');
-  bytes.replace(2, std::min(text.size(), bookformat::kWorkTextLength), text, 0, bookformat::kWorkTextLength);
-  bytes.replace(108, bookformat::kWorkFileLength, bookformat::kWorkFileLength, ' ');
-  bytes.replace(108, std::min(state.moduleName.size(), bookformat::kWorkFileLength), state.moduleName, 0,
-                bookformat::kWorkFileLength);
+  text = text.substr(0, bookformat::kWorkTextLength);
+  std::memset(bytes.data() + 2, ' ', bookformat::kWorkTextLength);
+  std::memcpy(bytes.data() + 2, text.data(), text.size());
+  std::string_view module = std::string_view(state.moduleName).substr(0, bookformat::kWorkFileLength);
+  std::memset(bytes.data() + 108, ' ', bookformat::kWorkFileLength);
+  std::memcpy(bytes.data() + 108, module.data(), module.size());
   bookformat::PutInt16(bytes, 120, static_cast<int16_t>(line));
   state.keywordList.Write(++state.keywordCount, bytes);
 }
@@ -91,8 +110,11 @@ void WriteDirective(BuilderState& state, const std::string& text) {
     out.WriteLine(bookformat::ControlLine(bookformat::kAboutLetter, host::RTrim(Mid(text, 7))));
   } else if (StartsWith(text, "#TITLE")) {
     out.WriteLine(bookformat::ControlLine(bookformat::kTitleLetter, host::Trim(Mid(text, 7))));
-  } else if (host::UCase(host::Left(text, 8)) == "#KEYWORD") {
-    AppendKeyword(state, host::LTrim(Mid(text, 9)), std::min(state.lastHeadingLine, state.moduleLineCount));
+  } else if (StartsInCapitals(text, "#KEYWORD")) {
+    // LTrim(Mid(text, 9)), without the copies.
+    std::string_view keyword = std::string_view(text).substr(std::min<size_t>(8, text.size()));
+    keyword.remove_prefix(std::min(keyword.find_first_not_of(' '), keyword.size()));
+    AppendKeyword(state, keyword, std::min(state.lastHeadingLine, state.moduleLineCount));
   }
 }
 

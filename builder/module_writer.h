@@ -4,6 +4,8 @@
 // with the keyword entries of the text appended to the keyword list.
 #pragma once
 
+#include <string_view>
+
 #include "bookformat/object_record.h"
 #include "builder/builder_state.h"
 
@@ -15,7 +17,7 @@ void GenerateModules(BuilderState& state, int16_t breakLevel);
 // Writes one object record to the current module.
 void WriteModuleRecord(BuilderState& state, const bookformat::ObjectRecord& record, int16_t breakLevel);
 // Appends a keyword entry pointing at line of the current module to the
-// keyword list (and to the copy the sort works on).
-void AppendKeyword(BuilderState& state, const std::string& text, long long line);
+// keyword list.
+void AppendKeyword(BuilderState& state, std::string_view text, long long line);
 
 }  // namespace builder

@@ -51,6 +51,7 @@ void OutputFiles::Absorb(std::vector<host::FileWriter::Failure> failures) {
     host::TextOutput out(s->path);
     out.Write(failures[i].bytes);
     out.Close();
+    if (failures[i].executeBits != 0) host::SetExecuteBits(s->path, failures[i].executeBits);
   }
 }
 
@@ -107,6 +108,21 @@ void OutputFiles::Put(const std::string& name, std::string bytes) {
   host::TextOutput out(Stage(name));
   out.Write(bytes);
   out.Close();
+}
+
+void OutputFiles::Copy(const std::string& source, const std::string& name) {
+  Absorb(writer_.TakeFailures());
+  if (byName_.count(name) == 0) {
+    // The bytes are read now, so that the copy is what the file holds now.
+    std::string bytes = host::ReadFileBytes(source);
+    if (auto created = writer_.CreateNewFile(name, kBookFilePermissions, std::move(bytes),
+                                             host::ExecuteBitsOf(source))) {
+      byName_.emplace(name, staged_.size());
+      staged_.push_back({name, *created, Kind::kNew});
+      return;
+    }
+  }
+  host::CopyFileBytes(source, Stage(name));
 }
 
 std::string OutputFiles::Work(const std::string& name) {

@@ -50,6 +50,9 @@ class OutputFiles {
   // them already (as a book file would be created), else into what Stage
   // gives.
   void Put(const std::string& name, std::string bytes);
+  // Copies the file source as the new content of name, keeping its execute
+  // bits: by the writer when name is free, else into what Stage gives.
+  void Copy(const std::string& source, const std::string& name);
   // A new empty work file whose name begins like name's, in its directory.
   std::string Work(const std::string& name);
   // The book takes its place: every file written beside its name is renamed

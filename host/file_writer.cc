@@ -29,7 +29,7 @@ FileWriter::~FileWriter() {
 }
 
 std::optional<std::string> FileWriter::CreateNewFile(std::string_view name, unsigned permissions,
-                                                     std::string&& bytes) {
+                                                     std::string&& bytes, unsigned executeBits) {
   std::optional<std::string> free = ResolveFreeName(name);
   if (!free) return std::nullopt;
   std::string path = std::move(*free);
@@ -40,7 +40,7 @@ std::optional<std::string> FileWriter::CreateNewFile(std::string_view name, unsi
     done_.wait(lock, roomFor);
   }
   queuedBytes_ += bytes.size();
-  jobs_.push_back({path, permissions, std::move(bytes)});
+  jobs_.push_back({path, permissions, executeBits & 0111, std::move(bytes)});
   if (!thread_.joinable()) thread_ = std::thread(&FileWriter::Run, this);
   // A writer busy with a file takes the next without being woken.
   const bool wake = !working_ && jobs_.size() >= kFilesPerWake;
@@ -101,12 +101,16 @@ void FileWriter::Make(Job& job) {
       if (n <= 0) failure = n < 0 ? errno : EIO;
       else at += static_cast<size_t>(n);
     }
+    struct stat st;
+    if (failure == 0 && job.executeBits != 0 && fstat(fd, &st) == 0 &&
+        fchmod(fd, (st.st_mode & 07777 & ~0111u) | job.executeBits) != 0)
+      failure = errno;
     if (close(fd) != 0 && failure == 0) failure = errno;
     if (failure != 0) ChangeDirectoryEntry(job.path, false, [&] { return unlink(job.path.c_str()) == 0; });
   }
   if (failure == 0) return;
   std::lock_guard<std::mutex> lock(mutex_);
-  failures_.push_back({job.path, std::move(job.bytes), failure});
+  failures_.push_back({job.path, std::move(job.bytes), job.executeBits, failure});
 }
 
 }  // namespace host

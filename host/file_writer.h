@@ -29,7 +29,8 @@ class FileWriter {
   struct Failure {
     std::string path;   // host path of the file that was not made
     std::string bytes;  // what it was to hold
-    int error;          // errno; EEXIST: another file took the name first
+    unsigned executeBits;
+    int error;  // errno; EEXIST: another file took the name first
   };
 
   FileWriter() = default;
@@ -43,7 +44,10 @@ class FileWriter {
   // handed over (bytes left as they are), when a file or directory stands
   // under the name or a twin of it in another letter case.  Throws RunError when the name cannot be
   // resolved (76 for a missing directory).
-  std::optional<std::string> CreateNewFile(std::string_view name, unsigned permissions, std::string&& bytes);
+  // executeBits: when not 0, the file then gets exactly these execute bits
+  // (the umask taking none of them), as a copy of a program keeps its own.
+  std::optional<std::string> CreateNewFile(std::string_view name, unsigned permissions, std::string&& bytes,
+                                           unsigned executeBits = 0);
   // The files that failed since the last call, in the order handed over,
   // without waiting for the rest.
   std::vector<Failure> TakeFailures();
@@ -54,6 +58,7 @@ class FileWriter {
   struct Job {
     std::string path;
     unsigned permissions;
+    unsigned executeBits;
     std::string bytes;
   };
   void Run();

@@ -255,6 +255,12 @@ void RemoveFile(std::string_view name) {
   NoteDirectoryEntry(path, false);
 }
 
+bool RemoveHostFile(const std::string& path) {
+  if (path.empty() || unlink(path.c_str()) != 0) return false;
+  NoteDirectoryEntry(path, false);
+  return true;
+}
+
 void RenameFile(std::string_view from, std::string_view to) {
   std::string source = ExistingOrThrow(from);
   ThrowIfDirectory(source);
@@ -485,11 +491,18 @@ void CopyFileBytes(std::string_view source, std::string_view target) {
   if (std::fclose(out) != 0 && !failure) failure = errno ? errno : EIO;
   if (failure) ThrowFromErrno(failure, to);
   struct stat st;
-  if (stat(from.c_str(), &st) == 0) {
-    struct stat dt;
-    if (stat(to.c_str(), &dt) == 0)
-      chmod(to.c_str(), (dt.st_mode & 07777 & ~0111) | (st.st_mode & 0111));
-  }
+  if (stat(from.c_str(), &st) == 0) SetExecuteBits(to, st.st_mode & 0111);
+}
+
+unsigned ExecuteBitsOf(std::string_view name) {
+  auto path = ResolveExisting(name);
+  struct stat st;
+  return path && stat(path->c_str(), &st) == 0 ? st.st_mode & 0111 : 0;
+}
+
+void SetExecuteBits(const std::string& path, unsigned bits) {
+  struct stat st;
+  if (stat(path.c_str(), &st) == 0) chmod(path.c_str(), (st.st_mode & 07777 & ~0111u) | (bits & 0111));
 }
 
 // ---- TextInput -------------------------------------------------------------

@@ -49,6 +49,10 @@ bool RemoveEmptyDirectory(std::string_view path);
 // Throws RunError 53 when missing.
 long long FileLength(std::string_view name);
 void RemoveFile(std::string_view name);
+// Removes the file at this host path as it stands (a path the programs
+// made, so no twin in another letter case is looked for); false when there
+// was none or it could not be removed.  Never throws.
+bool RemoveHostFile(const std::string& path);
 // Renames from onto to (replacing it, or its twin in another letter case).
 void RenameFile(std::string_view from, std::string_view to);
 // The names of the files (not directories) matching pattern, whose last
@@ -94,6 +98,12 @@ std::string ReadFileBytes(std::string_view name);
 // the target keeps the source's execute permission bits.  The caller makes
 // sure they are not the same file.
 void CopyFileBytes(std::string_view source, std::string_view target);
+// The execute bits of a file's permissions (0 when it cannot be seen).
+unsigned ExecuteBitsOf(std::string_view name);
+// Gives the file at this host path exactly these execute bits (the umask
+// taking none of them), its other permission bits as they are; errors are
+// ignored, as a copy that keeps its source's bits ignores them.
+void SetExecuteBits(const std::string& path, unsigned bits);
 
 // Sequential text input (OPEN ... FOR INPUT).
 //
