@@ -16,8 +16,15 @@ namespace builder {
 
 namespace {
 
-std::unique_ptr<BookFile> CreateAnew(BuilderState& state, const std::string& name) {
-  return std::make_unique<BookFile>(state.output, name);
+// A contents or keyword index line: the link, the text padded to 74 or 76,
+// the marks and the line end.
+constexpr size_t kEntryBytes = 104;
+
+// entries: how many lines the file will hold at most, for room ahead.
+std::unique_ptr<BookFile> CreateAnew(BuilderState& state, const std::string& name, size_t entries) {
+  auto file = std::make_unique<BookFile>(state.output, name);
+  file->Reserve(entries * kEntryBytes);
+  return file;
 }
 
 bool IsMark(char c) {
@@ -71,7 +78,7 @@ std::string CleanText(const std::string& text) {
 
 void WriteTableOfContents(BuilderState& state) {
   ShowPhase(state, "Generating table of contents");
-  auto out = CreateAnew(state, state.names.tocFile);
+  auto out = CreateAnew(state, state.names.tocFile, bookformat::kTocEntriesPerFile + 8);
   out->WriteLine(bookformat::ControlLine(bookformat::kTitleLetter, host::RTrim(state.bookTitle)));
   for (const std::string& about : state.bookAboutLines)
     out->WriteLine(bookformat::ControlLine(bookformat::kAboutLetter, host::RTrim(about)));
@@ -96,7 +103,7 @@ void WriteTableOfContents(BuilderState& state) {
     if (++entries > bookformat::kTocEntriesPerFile - 1) {
       out->Close();
       ++fileNo;
-      out = CreateAnew(state, state.settings.destDir + bookformat::TocContinuationName(fileNo));
+      out = CreateAnew(state, state.settings.destDir + bookformat::TocContinuationName(fileNo), bookformat::kTocEntriesPerFile + 8);
       // The title as the scan left it: continuation files repeat it untrimmed.
       out->WriteLine(bookformat::ControlLine(bookformat::kTitleLetter, state.bookTitle));
       out->WriteLine(host::Space(24) + "Table of contents (continued)");
@@ -186,7 +193,7 @@ void SortKeywords(BuilderState& state) {
 void WriteKeywordIndex(BuilderState& state) {
   ShowPhase(state, "Generating keyword index");
   int entries = 0, fileNo = 0;
-  auto out = CreateAnew(state, state.names.keywordFile);
+  auto out = CreateAnew(state, state.names.keywordFile, bookformat::kKeywordsPerFile + 1);
   out->WriteLine(bookformat::ControlLine(bookformat::kTitleLetter, "Keyword Index"));
   ListKeywordFile(state, state.names.keywordFile);
   const long long n = state.keywordCount;
@@ -208,7 +215,7 @@ void WriteKeywordIndex(BuilderState& state) {
       ++fileNo;
       std::string next =
           state.settings.destDir + bookformat::KeywordContinuationName(state.settings.uniqueId, fileNo);
-      out = CreateAnew(state, next);
+      out = CreateAnew(state, next, bookformat::kKeywordsPerFile + 1);
       out->WriteLine(bookformat::ControlLine(bookformat::kTitleLetter, "Keyword Index (continued)"));
       entries = 0;
       ListKeywordFile(state, next);

@@ -48,10 +48,13 @@ void OutputFiles::Absorb(std::vector<host::FileWriter::Failure> failures) {
     if (!s) continue;
     s->path = host::CreateTemporaryBeside(s->name, kBookFilePermissions);
     s->kind = Kind::kBeside;
+    if (!failures[i].source.empty()) {
+      host::CopyFileBytes(failures[i].source, s->path);
+      continue;
+    }
     host::TextOutput out(s->path);
     out.Write(failures[i].bytes);
     out.Close();
-    if (failures[i].executeBits != 0) host::SetExecuteBits(s->path, failures[i].executeBits);
   }
 }
 
@@ -113,10 +116,7 @@ void OutputFiles::Put(const std::string& name, std::string bytes) {
 void OutputFiles::Copy(const std::string& source, const std::string& name) {
   Absorb(writer_.TakeFailures());
   if (byName_.count(name) == 0) {
-    // The bytes are read now, so that the copy is what the file holds now.
-    std::string bytes = host::ReadFileBytes(source);
-    if (auto created = writer_.CreateNewFile(name, kBookFilePermissions, std::move(bytes),
-                                             host::ExecuteBitsOf(source))) {
+    if (auto created = writer_.CopyNewFile(name, kBookFilePermissions, source)) {
       byName_.emplace(name, staged_.size());
       staged_.push_back({name, *created, Kind::kNew});
       return;

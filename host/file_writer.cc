@@ -7,6 +7,7 @@
 #include <cerrno>
 
 #include "host/dos_names.h"
+#include "host/files.h"
 
 namespace host {
 
@@ -17,6 +18,40 @@ constexpr size_t kMaxQueuedBytes = size_t{64} << 20;
 // An idle writer is woken for a few files at a time: waking it costs the
 // program about as much as a small file does.
 constexpr size_t kFilesPerWake = 8;
+
+// Writes all of bytes to fd; 0 or the errno of the failure.
+int WriteAll(int fd, const char* bytes, size_t size) {
+  for (size_t at = 0; at < size;) {
+    ssize_t n = write(fd, bytes + at, size - at);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return n < 0 ? errno : EIO;
+    at += static_cast<size_t>(n);
+  }
+  return 0;
+}
+
+// Copies the rest of from into to: in the kernel where it can, else through
+// a buffer.  0 or the errno of the failure.
+int CopyAll(int from, int to) {
+  bool inKernel = true;
+  for (;;) {
+    if (inKernel) {
+      ssize_t n = copy_file_range(from, nullptr, to, nullptr, size_t{1} << 30, 0);
+      if (n > 0) continue;
+      if (n == 0) return 0;
+      if (errno == EINTR) continue;
+      if (errno != EXDEV && errno != EINVAL && errno != ENOSYS && errno != EOPNOTSUPP && errno != EBADF)
+        return errno;
+      inKernel = false;  // across file systems, or not for these files
+    }
+    char buffer[1 << 16];
+    ssize_t n = read(from, buffer, sizeof buffer);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) return errno;
+    if (n == 0) return 0;
+    if (int failure = WriteAll(to, buffer, static_cast<size_t>(n))) return failure;
+  }
+}
 }  // namespace
 
 FileWriter::~FileWriter() {
@@ -29,24 +64,37 @@ FileWriter::~FileWriter() {
 }
 
 std::optional<std::string> FileWriter::CreateNewFile(std::string_view name, unsigned permissions,
-                                                     std::string&& bytes, unsigned executeBits) {
-  std::optional<std::string> free = ResolveFreeName(name);
-  if (!free) return std::nullopt;
-  std::string path = std::move(*free);
+                                                     std::string&& bytes) {
+  std::optional<std::string> path = ResolveFreeName(name);
+  if (!path) return std::nullopt;
+  return Hand(*path, Job{*path, permissions, std::move(bytes), -1, ""});
+}
+
+std::optional<std::string> FileWriter::CopyNewFile(std::string_view name, unsigned permissions,
+                                                   std::string_view source) {
+  std::optional<std::string> path = ResolveFreeName(name);
+  if (!path) return std::nullopt;
+  std::string from;
+  const int fd = OpenForCopying(source, from);
+  return Hand(*path, Job{*path, permissions, "", fd, from});
+}
+
+std::optional<std::string> FileWriter::Hand(std::string_view path, Job job) {
   std::unique_lock<std::mutex> lock(mutex_);
-  auto roomFor = [&] { return queuedBytes_ == 0 || queuedBytes_ + bytes.size() <= kMaxQueuedBytes; };
+  const size_t size = job.bytes.size();
+  auto roomFor = [&] { return queuedBytes_ == 0 || queuedBytes_ + size <= kMaxQueuedBytes; };
   if (!roomFor()) {
     work_.notify_one();
     done_.wait(lock, roomFor);
   }
-  queuedBytes_ += bytes.size();
-  jobs_.push_back({path, permissions, executeBits & 0111, std::move(bytes)});
+  queuedBytes_ += size;
+  jobs_.push_back(std::move(job));
   if (!thread_.joinable()) thread_ = std::thread(&FileWriter::Run, this);
   // A writer busy with a file takes the next without being woken.
   const bool wake = !working_ && jobs_.size() >= kFilesPerWake;
   lock.unlock();
   if (wake) work_.notify_one();
-  return path;
+  return std::string(path);
 }
 
 std::vector<FileWriter::Failure> FileWriter::TakeFailures() {
@@ -83,34 +131,34 @@ void FileWriter::Run() {
   }
 }
 
-// On the writer's thread: what CreateNewFile in the file layer does, with the
-// failure kept instead of thrown.
+// On the writer's thread: what CreateNewFile (or a copy) of the file layer
+// does, with the failure kept instead of thrown.
 void FileWriter::Make(Job& job) {
   int fd = -1, failure = 0;
-  // Made and noted as one step: the program's next look into the directory
-  // must not find it changed by a file its listing does not hold yet.
+  // The program trusts its listing of the directory while the file is made
+  // (ResolveFreeName), and the listing is told of it at once.
   ChangeDirectoryEntry(job.path, true, [&] {
     fd = open(job.path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, static_cast<mode_t>(job.permissions));
     if (fd < 0) failure = errno;
     return fd >= 0;
   });
   if (fd >= 0) {
-    for (size_t at = 0; at < job.bytes.size() && failure == 0;) {
-      ssize_t n = write(fd, job.bytes.data() + at, job.bytes.size() - at);
-      if (n < 0 && errno == EINTR) continue;
-      if (n <= 0) failure = n < 0 ? errno : EIO;
-      else at += static_cast<size_t>(n);
+    if (job.sourceFd < 0) {
+      failure = WriteAll(fd, job.bytes.data(), job.bytes.size());
+    } else {
+      failure = CopyAll(job.sourceFd, fd);
+      struct stat source, made;
+      if (failure == 0 && fstat(job.sourceFd, &source) == 0 && fstat(fd, &made) == 0 &&
+          fchmod(fd, (made.st_mode & 07777 & ~0111u) | (source.st_mode & 0111)) != 0)
+        failure = errno;
     }
-    struct stat st;
-    if (failure == 0 && job.executeBits != 0 && fstat(fd, &st) == 0 &&
-        fchmod(fd, (st.st_mode & 07777 & ~0111u) | job.executeBits) != 0)
-      failure = errno;
     if (close(fd) != 0 && failure == 0) failure = errno;
     if (failure != 0) ChangeDirectoryEntry(job.path, false, [&] { return unlink(job.path.c_str()) == 0; });
   }
+  if (job.sourceFd >= 0) close(job.sourceFd);
   if (failure == 0) return;
   std::lock_guard<std::mutex> lock(mutex_);
-  failures_.push_back({job.path, std::move(job.bytes), job.executeBits, failure});
+  failures_.push_back({job.path, std::move(job.bytes), job.source, failure});
 }
 
 }  // namespace host

@@ -6,11 +6,13 @@
 // program goes on with the next one; the program learns how it went when it
 // next asks (TakeFailures) or waits for all of them (Settle).
 //
-// Each file is created exclusively, as CreateNewFile does: a file that
-// appears under the name after it was handed over is never touched (its
-// failure says EEXIST and carries the bytes back), and a file that cannot be
-// written is removed again.  The resolver's cached listings are kept up to
-// date from the writer's thread too (they are guarded for that).
+// Each file is created exclusively, as CreateNewFile of the file layer does:
+// a file that appears under the name after it was handed over is never
+// touched (its failure says EEXIST and carries back what it was to hold),
+// and a file that cannot be written is removed again.  The resolver's
+// listings are told of the writer's files from its own thread (they are
+// guarded for that), and its look for a free name never waits for the
+// writer's work in the same directory.
 #pragma once
 
 #include <condition_variable>
@@ -27,10 +29,10 @@ namespace host {
 class FileWriter {
  public:
   struct Failure {
-    std::string path;   // host path of the file that was not made
-    std::string bytes;  // what it was to hold
-    unsigned executeBits;
-    int error;  // errno; EEXIST: another file took the name first
+    std::string path;    // host path of the file that was not made
+    std::string bytes;   // what it was to hold ...
+    std::string source;  // ... or the host path of the file it was to copy
+    int error;           // errno; EEXIST: another file took the name first
   };
 
   FileWriter() = default;
@@ -42,12 +44,13 @@ class FileWriter {
   // Hands over a new file under name holding bytes, with the given
   // permission bits (before the umask): its host path.  Nothing, and nothing
   // handed over (bytes left as they are), when a file or directory stands
-  // under the name or a twin of it in another letter case.  Throws RunError when the name cannot be
-  // resolved (76 for a missing directory).
-  // executeBits: when not 0, the file then gets exactly these execute bits
-  // (the umask taking none of them), as a copy of a program keeps its own.
-  std::optional<std::string> CreateNewFile(std::string_view name, unsigned permissions, std::string&& bytes,
-                                           unsigned executeBits = 0);
+  // under the name or a twin of it in another letter case.  Throws RunError
+  // when the name cannot be resolved (76 for a missing directory).
+  std::optional<std::string> CreateNewFile(std::string_view name, unsigned permissions, std::string&& bytes);
+  // The same for a copy of the regular file source (53 when there is none),
+  // opened now and read by the writer; the copy gets the source's execute
+  // bits, as CopyFileBytes gives them.
+  std::optional<std::string> CopyNewFile(std::string_view name, unsigned permissions, std::string_view source);
   // The files that failed since the last call, in the order handed over,
   // without waiting for the rest.
   std::vector<Failure> TakeFailures();
@@ -58,9 +61,11 @@ class FileWriter {
   struct Job {
     std::string path;
     unsigned permissions;
-    unsigned executeBits;
     std::string bytes;
+    int sourceFd;  // -1, or the file to copy (the job closes it)
+    std::string source;
   };
+  std::optional<std::string> Hand(std::string_view name, Job job);
   void Run();
   void Make(Job& job);
 

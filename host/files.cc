@@ -491,18 +491,24 @@ void CopyFileBytes(std::string_view source, std::string_view target) {
   if (std::fclose(out) != 0 && !failure) failure = errno ? errno : EIO;
   if (failure) ThrowFromErrno(failure, to);
   struct stat st;
-  if (stat(from.c_str(), &st) == 0) SetExecuteBits(to, st.st_mode & 0111);
+  if (stat(from.c_str(), &st) == 0) {
+    struct stat dt;
+    if (stat(to.c_str(), &dt) == 0)
+      chmod(to.c_str(), (dt.st_mode & 07777 & ~0111) | (st.st_mode & 0111));
+  }
 }
 
-unsigned ExecuteBitsOf(std::string_view name) {
-  auto path = ResolveExisting(name);
-  struct stat st;
-  return path && stat(path->c_str(), &st) == 0 ? st.st_mode & 0111 : 0;
-}
-
-void SetExecuteBits(const std::string& path, unsigned bits) {
-  struct stat st;
-  if (stat(path.c_str(), &st) == 0) chmod(path.c_str(), (st.st_mode & 07777 & ~0111u) | (bits & 0111));
+int OpenForCopying(std::string_view source, std::string& path) {
+  path = ExistingOrThrow(source);
+  ThrowIfDirectory(path);
+  // The checks of every reading open (a regular file, never waiting), kept
+  // as a plain descriptor.
+  std::FILE* in = OpenOrThrow(path, "rb");
+  const int fd = fcntl(fileno(in), F_DUPFD_CLOEXEC, 0);
+  const int failure = errno;
+  std::fclose(in);
+  if (fd < 0) ThrowFromErrno(failure, path);
+  return fd;
 }
 
 // ---- TextInput -------------------------------------------------------------

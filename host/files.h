@@ -98,12 +98,10 @@ std::string ReadFileBytes(std::string_view name);
 // the target keeps the source's execute permission bits.  The caller makes
 // sure they are not the same file.
 void CopyFileBytes(std::string_view source, std::string_view target);
-// The execute bits of a file's permissions (0 when it cannot be seen).
-unsigned ExecuteBitsOf(std::string_view name);
-// Gives the file at this host path exactly these execute bits (the umask
-// taking none of them), its other permission bits as they are; errors are
-// ignored, as a copy that keeps its source's bits ignores them.
-void SetExecuteBits(const std::string& path, unsigned bits);
+// Opens the regular file source (53 otherwise) for reading, as
+// CopyFileBytes does: a descriptor the caller closes; path gets its host
+// path.
+int OpenForCopying(std::string_view source, std::string& path);
 
 // Sequential text input (OPEN ... FOR INPUT).
 //
