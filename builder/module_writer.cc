@@ -163,6 +163,28 @@ void AppendBody(BuilderState& state, const bookformat::ObjectRecord& record, boo
 
 }  // namespace
 
+namespace {
+
+// WriteModuleRecord for a record whose text holds no mark and is no
+// directive (most lines of a book), from the record's bytes as they stand.
+void WritePlainRecord(BuilderState& state, std::string_view text, int16_t level, int16_t breakLevel) {
+  if (state.lastHeadingLine > state.moduleLineCount) state.lastHeadingLine = 1;
+  std::string& line = state.lineBuffer;
+  line.clear();
+  AppendLineMark(state, level, breakLevel, line);
+  state.module->Write(line);
+  state.module->Write(text.substr(0, LengthWithoutTrailingBlanks(text)));
+  state.module->Write("\r\n");
+  ++state.moduleLineCount;
+}
+
+bool IsPlainText(std::string_view text) {
+  return !text.empty() && text[0] != '#' && text.find(bookformat::kKeywordStart) == std::string_view::npos &&
+         text.find(bookformat::kLinkStart) == std::string_view::npos;
+}
+
+}  // namespace
+
 void WriteModuleRecord(BuilderState& state, const bookformat::ObjectRecord& record, int16_t breakLevel) {
   if (state.lastHeadingLine > state.moduleLineCount) state.lastHeadingLine = 1;
   const std::string& text = record.text;
@@ -197,6 +219,21 @@ void WriteModuleRecord(BuilderState& state, const bookformat::ObjectRecord& reco
   ++state.moduleLineCount;
 }
 
+namespace {
+
+// A heading at the break level or above: the module so far is done, the next
+// one begins.
+void StartNextModule(BuilderState& state) {
+  if (state.moduleLineCount > 0) ListModule(state);
+  CloseModule(state);
+  ++state.moduleNumber;
+  state.moduleName = bookformat::ModuleFileName(state.settings.uniqueId, state.moduleNumber);
+  OpenModule(state);
+  state.moduleLineCount = 0;
+}
+
+}  // namespace
+
 void GenerateModules(BuilderState& state, int16_t breakLevel) {
   ShowPhase(state, "Generating distribution files");
   state.moduleNumber = 0;
@@ -208,14 +245,17 @@ void GenerateModules(BuilderState& state, int16_t breakLevel) {
   bookformat::ObjectRecord rec;
   for (long long r = 1; r <= n; ++r) {
     ShowProgress(state, r, n);
-    DecodeObjectInto(objects.Record(r), rec);
+    const std::string_view bytes = objects.Record(r);
+    const std::string_view text = bytes.substr(0, bookformat::kObjectTextLength);
+    if (IsPlainText(text) && bytes.size() == bookformat::kObjectRecordLength) {
+      const int16_t level = Le16(bytes, 98);
+      if (level > 0 && level <= breakLevel) StartNextModule(state);
+      WritePlainRecord(state, text, level, breakLevel);
+      continue;
+    }
+    DecodeObjectInto(bytes, rec);
     if (rec.level > 0 && rec.level <= breakLevel && !(!rec.text.empty() && rec.text[0] == '#')) {
-      if (state.moduleLineCount > 0) ListModule(state);
-      CloseModule(state);
-      ++state.moduleNumber;
-      state.moduleName = bookformat::ModuleFileName(state.settings.uniqueId, state.moduleNumber);
-      OpenModule(state);
-      state.moduleLineCount = 0;
+      StartNextModule(state);
     }
     WriteModuleRecord(state, rec, breakLevel);
   }
