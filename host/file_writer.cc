@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 
 #include "host/dos_names.h"
@@ -18,6 +19,15 @@ constexpr size_t kMaxQueuedBytes = size_t{64} << 20;
 // An idle writer is woken for a few files at a time: waking it costs the
 // program about as much as a small file does.
 constexpr size_t kFilesPerWake = 8;
+// Files are made by up to this many threads (leaving a processor to the
+// program): the kernel makes one file in a directory at a time, but writes
+// the bytes of others meanwhile.
+constexpr unsigned kMaxThreads = 3;
+
+size_t ThreadCount() {
+  const unsigned processors = std::thread::hardware_concurrency();
+  return processors <= 2 ? 1 : std::min(kMaxThreads, processors - 1);
+}
 
 // Writes all of bytes to fd; 0 or the errno of the failure.
 int WriteAll(int fd, const char* bytes, size_t size) {
@@ -59,8 +69,8 @@ FileWriter::~FileWriter() {
     std::lock_guard<std::mutex> lock(mutex_);
     stopping_ = true;
   }
-  work_.notify_one();
-  if (thread_.joinable()) thread_.join();
+  work_.notify_all();
+  for (std::thread& t : threads_) t.join();
 }
 
 std::optional<std::string> FileWriter::CreateNewFile(std::string_view name, unsigned permissions,
@@ -89,9 +99,10 @@ std::optional<std::string> FileWriter::Hand(std::string_view path, Job job) {
   }
   queuedBytes_ += size;
   jobs_.push_back(std::move(job));
-  if (!thread_.joinable()) thread_ = std::thread(&FileWriter::Run, this);
-  // A writer busy with a file takes the next without being woken.
-  const bool wake = !working_ && jobs_.size() >= kFilesPerWake;
+  if (threads_.empty())
+    for (size_t i = ThreadCount(); i > 0; --i) threads_.emplace_back(&FileWriter::Run, this);
+  // A thread busy with a file takes the next without being woken.
+  const bool wake = working_ < static_cast<int>(threads_.size()) && jobs_.size() >= kFilesPerWake;
   lock.unlock();
   if (wake) work_.notify_one();
   return std::string(path);
@@ -107,8 +118,8 @@ std::vector<FileWriter::Failure> FileWriter::TakeFailures() {
 std::vector<FileWriter::Failure> FileWriter::Settle() {
   {
     std::unique_lock<std::mutex> lock(mutex_);
-    work_.notify_one();
-    done_.wait(lock, [&] { return jobs_.empty() && !working_; });
+    if (!jobs_.empty()) work_.notify_all();
+    done_.wait(lock, [&] { return jobs_.empty() && working_ == 0; });
   }
   return TakeFailures();
 }
@@ -121,11 +132,11 @@ void FileWriter::Run() {
     Job job = std::move(jobs_.front());
     jobs_.pop_front();
     const size_t size = job.bytes.size();
-    working_ = true;
+    ++working_;
     lock.unlock();
     Make(job);
     lock.lock();
-    working_ = false;
+    --working_;
     queuedBytes_ -= size;
     done_.notify_all();
   }

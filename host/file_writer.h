@@ -75,9 +75,9 @@ class FileWriter {
   std::deque<Job> jobs_;
   std::vector<Failure> failures_;
   size_t queuedBytes_ = 0;  // bytes waiting to be written, held to a bound
-  bool working_ = false;    // the thread is making a file
+  int working_ = 0;  // threads making a file now
   bool stopping_ = false;
-  std::thread thread_;
+  std::vector<std::thread> threads_;
 };
 
 }  // namespace host
