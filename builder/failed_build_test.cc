@@ -1,6 +1,8 @@
 // Builds that fail, and books that are rebuilt: the destination holds the
 // previous book until a build is complete, and nothing of a build is left
 // behind when it is not.
+#include <signal.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -109,6 +111,29 @@ TEST_F(RebuildTest, FailedRebuildLeavesThePreviousBookByteForByte) {
   stranger.push_back(Rec("#INCLUDE " + dir_.Dir() + "other/ZDT.TOC"));
   EXPECT_EQ(Build(stranger), kExitRefused);
   EXPECT_EQ(Snapshot(dest_), before);
+  ExpectNoTemporaries();
+}
+
+TEST_F(RebuildTest, AModuleThatCannotBeWrittenStopsAFreshBuildAndLeavesNothing) {
+  // Module 2 is larger than the file size limit allows: its write fails as
+  // on a full disk, after the files before it were handed to the writer.
+  std::vector<bookformat::ObjectRecord> recs = GoodBook();
+  recs.push_back(Rec("Big", 1, 4));
+  for (int i = 0; i < 200; ++i) recs.push_back(Rec("line " + std::to_string(i) + std::string(80, 'x')));
+  recs.push_back(Rec("After", 1, 5));
+  bookformat::WriteObjectFile(dir_.Dir() + "BOOK.OBJ", recs);
+  struct rlimit old;
+  ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &old), 0);
+  struct rlimit small = old;
+  small.rlim_cur = 8192;
+  void (*oldHandler)(int) = signal(SIGXFSZ, SIG_IGN);
+  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+  const int status = BuildObject(dir_.Dir() + "BOOK.OBJ");
+  setrlimit(RLIMIT_FSIZE, &old);
+  signal(SIGXFSZ, oldHandler);
+  EXPECT_EQ(status, kExitCritical);
+  EXPECT_NE(console_.text.find("Error:  9061 - 0 \n"), std::string::npos) << console_.text;
+  EXPECT_TRUE(BookFiles().empty());
   ExpectNoTemporaries();
 }
 

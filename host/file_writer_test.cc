@@ -1,0 +1,125 @@
+#include "host/file_writer.h"
+
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+
+#include <cerrno>
+#include <filesystem>
+
+#include <gtest/gtest.h>
+
+#include "host/dos_names.h"
+#include "host/files.h"
+#include "host/run_error.h"
+#include "tests/support/temp_directory.h"
+
+namespace host {
+namespace {
+
+namespace fs = std::filesystem;
+using test_support::TempDirectory;
+
+unsigned Permissions(const std::string& path) {
+  struct stat st;
+  return stat(path.c_str(), &st) == 0 ? st.st_mode & 07777 : 0;
+}
+
+TEST(FileWriter, MakesEveryFileWithItsBytesAndTheResolverSeesThem) {
+  TempDirectory dir;
+  dir.Write("src/prog", "program bytes");
+  chmod(dir.Path("src/prog").c_str(), 0755);
+  fs::create_directory(dir.Path("book"));
+  const mode_t old = umask(077);
+  {
+    FileWriter writer;
+    for (int i = 0; i < 50; ++i) {
+      std::string bytes(static_cast<size_t>(1000 * i), static_cast<char>('a' + i % 26));
+      auto path = writer.CreateNewFile("book/M" + std::to_string(i) + ".ZDX", 0644, std::move(bytes));
+      ASSERT_TRUE(path);
+      EXPECT_EQ(*path, "book/M" + std::to_string(i) + ".ZDX");
+    }
+    ASSERT_TRUE(writer.CopyNewFile("book/PROG", 0644, "src/prog"));
+    EXPECT_TRUE(writer.Settle().empty());
+    // Taken names are seen at once, in any letter case.
+    EXPECT_EQ(ResolveExisting("BOOK/m7.zdx"), std::optional<std::string>("book/M7.ZDX"));
+  }
+  umask(old);
+  for (int i = 0; i < 50; ++i) {
+    const std::string path = dir.Path("book/M" + std::to_string(i) + ".ZDX");
+    EXPECT_EQ(ReadFileBytes(path), std::string(static_cast<size_t>(1000 * i), static_cast<char>('a' + i % 26)));
+    EXPECT_EQ(Permissions(path), 0600u);
+  }
+  // A copy keeps the execute bits as the file layer's copy does: all of
+  // them, whatever the umask.
+  EXPECT_EQ(ReadFileBytes(dir.Path("book/PROG")), "program bytes");
+  EXPECT_EQ(Permissions(dir.Path("book/PROG")), 0711u);
+}
+
+TEST(FileWriter, ATakenNameIsNotHandedOverAndItsBytesStay) {
+  TempDirectory dir;
+  dir.Write("book/zdt.toc", "old");
+  fs::create_directory(dir.Path("book/SUB"));
+  FileWriter writer;
+  for (const std::string name : {"book/ZDT.TOC", "book/sub"}) {
+    std::string bytes = "new";
+    EXPECT_FALSE(writer.CreateNewFile(name, 0644, std::move(bytes))) << name;
+    EXPECT_EQ(bytes, "new");
+  }
+  EXPECT_THROW(writer.CreateNewFile("nowhere/X.ZDX", 0644, std::string("x")), RunError);
+  EXPECT_THROW(writer.CopyNewFile("book/NEW", 0644, "missing"), RunError);
+  EXPECT_TRUE(writer.Settle().empty());
+  EXPECT_EQ(dir.Read("book/zdt.toc"), "old");
+  EXPECT_FALSE(fs::exists(dir.Path("book/NEW")));
+}
+
+TEST(FileWriter, AFileThatAppearsAfterTheHandOverIsNeverTouched) {
+  TempDirectory dir;
+  fs::create_directory(dir.Path("book"));
+  FileWriter writer;
+  // The second hand-over of one name finds it free or taken, depending on
+  // whether the writer made the first yet; either way the first stays.
+  ASSERT_TRUE(writer.CreateNewFile("book/A", 0644, std::string("first")));
+  auto second = writer.CreateNewFile("book/A", 0644, std::string("second"));
+  const std::vector<FileWriter::Failure> failures = writer.Settle();
+  if (second) {
+    ASSERT_EQ(failures.size(), 1u);
+    EXPECT_EQ(failures[0].error, EEXIST);
+    EXPECT_EQ(failures[0].path, "book/A");
+    EXPECT_EQ(failures[0].bytes, "second");
+  } else {
+    EXPECT_TRUE(failures.empty());
+  }
+  EXPECT_EQ(dir.Read("book/A"), "first");
+}
+
+TEST(FileWriter, AFileThatCannotBeWrittenIsRemovedAndReported) {
+  TempDirectory dir;
+  fs::create_directory(dir.Path("book"));
+  // A file size limit makes the write fail as a full disk would.
+  struct rlimit old;
+  ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &old), 0);
+  struct rlimit small = old;
+  small.rlim_cur = 4096;
+  void (*oldHandler)(int) = signal(SIGXFSZ, SIG_IGN);
+  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+  std::vector<FileWriter::Failure> failures;
+  {
+    FileWriter writer;
+    ASSERT_TRUE(writer.CreateNewFile("book/SMALL", 0644, std::string(100, 's')));
+    ASSERT_TRUE(writer.CreateNewFile("book/LARGE", 0644, std::string(10000, 'l')));
+    failures = writer.Settle();
+  }
+  setrlimit(RLIMIT_FSIZE, &old);
+  signal(SIGXFSZ, oldHandler);
+  ASSERT_EQ(failures.size(), 1u);
+  EXPECT_EQ(failures[0].path, "book/LARGE");
+  EXPECT_EQ(failures[0].error, EFBIG);
+  EXPECT_EQ(failures[0].bytes, std::string(10000, 'l'));
+  EXPECT_EQ(dir.Read("book/SMALL"), std::string(100, 's'));
+  EXPECT_FALSE(fs::exists(dir.Path("book/LARGE")));
+  EXPECT_FALSE(ResolveExisting("book/large"));
+}
+
+}  // namespace
+}  // namespace host
