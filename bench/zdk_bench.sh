@@ -11,7 +11,8 @@
 #
 #   bench/zdk_bench.sh [BUILD_DIR]      (default: build)
 #
-# ZDK_BENCH_RUNS=N sets the number of pairs (default 7).  The books stay in
+# ZDK_BENCH_RUNS=N sets the number of pairs (default 21: a run of 20 ms on a
+# virtual machine varies by a third from one run to the next).  The books stay in
 # BUILD_DIR/bench/zdk/{large,quarter}/book for other benchmarks to use.
 set -euo pipefail
 here="$(cd "$(dirname "$0")" && pwd)"
@@ -19,7 +20,7 @@ here="$(cd "$(dirname "$0")" && pwd)"
 build="$(cd "${1:-$here/../build}" && pwd)"
 zdk="$build/bin/zdk"
 [[ -x "$zdk" ]] || { echo "no $zdk: build the zdk target first" >&2; exit 1; }
-runs="${ZDK_BENCH_RUNS:-7}"
+runs="${ZDK_BENCH_RUNS:-21}"
 root="$build/bench/zdk"
 mkdir -p "$root"
 

@@ -29,10 +29,6 @@ bool HoldsVisibleByte(const std::string& s) {
   return false;
 }
 
-WorkRecord ReadTarget(BuilderState& state, long long r) {
-  return bookformat::DecodeWorkRecord(state.targetList.Read(r));
-}
-
 }  // namespace
 
 std::string IncludeTargetName(const std::string& objectText) {
@@ -120,49 +116,41 @@ void AssignTargets(BuilderState& state, int16_t breakLevel) {
   state.linkPrefixes.clear();
   state.linkSlots.assign(size_t{1} << 16, 0);
   const long long n = state.targetCount;
-  // Records are read a block at a time and written back in place a block
-  // at a time: alternating single reads and writes would make the stream
-  // seek and refill its buffer for every record.
-  constexpr long long kBlock = 512;
-  std::vector<std::string> block;
-  for (long long first = 1; first <= n; first += kBlock) {
-    long long last = std::min(n, first + kBlock - 1);
-    block.clear();
-    for (long long r = first; r <= last; ++r) {
-      ShowProgress(state, r, n);
-      WorkRecord w = ReadTarget(state, r);
-      std::string file;
-      long line;
-      if (!w.text.empty() && w.text[0] == '#') {
-        // The work record holds at most 12 characters of the name; a link
-        // needs all of it.
-        file = IncludeTargetName(w.text);
-        line = w.line;
-        block.push_back(std::string());
+  // Each record is taken as it stands and only its module file and line are
+  // written back: decoding and encoding the whole record would give the same
+  // bytes.
+  std::string record;
+  for (long long r = 1; r <= n; ++r) {
+    ShowProgress(state, r, n);
+    record.assign(state.targetList.View(r));
+    const int kind = bookformat::GetInt16(record, 0);
+    const int16_t targetId = bookformat::GetInt16(record, 102);
+    const long long sequence = bookformat::GetInt32(record, 104);
+    std::string file;
+    long line;
+    if (record[2] == '#') {
+      // The work record holds at most 12 characters of the name; a link
+      // needs all of it.
+      file = IncludeTargetName(record.substr(2, bookformat::kWorkTextLength));
+      line = bookformat::GetInt16(record, 120);
+    } else {
+      if (breakLevel < kind) {
+        line = static_cast<int16_t>(sequence - base);
       } else {
-        if (breakLevel < w.kind) {
-          w.file = current;
-          w.line = static_cast<int16_t>(w.sequence - base);
-        } else {
-          ++modCount;
-          current = bookformat::ModuleFileName(id, modCount);
-          base = w.sequence;
-          w.file = current;
-          w.line = 1;
-        }
-        block.push_back(bookformat::EncodeWorkRecord(w));
-        file = host::RTrim(w.file);
-        line = w.line;
+        ++modCount;
+        current = bookformat::ModuleFileName(id, modCount);
+        base = sequence;
+        line = 1;
       }
-      int32_t& slot = state.linkSlots[static_cast<uint16_t>(w.targetId)];
-      if (slot == 0) {
-        state.linkPrefixes.push_back(bookformat::LinkPrefix(file, line));
-        slot = static_cast<int32_t>(state.linkPrefixes.size());
-      }
+      record.replace(108, bookformat::kWorkFileLength, host::PadRight(current, bookformat::kWorkFileLength));
+      bookformat::PutInt16(record, 120, static_cast<int16_t>(line));
+      state.targetList.Write(r, record);
+      file = host::RTrim(current);
     }
-    for (long long r = first; r <= last; ++r) {
-      const std::string& bytes = block[static_cast<size_t>(r - first)];
-      if (!bytes.empty()) state.targetList.Write(r, bytes);
+    int32_t& slot = state.linkSlots[static_cast<uint16_t>(targetId)];
+    if (slot == 0) {
+      state.linkPrefixes.push_back(bookformat::LinkPrefix(file, line));
+      slot = static_cast<int32_t>(state.linkPrefixes.size());
     }
   }
 }
