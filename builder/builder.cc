@@ -56,6 +56,10 @@ std::optional<int> OpenFiles(BuilderState& state) {
     state.objectList =
         OpenBlockFile(state.settings.objectFile, bookformat::kObjectRecordLength, host::RecordFile::Mode::kRead);
     state.objectCount = bookformat::ObjectRecordCount(state.objectList->ByteLength());
+    // Each target is a record of the object file; keywords are fewer than
+    // lines, as a rule.
+    state.targetList.Reserve(state.objectCount);
+    state.keywordList.Reserve(state.objectCount);
     current = &n.targetListFile;
     n.targetListPath = state.output.Work(n.targetListFile);
     current = &n.moduleListFile;

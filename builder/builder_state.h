@@ -94,7 +94,8 @@ struct BuilderState {
   // Link prefix (0x11 file "," line 0x16) of the first target, in object
   // order, of every target id; filled when the targets are assigned.
   // Looked up for every link of the book: a flat table by id (the index in
-  // linkPrefixes plus one, 0 for none) keeps that to one memory access.
+  // linkPrefixes plus one, 0 for none, an id beyond its end none either)
+  // keeps that to one memory access.
   std::vector<int32_t> linkSlots;
   std::vector<std::string> linkPrefixes;
 

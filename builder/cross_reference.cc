@@ -114,8 +114,13 @@ void AssignTargets(BuilderState& state, int16_t breakLevel) {
   long long base = 0;
   std::string current = bookformat::ModuleFileName(id, 0);
   state.linkPrefixes.clear();
-  state.linkSlots.assign(size_t{1} << 16, 0);
   const long long n = state.targetCount;
+  // The table reaches as far as the largest id: the ids of a book run from
+  // 1 up, and a table of all 65,536 would take memory it never uses.
+  uint16_t largest = 0;
+  for (long long r = 1; r <= n; ++r)
+    largest = std::max(largest, static_cast<uint16_t>(bookformat::GetInt16(state.targetList.View(r), 102)));
+  state.linkSlots.assign(size_t{largest} + 1, 0);
   // Each record is taken as it stands and only its module file and line are
   // written back: decoding and encoding the whole record would give the same
   // bytes.
@@ -159,7 +164,8 @@ const std::string& ResolveLink(BuilderState& state, const bookformat::ObjectReco
   static const std::string kUnknown =
       std::string(1, bookformat::kLinkStart) + bookformat::kUnknownTarget + bookformat::kLinkTextStart;
   int16_t wanted = k >= 1 && k <= bookformat::kLinkSlots ? record.linkIds[static_cast<size_t>(k - 1)] : 0;
-  const int32_t slot = state.linkSlots.empty() ? 0 : state.linkSlots[static_cast<uint16_t>(wanted)];
+  const uint16_t id = static_cast<uint16_t>(wanted);
+  const int32_t slot = id < state.linkSlots.size() ? state.linkSlots[id] : 0;
   return slot == 0 ? kUnknown : state.linkPrefixes[static_cast<size_t>(slot - 1)];
 }
 

@@ -15,6 +15,11 @@ void CheckNumber(long long r) {
 }
 }  // namespace
 
+void WorkList::Reserve(long long records) {
+  constexpr size_t kMaxReserve = size_t{64} << 20;
+  if (records > 0) bytes_.reserve(std::min(static_cast<size_t>(records) * length_, kMaxReserve));
+}
+
 std::string_view WorkList::View(long long r) const {
   CheckNumber(r);
   const size_t at = static_cast<size_t>(r - 1) * length_;

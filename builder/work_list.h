@@ -25,6 +25,10 @@ class WorkList {
   // Record r becomes record, cut or padded with zero bytes to the record
   // length; records between the end and r become zero bytes.
   void Write(long long r, std::string_view record);
+  // Room for this many records ahead (up to a bound): storage that is
+  // reserved is only taken from the system as it is used, while a list that
+  // grows by copying touches twice its size in new memory.
+  void Reserve(long long records);
   // Every record, one after the other.
   const std::string& Bytes() const { return bytes_; }
 
