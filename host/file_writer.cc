@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <system_error>
 
 #include "host/dos_names.h"
 #include "host/files.h"
@@ -97,10 +98,22 @@ std::optional<std::string> FileWriter::Hand(std::string_view path, Job job) {
     work_.notify_one();
     done_.wait(lock, roomFor);
   }
+  if (threads_.empty() && !alone_) {
+    try {
+      for (size_t i = ThreadCount(); i > 0; --i) threads_.emplace_back(&FileWriter::Run, this);
+    } catch (const std::system_error&) {
+      // No thread to be had (a limit on processes): the threads that did
+      // start make the files; with none, each is made as it is handed over.
+      alone_ = threads_.empty();
+    }
+  }
+  if (alone_) {
+    lock.unlock();
+    Make(job);
+    return std::string(path);
+  }
   queuedBytes_ += size;
   jobs_.push_back(std::move(job));
-  if (threads_.empty())
-    for (size_t i = ThreadCount(); i > 0; --i) threads_.emplace_back(&FileWriter::Run, this);
   // A thread busy with a file takes the next without being woken.
   const bool wake = working_ < static_cast<int>(threads_.size()) && jobs_.size() >= kFilesPerWake;
   lock.unlock();
@@ -134,7 +147,13 @@ void FileWriter::Run() {
     const size_t size = job.bytes.size();
     ++working_;
     lock.unlock();
-    Make(job);
+    try {
+      Make(job);
+    } catch (...) {
+      // Only memory can run out here; the file is reported as not made.
+      std::lock_guard<std::mutex> guard(mutex_);
+      failures_.push_back({job.path, "", job.source, ENOMEM});
+    }
     lock.lock();
     --working_;
     queuedBytes_ -= size;

@@ -77,6 +77,7 @@ class FileWriter {
   size_t queuedBytes_ = 0;  // bytes waiting to be written, held to a bound
   int working_ = 0;  // threads making a file now
   bool stopping_ = false;
+  bool alone_ = false;  // no thread could be started: files are made at once
   std::vector<std::thread> threads_;
 };
 
