@@ -12,6 +12,7 @@
 # Exits 1 when a goal is missed.
 set -euo pipefail
 here="$(cd "$(dirname "$0")" && pwd)"
+. "$here/lib.sh"
 build="$(cd "${1:-$here/../build}" && pwd)"
 zdkobj="$build/bin/zdkobj"
 zdk="$build/bin/zdk"
@@ -80,6 +81,9 @@ printf '%-8s %9s %9s %6s %10s %8s %6s\n' step zdkobj_us base_us ratio maxrss_kb 
 printf '%-8s %9d %9d %6s %10s %8s %6s\n' convert "$conv_us" "$conv_base" "$conv_ratio" "$conv_kb" "$zdk_kb" "$conv_mem"
 printf '%-8s %9d %9d %6s %10s %8s %6s\n' dump "$dump_us" "$dump_base" "$dump_ratio" "$dump_kb" "$zdk_kb" "$dump_mem"
 echo "base: convert = cat of the source + cp of the object; dump = cat of the object + cp of the source"
+bench_summary "zdkobj, source to object file" "$(bench_ms "$conv_us") ms" "$(bench_ms "$conv_base") ms cat+cp" "$conv_ratio" 5
+bench_summary "zdkobj --dump, object file to source" "$(bench_ms "$dump_us") ms" "$(bench_ms "$dump_base") ms cat+cp" "$dump_ratio" 5
+bench_summary "zdkobj, peak memory" "$conv_kb KB" "$zdk_kb KB zdk" "$conv_mem" 2
 status=0
 for r in "$conv_ratio" "$dump_ratio"; do awk -v r="$r" 'BEGIN { exit !(r > 5) }' && status=1; done
 for r in "$conv_mem" "$dump_mem"; do awk -v r="$r" 'BEGIN { exit !(r > 2) }' && status=1; done

@@ -1,8 +1,6 @@
 // Builds that fail, and books that are rebuilt: the destination holds the
 // previous book until a build is complete, and nothing of a build is left
 // behind when it is not.
-#include <signal.h>
-#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -10,6 +8,7 @@
 #include <map>
 
 #include "builder/builder_test_support.h"
+#include "tests/support/file_size_limit.h"
 
 namespace builder::testing {
 namespace {
@@ -122,15 +121,11 @@ TEST_F(RebuildTest, AModuleThatCannotBeWrittenStopsAFreshBuildAndLeavesNothing) 
   for (int i = 0; i < 200; ++i) recs.push_back(Rec("line " + std::to_string(i) + std::string(80, 'x')));
   recs.push_back(Rec("After", 1, 5));
   bookformat::WriteObjectFile(dir_.Dir() + "BOOK.OBJ", recs);
-  struct rlimit old;
-  ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &old), 0);
-  struct rlimit small = old;
-  small.rlim_cur = 8192;
-  void (*oldHandler)(int) = signal(SIGXFSZ, SIG_IGN);
-  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
-  const int status = BuildObject(dir_.Dir() + "BOOK.OBJ");
-  setrlimit(RLIMIT_FSIZE, &old);
-  signal(SIGXFSZ, oldHandler);
+  int status;
+  {
+    test_support::FileSizeLimit limit(8192);
+    status = BuildObject(dir_.Dir() + "BOOK.OBJ");
+  }
   EXPECT_EQ(status, kExitCritical);
   EXPECT_NE(console_.text.find("Error:  9061 - 0 \n"), std::string::npos) << console_.text;
   EXPECT_TRUE(BookFiles().empty());

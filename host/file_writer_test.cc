@@ -1,7 +1,5 @@
 #include "host/file_writer.h"
 
-#include <signal.h>
-#include <sys/resource.h>
 #include <sys/stat.h>
 
 #include <cerrno>
@@ -12,6 +10,7 @@
 #include "host/dos_names.h"
 #include "host/files.h"
 #include "host/run_error.h"
+#include "tests/support/file_size_limit.h"
 #include "tests/support/temp_directory.h"
 
 namespace host {
@@ -96,22 +95,14 @@ TEST(FileWriter, AFileThatAppearsAfterTheHandOverIsNeverTouched) {
 TEST(FileWriter, AFileThatCannotBeWrittenIsRemovedAndReported) {
   TempDirectory dir;
   fs::create_directory(dir.Path("book"));
-  // A file size limit makes the write fail as a full disk would.
-  struct rlimit old;
-  ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &old), 0);
-  struct rlimit small = old;
-  small.rlim_cur = 4096;
-  void (*oldHandler)(int) = signal(SIGXFSZ, SIG_IGN);
-  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
   std::vector<FileWriter::Failure> failures;
   {
+    test_support::FileSizeLimit limit(4096);  // a write beyond fails as on a full disk
     FileWriter writer;
     ASSERT_TRUE(writer.CreateNewFile("book/SMALL", 0644, std::string(100, 's')));
     ASSERT_TRUE(writer.CreateNewFile("book/LARGE", 0644, std::string(10000, 'l')));
     failures = writer.Settle();
   }
-  setrlimit(RLIMIT_FSIZE, &old);
-  signal(SIGXFSZ, oldHandler);
   ASSERT_EQ(failures.size(), 1u);
   EXPECT_EQ(failures[0].path, "book/LARGE");
   EXPECT_EQ(failures[0].error, EFBIG);
