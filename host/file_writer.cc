@@ -78,6 +78,7 @@ std::optional<std::string> FileWriter::CreateNewFile(std::string_view name, unsi
                                                      std::string&& bytes) {
   std::optional<std::string> path = ResolveFreeName(name);
   if (!path) return std::nullopt;
+  NoteDirectoryEntry(*path, true);
   return Hand(*path, Job{*path, permissions, std::move(bytes), -1, ""});
 }
 
@@ -87,6 +88,7 @@ std::optional<std::string> FileWriter::CopyNewFile(std::string_view name, unsign
   if (!path) return std::nullopt;
   std::string from;
   const int fd = OpenForCopying(source, from);
+  NoteDirectoryEntry(*path, true);
   return Hand(*path, Job{*path, permissions, "", fd, from});
 }
 
@@ -166,12 +168,15 @@ void FileWriter::Run() {
 void FileWriter::Make(Job& job) {
   int fd = -1, failure = 0;
   // The program trusts its listing of the directory while the file is made
-  // (ResolveFreeName), and the listing is told of it at once.
+  // (ResolveFreeName), and the listing is told of the change at once.
   ChangeDirectoryEntry(job.path, true, [&] {
     fd = open(job.path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, static_cast<mode_t>(job.permissions));
     if (fd < 0) failure = errno;
     return fd >= 0;
   });
+  // The name was noted as taken when it was handed over; unless another
+  // file took it, it is free again.
+  if (fd < 0 && failure != EEXIST) NoteDirectoryEntry(job.path, false);
   if (fd >= 0) {
     if (job.sourceFd < 0) {
       failure = WriteAll(fd, job.bytes.data(), job.bytes.size());

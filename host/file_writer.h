@@ -9,10 +9,11 @@
 // Each file is created exclusively, as CreateNewFile of the file layer does:
 // a file that appears under the name after it was handed over is never
 // touched (its failure says EEXIST and carries back what it was to hold),
-// and a file that cannot be written is removed again.  The resolver's
-// listings are told of the writer's files from its own thread (they are
-// guarded for that), and its look for a free name never waits for the
-// writer's work in the same directory.
+// and a file that cannot be written is removed again.  A name handed over
+// counts as taken from then on, in any letter case, as a file made at once
+// would.  The resolver's listings are told of the writer's files from its
+// own threads (they are guarded for that), and its look for a free name
+// never waits for the writer's work in the same directory.
 #pragma once
 
 #include <condition_variable>

@@ -65,10 +65,14 @@ TEST(FileWriter, ATakenNameIsNotHandedOverAndItsBytesStay) {
     EXPECT_FALSE(writer.CreateNewFile(name, 0644, std::move(bytes))) << name;
     EXPECT_EQ(bytes, "new");
   }
+  // A name handed over is taken at once, as a file made at once would be.
+  ASSERT_TRUE(writer.CreateNewFile("book/ZDT", 0644, std::string("an included file")));
+  EXPECT_FALSE(writer.CreateNewFile("book/zdt", 0644, std::string("the reader")));
   EXPECT_THROW(writer.CreateNewFile("nowhere/X.ZDX", 0644, std::string("x")), RunError);
   EXPECT_THROW(writer.CopyNewFile("book/NEW", 0644, "missing"), RunError);
   EXPECT_TRUE(writer.Settle().empty());
   EXPECT_EQ(dir.Read("book/zdt.toc"), "old");
+  EXPECT_EQ(dir.Read("book/ZDT"), "an included file");
   EXPECT_FALSE(fs::exists(dir.Path("book/NEW")));
 }
 
@@ -77,19 +81,24 @@ TEST(FileWriter, AFileThatAppearsAfterTheHandOverIsNeverTouched) {
   fs::create_directory(dir.Path("book"));
   FileWriter writer;
   // The second hand-over of one name finds it free or taken, depending on
-  // whether the writer made the first yet; either way the first stays.
+  // whether the writer made the first yet.  Taken, it is not handed over;
+  // free, the two are made by the writer's threads in either order, and the
+  // one that comes second is refused: neither overwrites the other.
   ASSERT_TRUE(writer.CreateNewFile("book/A", 0644, std::string("first")));
   auto second = writer.CreateNewFile("book/A", 0644, std::string("second"));
   const std::vector<FileWriter::Failure> failures = writer.Settle();
+  const std::string made = dir.Read("book/A");
   if (second) {
     ASSERT_EQ(failures.size(), 1u);
     EXPECT_EQ(failures[0].error, EEXIST);
     EXPECT_EQ(failures[0].path, "book/A");
-    EXPECT_EQ(failures[0].bytes, "second");
+    EXPECT_TRUE((made == "first" && failures[0].bytes == "second") ||
+                (made == "second" && failures[0].bytes == "first"))
+        << made << " / " << failures[0].bytes;
   } else {
     EXPECT_TRUE(failures.empty());
+    EXPECT_EQ(made, "first");
   }
-  EXPECT_EQ(dir.Read("book/A"), "first");
 }
 
 TEST(FileWriter, AFileThatCannotBeWrittenIsRemovedAndReported) {
