@@ -77,10 +77,20 @@ std::mutex& ListingLock() {
   return lock;
 }
 
-// Changes another thread of the program is making now (ChangeDirectoryEntry):
-// a directory found changed meanwhile may have been changed by one of them,
-// and its listing is not read again for that.
-int changesUnderWay = 0;
+// The directories (as the listings are keyed) in which another thread of
+// the program is making a change now (ChangeDirectoryEntry), with how many:
+// such a directory found changed meanwhile may have been changed by one of
+// them, and its listing is not read again for that.
+std::map<std::string, int>& ChangesUnderWay() {
+  static std::map<std::string, int> changes;
+  return changes;
+}
+
+// The key of the listing of the directory a host path is in.
+std::string DirectoryKeyOf(const std::string& path) {
+  const size_t slash = path.find_last_of('/');
+  return slash == std::string::npos ? std::string(".") : path.substr(0, slash + 1);
+}
 
 std::map<std::string, Listing>& ListingCache() {
   static std::map<std::string, Listing> cache;
@@ -104,7 +114,7 @@ const std::vector<std::string>* DirectoryNames(const std::string& dir, const str
   // The caller's status may be older than a change another thread made and
   // noted since.
   if (it != cache.end() && known && !SameStamp(it->second, st) && stat(key.c_str(), &st) != 0) return nullptr;
-  if (it != cache.end() && (SameStamp(it->second, st) || changesUnderWay > 0)) {
+  if (it != cache.end() && (SameStamp(it->second, st) || ChangesUnderWay().count(key) > 0)) {
     it->second.checkedAt = MonotonicMicroseconds();
     return &it->second.names;
   }
@@ -128,7 +138,7 @@ namespace {
 // NoteDirectoryEntry with the listings held.
 void NoteHeld(const std::string& path, bool added) {
   size_t slash = path.find_last_of('/');
-  std::string dir = slash == std::string::npos ? std::string(".") : path.substr(0, slash + 1);
+  std::string dir = DirectoryKeyOf(path);
   std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
   auto& cache = ListingCache();
   auto it = cache.find(dir);
@@ -162,13 +172,14 @@ void NoteDirectoryEntry(const std::string& path, bool added) {
 }
 
 bool ChangeDirectoryEntry(const std::string& path, bool added, const std::function<bool()>& change) {
+  const std::string dir = DirectoryKeyOf(path);
   {
     std::lock_guard<std::mutex> guard(ListingLock());
-    ++changesUnderWay;
+    ++ChangesUnderWay()[dir];
   }
   const bool changed = change();
   std::lock_guard<std::mutex> guard(ListingLock());
-  --changesUnderWay;
+  if (--ChangesUnderWay()[dir] == 0) ChangesUnderWay().erase(dir);
   if (changed) NoteHeld(path, added);
   return changed;
 }
