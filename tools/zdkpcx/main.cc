@@ -3,10 +3,15 @@
 
 #include "host/files.h"
 #include "host/run_error.h"
+#include "host/standard_options.h"
 #include "tools/zdkobj/std_streams.h"
 #include "tools/zdkpcx/guide_picture.h"
 
 int main(int argc, char** argv) {
+  if (host::AnswerStandardOption(argc, argv, "zdkpcx",
+                                 "Usage: zdkpcx PICTURE.PCX\n"
+                                 "Draws the sample guide's picture and writes it as a 256-colour PCX file.\n"))
+    return 0;
   if (argc != 2) {
     zdkobj::WriteStandardError("usage: zdkpcx PICTURE.PCX\n");
     return 1;
