@@ -19,6 +19,7 @@
 #include "common/file_utils.h"
 #include "host/basic_text.h"
 #include "host/environment.h"
+#include "host/interrupts.h"
 #include "host/run_error.h"
 
 namespace builder {
@@ -129,7 +130,18 @@ bool RunPhases(BuilderState& state) {
   return true;
 }
 
-int Run(BuilderState& state, const CommandLine& commandLine) {
+// A build stopped by Ctrl+C: what it wrote goes with the state, as after any
+// failure, so the destination holds what it held before.
+int StopInterrupted(BuilderState& state, int signal) {
+  CloseEverything(state);
+  host::Console& con = state.console;
+  con.ClearScreen();
+  con.WriteLine("zdk: interrupted; " + state.settings.destDir + " holds what it held before this build");
+  con.ShowCursor(true);
+  return 128 + signal;
+}
+
+int Run(BuilderState& state, const CommandLine& commandLine, bool catchInterrupts) {
   host::Console& con = state.console;
   con.ClearScreen();
   con.WriteLine("ZDK - Hypertext Book Builder");
@@ -137,6 +149,7 @@ int Run(BuilderState& state, const CommandLine& commandLine) {
   con.WriteLine();
 
   if (auto stop = ReadSettings(state, commandLine)) return *stop;
+  if (catchInterrupts) host::CatchInterrupts();
   DeriveNames(state);
   WriteReaderConfig(state);
   if (auto stop = OpenFiles(state)) return *stop;
@@ -161,6 +174,7 @@ int Run(BuilderState& state, const CommandLine& commandLine) {
   state.packingList->Close();
   state.objectList->Close();
   CloseEverything(state);
+  host::ThrowIfInterrupted();
   // Every file is complete: the book takes the place of the previous one.
   state.output.Commit();
   con.ClearScreen();
@@ -171,10 +185,12 @@ int Run(BuilderState& state, const CommandLine& commandLine) {
 
 }  // namespace
 
-int RunBuilder(const std::vector<std::string>& arguments, host::Console& console) {
+int RunBuilder(const std::vector<std::string>& arguments, host::Console& console, bool catchInterrupts) {
   BuilderState state(console);
   try {
-    return Run(state, ParseCommandLine(arguments));
+    return Run(state, ParseCommandLine(arguments), catchInterrupts);
+  } catch (const host::Interrupted& i) {
+    return StopInterrupted(state, i.signal);
   } catch (const host::RunError& e) {
     return CriticalError(state, e.Number());
   } catch (const std::bad_alloc&) {

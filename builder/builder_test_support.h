@@ -64,12 +64,18 @@ class BookTest : public ::testing::Test {
   int BuildObject(const std::string& objectFile, const std::string& breakLevel = "1",
                   const std::string& mainOutput = "", const std::string& uniqueId = "",
                   std::vector<std::string> extraArguments = {}) {
+    std::vector<std::string> args{CommandFile(objectFile, breakLevel, mainOutput, uniqueId)};
+    args.insert(args.end(), extraArguments.begin(), extraArguments.end());
+    return RunBuilder(args, console_);
+  }
+
+  // The command file of a build of objectFile into the book directory.
+  std::string CommandFile(const std::string& objectFile, const std::string& breakLevel = "1",
+                          const std::string& mainOutput = "", const std::string& uniqueId = "") {
     host::TextOutput cmd(dir_.Dir() + "BOOK.CMD");
     for (const std::string& l : {objectFile, dest_, mainOutput, breakLevel, uniqueId}) cmd.WriteLine(l);
     cmd.Close();
-    std::vector<std::string> args{dir_.Dir() + "BOOK.CMD"};
-    args.insert(args.end(), extraArguments.begin(), extraArguments.end());
-    return RunBuilder(args, console_);
+    return dir_.Dir() + "BOOK.CMD";
   }
 
   std::string File(const std::string& name) { return host::ReadFileBytes(dest_ + name); }

@@ -1,13 +1,16 @@
 // Builds that fail, and books that are rebuilt: the destination holds the
 // previous book until a build is complete, and nothing of a build is left
 // behind when it is not.
+#include <signal.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <filesystem>
 #include <map>
 
 #include "builder/builder_test_support.h"
+#include "host/interrupts.h"
 #include "tests/support/file_size_limit.h"
 
 namespace builder::testing {
@@ -129,6 +132,39 @@ TEST_F(RebuildTest, AModuleThatCannotBeWrittenStopsAFreshBuildAndLeavesNothing) 
   EXPECT_EQ(status, kExitCritical);
   EXPECT_NE(console_.text.find("Error:  9061 - 0 \n"), std::string::npos) << console_.text;
   EXPECT_TRUE(BookFiles().empty());
+  ExpectNoTemporaries();
+}
+
+// The build of a command file in a child of its own, stopped by Ctrl+C at
+// its first step
+// (the signal comes before it starts, and is only noted); its exit status.
+int InterruptedBuild(const std::string& commandFile) {
+  const pid_t child = fork();
+  if (child == 0) {
+    host::CatchInterrupts();
+    raise(SIGINT);
+    RecordingConsole console;
+    _exit(RunBuilder({commandFile}, console, /*catchInterrupts=*/true));
+  }
+  int status = 0;
+  if (child < 0 || waitpid(child, &status, 0) != child || !WIFEXITED(status)) return -1;
+  return WEXITSTATUS(status);
+}
+
+TEST_F(RebuildTest, CtrlCStopsTheBuildAndLeavesTheDestinationAsItWas) {
+  // A fresh build: nothing of it stays.
+  bookformat::WriteObjectFile(dir_.Dir() + "BOOK.OBJ", GoodBook());
+  EXPECT_EQ(InterruptedBuild(CommandFile(dir_.Dir() + "BOOK.OBJ")), 128 + SIGINT);
+  EXPECT_TRUE(BookFiles().empty());
+  ExpectNoTemporaries();
+  // A rebuild: the previous book, byte for byte.
+  ASSERT_EQ(Build(GoodBook()), kExitDone);
+  const auto before = Snapshot(dest_);
+  std::vector<bookformat::ObjectRecord> edited = GoodBook();
+  edited[2] = Rec("changed \x11two\x10", 0, 0, {2});
+  bookformat::WriteObjectFile(dir_.Dir() + "BOOK.OBJ", edited);
+  EXPECT_EQ(InterruptedBuild(CommandFile(dir_.Dir() + "BOOK.OBJ")), 128 + SIGINT);
+  EXPECT_EQ(Snapshot(dest_), before);
   ExpectNoTemporaries();
 }
 

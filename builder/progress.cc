@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "host/basic_text.h"
+#include "host/interrupts.h"
 
 namespace builder {
 
@@ -40,6 +41,8 @@ void ShowPhase(BuilderState& state, const std::string& title) {
 }
 
 void ShowProgress(BuilderState& state, long long current, long long total) {
+  // Every phase shows its progress as it goes: the place to stop when asked.
+  host::ThrowIfInterrupted();
   if (total <= 0 || !state.progress.boxShown) return;  // the box is only drawn on a terminal
   long long cells = current <= 0 ? 0 : std::min<long long>(current * kBarCells / total, kBarCells);
   // The bar only ever grows within a phase, so drawing the new cells leaves

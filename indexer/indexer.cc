@@ -9,6 +9,7 @@
 #include "host/basic_text.h"
 #include "host/dos_names.h"
 #include "host/files.h"
+#include "host/interrupts.h"
 #include "host/run_error.h"
 #include "indexer/command_line.h"
 #include "indexer/merge.h"
@@ -149,6 +150,7 @@ void IndexModules(IndexerState& state) {
   host::TextInput list(state.names.moduleList);
   std::string line;
   while (list.ReadLine(line)) {
+    host::ThrowIfInterrupted();
     if (state.moduleNumber == kLastModuleNumber) throw host::RunError(kOverflowError, state.names.moduleList);
     ++state.moduleNumber;
     std::string name = ModuleFileOfLine(line);
@@ -242,6 +244,7 @@ void AddToPackingList(IndexerState& state) {
 }
 
 int Run(IndexerState& state, const IndexerSettings& settings) {
+  if (settings.catchInterrupts) host::CatchInterrupts();
   Screen& screen = state.screen;
   const long long memory = settings.availableMemory;
   long size = settings.forcedBufferSize > 0 ? settings.forcedBufferSize : BufferSize(memory);
@@ -280,6 +283,7 @@ int Run(IndexerState& state, const IndexerSettings& settings) {
 
   // An index without records is still the book's index, and PACKING.LST is
   // about to name it.
+  host::ThrowIfInterrupted();
   CommitIndex(state);
   AddToPackingList(state);
 
@@ -313,6 +317,12 @@ int RunIndexer(const IndexerSettings& settings, host::Console& console) {
     int status = Run(state, settings);
     state.screen.Flush();
     return status;
+  } catch (const host::Interrupted& i) {
+    // The previous index stays as it was; the staged one goes with the state.
+    state.screen.EndRow();
+    state.screen.PrintLine("ZDKINDEX: interrupted; the previous index stays as it was");
+    state.screen.Flush();
+    return 128 + i.signal;
   } catch (const host::RunError& e) {
     code = e.Number();
   } catch (const std::bad_alloc&) {

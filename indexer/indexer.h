@@ -21,13 +21,18 @@ struct IndexerSettings {
   // Tests only: the buffer size B to use instead of the one memory gives, so
   // that small books fill the buffer.  0: from memory.
   long forcedBufferSize = 0;
+  // Ctrl+C (SIGINT, SIGTERM, SIGHUP) stops the run as a failure does, so
+  // that the previous index stays and nothing of the run is left (zdkindex
+  // itself; not for tests).
+  bool catchInterrupts = false;
 };
 
 // B = available memory / 30 / 8, at most 4,194,304 and at least 256.
 long BufferSize(long long availableMemory);
 
 // The whole run; the result is the exit status: 0 after a complete run, 1
-// when it could not start, 2 after an unexpected error.
+// when it could not start, 2 after an unexpected error, 128 + the signal
+// after an interrupt.
 int RunIndexer(const IndexerSettings& settings, host::Console& console);
 
 }  // namespace indexer

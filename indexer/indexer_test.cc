@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <signal.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -11,6 +13,7 @@
 #include <map>
 
 #include "host/basic_text.h"
+#include "host/interrupts.h"
 #include "host/recording_console.h"
 #include "tests/support/temp_directory.h"
 
@@ -60,8 +63,9 @@ class IndexerRun : public ::testing::Test {
     for (const auto& [n, text] : modules) WriteFile("M" + std::to_string(n) + ".ZDX", text);
   }
 
-  int Run(const std::string& tail, long bufferSize = 0, bool terminal = false) {
+  int Run(const std::string& tail, long bufferSize = 0, bool terminal = false, bool catchInterrupts = false) {
     IndexerSettings settings;
+    settings.catchInterrupts = catchInterrupts;
     settings.commandTail = tail;
     settings.temp = Dir();
     settings.availableMemory = 2400000;  // B = 10000
@@ -71,7 +75,9 @@ class IndexerRun : public ::testing::Test {
     output_ = console.transcript;
     return status;
   }
-  int RunBook(long bufferSize = 0, bool terminal = false) { return Run(Dir() + "book", bufferSize, terminal); }
+  int RunBook(long bufferSize = 0, bool terminal = false, bool catchInterrupts = false) {
+    return Run(Dir() + "book", bufferSize, terminal, catchInterrupts);
+  }
 
   std::string Header() const {
     return "<CLS>\nZDK Index builder 1.01\nAvailable memory:  2400000 , buffer size= 10000\n\n"
@@ -291,6 +297,26 @@ TEST_F(IndexerRun, AFailedRunKeepsThePreviousIndexAndLeavesNothingBehind) {
   ASSERT_EQ(RunBook(), 0);
   EXPECT_EQ(ReadFile("BOOK.IDX"), Record("WORDS", 0, Low(1)));
   EXPECT_TRUE(OnlyTheseFiles(Dir(), {"BOOK.IDX", "BOOK.MFL", "M1.ZDX"}));
+}
+
+TEST_F(IndexerRun, CtrlCKeepsThePreviousIndexAndLeavesNothingBehind) {
+  WriteFile("BOOK.IDX", "previous index");
+  WriteBook(2, {{1, "first words\r\n"}, {2, "second words\r\n"}});
+  // In a child of its own, stopped at its first step: the signal comes
+  // before the run starts, and is only noted.
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    host::CatchInterrupts();
+    raise(SIGINT);
+    _exit(RunBook(1, false, /*catchInterrupts=*/true));
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 128 + SIGINT);
+  EXPECT_EQ(ReadFile("BOOK.IDX"), "previous index");
+  EXPECT_TRUE(OnlyTheseFiles(Dir(), {"BOOK.IDX", "BOOK.MFL", "M1.ZDX", "M2.ZDX"}));
 }
 
 TEST_F(IndexerRun, WorkFilesAreNeverWrittenThroughAPlantedLink) {

@@ -29,7 +29,8 @@ constexpr const char* kUsage =
     "        current directory)\n"
     "\n"
     "Exit status: 0 after a complete run, 1 when the run cannot start, 2 after\n"
-    "\"ZDKINDEX Unexpected error\".  See zdkindex(1).\n";
+    "\"ZDKINDEX Unexpected error\", 130 when Ctrl+C stopped it (the previous index\n"
+    "stays; nothing of the run is left).  See zdkindex(1).\n";
 
 }  // namespace
 
@@ -42,6 +43,7 @@ int main(int argc, char** argv) {
   }
   settings.temp = host::GetEnvironment("TEMP");
   settings.availableMemory = host::AvailableMemory();
+  settings.catchInterrupts = true;
   host::StandardConsole console;
   return indexer::RunIndexer(settings, console);
 }

@@ -7,6 +7,7 @@
 #include "common/file_utils.h"
 #include "host/basic_text.h"
 #include "host/files.h"
+#include "host/interrupts.h"
 #include "host/run_error.h"
 
 namespace indexer {
@@ -96,6 +97,8 @@ class Progress {
     long long percent = 100LL * p_ / count_;
     if (percent == shown_) return;
     shown_ = percent;
+    // A long merge is a place to stop when asked, a hundred times over.
+    host::ThrowIfInterrupted();
     if (terminal_) {
       screen_.ToColumnOne();
       screen_.Print(MergingText(percent));

@@ -34,7 +34,8 @@ constexpr const char* kUsage =
     "from beside zdk or from ../share/zdk.\n"
     "\n"
     "Exit status: 0 for a complete book, 1 after an \"Error: ...\" message, 2 after\n"
-    "the critical error handler.  See zdk(1).\n";
+    "the critical error handler, 130 when Ctrl+C stopped the build (nothing of it\n"
+    "is left; the destination holds what it held before).  See zdk(1).\n";
 
 }  // namespace
 
@@ -42,5 +43,5 @@ int main(int argc, char** argv) {
   if (host::AnswerStandardOption(argc, argv, "zdk", kUsage)) return 0;
   std::vector<std::string> arguments(argv + 1, argv + argc);
   host::StandardConsole console;
-  return builder::RunBuilder(arguments, console);
+  return builder::RunBuilder(arguments, console, /*catchInterrupts=*/true);
 }

@@ -1,0 +1,43 @@
+#include "host/interrupts.h"
+
+#include <signal.h>
+
+#include <csignal>
+#include <initializer_list>
+
+namespace host {
+
+namespace {
+
+// Written by the handler, read by the program: the one thing a handler may
+// safely do.
+volatile std::sig_atomic_t noted = 0;
+
+void Note(int sig) {
+  if (noted != 0) {
+    // Asked twice: the signal's own way out, now.
+    signal(sig, SIG_DFL);
+    raise(sig);
+    return;
+  }
+  noted = sig;
+}
+
+}  // namespace
+
+void CatchInterrupts() {
+  struct sigaction action {};
+  action.sa_handler = Note;
+  sigemptyset(&action.sa_mask);
+  // Calls under way go on: the program looks at the note between steps.
+  action.sa_flags = SA_RESTART;
+  for (int sig : {SIGINT, SIGTERM, SIGHUP}) sigaction(sig, &action, nullptr);
+}
+
+int PendingInterrupt() { return noted; }
+
+void ThrowIfInterrupted() {
+  if (noted != 0) throw Interrupted{noted};
+}
+
+}  // namespace host
