@@ -1,6 +1,7 @@
 #include "tools/zdkobj/dumper.h"
 
 #include <array>
+#include <cstdint>
 #include <cstring>
 #include <map>
 #include <set>
@@ -18,10 +19,43 @@ using bookformat::ObjectRecord;
 
 enum class Kind { kDirective, kHeading, kText };
 
+// Eight bytes of text, as one number (the order of the bytes in it does not
+// matter to the tests below, which look at every byte alike).
+uint64_t EightBytes(const char* at) {
+  uint64_t word;
+  std::memcpy(&word, at, 8);
+  return word;
+}
+constexpr uint64_t kEachByte = 0x0101010101010101ull;
+
 std::string_view TrimPadding(std::string_view text) {
   size_t end = text.size();
+  // A record's text is padded with blanks (or zero bytes), eight of which
+  // are told at once: each byte is 0x20 or 0x00 when no other bit is set.
+  while (end >= 8 && (EightBytes(text.data() + end - 8) & ~(kEachByte * 0x20)) == 0) end -= 8;
   while (end > 0 && (text[end - 1] == ' ' || text[end - 1] == '\0')) --end;
   return text.substr(0, end);
+}
+
+constexpr uint64_t kHighBits = kEachByte * 0x80;
+// Whether one of the eight bytes is below n (n at most 0x80) or, of a byte
+// below 0x80, equal to c: a word without is told at once.  (A byte found
+// may make a higher one look found too; only whether there is one counts.)
+bool HasByteBelow(uint64_t w, uint8_t n) { return ((w - kEachByte * n) & ~w & kHighBits) != 0; }
+bool HasByte(uint64_t w, uint8_t c) {
+  const uint64_t v = w ^ (kEachByte * c);
+  return ((v - kEachByte) & ~v & kHighBits) != 0;
+}
+
+// The end of the run of printable ASCII (0x20 to 0x7E) that begins at i,
+// eight bytes at a time while they all are.
+size_t PrintableAsciiRunEnd(std::string_view bytes, size_t i) {
+  for (; i + 8 <= bytes.size(); i += 8) {
+    const uint64_t w = EightBytes(bytes.data() + i);
+    if (HasByteBelow(w, 0x20) || HasByte(w, 0x7F) || (w & kHighBits) != 0) break;
+  }
+  while (i < bytes.size() && static_cast<unsigned char>(bytes[i] - 0x20) < 0x5F) ++i;
+  return i;
 }
 
 Kind KindOf(const ObjectRecord& rec, std::string_view text) {
@@ -72,6 +106,18 @@ constexpr auto kMayNeedEscape = [] {
   return t;
 }();
 inline bool MayNeedEscape(char c) { return kMayNeedEscape[static_cast<unsigned char>(c)]; }
+
+// The end of the run of quiet bytes that begins at i.  Every byte that is
+// not quiet is below 0x20 or one of the keyword marks 0xF2 and 0xF3, so a
+// word without those is quiet as a whole.
+size_t QuietRunEnd(std::string_view t, size_t i) {
+  for (; i + 8 <= t.size(); i += 8) {
+    const uint64_t w = EightBytes(t.data() + i);
+    if (HasByteBelow(w, 0x20) || HasByte(w & ~kEachByte, 0xF2)) break;
+  }
+  while (i < t.size() && kQuiet[static_cast<unsigned char>(t[i])]) ++i;
+  return i;
+}
 
 class Dumper {
  public:
@@ -155,8 +201,7 @@ class Dumper {
     size_t i = 0;
     while (i < bytes.size()) {
       // Printable ASCII is its own UTF-8: whole runs of it at once.
-      size_t j = i;
-      while (j < bytes.size() && static_cast<unsigned char>(bytes[j] - 0x20) < 0x5F) ++j;
+      const size_t j = PrintableAsciiRunEnd(bytes, i);
       out.append(bytes, i, j - i);
       if (j == bytes.size()) break;
       host::AppendUtf8(out, host::Cp437ToUnicode(static_cast<unsigned char>(bytes[j])));
@@ -247,8 +292,7 @@ class Dumper {
       if (t[i] != bookformat::kLinkStart) {
         if (kQuiet[static_cast<unsigned char>(t[i])]) {
           // A run of bytes that are neither marks nor refused: one literal.
-          size_t j = i + 1;
-          while (j < t.size() && kQuiet[static_cast<unsigned char>(t[j])]) ++j;
+          size_t j = QuietRunEnd(t, i + 1);
           Literal(i);
           tokens_.back().length += static_cast<uint32_t>(j - i - 1);
           i = j - 1;
