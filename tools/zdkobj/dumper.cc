@@ -1,13 +1,12 @@
 #include "tools/zdkobj/dumper.h"
 
 #include <array>
-#include <cstdint>
-#include <cstring>
 #include <map>
 #include <set>
 
 #include "bookformat/markup.h"
 #include "host/codepage437.h"
+#include "tools/zdkobj/byte_words.h"
 #include "tools/zdkobj/markup_parser.h"
 #include "tools/zdkobj/reflow.h"
 
@@ -19,15 +18,6 @@ using bookformat::ObjectRecord;
 
 enum class Kind { kDirective, kHeading, kText };
 
-// Eight bytes of text, as one number (the order of the bytes in it does not
-// matter to the tests below, which look at every byte alike).
-uint64_t EightBytes(const char* at) {
-  uint64_t word;
-  std::memcpy(&word, at, 8);
-  return word;
-}
-constexpr uint64_t kEachByte = 0x0101010101010101ull;
-
 std::string_view TrimPadding(std::string_view text) {
   size_t end = text.size();
   // A record's text is padded with blanks (or zero bytes), eight of which
@@ -35,27 +25,6 @@ std::string_view TrimPadding(std::string_view text) {
   while (end >= 8 && (EightBytes(text.data() + end - 8) & ~(kEachByte * 0x20)) == 0) end -= 8;
   while (end > 0 && (text[end - 1] == ' ' || text[end - 1] == '\0')) --end;
   return text.substr(0, end);
-}
-
-constexpr uint64_t kHighBits = kEachByte * 0x80;
-// Whether one of the eight bytes is below n (n at most 0x80) or, of a byte
-// below 0x80, equal to c: a word without is told at once.  (A byte found
-// may make a higher one look found too; only whether there is one counts.)
-bool HasByteBelow(uint64_t w, uint8_t n) { return ((w - kEachByte * n) & ~w & kHighBits) != 0; }
-bool HasByte(uint64_t w, uint8_t c) {
-  const uint64_t v = w ^ (kEachByte * c);
-  return ((v - kEachByte) & ~v & kHighBits) != 0;
-}
-
-// The end of the run of printable ASCII (0x20 to 0x7E) that begins at i,
-// eight bytes at a time while they all are.
-size_t PrintableAsciiRunEnd(std::string_view bytes, size_t i) {
-  for (; i + 8 <= bytes.size(); i += 8) {
-    const uint64_t w = EightBytes(bytes.data() + i);
-    if (HasByteBelow(w, 0x20) || HasByte(w, 0x7F) || (w & kHighBits) != 0) break;
-  }
-  while (i < bytes.size() && static_cast<unsigned char>(bytes[i] - 0x20) < 0x5F) ++i;
-  return i;
 }
 
 Kind KindOf(const ObjectRecord& rec, std::string_view text) {

@@ -6,6 +6,7 @@
 #include "bookformat/markup.h"
 #include "host/basic_text.h"
 #include "host/codepage437.h"
+#include "tools/zdkobj/byte_words.h"
 
 namespace zdkobj {
 
@@ -67,6 +68,40 @@ constexpr bool IsMarkByte(unsigned char byte) {
          byte == static_cast<unsigned char>(kKeywordStart) || byte == static_cast<unsigned char>(kKeywordEnd);
 }
 
+// Bytes of text that are plain (no markup, no mark, not refused).
+constexpr bool IsPlainByte(unsigned char c) {
+  return c != '\\' && c != '[' && c != ']' && c != '{' && c != '}' && !IsRefusedAnywhere(c) && !IsMarkByte(c);
+}
+constexpr auto kPlain = [] {
+  std::array<bool, 256> t{};
+  for (int c = 0; c < 256; ++c) t[static_cast<size_t>(c)] = IsPlainByte(static_cast<unsigned char>(c));
+  return t;
+}();
+// Printable ASCII is plain but for the five markup bytes [ \\ ] { }, which
+// are 0x5B to 0x5D once 0x20 is taken away (as is | 0x7C, taken for one of
+// them and so only looked at byte by byte): eight printable bytes none of
+// which is in that range so taken are plain as a whole.
+constexpr bool PlainUnlessMarkupLike() {
+  for (int c = 0x20; c < 0x7F; ++c) {
+    const int folded = c & ~0x20;
+    if ((folded < 0x5B || folded > 0x5D) && !IsPlainByte(static_cast<unsigned char>(c))) return false;
+  }
+  return true;
+}
+static_assert(PlainUnlessMarkupLike());
+
+// The end of the run of plain bytes of b that begins at i, before end.
+size_t PlainRunEnd(const std::string& b, size_t i, size_t end) {
+  while (i + 8 <= end) {
+    const uint64_t w = EightBytes(b.data() + i);
+    const uint64_t folded = w & ~(kEachByte * 0x20);
+    if (!AllPrintableAscii(w) || HasByte(folded, 0x5B) || HasByte(folded, 0x5C) || HasByte(folded, 0x5D)) break;
+    i += 8;
+  }
+  while (i < end && kPlain[static_cast<unsigned char>(b[i])]) ++i;
+  return i;
+}
+
 }  // namespace
 
 bool IsForbiddenByte(unsigned char byte, bool inText) {
@@ -102,9 +137,7 @@ bool DecodeSourceLine(std::string_view utf8, int lineNumber, DecodedLine& out,
   out.bytes.clear();
   out.columns.clear();
   // Most lines are ASCII without tabs: byte i is column i + 1.
-  unsigned char high = 0;
-  for (char ch : utf8) high |= static_cast<unsigned char>(ch);
-  if (high < 0x80 && utf8.find('\t') == std::string_view::npos) {
+  if (AllAscii(utf8) && utf8.find('\t') == std::string_view::npos) {
     out.bytes.assign(utf8);
     if (listPlainColumns) {
       out.columns.resize(utf8.size());
@@ -193,21 +226,12 @@ void ParseMarkup(const DecodedLine& line, size_t begin, size_t end, int lineNumb
   };
   auto pair = [&](size_t i, char c) { return i + 1 < end && b[i] == c && b[i + 1] == c; };
 
-  static constexpr auto kPlain = [] {
-    std::array<bool, 256> t{};
-    for (int c = 0; c < 256; ++c)
-      t[static_cast<size_t>(c)] = c != '\\' && c != '[' && c != ']' && c != '{' && c != '}' &&
-                                  !IsRefusedAnywhere(static_cast<unsigned char>(c)) &&
-                                  !IsMarkByte(static_cast<unsigned char>(c));
-    return t;
-  }();
   auto plainByte = [](char c) { return kPlain[static_cast<unsigned char>(c)]; };
   size_t i = begin;
   while (i < end) {
     if (plainByte(b[i])) {
       // Most of a line is plain text: its cells are made in one go.
-      size_t j = i + 1;
-      while (j < end && kPlain[static_cast<unsigned char>(b[j])]) ++j;
+      size_t j = PlainRunEnd(b, i + 1, end);
       const bool unit = depth > 0;
       const size_t at = out.size();
       out.resize(at + (j - i));
