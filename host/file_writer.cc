@@ -1,6 +1,5 @@
 #include "host/file_writer.h"
 
-#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -30,39 +29,6 @@ size_t ThreadCount() {
   return processors <= 2 ? 1 : std::min(kMaxThreads, processors - 1);
 }
 
-// Writes all of bytes to fd; 0 or the errno of the failure.
-int WriteAll(int fd, const char* bytes, size_t size) {
-  for (size_t at = 0; at < size;) {
-    ssize_t n = write(fd, bytes + at, size - at);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return n < 0 ? errno : EIO;
-    at += static_cast<size_t>(n);
-  }
-  return 0;
-}
-
-// Copies the rest of from into to: in the kernel where it can, else through
-// a buffer.  0 or the errno of the failure.
-int CopyAll(int from, int to) {
-  bool inKernel = true;
-  for (;;) {
-    if (inKernel) {
-      ssize_t n = copy_file_range(from, nullptr, to, nullptr, size_t{1} << 30, 0);
-      if (n > 0) continue;
-      if (n == 0) return 0;
-      if (errno == EINTR) continue;
-      if (errno != EXDEV && errno != EINVAL && errno != ENOSYS && errno != EOPNOTSUPP && errno != EBADF)
-        return errno;
-      inKernel = false;  // across file systems, or not for these files
-    }
-    char buffer[1 << 16];
-    ssize_t n = read(from, buffer, sizeof buffer);
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) return errno;
-    if (n == 0) return 0;
-    if (int failure = WriteAll(to, buffer, static_cast<size_t>(n))) return failure;
-  }
-}
 }  // namespace
 
 FileWriter::~FileWriter() {
@@ -166,31 +132,12 @@ void FileWriter::Run() {
 // On the writer's thread: what CreateNewFile (or a copy) of the file layer
 // does, with the failure kept instead of thrown.
 void FileWriter::Make(Job& job) {
-  int fd = -1, failure = 0;
-  // The program trusts its listing of the directory while the file is made
-  // (ResolveFreeName), and the listing is told of the change at once.
-  ChangeDirectoryEntry(job.path, true, [&] {
-    fd = open(job.path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, static_cast<mode_t>(job.permissions));
-    if (fd < 0) failure = errno;
-    return fd >= 0;
-  });
-  // The name was noted as taken when it was handed over; unless another
-  // file took it, it is free again.
-  if (fd < 0 && failure != EEXIST) NoteDirectoryEntry(job.path, false);
-  if (fd >= 0) {
-    if (job.sourceFd < 0) {
-      failure = WriteAll(fd, job.bytes.data(), job.bytes.size());
-    } else {
-      failure = CopyAll(job.sourceFd, fd);
-      struct stat source, made;
-      if (failure == 0 && fstat(job.sourceFd, &source) == 0 && fstat(fd, &made) == 0 &&
-          fchmod(fd, (made.st_mode & 07777 & ~0111u) | (source.st_mode & 0111)) != 0)
-        failure = errno;
-    }
-    if (close(fd) != 0 && failure == 0) failure = errno;
-    if (failure != 0) ChangeDirectoryEntry(job.path, false, [&] { return unlink(job.path.c_str()) == 0; });
-  }
+  const int failure = MakeNewFileAt(job.path, job.permissions, job.bytes, job.sourceFd);
   if (job.sourceFd >= 0) close(job.sourceFd);
+  // The name was noted as taken when it was handed over; with nothing made
+  // under it (and no other file there), it is free again.
+  struct stat st;
+  if (failure != 0 && failure != EEXIST && lstat(job.path.c_str(), &st) != 0) NoteDirectoryEntry(job.path, false);
   if (failure == 0) return;
   std::lock_guard<std::mutex> lock(mutex_);
   failures_.push_back({job.path, std::move(job.bytes), job.source, failure});

@@ -62,6 +62,17 @@ bool Accepts(const struct stat& st, Source source) {
   return S_ISREG(st.st_mode) || (source == Source::kFileOrPipe && S_ISFIFO(st.st_mode));
 }
 
+// A stream on fd; fd is closed when none can be had.
+std::FILE* StreamOn(int fd, const char* mode, const std::string& path) {
+  std::FILE* f = fdopen(fd, mode);
+  if (!f) {
+    int e = errno;
+    close(fd);
+    ThrowFromErrno(e, path);
+  }
+  return f;
+}
+
 // Opening for reading never waits: a pipe without a writer would block the
 // open itself, so the file is opened without blocking and then set back to
 // ordinary reads (such a pipe then simply reads as empty).  A file of a kind
@@ -69,7 +80,7 @@ bool Accepts(const struct stat& st, Source source) {
 // that opening a device has no effect, and again once open.  An update open
 // ("r+") is of a work file the program has made, and never goes through a
 // symbolic link.
-std::FILE* OpenForReading(const std::string& path, const char* mode, Source source = Source::kRegularFile) {
+int OpenReadingDescriptor(const std::string& path, const char* mode, Source source = Source::kRegularFile) {
   struct stat st;
   if (stat(path.c_str(), &st) == 0 && !S_ISDIR(st.st_mode) && !Accepts(st, source))
     throw RunError(err::kFileNotFound, path);
@@ -85,13 +96,11 @@ std::FILE* OpenForReading(const std::string& path, const char* mode, Source sour
   }
   int flags = fcntl(fd, F_GETFL);
   if (flags >= 0) fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
-  std::FILE* f = fdopen(fd, mode);
-  if (!f) {
-    int e = errno;
-    close(fd);
-    ThrowFromErrno(e, path);
-  }
-  return f;
+  return fd;
+}
+
+std::FILE* OpenForReading(const std::string& path, const char* mode, Source source = Source::kRegularFile) {
+  return StreamOn(OpenReadingDescriptor(path, mode, source), mode, path);
 }
 
 // A work file's descriptor: no link is followed, a FIFO is not waited for,
@@ -117,16 +126,6 @@ int OpenNoFollow(const std::string& path, int flags, unsigned permissions, bool 
 
 int OpenOwnFile(const std::string& path, int flags, unsigned permissions) {
   return OpenNoFollow(path, flags, permissions, true);
-}
-
-std::FILE* StreamOn(int fd, const char* mode, const std::string& path) {
-  std::FILE* f = fdopen(fd, mode);
-  if (!f) {
-    int e = errno;
-    close(fd);
-    ThrowFromErrno(e, path);
-  }
-  return f;
 }
 
 // Refuses to replace anything but this user's own regular file.
@@ -290,28 +289,45 @@ std::string CreateTemporaryBeside(std::string_view name, unsigned permissions) {
   return std::string(buf.data());
 }
 
+int WriteDescriptor(int fd, std::string_view bytes) {
+  while (!bytes.empty()) {
+    ssize_t n = write(fd, bytes.data(), bytes.size());
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return n < 0 ? errno : EIO;
+    bytes.remove_prefix(static_cast<size_t>(n));
+  }
+  return 0;
+}
+
+int MakeNewFileAt(const std::string& path, unsigned permissions, std::string_view bytes, int sourceFd) {
+  int fd = -1, failure = 0;
+  // Made and noted as one step, from whichever thread: the program trusts
+  // its listing of the directory while the change is under way.
+  ChangeDirectoryEntry(path, true, [&] {
+    fd = open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, static_cast<mode_t>(permissions));
+    if (fd < 0) failure = errno;
+    return fd >= 0;
+  });
+  if (fd < 0) return failure;
+  if (sourceFd < 0) {
+    failure = WriteDescriptor(fd, bytes);
+  } else {
+    failure = CopyDescriptor(sourceFd, fd);
+    if (failure == 0) TakeExecuteBits(sourceFd, fd);
+  }
+  if (close(fd) != 0 && failure == 0) failure = errno;
+  if (failure != 0) ChangeDirectoryEntry(path, false, [&] { return unlink(path.c_str()) == 0; });
+  return failure;
+}
+
 std::optional<std::string> CreateNewFile(std::string_view name, unsigned permissions, std::string_view bytes) {
   std::string path = ResolveForCreate(name);
-  int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, static_cast<mode_t>(permissions));
-  if (fd < 0) {
-    if (errno != EEXIST) ThrowFromErrno(errno, path);
+  const int failure = MakeNewFileAt(path, permissions, bytes);
+  if (failure == EEXIST) {
     ThrowIfDirectory(path);
     return std::nullopt;
   }
-  NoteDirectoryEntry(path, true);
-  int failure = 0;
-  for (size_t at = 0; at < bytes.size() && failure == 0;) {
-    ssize_t n = write(fd, bytes.data() + at, bytes.size() - at);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) failure = n < 0 ? errno : EIO;
-    else at += static_cast<size_t>(n);
-  }
-  if (close(fd) != 0 && failure == 0) failure = errno;
-  if (failure != 0) {
-    unlink(path.c_str());
-    NoteDirectoryEntry(path, false);
-    ThrowFromErrno(failure, path);
-  }
+  if (failure != 0) ThrowFromErrno(failure, path);
   return path;
 }
 
@@ -465,50 +481,56 @@ std::string ReadFileBytes(std::string_view name) {
   return data;
 }
 
+int CopyDescriptor(int from, int to) {
+  bool inKernel = true;
+  for (;;) {
+    if (inKernel) {
+      ssize_t n = copy_file_range(from, nullptr, to, nullptr, size_t{1} << 30, 0);
+      if (n > 0) continue;
+      if (n == 0) return 0;
+      if (errno == EINTR) continue;
+      if (errno != EXDEV && errno != EINVAL && errno != ENOSYS && errno != EOPNOTSUPP && errno != EBADF)
+        return errno;
+      inKernel = false;  // across file systems, or not for these files
+    }
+    char buffer[1 << 16];
+    ssize_t n = read(from, buffer, sizeof buffer);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) return errno;
+    if (n == 0) return 0;
+    if (int failure = WriteDescriptor(to, std::string_view(buffer, static_cast<size_t>(n)))) return failure;
+  }
+}
+
+void TakeExecuteBits(int from, int to) {
+  struct stat source, made;
+  if (fstat(from, &source) == 0 && fstat(to, &made) == 0)
+    fchmod(to, (made.st_mode & 07777 & ~0111u) | (source.st_mode & 0111));
+}
+
 void CopyFileBytes(std::string_view source, std::string_view target) {
   std::string from = ExistingOrThrow(source);
   ThrowIfDirectory(from);
   std::string to = ResolveForCreate(target);
-  std::FILE* in = OpenOrThrow(from, "rb");
+  const int in = OpenReadingDescriptor(from, "rb");
   std::FILE* out = nullptr;
   try {
     out = OpenForWriting(to, "wb");
   } catch (const RunError&) {
-    std::fclose(in);
+    close(in);
     throw;
   }
-  char buf[65536];
-  size_t n;
-  int failure = 0;
-  while ((n = std::fread(buf, 1, sizeof buf, in)) > 0) {
-    if (std::fwrite(buf, 1, n, out) != n) {
-      failure = errno ? errno : EIO;
-      break;
-    }
-  }
-  if (!failure && std::ferror(in)) failure = errno ? errno : EIO;
-  std::fclose(in);
-  if (std::fclose(out) != 0 && !failure) failure = errno ? errno : EIO;
+  int failure = CopyDescriptor(in, fileno(out));
+  if (failure == 0) TakeExecuteBits(in, fileno(out));
+  close(in);
+  if (std::fclose(out) != 0 && failure == 0) failure = errno ? errno : EIO;
   if (failure) ThrowFromErrno(failure, to);
-  struct stat st;
-  if (stat(from.c_str(), &st) == 0) {
-    struct stat dt;
-    if (stat(to.c_str(), &dt) == 0)
-      chmod(to.c_str(), (dt.st_mode & 07777 & ~0111) | (st.st_mode & 0111));
-  }
 }
 
 int OpenForCopying(std::string_view source, std::string& path) {
   path = ExistingOrThrow(source);
   ThrowIfDirectory(path);
-  // The checks of every reading open (a regular file, never waiting), kept
-  // as a plain descriptor.
-  std::FILE* in = OpenOrThrow(path, "rb");
-  const int fd = fcntl(fileno(in), F_DUPFD_CLOEXEC, 0);
-  const int failure = errno;
-  std::fclose(in);
-  if (fd < 0) ThrowFromErrno(failure, path);
-  return fd;
+  return OpenReadingDescriptor(path, "rb");
 }
 
 // ---- TextInput -------------------------------------------------------------

@@ -102,6 +102,23 @@ void CopyFileBytes(std::string_view source, std::string_view target);
 // CopyFileBytes does: a descriptor the caller closes; path gets its host
 // path.
 int OpenForCopying(std::string_view source, std::string& path);
+// The descriptor-level steps the file layer and the file writer share.
+// Each gives 0, or the errno of the failure.
+//   WriteDescriptor: all of bytes, into fd.
+//   CopyDescriptor: from where from stands to its end, into to: in the
+//     kernel where it can, else through a buffer.
+//   MakeNewFileAt: creates the file at host path exclusively (EEXIST when
+//     something stands there) with these permission bits before the umask,
+//     and fills it with bytes or, when sourceFd is not -1, with the rest of
+//     that file and its execute bits; a file begun and not finished is
+//     removed again.  The resolver's listing is told of it, from any thread.
+int WriteDescriptor(int fd, std::string_view bytes);
+int CopyDescriptor(int from, int to);
+int MakeNewFileAt(const std::string& path, unsigned permissions, std::string_view bytes, int sourceFd = -1);
+// Gives to exactly the execute bits of from (the umask taking none of
+// them), its other bits as they are; a copy that cannot take them is still
+// a copy, so nothing is said when it fails.
+void TakeExecuteBits(int from, int to);
 
 // Sequential text input (OPEN ... FOR INPUT).
 //
