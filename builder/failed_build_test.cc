@@ -1,16 +1,14 @@
 // Builds that fail, and books that are rebuilt: the destination holds the
 // previous book until a build is complete, and nothing of a build is left
 // behind when it is not.
-#include <signal.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <filesystem>
 #include <map>
 
 #include "builder/builder_test_support.h"
-#include "host/interrupts.h"
+#include "tests/support/interrupted_run.h"
 #include "tests/support/file_size_limit.h"
 
 namespace builder::testing {
@@ -135,20 +133,13 @@ TEST_F(RebuildTest, AModuleThatCannotBeWrittenStopsAFreshBuildAndLeavesNothing) 
   ExpectNoTemporaries();
 }
 
-// The build of a command file in a child of its own, stopped by Ctrl+C at
-// its first step
-// (the signal comes before it starts, and is only noted); its exit status.
+// The build of a command file, stopped by Ctrl+C at its first step; its
+// exit status.
 int InterruptedBuild(const std::string& commandFile) {
-  const pid_t child = fork();
-  if (child == 0) {
-    host::CatchInterrupts();
-    raise(SIGINT);
+  return test_support::ExitStatusOfInterruptedRun([&] {
     RecordingConsole console;
-    _exit(RunBuilder({commandFile}, console, /*catchInterrupts=*/true));
-  }
-  int status = 0;
-  if (child < 0 || waitpid(child, &status, 0) != child || !WIFEXITED(status)) return -1;
-  return WEXITSTATUS(status);
+    return RunBuilder({commandFile}, console, /*catchInterrupts=*/true);
+  });
 }
 
 TEST_F(RebuildTest, CtrlCStopsTheBuildAndLeavesTheDestinationAsItWas) {

@@ -25,6 +25,12 @@ OutputFiles::~OutputFiles() {
   for (const std::string& w : work_) DeleteExactFile(w);
 }
 
+OutputFiles::Staged& OutputFiles::Add(Staged s) {
+  byName_.emplace(s.name, staged_.size());
+  staged_.push_back(std::move(s));
+  return staged_.back();
+}
+
 OutputFiles::Staged* OutputFiles::FindPath(const std::string& path) {
   for (Staged& s : staged_)
     if (s.kind == Kind::kNew && s.path == path) return &s;
@@ -75,9 +81,7 @@ std::string OutputFiles::Stage(const std::string& name) {
     staged_[found->second] = s;
     return s.path;
   }
-  byName_.emplace(name, staged_.size());
-  staged_.push_back(s);
-  return staged_.back().path;
+  return Add(s).path;
 }
 
 void OutputFiles::Put(const std::string& name, std::string bytes) {
@@ -86,25 +90,20 @@ void OutputFiles::Put(const std::string& name, std::string bytes) {
   if (found == byName_.end()) {
     // The name is free: the file is made under it, by the writer.
     if (auto created = writer_.CreateNewFile(name, kBookFilePermissions, std::move(bytes))) {
-      byName_.emplace(name, staged_.size());
-      staged_.push_back({name, *created, Kind::kNew});
+      Add({name, *created, Kind::kNew});
       return;
     }
   }
   Absorb(writer_.Settle());
   if (found == byName_.end()) {
     if (auto created = host::CreateNewFile(name, kBookFilePermissions, bytes)) {
-      byName_.emplace(name, staged_.size());
-      staged_.push_back({name, *created, Kind::kNew});
+      Add({name, *created, Kind::kNew});
       return;
     }
   }
   if (found == byName_.end() || staged_[found->second].kind == Kind::kKept) {
     if (host::FileHolds(name, bytes, kBookFilePermissions)) {
-      if (found == byName_.end()) {
-        byName_.emplace(name, staged_.size());
-        staged_.push_back({name, "", Kind::kKept});
-      }
+      if (found == byName_.end()) Add({name, "", Kind::kKept});
       return;
     }
   }
@@ -117,8 +116,7 @@ void OutputFiles::Copy(const std::string& source, const std::string& name) {
   Absorb(writer_.TakeFailures());
   if (byName_.count(name) == 0) {
     if (auto created = writer_.CopyNewFile(name, kBookFilePermissions, source)) {
-      byName_.emplace(name, staged_.size());
-      staged_.push_back({name, *created, Kind::kNew});
+      Add({name, *created, Kind::kNew});
       return;
     }
   }

@@ -76,6 +76,8 @@ class OutputFiles {
   // written beside it instead; any other failure throws.
   void Absorb(std::vector<host::FileWriter::Failure> failures);
   Staged* FindPath(const std::string& path);
+  // A name staged for the first time.
+  Staged& Add(Staged s);
 
   std::vector<Staged> staged_;
   std::unordered_map<std::string, size_t> byName_;

@@ -18,9 +18,8 @@ class WorkList {
  public:
   explicit WorkList(size_t recordLength) : length_(recordLength), zeros_(recordLength, '\0') {}
 
-  // Record r; one beyond the end reads as zero bytes, as a record file's do.
-  std::string Read(long long r) const { return std::string(View(r)); }
-  // The same without a copy; valid until the next Write.
+  // Record r, valid until the next Write; one beyond the end reads as zero
+  // bytes, as a record file's do.
   std::string_view View(long long r) const;
   // Record r becomes record, cut or padded with zero bytes to the record
   // length; records between the end and r become zero bytes.
