@@ -19,15 +19,14 @@
 
 #include "bookformat/markup.h"
 #include "bookformat/object_record.h"
+#include "fuzz/fuzz_support.h"
 #include "tools/zdkobj/converter.h"
 #include "tools/zdkobj/dumper.h"
 #include "tools/zdkobj/source_lines.h"
 
 namespace {
 
-void Check(bool ok) {
-  if (!ok) std::abort();
-}
+using fuzz_support::Check;
 
 std::string Encoded(const std::vector<bookformat::ObjectRecord>& records) {
   std::string s;

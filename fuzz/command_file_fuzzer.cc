@@ -19,11 +19,14 @@
 #include <vector>
 
 #include "bookformat/object_record.h"
-#include "fuzz/fuzz_work_directory.h"
 #include "builder/builder.h"
+#include "fuzz/fuzz_support.h"
+#include "fuzz/fuzz_work_directory.h"
 #include "host/recording_console.h"
 
 namespace {
+
+using fuzz_support::WriteFile;
 
 const std::string& WorkDirectory() {
   static const std::string dir = [] {
@@ -33,11 +36,6 @@ const std::string& WorkDirectory() {
     return d;
   }();
   return dir;
-}
-
-void WriteFile(const std::string& name, const std::string& bytes) {
-  std::ofstream out(name, std::ios::binary | std::ios::trunc);
-  out << bytes;
 }
 
 bookformat::ObjectRecord Rec(std::string text, int level = 0, int id = 0, int link = 0) {

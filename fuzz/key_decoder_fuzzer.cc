@@ -11,15 +11,14 @@
 #include <string_view>
 
 #include "common/mouse_keyboard.h"
+#include "fuzz/fuzz_support.h"
 #include "host/headless_backend.h"
 #include "host/key_decoder.h"
 #include "host/screen_model.h"
 
 namespace {
 
-void Check(bool ok) {
-  if (!ok) std::abort();
-}
+using fuzz_support::Check;
 
 void CheckEvent(const host::DecodeStep& step) {
   if (!step.event || step.event->kind != host::InputEvent::Kind::kMouse) return;

@@ -20,20 +20,15 @@
 #include <sstream>
 #include <string>
 
-#include "host/recording_console.h"
+#include "fuzz/fuzz_support.h"
 #include "fuzz/fuzz_work_directory.h"
+#include "host/recording_console.h"
 #include "indexer/indexer.h"
 
 namespace {
 
-void Check(bool ok) {
-  if (!ok) std::abort();
-}
-
-void WriteFile(const std::string& name, const std::string& bytes) {
-  std::ofstream out(name, std::ios::binary | std::ios::trunc);
-  out << bytes;
-}
+using fuzz_support::Check;
+using fuzz_support::WriteFile;
 
 std::string ReadFile(const std::string& name) {
   std::ifstream in(name, std::ios::binary);

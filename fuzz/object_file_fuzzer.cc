@@ -22,11 +22,14 @@
 #include <vector>
 
 #include "bookformat/object_record.h"
-#include "fuzz/fuzz_work_directory.h"
 #include "builder/builder.h"
+#include "fuzz/fuzz_support.h"
+#include "fuzz/fuzz_work_directory.h"
 #include "host/recording_console.h"
 
 namespace {
+
+using fuzz_support::WriteFile;
 
 const std::string& WorkDirectory() {
   static const std::string dir = [] {
@@ -48,11 +51,6 @@ std::string WithoutIncludeRecords(std::string bytes) {
     if (include) bytes[r + 1] = 'X';
   }
   return bytes;
-}
-
-void WriteFile(const std::string& name, const std::string& bytes) {
-  std::ofstream out(name, std::ios::binary | std::ios::trunc);
-  out << bytes;
 }
 
 }  // namespace

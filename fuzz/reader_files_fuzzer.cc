@@ -26,8 +26,9 @@
 #include <fstream>
 #include <string>
 
-#include "host/headless_backend.h"
+#include "fuzz/fuzz_support.h"
 #include "fuzz/fuzz_work_directory.h"
+#include "host/headless_backend.h"
 #include "reader/app/main_loop.h"
 #include "reader/app/startup.h"
 #include "reader/core/document_cursor.h"
@@ -39,6 +40,8 @@
 
 namespace {
 
+using fuzz_support::WriteFile;
+
 const std::string& WorkDirectory() {
   static const std::string dir = [] {
     std::string d = fuzz_support::MakeWorkDirectory("zdt-files-fuzz");
@@ -48,11 +51,6 @@ const std::string& WorkDirectory() {
     return d;
   }();
   return dir;
-}
-
-void WriteFile(const std::string& name, const std::string& bytes) {
-  std::ofstream out(name, std::ios::binary | std::ios::trunc);
-  out << bytes;
 }
 
 std::string WithoutPathLines(std::string bytes) {

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "bookformat/index_record.h"
+#include "fuzz/fuzz_support.h"
 #include "fuzz/fuzz_work_directory.h"
 #include "host/files.h"
 #include "host/headless_backend.h"
@@ -26,14 +27,8 @@
 
 namespace {
 
-void Check(bool ok) {
-  if (!ok) std::abort();
-}
-
-void WriteFile(const std::string& name, const std::string& bytes) {
-  std::ofstream out(name, std::ios::binary | std::ios::trunc);
-  out << bytes;
-}
+using fuzz_support::Check;
+using fuzz_support::WriteFile;
 
 std::string Listed(const std::string& name) {
   return name + std::string(72 - name.size(), ' ') + "\r\n";

@@ -1,4 +1,5 @@
 #include "tools/zdkobj/converter.h"
+#include "tools/zdkobj/converter_test_support.h"
 
 #include <gtest/gtest.h>
 
@@ -233,28 +234,11 @@ TEST(ConvertSourceTest, AByteOrderMarkIsSkipped) {
 namespace zdkobj {
 namespace {
 
-struct Source {
-  std::string name, text;
-};
+using testing::Messages;
+using Source = testing::SourceFile;
 
 ConvertResult Sources(const std::vector<Source>& files, ConvertOptions options = {}) {
-  std::vector<BookSource> sources;
-  for (const Source& f : files) {
-    BookSource s;
-    s.name = f.name;
-    s.bytes = f.text;
-    s.format = SourceFormatOf(f.name);
-    sources.push_back(s);
-  }
-  return ConvertBook(sources, options);
-}
-
-std::string Messages(const ConvertResult& r) {
-  std::string s;
-  for (const Diagnostic& d : r.diagnostics)
-    s += d.file + ":" + std::to_string(d.line) + ":" + std::to_string(d.column) + (d.warning ? " w " : " e ") +
-         d.message + "\n";
-  return s;
+  return testing::ConvertFiles(files, options);
 }
 
 TEST(ConvertBookTest, LinksReachNamesInOtherSourcesByTheirPaths) {

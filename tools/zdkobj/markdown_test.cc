@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "tools/zdkobj/converter.h"
+#include "tools/zdkobj/converter_test_support.h"
 
 namespace zdkobj {
 namespace {
@@ -16,20 +17,11 @@ using bookformat::ObjectRecord;
 const std::string kStart(1, '\x11');
 const std::string kEnd(1, '\x10');
 
-struct File {
-  std::string name, text;
-};
+using File = testing::SourceFile;
+using testing::Messages;
 
 ConvertResult Book(const std::vector<File>& files, ConvertOptions options = {}) {
-  std::vector<BookSource> sources;
-  for (const File& f : files) {
-    BookSource s;
-    s.name = f.name;
-    s.bytes = f.text;
-    s.format = SourceFormatOf(f.name);
-    sources.push_back(s);
-  }
-  return ConvertBook(sources, options);
+  return testing::ConvertFiles(files, options);
 }
 
 ConvertResult Md(const std::string& text, int width = kDefaultWidth) {
@@ -42,14 +34,6 @@ std::vector<std::string> Texts(const ConvertResult& r) {
   std::vector<std::string> t;
   for (const ObjectRecord& rec : r.records) t.push_back(rec.text);
   return t;
-}
-
-std::string Messages(const ConvertResult& r) {
-  std::string s;
-  for (const Diagnostic& d : r.diagnostics)
-    s += d.file + ":" + std::to_string(d.line) + ":" + std::to_string(d.column) + (d.warning ? " w " : " e ") +
-         d.message + "\n";
-  return s;
 }
 
 const ObjectRecord* Find(const ConvertResult& r, const std::string& text) {
