@@ -2,9 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include <signal.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -13,8 +11,8 @@
 #include <map>
 
 #include "host/basic_text.h"
-#include "host/interrupts.h"
 #include "host/recording_console.h"
+#include "tests/support/interrupted_run.h"
 #include "tests/support/temp_directory.h"
 
 namespace indexer {
@@ -302,19 +300,9 @@ TEST_F(IndexerRun, AFailedRunKeepsThePreviousIndexAndLeavesNothingBehind) {
 TEST_F(IndexerRun, CtrlCKeepsThePreviousIndexAndLeavesNothingBehind) {
   WriteFile("BOOK.IDX", "previous index");
   WriteBook(2, {{1, "first words\r\n"}, {2, "second words\r\n"}});
-  // In a child of its own, stopped at its first step: the signal comes
-  // before the run starts, and is only noted.
-  const pid_t child = fork();
-  ASSERT_GE(child, 0);
-  if (child == 0) {
-    host::CatchInterrupts();
-    raise(SIGINT);
-    _exit(RunBook(1, false, /*catchInterrupts=*/true));
-  }
-  int status = 0;
-  ASSERT_EQ(waitpid(child, &status, 0), child);
-  ASSERT_TRUE(WIFEXITED(status));
-  EXPECT_EQ(WEXITSTATUS(status), 128 + SIGINT);
+  // Stopped at its first step.
+  EXPECT_EQ(test_support::ExitStatusOfInterruptedRun([&] { return RunBook(1, false, /*catchInterrupts=*/true); }),
+            128 + SIGINT);
   EXPECT_EQ(ReadFile("BOOK.IDX"), "previous index");
   EXPECT_TRUE(OnlyTheseFiles(Dir(), {"BOOK.IDX", "BOOK.MFL", "M1.ZDX", "M2.ZDX"}));
 }

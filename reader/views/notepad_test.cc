@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "host/basic_text.h"
 #include "host/headless_backend.h"
 #include "reader/core/clipboard.h"
@@ -45,6 +47,15 @@ class NotepadTest : public ::testing::Test {
     RebuildWorkFileNames(state_);
     state_.currentFile = state_.notepadFile;
     state_.moduleTitle = "Notepad";
+  }
+  // Whether "Notepad full" is on the screen while action waits for a key.
+  bool NotepadFullShownDuring(const std::function<void()>& action) {
+    bool shown = false;
+    backend_.OnKeyTaken([&](const host::DosKey&) {
+      shown = state_.ui.screen.RowText(11).find("Notepad full") != std::string::npos;
+    });
+    action();
+    return shown;
   }
   // The notepad holding these lines (links are added with AddLink).
   void SetText(const std::vector<std::string>& lines) {
@@ -265,12 +276,7 @@ TEST_F(NotepadTest, AFullEditorRefusesEnterAndPaste) {
   EXPECT_TRUE(backend_.ScriptDone());
   WriteClipboard({"pasted"});
   backend_.Code(key::kEnter);
-  bool sawMessage = false;
-  backend_.OnKeyTaken([&](const host::DosKey&) {
-    sawMessage = state_.ui.screen.RowText(11).find("Notepad full") != std::string::npos;
-  });
-  PasteClipboard(state_);
-  EXPECT_TRUE(sawMessage);
+  EXPECT_TRUE(NotepadFullShownDuring([&] { PasteClipboard(state_); }));
   EXPECT_EQ(Line(5), "x");
 }
 
@@ -320,12 +326,7 @@ TEST_F(NotepadTest, AppendToNotepadInTheNotepadGoesIntoItsBuffer) {
   SetText(std::vector<std::string>(kMaxLines - 1, "x"));
   Select(1, 1, 2, 1);
   backend_.Code(key::kEnter);
-  bool sawMessage = false;
-  backend_.OnKeyTaken([&](const host::DosKey&) {
-    sawMessage = state_.ui.screen.RowText(11).find("Notepad full") != std::string::npos;
-  });
-  AppendSelectionToNotepad(state_);
-  EXPECT_TRUE(sawMessage);
+  EXPECT_TRUE(NotepadFullShownDuring([&] { AppendSelectionToNotepad(state_); }));
   EXPECT_EQ(state_.lineCount, kMaxLines - 1);
 }
 
@@ -427,12 +428,7 @@ TEST_F(NotepadTest, PastingMoreLinesThanTheBufferHasRoomForSaysNotepadFull) {
   WriteClipboard({"one", "two", "three", "four"});
   CursorTo(5, 1);
   backend_.Code(key::kEnter);
-  bool sawMessage = false;
-  backend_.OnKeyTaken([&](const host::DosKey&) {
-    sawMessage = state_.ui.screen.RowText(11).find("Notepad full") != std::string::npos;
-  });
-  PasteClipboard(state_);
-  EXPECT_TRUE(sawMessage);
+  EXPECT_TRUE(NotepadFullShownDuring([&] { PasteClipboard(state_); }));
   // Nothing of it is pasted, rather than the lines that fit.
   EXPECT_EQ(state_.lineCount, kMaxLines - 3);
   EXPECT_EQ(Line(5), "cursor line");
