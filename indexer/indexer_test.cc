@@ -310,7 +310,7 @@ TEST_F(IndexerRun, CtrlCKeepsThePreviousIndexAndLeavesNothingBehind) {
 TEST_F(IndexerRun, WorkFilesAreNeverWrittenThroughAPlantedLink) {
   WriteBook(2, {{1, "first words\r\n"}, {2, "second words\r\n"}});
   WriteFile("victim", "precious");
-  // The default work file's described name (a link to a file that is not
+  // The default work file's fixed DOS name (a link to a file that is not
   // there yet), and a name given with /W-.
   ASSERT_EQ(symlink("planted", dir_.Path("{ZDK}WRK.$W$").c_str()), 0);
   ASSERT_EQ(RunBook(1), 0);

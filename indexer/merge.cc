@@ -121,7 +121,7 @@ class Progress {
   long long shown_ = -1;  // the figure on the screen
 };
 
-// The merge as described: the index file and the buffer's words in, the work
+// The merge on disk: the index file and the buffer's words in, the work
 // file out, then the work file copied onto the index.
 void StreamMerge(const std::vector<WordBuffer::FoldedWord>& words, long count, const IndexerNames& names,
                  Screen& screen) {
