@@ -11,6 +11,7 @@
 #include "host/codepage437.h"
 #include "tests/support/ghostscript.h"
 #include "tests/support/temp_directory.h"
+#include "tests/support/wait_until.h"
 
 namespace common {
 namespace {
@@ -260,11 +261,14 @@ TEST_F(PrinterTest, APrinterThatCannotBeOpenedGivesOneWheneverBytesAreSent) {
 TEST_F(PrinterTest, AFailingCommandGivesOne) {
   std::vector<std::unique_ptr<host::PrinterDevice>> printers;
   for (int type = 1; type <= 5; ++type) {
-    printers.push_back(std::make_unique<host::PrinterDevice>("|exit 1"));
+    // The command stops reading, says so, and fails.
+    const std::string closed = dir_.Path("closed" + std::to_string(type));
+    printers.push_back(
+        std::make_unique<host::PrinterDevice>("|exec 0<&-; : > '" + closed + "'; exit 1"));
     PrinterStart(*printers.back(), type);
     PrinterLine(*printers.back(), "first", type, false);  // may still fit into the pipe
+    ASSERT_TRUE(test_support::WaitForFile(closed)) << type;
   }
-  usleep(200 * 1000);  // every command has ended by now
   for (int type = 1; type <= 5; ++type) {
     host::PrinterDevice& printer = *printers[static_cast<size_t>(type - 1)];
     EXPECT_EQ(PrinterLine(printer, "second", type, true), 1) << type;

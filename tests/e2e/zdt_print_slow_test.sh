@@ -12,7 +12,6 @@
 set -euo pipefail
 . "$(dirname "$0")/lib/reader_tmux.sh" zdt-print-slow
 command -v gs >/dev/null || fail "Ghostscript (gs) is not installed"
-starts=0
 
 sample="$ZDK_BUILD_DIR/samples/guide/book"
 [[ -f "$sample/ZDT.TOC" ]] || fail "the sample book is not built ($sample)"
@@ -22,12 +21,10 @@ mkdir -p "$tmp/work"
 list="$(cat "$book/ZDT.MFL")"
 for _ in 1 2 3 4 5; do printf '%s' "$list" >>"$book/ZDT.MFL"; done
 
+# Each reader on a server of its own, which the shared clean-up ends.
 start() {
-  tmux -L "$sock" kill-server 2>/dev/null || true
-  starts=$((starts + 1))
-  sock="zdt-print-slow-$$-$starts"
-  tmux -L "$sock" new-session -d -s s -x 80 -y 25 \
-    "cd '$book' && TEMP='$tmp/work' ZDT_PRINTER='$1' '$ZDK_BIN_DIR/zdt' ZDT.TOC; sleep 60"
+  fresh_server
+  new_session s 80 25 "cd '$book' && TEMP='$tmp/work' ZDT_PRINTER='$1' '$ZDK_BIN_DIR/zdt' ZDT.TOC"
   wait_for "Table of contents"
   postscript=0
 }
