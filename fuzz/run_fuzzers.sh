@@ -21,7 +21,7 @@ for source in fuzz/*_fuzzer.cc; do
   harnesses+=("$name")
 done
 
-cmake -S . -B "$out" -G Ninja \
+cmake -S . -B "$out" -G Ninja -DZDK_FUZZ=ON -DBUILD_TESTING=OFF -DZDK_WERROR="${ZDK_WERROR:-OFF}" \
   -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_C_COMPILER=clang >/dev/null
 cmake --build "$out" -j"$(nproc)" --target "${harnesses[@]}"
 
