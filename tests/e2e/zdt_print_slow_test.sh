@@ -48,6 +48,24 @@ done_with() {
   wait_gone "< HELP >"
 }
 cancel_box() { wait_for "Cancel »"; }
+# Waits up to 10 s for the pipe into the command whose command line matches
+# to be full: the reader cannot send more until the command reads.
+pipe_full() {
+  local pid
+  for _ in $(seq 100); do
+    pid="$(pgrep -f -- "$1" | head -1)"
+    if [[ -n "$pid" ]] && python3 - "/proc/$pid/fd/0" <<'PY'
+import fcntl, os, struct, sys, termios
+fd = os.open(sys.argv[1], os.O_RDONLY | os.O_NONBLOCK)
+held = struct.unpack("i", fcntl.ioctl(fd, termios.FIONREAD, b"\0" * 4))[0]
+size = fcntl.fcntl(fd, 1032)  # F_GETPIPE_SZ
+sys.exit(0 if held > size - 4096 else 1)
+PY
+    then return 0; fi
+    sleep 0.1
+  done
+  fail "the pipe into $1 did not fill"
+}
 # Waits up to 10 s for the processes whose command line matches to end.
 gone() {
   for _ in $(seq 100); do
@@ -88,7 +106,7 @@ sleeper="sleep 31.$$"
 start "|$sleeper; cat > '$tmp/never.ps'"
 all_modules
 cancel_box
-sleep 1
+pipe_full "^sh -c $sleeper"
 keys Enter
 done_with "Printing cancelled"
 gone "^sleep 31\.$$"
@@ -101,7 +119,11 @@ worker="sleep 32.$$"
 start "|cat > '$tmp/end.ps'; $worker"
 current_module
 cancel_box
-sleep 1
+job_size=$(stat -c %s "$tmp/current.ps")
+for _ in $(seq 100); do
+  [[ "$(stat -c %s "$tmp/end.ps" 2>/dev/null)" == "$job_size" ]] && break
+  sleep 0.1
+done
 keys Enter
 done_with "Printing cancelled"
 gone "^sleep 32\.$$"
