@@ -143,6 +143,8 @@ string(CONCAT CPACK_PACKAGE_DESCRIPTION
   "bookmarks, notepad, search, printing and saving. The picture viewer zdtp\n"
   "shows the book's PCX pictures.")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
+# Debian ships programs stripped, whatever the build type.
+set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION text)
 # The shared libraries the programs link (ncurses, chafa, glib, libpng, the
