@@ -19,12 +19,16 @@ std::string RealDirectoryOf(std::string_view fileName) {
 }
 
 bool ResolvesInside(std::string_view name, const std::vector<std::string>& trees) {
-  const std::string real = RealPath(name);
+  return RealPathInside(RealPath(name), trees);
+}
+
+bool RealPathInside(std::string_view real, const std::vector<std::string>& trees) {
   if (real.empty()) return false;
   for (const std::string& tree : trees) {
     if (tree.empty()) continue;
     // The tree's own directory counts as inside ("/a/b" for "/a/b/").
-    if (real.compare(0, tree.size(), tree) == 0 || real + "/" == tree) return true;
+    if (real.substr(0, tree.size()) == tree || (real.size() + 1 == tree.size() && tree.substr(0, real.size()) == real))
+      return true;
   }
   return false;
 }

@@ -20,5 +20,7 @@ std::string RealDirectoryOf(std::string_view fileName);
 // True when name resolves to a file or directory at or below one of the
 // trees, each given as RealDirectory gives it; false when it names nothing.
 bool ResolvesInside(std::string_view name, const std::vector<std::string>& trees);
+// The same for a path that is real already (as RealPath gives it).
+bool RealPathInside(std::string_view realPath, const std::vector<std::string>& trees);
 
 }  // namespace host
