@@ -43,6 +43,12 @@ TEST(FileTree, OnlyWhatResolvesBelowATreeIsInsideIt) {
   EXPECT_EQ(RealDirectory(dir.Path("secret.txt")), "");
   EXPECT_EQ(RealDirectory(dir.Path("nowhere")), "");
   EXPECT_EQ(RealDirectory("/"), "/");
+  // The directory a file's name puts it in, a DOS "\\" read as "/"; a link
+  // standing for the file does not move it.
+  EXPECT_EQ(RealDirectoryOf(dir.Path("book\\ZDT.TOC")), trees[0]);
+  EXPECT_EQ(RealDirectoryOf(dir.Path("book/LINK.ZDX")), trees[0]);
+  EXPECT_EQ(RealDirectoryOf(dir.Path("book/inner/X")), trees[0] + "sub/");
+  EXPECT_EQ(RealDirectoryOf("/ZDT.TOC"), "/");
   EXPECT_TRUE(ResolvesInside("/etc/passwd", {"/"}));
 }
 
