@@ -11,6 +11,7 @@
 #include "host/file_tree.h"
 #include "host/files.h"
 #include "host/interrupts.h"
+#include "host/run_directory.h"
 #include "host/run_error.h"
 #include "indexer/command_line.h"
 #include "indexer/merge.h"
@@ -312,9 +313,21 @@ int Run(IndexerState& state, const IndexerSettings& settings) {
 
   screen.ClearScreen();
   const CommandSlots slots = ParseCommandTail(settings.commandTail);
-  state.names = DeriveNames(slots, settings.temp);
   state.ownWorkName = slots.workName.empty();
+  // A TEMP another user owns, or others can write to, could let them read or
+  // replace the work file while the index is merged: the current directory,
+  // the default, serves instead.
+  std::string temp = settings.temp, tempRefusal;
+  if (state.ownWorkName && !host::Trim(temp).empty())
+    tempRefusal = host::WorkDirectoryRefusal(host::ToHostSeparators(host::Trim(temp)));
+  if (!tempRefusal.empty()) temp.clear();
+  state.names = DeriveNames(slots, temp);
   ShowBanner(state, memory, size);
+  if (!tempRefusal.empty()) {
+    screen.PrintLine("Warning: TEMP directory " + settings.temp + " not used (" + tempRefusal +
+                     "); the work file goes to the current directory");
+    screen.Beep();
+  }
 
   if (auto conflict = ConflictingNames(state.names)) {
     screen.Beep();

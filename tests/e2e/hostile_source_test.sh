@@ -11,7 +11,9 @@
 #     directory;
 #   - zdk warns of each #INCLUDE file outside the object file's directory;
 #   - zdkindex skips, with a warning, module-list lines that lead out of the
-#     book's directory, and a module that fails while it is read.
+#     book's directory, and a module that fails while it is read;
+#   - zdk and zdkindex use no work directory that others can write to or
+#     another user owns: the current directory serves, with a warning.
 set -uo pipefail
 export LC_ALL=C
 bin="${ZDK_BIN_DIR:?}"
@@ -138,4 +140,27 @@ if unshare -m true 2>/dev/null; then
 else
   echo "SKIP: no mount namespace for the unreadable module"
 fi
+
+# --- Work directories others can write to, or another user's.
+mkdir shared
+chmod 1777 shared
+shared_dirs=("$work/shared")
+if [[ $(id -u) -eq 0 ]]; then
+  mkdir theirs
+  chown 65534:65534 theirs
+  ln -s "$work/theirs" to-theirs
+  shared_dirs+=("$work/to-theirs")
+fi
+for dir in "${shared_dirs[@]}"; do
+  rm -rf objbook && mkdir objbook
+  Temp="$dir" "$bin/zdk" OUTER.CMD > zdk.out 2>&1; status=$?
+  check '[[ $status -eq 0 && -f objbook/ZDT.TOC ]] && grep -qF "Warning: work directory $dir/ not used (" zdk.out' \
+    "zdk with Temp=$dir: status $status, $(head -12 zdk.out)"
+  check '[[ -z "$(ls -A "$dir")" ]]' "zdk wrote into $dir: $(ls -A "$dir")"
+  printf '%-72s\r\n' A.ZDX > ib/ZDT.MFL
+  TEMP="$dir" "$bin/zdkindex" ib/ZDT.MFL < /dev/null > ix.out 2>&1; status=$?
+  check '[[ $status -eq 0 ]] && grep -qF "Warning: TEMP directory $dir not used (" ix.out' \
+    "zdkindex with TEMP=$dir: status $status, $(head -12 ix.out)"
+  check '[[ -z "$(ls -A "$dir")" ]]' "zdkindex wrote into $dir: $(ls -A "$dir")"
+done
 exit $fail
