@@ -177,8 +177,8 @@ std::string ModuleFileOfLine(const std::string& line) {
 // The module a list line names: under its own name, else in the book's
 // directory.  A list is a book file and may come from anyone: a line that
 // leads out of the book's directory (/home/.../.bashrc, ../../secret, a link
-// planted in the book) is not indexed, with a warning naming it, and the
-// search would have shown the user's own words otherwise.
+// planted in the book) is not indexed, with a warning naming it; otherwise
+// the book's search would find the user's own words.
 void IndexListedModule(IndexerState& state, const std::string& name) {
   struct Place {
     std::string open, shown;
@@ -190,7 +190,10 @@ void IndexListedModule(IndexerState& state, const std::string& name) {
     const std::string real = host::RealPath(place.open);
     if (real.empty()) continue;
     if (!host::RealPathInside(real, {state.bookTree})) {
-      if (outside.empty()) outside = place.shown, outsideReal = real;
+      if (outside.empty()) {
+        outside = place.shown;
+        outsideReal = real;
+      }
       continue;
     }
     std::optional<host::TextInput> text;

@@ -75,13 +75,16 @@ void OpenWorkDirectories(ReaderState& state) {
   }
   if (!made) {
     // Nowhere to keep the bookmarks: they are reported as they fail to be
-    // written, or, when every directory was refused, kept in the run's own
-    // directory until Exit.  The run's own files still get a private home.
+    // written, or, when no directory was left (every one refused, or none
+    // to be told), kept in the run's own directory until Exit.  The run's
+    // own files still get a private home.
     MakeRunDirectory(state, SystemTemporaryDirectory());
-    state.tempDir = !unrefused.empty()            ? unrefused
-                    : !state.runDirectory.Path().empty() ? state.runDirectory.Path()
-                    : candidates.empty()          ? SystemTemporaryDirectory()
-                                                  : candidates.front();
+    if (!unrefused.empty())
+      state.tempDir = unrefused;
+    else if (!state.runDirectory.Path().empty())
+      state.tempDir = state.runDirectory.Path();
+    else
+      state.tempDir = SystemTemporaryDirectory();
   }
   RebuildWorkFileNames(state);
 }
