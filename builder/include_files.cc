@@ -85,7 +85,8 @@ void WarnIfOutsideObjectDirectory(BuilderState& state, const std::string& name) 
   const std::string real = host::RealPath(found);
   ClearRow(state, kWarningRow);
   ShowWarning(state, kWarningRow, 1, real);
-  ShowWarning(state, kWarningRow + 1, 4, "^   Warning: #INCLUDE file outside the object file's directory");
+  ShowWarning(state, kWarningRow + 1, 4,
+              "^   Warning: #INCLUDE file outside the object file's directory");
   NoteWarning(state, "Warning: #INCLUDE file outside the object file's directory: " + real);
   state.console.Beep();
 }

@@ -243,8 +243,8 @@ void RefuseSharedWorkDirectory(BuilderState& state) {
   if (dir.empty()) return;
   const std::string why = host::WorkDirectoryRefusal(host::ToHostSeparators(dir));
   if (why.empty()) return;
-  const std::string warning =
-      "Warning: work directory " + dir + " not used (" + why + "); the work files go to the current directory";
+  const std::string warning = "Warning: work directory " + dir + " not used (" + why +
+                              "); the work files go to the current directory";
   state.console.WriteLine(warning);
   NoteWarning(state, warning);
   state.console.Beep();

@@ -134,8 +134,9 @@ TEST_F(PrinterTest, ControlBytesOfTheTextPrintAsBlanksOnEveryPrinter) {
       {2, kEsc + "F" + blanked + kCrLf},
       {3, kEsc + "F" + blanked + kCrLf},
       {4, kEsc + "(s0B" + blanked + kCrLf},
-      {5, "/Courier findfont 10 scalefont setfont\r\n(     a  \\050b c\x7F  d   \xC9\xCD) show\r\n"
-          "newline\r\n"},
+      {5,
+       "/Courier findfont 10 scalefont setfont\r\n(     a  \\050b c\x7F  d   \xC9\xCD) show\r\n"
+       "newline\r\n"},
   };
   for (const auto& c : cases)
     EXPECT_EQ(Sent([&](host::PrinterDevice& p) { return PrinterLine(p, line, c.type, false); }), c.bytes)

@@ -2,10 +2,11 @@
 //
 // Text is code page 437; it is written as UTF-8 glyphs, a line end (LF) as it
 // is and every other byte below 0x20 (ESC, CR, BS, BEL, TAB ...) as its glyph,
-// so that nothing a message quotes can command the terminal.  On a terminal the programs may place text with
-// ConsoleLocate, clear the screen and hide the cursor; when standard output is
-// not a terminal those calls write nothing, so the output is plain lines.
-// console_port.h offers the same operations as an object a program is handed.
+// so that nothing a message quotes can command the terminal.  On a terminal
+// the programs may place text with ConsoleLocate, clear the screen and hide
+// the cursor; when standard output is not a terminal those calls write
+// nothing, so the output is plain lines.  console_port.h offers the same
+// operations as an object a program is handed.
 #pragma once
 
 #include <string>

@@ -59,7 +59,8 @@ std::string ConsoleSafeText(std::string_view s) {
     if (n == 0) {
       AppendByteEscape(out, c);
       ++i;
-    } else if (const unsigned char low = static_cast<unsigned char>(s[i + 1]); c == 0xC2 && low < 0xA0) {
+    } else if (const unsigned char low = static_cast<unsigned char>(s[i + 1]);
+               c == 0xC2 && low < 0xA0) {
       // U+0080 to U+009F (C2 80 to C2 9F): CSI, OSC and the rest, which a
       // UTF-8 terminal obeys too.
       out += "\\u00";

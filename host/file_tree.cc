@@ -27,7 +27,8 @@ bool RealPathInside(std::string_view real, const std::vector<std::string>& trees
   for (const std::string& tree : trees) {
     if (tree.empty()) continue;
     // The tree's own directory counts as inside ("/a/b" for "/a/b/").
-    if (real.substr(0, tree.size()) == tree || (real.size() + 1 == tree.size() && tree.substr(0, real.size()) == real))
+    if (real.substr(0, tree.size()) == tree ||
+        (real.size() + 1 == tree.size() && tree.substr(0, real.size()) == real))
       return true;
   }
   return false;

@@ -74,7 +74,8 @@ std::string WorkDirectoryRefusal(std::string_view directory) {
   if (!S_ISDIR(st.st_mode)) return "it is not a directory";
   if (st.st_uid != geteuid()) {
     const passwd* pw = getpwuid(st.st_uid);
-    return "it belongs to " + (pw && pw->pw_name ? std::string(pw->pw_name) : "user " + std::to_string(st.st_uid));
+    return "it belongs to " +
+           (pw && pw->pw_name ? std::string(pw->pw_name) : "user " + std::to_string(st.st_uid));
   }
   if (st.st_mode & (S_IWGRP | S_IWOTH)) return "others can write to it";
   return "";

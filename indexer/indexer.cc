@@ -183,7 +183,8 @@ void IndexListedModule(IndexerState& state, const std::string& name) {
   struct Place {
     std::string open, shown;
   };
-  const Place places[] = {{name, name}, {state.bookDirectoryOnHost + name, state.bookDirectory + name}};
+  const Place places[] = {{name, name},
+                          {state.bookDirectoryOnHost + name, state.bookDirectory + name}};
   std::string outside, outsideReal;  // the first place found outside the book
   for (const Place& place : places) {
     if (&place == &places[0] && !host::ResolveExisting(name)) continue;
@@ -203,7 +204,8 @@ void IndexListedModule(IndexerState& state, const std::string& name) {
     }
   }
   if (!outside.empty())
-    ShowModuleWarning(state, outside, "module file outside the book's directory, not indexed: " + outsideReal);
+    ShowModuleWarning(state, outside,
+                      "module file outside the book's directory, not indexed: " + outsideReal);
 }
 
 void IndexModules(IndexerState& state) {

@@ -65,7 +65,8 @@ bool StartReader(ReaderState& state, const std::string& commandTail,
   state.currentMenu = 1;
   ui.commandCode = 0;
   PutHint(ui, "Hint: place cursor on a hypertext link and press enter");
-  if (!state.workDirectoryNotice.empty()) MessageBoxHelp(ui, state.workDirectoryNotice, kWorkDirectoryTopic);
+  if (!state.workDirectoryNotice.empty())
+    MessageBoxHelp(ui, state.workDirectoryNotice, kWorkDirectoryTopic);
   return true;
 }
 

@@ -61,7 +61,8 @@ void OpenWorkDirectories(ReaderState& state) {
     if (directory == fallback) host::MakePrivateDirectories(directory);
     // A directory another user owns, or others can write to, is not used:
     // the user is told, and the next one serves.
-    if (std::string why = host::WorkDirectoryRefusal(host::ToHostSeparators(directory)); !why.empty()) {
+    if (std::string why = host::WorkDirectoryRefusal(host::ToHostSeparators(directory));
+        !why.empty()) {
       if (state.workDirectoryNotice.empty())
         state.workDirectoryNotice = "Work directory (" + directory + ") not used: " + why;
       continue;

@@ -131,9 +131,9 @@ std::string ReadSources(const Arguments& a, std::vector<std::string>& contents, 
   contents.assign(sourceCount, {});
   sources.assign(sourceCount, {});
   const std::string here = host::WorkingDirectory();
-  const std::vector<std::string> trees =
-      SourceTrees(std::vector<std::string>(a.files.begin(), a.files.begin() + static_cast<long>(sourceCount)),
-                  a.allowed);
+  const std::vector<std::string> trees = SourceTrees(
+      std::vector<std::string>(a.files.begin(), a.files.begin() + static_cast<long>(sourceCount)),
+      a.allowed);
   for (size_t i = 0; i < sourceCount; ++i) {
     const std::string& name = a.files[i];
     try {

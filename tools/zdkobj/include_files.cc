@@ -40,7 +40,8 @@ void WriteWhole(const std::string& name, const std::string& bytes) {
 std::vector<std::string> SourceTrees(const std::vector<std::string>& sourceNames,
                                      const std::vector<std::string>& allowed) {
   std::vector<std::string> trees;
-  for (const std::string& name : sourceNames) trees.push_back(host::RealDirectory(DirectoryOf(name)));
+  for (const std::string& name : sourceNames)
+    trees.push_back(host::RealDirectory(DirectoryOf(name)));
   for (const std::string& dir : allowed) trees.push_back(host::RealDirectory(dir));
   return trees;
 }
@@ -73,7 +74,9 @@ IncludeReport IncludeFiles(const std::vector<IncludeUse>& uses, const std::vecto
       continue;
     }
     if (!host::ResolvesInside(found, trees)) {
-      problem((use.picture ? "the picture " : "the file ") + use.written + " is refused: " + OutsideText(found), false);
+      problem((use.picture ? "the picture " : "the file ") + use.written +
+                  " is refused: " + OutsideText(found),
+              false);
       continue;
     }
     if (use.target.empty() || !written.insert(use.target).second) continue;

@@ -4,7 +4,6 @@
 
 #include <gtest/gtest.h>
 #include <png.h>
-
 #include <unistd.h>
 
 #include <cstring>
@@ -119,16 +118,21 @@ TEST(IncludeFilesTest, FilesThatLeadOutOfTheSourcesDirectoriesAreRefusedUnlessAl
   Outcome run = ConvertAndInclude({{"doc/b.txt", kit}, {"doc/a.md", md}}, gathered);
   ASSERT_FALSE(HasErrors(run.result.diagnostics));
   const std::string real = host::RealDirectory(dir.Dir());
-  const std::string why = ", outside the directories of the sources (--allow DIR lets the book take files from DIR)\n";
+  const std::string why =
+      ", outside the directories of the sources (--allow DIR lets the book take files from DIR)\n";
   EXPECT_EQ(Messages(run.report.diagnostics),
-            "doc/b.txt:2:10 e the file ../secret.txt is refused: it leads to " + real + "secret.txt" + why +
-                "doc/b.txt:3:10 e the file " + dir.Dir() + "home/.bashrc is refused: it leads to " + real +
-                "home/.bashrc" + why + "doc/b.txt:4:10 e the file notes.txt is refused: it leads to " + real +
-                "home/.bashrc" + why + "doc/a.md:3:1 e the picture ../home/pic.png is refused: it leads to " + real +
-                "home/pic.png" + why + "doc/a.md:3:23 e the picture pics/pic.png is refused: it leads to " + real +
+            "doc/b.txt:2:10 e the file ../secret.txt is refused: it leads to " + real +
+                "secret.txt" + why + "doc/b.txt:3:10 e the file " + dir.Dir() +
+                "home/.bashrc is refused: it leads to " + real + "home/.bashrc" + why +
+                "doc/b.txt:4:10 e the file notes.txt is refused: it leads to " + real +
+                "home/.bashrc" + why +
+                "doc/a.md:3:1 e the picture ../home/pic.png is refused: it leads to " + real +
+                "home/pic.png" + why +
+                "doc/a.md:3:23 e the picture pics/pic.png is refused: it leads to " + real +
                 "home/pic.png" + why);
   EXPECT_EQ(dir.Read("out/INSIDE.TXT"), "fine\n");
-  for (const char* name : {"out/SECRET.TXT", "out/.BASHRC", "out/NOTES.TXT", "out/PIC.PCX"}) EXPECT_FALSE(dir.Exists(name)) << name;
+  for (const char* name : {"out/SECRET.TXT", "out/.BASHRC", "out/NOTES.TXT", "out/PIC.PCX"})
+    EXPECT_FALSE(dir.Exists(name)) << name;
 
   // With the user's leave, the same files come in.
   gathered.allowed = {dir.Dir() + "home", dir.Dir()};

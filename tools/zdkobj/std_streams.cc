@@ -5,10 +5,14 @@
 
 namespace zdkobj {
 
-void WriteStandardOutput(std::string_view message) { WriteStandardOutputBytes(host::ConsoleSafeText(message)); }
+void WriteStandardOutput(std::string_view message) {
+  WriteStandardOutputBytes(host::ConsoleSafeText(message));
+}
 
 // Warnings and errors go to standard error, which must not mix into a dump.
-void WriteStandardError(std::string_view message) { host::ConsoleWriteErrorBytes(host::ConsoleSafeText(message)); }
+void WriteStandardError(std::string_view message) {
+  host::ConsoleWriteErrorBytes(host::ConsoleSafeText(message));
+}
 
 void WriteStandardOutputBytes(std::string_view bytes) {
   host::ConsoleWriteBytes(bytes);
