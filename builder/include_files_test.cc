@@ -59,7 +59,7 @@ TEST(CopyIncludeFile, WarnsOfEachFileOutsideTheObjectFilesDirectoryAndCopiesItAl
   state.settings.objectFile = dir.Dir() + "src/BOOK.OBJ";
   const std::string real = host::RealPath(dir.Dir() + "secret.txt");
   const std::string warning = "Warning: #INCLUDE file outside the object file's directory";
-  for (const std::string include :
+  for (const std::string& include :
        {dir.Dir() + "secret.txt", dir.Dir() + "src/../secret.txt", dir.Dir() + "src/LINK.TXT"}) {
     con.text.clear();
     state.warnings.clear();
