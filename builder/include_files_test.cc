@@ -47,6 +47,37 @@ TEST(CopyFile, CopiesWholeFilesAndWarnsAboutMissingOnes) {
   EXPECT_EQ(con.screen[22], host::PadRight("   ^   Warning: #INCLUDE file not found", 80));
 }
 
+TEST(CopyIncludeFile, WarnsOfEachFileOutsideTheObjectFilesDirectoryAndCopiesItAllTheSame) {
+  TempDirectory dir;
+  std::filesystem::create_directories(dir.Dir() + "src/pics");
+  std::filesystem::create_directory(dir.Dir() + "book");
+  WriteFile(dir.Dir() + "secret.txt", "S");
+  WriteFile(dir.Dir() + "src/pics/in.pcx", "P");
+  std::filesystem::create_symlink(dir.Dir() + "secret.txt", dir.Dir() + "src/LINK.TXT");
+  RecordingConsole con;
+  BuilderState state(con);
+  state.settings.objectFile = dir.Dir() + "src/BOOK.OBJ";
+  const std::string real = host::RealPath(dir.Dir() + "secret.txt");
+  const std::string warning = "Warning: #INCLUDE file outside the object file's directory";
+  for (const std::string& include :
+       {dir.Dir() + "secret.txt", dir.Dir() + "src/../secret.txt", dir.Dir() + "src/LINK.TXT"}) {
+    con.text.clear();
+    state.warnings.clear();
+    CopyIncludeFile(state, include, dir.Dir() + "book");
+    EXPECT_EQ(con.text, real + "\n   ^   " + warning + "\n") << include;
+    EXPECT_EQ(state.warnings, std::vector<std::string>{warning + ": " + real}) << include;
+  }
+  con.text.clear();
+  // Below the object file's directory, and with the object file named as
+  // zdk's command file may name it.
+  state.settings.objectFile = dir.Dir() + "src\\BOOK.OBJ";
+  EXPECT_EQ(CopyIncludeFile(state, dir.Dir() + "src/pics/in.pcx", dir.Dir() + "book"), "IN.PCX");
+  EXPECT_EQ(con.text, "");
+  state.output.Commit();
+  EXPECT_EQ(host::ReadFileBytes(dir.Dir() + "book/SECRET.TXT"), "S");
+  EXPECT_EQ(host::ReadFileBytes(dir.Dir() + "book/LINK.TXT"), "S");
+}
+
 TEST(CopyIncludeFile, NamesTheCopyInCapitalsAndIgnoresTheRestOfTheLine) {
   TempDirectory dir;
   RecordingConsole con;

@@ -7,8 +7,10 @@
 #include "builder/progress.h"
 #include "common/file_utils.h"
 #include "host/basic_text.h"
+#include "host/dos_names.h"
 #include "host/environment.h"
 #include "host/files.h"
+#include "host/run_directory.h"
 #include "host/run_error.h"
 
 namespace builder {
@@ -233,6 +235,22 @@ bool CheckSettings(BuilderState& state) {
   return true;
 }
 
+// A work directory another user owns, or others can write to, could let them
+// read or replace the work lists while the book is built: the current
+// directory, the default, serves instead, and the warning says so.
+void RefuseSharedWorkDirectory(BuilderState& state) {
+  std::string& dir = state.settings.workDir;
+  if (dir.empty()) return;
+  const std::string why = host::WorkDirectoryRefusal(host::ToHostSeparators(dir));
+  if (why.empty()) return;
+  const std::string warning = "Warning: work directory " + dir + " not used (" + why +
+                              "); the work files go to the current directory";
+  state.console.WriteLine(warning);
+  NoteWarning(state, warning);
+  state.console.Beep();
+  dir.clear();
+}
+
 }  // namespace
 
 std::optional<int> ReadSettings(BuilderState& state, const CommandLine& commandLine) {
@@ -240,6 +258,7 @@ std::optional<int> ReadSettings(BuilderState& state, const CommandLine& commandL
                                                     : ReadCommandFile(state, commandLine.commandFile);
   if (!read) return kExitRefused;
   ApplyTreatments(state.settings);
+  RefuseSharedWorkDirectory(state);
   if (!CheckSettings(state)) return kExitRefused;
   state.settings.hasBreakOption = commandLine.hasBreakOption;
   state.settings.breakOption = commandLine.breakOption;

@@ -121,19 +121,23 @@ TEST_F(PrinterTest, EndPageSendsEachTypesPageEnd) {
   EXPECT_EQ(Sent([](host::PrinterDevice& p) { return PrinterEndPage(p, 1); }).size(), 10u);
 }
 
-TEST_F(PrinterTest, ControlBytesOfTheTextPrintAsBlanksOnPrintersThatTakeCommands) {
+TEST_F(PrinterTest, ControlBytesOfTheTextPrintAsBlanksOnEveryPrinter) {
   const std::string line = std::string("a\x1B (b\x18" "c\x7F\x00\td\r\n\x0C", 14) + "\xC9\xCD";
   const std::string blanked = "a  (b c   d   \xC9\xCD";
   struct Case {
     int type;
     std::string bytes;
   } cases[] = {
-      {1, line + kCrLf},  // plain text: as it stands
+      // Behind a plain text printer stands whatever the spooler feeds, often
+      // a printer that takes escape sequences after all (PJL, PCL).
+      {1, blanked + kCrLf},
+      {9, blanked + kCrLf},
       {2, kEsc + "F" + blanked + kCrLf},
       {3, kEsc + "F" + blanked + kCrLf},
       {4, kEsc + "(s0B" + blanked + kCrLf},
-      {5, "/Courier findfont 10 scalefont setfont\r\n(     a  \\050b c\x7F  d   \xC9\xCD) show\r\n"
-          "newline\r\n"},
+      {5,
+       "/Courier findfont 10 scalefont setfont\r\n(     a  \\050b c\x7F  d   \xC9\xCD) show\r\n"
+       "newline\r\n"},
   };
   for (const auto& c : cases)
     EXPECT_EQ(Sent([&](host::PrinterDevice& p) { return PrinterLine(p, line, c.type, false); }), c.bytes)

@@ -25,10 +25,12 @@ void ConsoleWrite(std::string_view text) {
   std::string out;
   out.reserve(text.size());
   for (unsigned char c : text) {
-    // The bytes that move the cursor or ring the bell keep their effect; every
-    // other byte is shown as its glyph, as the PC's screen did.  ESC too: a
-    // name in a message must not be able to send the terminal a command.
-    if (c == '\a' || c == '\b' || c == '\t' || c == '\n' || c == '\r')
+    // A line end keeps its effect; every other byte is shown as its glyph, as
+    // the PC's screen showed it.  ESC, BS, CR and BEL too: a name in a message
+    // must neither send the terminal a command nor overwrite what it shows.
+    // The programs return to column 1 with ConsoleReturn, ring with
+    // ConsoleBeep.
+    if (c == '\n')
       out += static_cast<char>(c);
     else
       AppendUtf8(out, Cp437ToUnicode(c));
@@ -40,6 +42,8 @@ void ConsoleWriteLine(std::string_view text) {
   ConsoleWrite(text);
   Raw("\n");
 }
+
+void ConsoleReturn() { Raw("\r"); }
 
 void ConsoleLocate(int row, int column) {
   if (!ConsoleIsTerminal()) return;

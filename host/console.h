@@ -1,11 +1,12 @@
 // Console output and input of the line-oriented programs (zdk, zdkindex).
 //
-// Text is code page 437; it is written as UTF-8 glyphs, control bytes (CR, LF,
-// BEL, BS, TAB, ESC) passing through unchanged and the other bytes below 0x20
-// shown as their glyphs.  On a terminal the programs may place text with
-// ConsoleLocate, clear the screen and hide the cursor; when standard output is
-// not a terminal those calls write nothing, so the output is plain lines.
-// console_port.h offers the same operations as an object a program is handed.
+// Text is code page 437; it is written as UTF-8 glyphs, a line end (LF) as it
+// is and every other byte below 0x20 (ESC, CR, BS, BEL, TAB ...) as its glyph,
+// so that nothing a message quotes can command the terminal.  On a terminal
+// the programs may place text with ConsoleLocate, clear the screen and hide
+// the cursor; when standard output is not a terminal those calls write
+// nothing, so the output is plain lines.  console_port.h offers the same
+// operations as an object a program is handed.
 #pragma once
 
 #include <string>
@@ -16,6 +17,8 @@ namespace host {
 bool ConsoleIsTerminal();  // standard output is a terminal
 void ConsoleWrite(std::string_view cp437Text);
 void ConsoleWriteLine(std::string_view cp437Text = {});
+// Back to column 1 of the row (a carriage return).
+void ConsoleReturn();
 // Terminal only (no-ops otherwise).  Rows and columns count from 1.
 void ConsoleLocate(int row, int column);
 void ConsoleClearScreen();

@@ -8,6 +8,7 @@ namespace host {
 bool StandardConsole::IsTerminal() const { return ConsoleIsTerminal(); }
 bool StandardConsole::InputIsTerminal() const { return StdinIsTerminal(); }
 void StandardConsole::Write(std::string_view cp437Text) { ConsoleWrite(cp437Text); }
+void StandardConsole::ReturnToColumnOne() { ConsoleReturn(); }
 void StandardConsole::Locate(int row, int column) { ConsoleLocate(row, column); }
 void StandardConsole::ClearScreen() { ConsoleClearScreen(); }
 void StandardConsole::ShowCursor(bool visible) { ConsoleShowCursor(visible); }

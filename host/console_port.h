@@ -21,6 +21,9 @@ class Console {
     Write(cp437Text);
     Write("\n");
   }
+  // Back to column 1 of the current row (what a CR in the text would do, had
+  // Write not shown it as its glyph).
+  virtual void ReturnToColumnOne() = 0;
   // Terminal only; rows and columns count from 1.
   virtual void Locate(int row, int column) = 0;
   virtual void ClearScreen() = 0;
@@ -41,6 +44,7 @@ class StandardConsole : public Console {
   bool IsTerminal() const override;
   bool InputIsTerminal() const override;
   void Write(std::string_view cp437Text) override;
+  void ReturnToColumnOne() override;
   void Locate(int row, int column) override;
   void ClearScreen() override;
   void ShowCursor(bool visible) override;

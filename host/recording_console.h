@@ -42,6 +42,11 @@ class RecordingConsole : public Console {
       }
     }
   }
+  void ReturnToColumnOne() override {
+    text += '\r';
+    transcript += '\r';
+    column_ = 1;
+  }
   void Locate(int row, int column) override {
     row_ = row;
     column_ = column;

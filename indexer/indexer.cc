@@ -8,8 +8,10 @@
 #include "common/file_utils.h"
 #include "host/basic_text.h"
 #include "host/dos_names.h"
+#include "host/file_tree.h"
 #include "host/files.h"
 #include "host/interrupts.h"
+#include "host/run_directory.h"
 #include "host/run_error.h"
 #include "indexer/command_line.h"
 #include "indexer/merge.h"
@@ -59,6 +61,7 @@ struct IndexerState {
   std::string stagedIndex;  // the new index until the run is complete
   std::string bookDirectory;        // as the messages show it
   std::string bookDirectoryOnHost;  // the same directory, resolved once
+  std::string bookTree;             // its real path: where modules may be
   std::optional<WordBuffer> buffer;
   std::optional<MergedIndex> index;
   int moduleNumber = 0;
@@ -106,6 +109,16 @@ class BufferSink : public WordSink {
   RawRecord template_;
 };
 
+// A module of the list that is not indexed: its name (unless the Indexing
+// line has just shown it) and why, in the form of the builder's warnings.
+void ShowModuleWarning(IndexerState& state, const std::string& name, const std::string& why) {
+  Screen& screen = state.screen;
+  screen.EndRow();
+  if (!name.empty()) screen.PrintLine(name);
+  screen.PrintLine("^   Warning: " + why);
+  screen.Beep();
+}
+
 void IndexModule(IndexerState& state, const std::string& shownName, host::TextInput& text) {
   state.screen.ToColumnOne();
   state.screen.PrintLine("Indexing " + shownName + host::Space(kIndexingBlanks));
@@ -120,9 +133,26 @@ void IndexModule(IndexerState& state, const std::string& shownName, host::TextIn
   WordCutter cutter(sink);
   cutter.BeginModule();
   std::string line;
-  while (text.ReadLine(line)) cutter.AddLine(line);
+  // A file that fails while it is read (an I/O error) is a book file that
+  // cannot be read, not a failure of the run; the words read before the
+  // failure stay indexed.  Failures of the merges are the run's own.
+  bool unreadable = false;
+  for (;;) {
+    bool more = false;
+    try {
+      more = text.ReadLine(line);
+    } catch (const host::RunError&) {
+      unreadable = true;
+    }
+    if (!more) break;
+    cutter.AddLine(line);
+  }
   cutter.EndModule();
-  text.Close();
+  try {
+    text.Close();
+  } catch (const host::RunError&) {
+  }
+  if (unreadable) ShowModuleWarning(state, "", "module file cannot be read");
 }
 
 // Opens the module's text file; false when it cannot be opened, which is
@@ -144,6 +174,40 @@ std::string ModuleFileOfLine(const std::string& line) {
   return host::Trim(bar > 1 ? host::Left(line, bar - 1) : line);
 }
 
+// The module a list line names: under its own name, else in the book's
+// directory.  A list is a book file and may come from anyone: a line that
+// leads out of the book's directory (/home/.../.bashrc, ../../secret, a link
+// planted in the book) is not indexed, with a warning naming it; otherwise
+// the book's search would find the user's own words.
+void IndexListedModule(IndexerState& state, const std::string& name) {
+  struct Place {
+    std::string open, shown;
+  };
+  const Place places[] = {{name, name},
+                          {state.bookDirectoryOnHost + name, state.bookDirectory + name}};
+  std::string outside, outsideReal;  // the first place found outside the book
+  for (const Place& place : places) {
+    if (&place == &places[0] && !host::ResolveExisting(name)) continue;
+    const std::string real = host::RealPath(place.open);
+    if (real.empty()) continue;
+    if (!host::RealPathInside(real, {state.bookTree})) {
+      if (outside.empty()) {
+        outside = place.shown;
+        outsideReal = real;
+      }
+      continue;
+    }
+    std::optional<host::TextInput> text;
+    if (OpenModule(place.open, text)) {
+      IndexModule(state, place.shown, *text);
+      return;
+    }
+  }
+  if (!outside.empty())
+    ShowModuleWarning(state, outside,
+                      "module file outside the book's directory, not indexed: " + outsideReal);
+}
+
 void IndexModules(IndexerState& state) {
   state.moduleNumber = 0;
   state.buffer->Clear();
@@ -154,13 +218,7 @@ void IndexModules(IndexerState& state) {
     if (state.moduleNumber == kLastModuleNumber) throw host::RunError(kOverflowError, state.names.moduleList);
     ++state.moduleNumber;
     std::string name = ModuleFileOfLine(line);
-    std::optional<host::TextInput> text;
-    if (!name.empty()) {
-      if (host::ResolveExisting(name) && OpenModule(name, text))
-        IndexModule(state, name, *text);
-      else if (OpenModule(state.bookDirectoryOnHost + name, text))
-        IndexModule(state, state.bookDirectory + name, *text);
-    }
+    if (!name.empty()) IndexListedModule(state, name);
     // A file found nowhere is skipped; its number stays taken.
   }
   if (state.buffer->Count() > 0) Merge(state);
@@ -230,6 +288,7 @@ void FindBookDirectory(IndexerState& state) {
     state.bookDirectoryOnHost = *resolved;
     if (state.bookDirectoryOnHost.back() != '/') state.bookDirectoryOnHost += '/';
   }
+  state.bookTree = host::RealDirectory(state.bookDirectoryOnHost);
 }
 
 // The index's name as one more line of the book's PACKING.LST, when there is
@@ -259,9 +318,21 @@ int Run(IndexerState& state, const IndexerSettings& settings) {
 
   screen.ClearScreen();
   const CommandSlots slots = ParseCommandTail(settings.commandTail);
-  state.names = DeriveNames(slots, settings.temp);
   state.ownWorkName = slots.workName.empty();
+  // A TEMP another user owns, or others can write to, could let them read or
+  // replace the work file while the index is merged: the current directory,
+  // the default, serves instead.
+  std::string temp = settings.temp, tempRefusal;
+  if (state.ownWorkName && !host::Trim(temp).empty())
+    tempRefusal = host::WorkDirectoryRefusal(host::ToHostSeparators(host::Trim(temp)));
+  if (!tempRefusal.empty()) temp.clear();
+  state.names = DeriveNames(slots, temp);
   ShowBanner(state, memory, size);
+  if (!tempRefusal.empty()) {
+    screen.PrintLine("Warning: TEMP directory " + settings.temp + " not used (" + tempRefusal +
+                     "); the work file goes to the current directory");
+    screen.Beep();
+  }
 
   if (auto conflict = ConflictingNames(state.names)) {
     screen.Beep();

@@ -17,6 +17,12 @@
 
 namespace zdt {
 
+namespace {
+
+constexpr int kWorkDirectoryTopic = 17;
+
+}  // namespace
+
 std::string MainFileMissingLine(const ReaderState& state) {
   return "ERROR 1: Main file (" + state.mainFile + ") not found.";
 }
@@ -59,6 +65,8 @@ bool StartReader(ReaderState& state, const std::string& commandTail,
   state.currentMenu = 1;
   ui.commandCode = 0;
   PutHint(ui, "Hint: place cursor on a hypertext link and press enter");
+  if (!state.workDirectoryNotice.empty())
+    MessageBoxHelp(ui, state.workDirectoryNotice, kWorkDirectoryTopic);
   return true;
 }
 

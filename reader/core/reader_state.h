@@ -112,6 +112,8 @@ struct ReaderState {
   // The private directory of this run, which holds the other work files
   // (work_files.h); none held: they go to tempDir too.
   host::RunDirectory runDirectory;
+  // A work directory refused at start-up and why, for the user: "" when none.
+  std::string workDirectoryNotice;
   std::string mainFile;
   std::string moduleList;
   std::string keywordFile;

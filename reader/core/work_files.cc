@@ -6,6 +6,7 @@
 #include "host/basic_text.h"
 #include "host/dos_names.h"
 #include "host/environment.h"
+#include "host/run_directory.h"
 #include "host/run_error.h"
 
 namespace zdt {
@@ -55,8 +56,18 @@ void OpenWorkDirectories(ReaderState& state) {
   if (!fallback.empty()) candidates.push_back(fallback);
 
   bool made = false;
+  std::string unrefused;  // the first directory not refused
   for (const std::string& directory : candidates) {
     if (directory == fallback) host::MakePrivateDirectories(directory);
+    // A directory another user owns, or others can write to, is not used:
+    // the user is told, and the next one serves.
+    if (std::string why = host::WorkDirectoryRefusal(host::ToHostSeparators(directory));
+        !why.empty()) {
+      if (state.workDirectoryNotice.empty())
+        state.workDirectoryNotice = "Work directory (" + directory + ") not used: " + why;
+      continue;
+    }
+    if (unrefused.empty()) unrefused = directory;
     if (MakeRunDirectory(state, directory)) {
       state.tempDir = directory;
       made = true;
@@ -65,9 +76,16 @@ void OpenWorkDirectories(ReaderState& state) {
   }
   if (!made) {
     // Nowhere to keep the bookmarks: they are reported as they fail to be
-    // written.  The run's own files still get a private home.
-    state.tempDir = candidates.empty() ? SystemTemporaryDirectory() : candidates.front();
+    // written, or, when no directory was left (every one refused, or none
+    // to be told), kept in the run's own directory until Exit.  The run's
+    // own files still get a private home.
     MakeRunDirectory(state, SystemTemporaryDirectory());
+    if (!unrefused.empty())
+      state.tempDir = unrefused;
+    else if (!state.runDirectory.Path().empty())
+      state.tempDir = state.runDirectory.Path();
+    else
+      state.tempDir = SystemTemporaryDirectory();
   }
   RebuildWorkFileNames(state);
 }

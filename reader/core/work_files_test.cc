@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <filesystem>
 
@@ -109,6 +110,53 @@ TEST_F(WorkFiles, ATempThatCannotTakeThemGivesWayToTheStateDirectory) {
   EXPECT_EQ(state->tempDir, stateHome_.Dir() + "zdk/");
   EXPECT_FALSE(fs::exists(spare_.Dir() + "missing"));
   EXPECT_EQ(book_.Files(), (std::vector<std::string>{"ZDT.TOC"}));
+}
+
+TEST_F(WorkFiles, ADirectoryOthersCanWriteOrAnotherUserOwnsIsRefusedWithANotice) {
+  // TEMP open to everyone (as /tmp): the private default serves.
+  fs::create_directory(spare_.Dir() + "open");
+  fs::permissions(spare_.Dir() + "open", fs::perms(01777));
+  {
+    ScopedEnv temp("TEMP", (spare_.Dir() + "open").c_str());
+    auto state = Start();
+    EXPECT_EQ(state->tempDir, stateHome_.Dir() + "zdk/");
+    EXPECT_EQ(state->workDirectoryNotice,
+              "Work directory (" + spare_.Dir() + "open/) not used: others can write to it");
+    EXPECT_TRUE(fs::is_empty(spare_.Dir() + "open"));
+  }
+  // The default itself made writable by others: nothing of the user's goes
+  // there, the bookmarks of this run stay in its private directory.
+  {
+    Start();
+    fs::permissions(stateHome_.Dir() + "zdk", fs::perms(0777));
+    auto state = Start();
+    EXPECT_EQ(state->workDirectoryNotice,
+              "Work directory (" + stateHome_.Dir() + "zdk/) not used: others can write to it");
+    ASSERT_NE(state->runDirectory.Path(), "");
+    EXPECT_EQ(state->tempDir, state->runDirectory.Path());
+    EXPECT_EQ(state->bookmarkFile, state->runDirectory.Path() + "{ZDT}BKM.TMP");
+    EXPECT_NE(state->tempDir.substr(0, stateHome_.Dir().size()), stateHome_.Dir());
+    fs::permissions(stateHome_.Dir() + "zdk", fs::perms(0700));
+  }
+  // TEMP a link to another user's directory.
+  if (geteuid() == 0) {
+    fs::create_directory(spare_.Dir() + "theirs");
+    ASSERT_EQ(chown((spare_.Dir() + "theirs").c_str(), 65534, 65534), 0);
+    fs::create_directory_symlink(spare_.Dir() + "theirs", spare_.Dir() + "link");
+    ScopedEnv temp("TEMP", (spare_.Dir() + "link").c_str());
+    auto state = Start();
+    EXPECT_EQ(state->tempDir, stateHome_.Dir() + "zdk/");
+    EXPECT_EQ(state->workDirectoryNotice.substr(0, state->workDirectoryNotice.find(": ") + 2),
+              "Work directory (" + spare_.Dir() + "link/) not used: ");
+    EXPECT_TRUE(fs::is_empty(spare_.Dir() + "theirs"));
+  }
+  // A directory of the user's own that others can only read is fine.
+  fs::create_directory(spare_.Dir() + "mine");
+  fs::permissions(spare_.Dir() + "mine", fs::perms(0755));
+  ScopedEnv temp("TEMP", (spare_.Dir() + "mine").c_str());
+  auto state = Start();
+  EXPECT_EQ(state->tempDir, spare_.Dir() + "mine/");
+  EXPECT_EQ(state->workDirectoryNotice, "");
 }
 
 TEST_F(WorkFiles, AStartRemovesTheDirectoriesOfEndedRunsOnly) {

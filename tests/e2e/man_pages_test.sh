@@ -28,6 +28,12 @@ for p in "${programs[@]}"; do
     check 'grep -qF -- "$option" <<<"$text"' "$p.1 does not name $option"
   done
 done
+# A program allowed once runs unasked for the rest of the run: the page
+# must say so, since a book others can write to can change it meanwhile.
+zdt_text="$(MANWIDTH=1000 man -l "$ZDK_SOURCE_DIR/man/zdt.1" 2>/dev/null | tr -s ' \n' '  ')"
+check 'grep -q "asked about once per run" <<<"$zdt_text"' "zdt.1 does not say a program is asked about once per run"
+check 'grep -q "others can write to can change a program" <<<"$zdt_text"' \
+  "zdt.1 does not say that a book directory others can write to can change an allowed program"
 for page in "$ZDK_SOURCE_DIR"/man/*.1; do
   name="$(basename "$page" .1)"
   check '[[ -x "$ZDK_BIN_DIR/$name" ]]' "a manual page for $name, which is not built"

@@ -32,7 +32,7 @@ bool IsValidId(const std::string& id) {
 
 const char* const kBookUsage =
     "zdkbook SOURCE... -o DIR [--break N] [--id ID] [--width N] [--pictures 16|256|auto]\n"
-    "        [--keywords headings] [--strict] [--keep-lines]\n"
+    "        [--keywords headings] [--strict] [--keep-lines] [--allow DIR]\n"
     "Makes the book in DIR from the sources (Markdown .md files and the kit's own\n"
     "source format, in order): converts them as zdkobj does, builds the book with\n"
     "zdk and its word index with zdkindex, and reports modules, keywords, words and\n"
@@ -44,6 +44,7 @@ const char* const kBookUsage =
     "                auto (default): chosen by each picture\n"
     "  --keywords headings   every heading of level 1 or 2 is a keyword too\n"
     "  --strict      a character without a code page 437 form is an error\n"
+    "  --allow DIR   sources, included files and pictures may come from DIR too\n"
     "Then: zdt DIR/ZDT.TOC. zdkobj --help describes the sources.\n";
 
 BookArguments ParseBookArguments(int argc, char** argv) {

@@ -1,7 +1,9 @@
 #include "tools/zdkobj/command_line.h"
 
 #include "host/environment.h"
+#include "host/file_tree.h"
 #include "host/files.h"
+#include "tools/zdkobj/include_files.h"
 
 namespace zdkobj {
 
@@ -73,6 +75,12 @@ bool ParseConversionOption(int argc, char** argv, int& i, Arguments& a) {
       a.headingKeywords = HeadingKeywords::kNone;
     else
       a.problem = "--keywords takes headings or none, not \"" + value + "\"";
+  } else if (Is(arg, "--allow")) {
+    if (!TakeValue(argc, argv, i, "--allow", value, a)) return true;
+    if (!host::DirectoryExists(value))
+      a.problem = "--allow takes a directory, and " + value + " is none";
+    else
+      a.allowed.push_back(value);
   } else if (Is(arg, "--pictures")) {
     if (!TakeValue(argc, argv, i, "--pictures", value, a)) return true;
     int n = 0;
@@ -114,6 +122,7 @@ ConvertOptions OptionsFor(const Arguments& a) {
   o.strict = a.strict;
   o.headingKeywords = a.headingKeywords;
   o.placement.pictureColours = a.pictures;
+  o.placement.allowed = a.allowed;
   return o;
 }
 
@@ -122,10 +131,14 @@ std::string ReadSources(const Arguments& a, std::vector<std::string>& contents, 
   contents.assign(sourceCount, {});
   sources.assign(sourceCount, {});
   const std::string here = host::WorkingDirectory();
+  const std::vector<std::string> trees = SourceTrees(
+      std::vector<std::string>(a.files.begin(), a.files.begin() + static_cast<long>(sourceCount)),
+      a.allowed);
   for (size_t i = 0; i < sourceCount; ++i) {
     const std::string& name = a.files[i];
     try {
       if (!host::CanOpenForReading(name)) return "cannot read " + name + ": file not found";
+      if (!host::ResolvesInside(name, trees)) return "refused " + name + ": " + OutsideText(name);
       contents[i] = ReadWholeFile(name);
     } catch (const host::RunError& e) {
       return "cannot read " + name + ": " + ErrorText(e);

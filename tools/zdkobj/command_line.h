@@ -18,6 +18,8 @@ struct Arguments {
   HeadingKeywords headingKeywords = HeadingKeywords::kNone;
   int pictures = 0;  // 16, 256 or 0: chosen by each picture
   int width = kDefaultWidth;
+  // --allow DIR: the book may take files from DIR too (see SourceTrees).
+  std::vector<std::string> allowed;
   std::vector<std::string> files;
   std::string problem;
 };
@@ -32,7 +34,8 @@ bool ParseConversionOption(int argc, char** argv, int& i, Arguments& a);
 ConvertOptions OptionsFor(const Arguments& a);
 
 // Every file but the last (the object file) of a.files, read whole into
-// contents, with the sources pointing into it; "" or why not.
+// contents, with the sources pointing into it; "" or why not.  A source that
+// resolves (a symbolic link, say) outside SourceTrees is refused.
 std::string ReadSources(const Arguments& a, std::vector<std::string>& contents, std::vector<BookSource>& sources,
                         size_t sourceCount);
 inline std::string ReadSources(const Arguments& a, std::vector<std::string>& contents,

@@ -16,13 +16,15 @@ Arguments Parse(std::vector<std::string> words) {
 }
 
 TEST(ParseArgumentsTest, TakesTheOptionsAndTheFilesInOrder) {
-  Arguments a = Parse({"a.md", "--width", "60", "--keywords=headings", "b.txt", "--pictures", "256", "--strict",
-                       "BOOK.OBJ"});
+  Arguments a = Parse({"a.md", "--width", "60", "--keywords=headings", "b.txt", "--pictures", "256",
+                       "--strict", "--allow", "/", "--allow=.", "BOOK.OBJ"});
   EXPECT_EQ(a.problem, "");
   EXPECT_EQ(a.width, 60);
   EXPECT_EQ(a.headingKeywords, HeadingKeywords::kLevels1And2);
   EXPECT_EQ(a.pictures, 256);
   EXPECT_TRUE(a.strict);
+  EXPECT_EQ(a.allowed, (std::vector<std::string>{"/", "."}));
+  EXPECT_EQ(OptionsFor(a).placement.allowed, a.allowed);
   EXPECT_EQ(a.files, (std::vector<std::string>{"a.md", "b.txt", "BOOK.OBJ"}));
 }
 
@@ -31,12 +33,17 @@ TEST(ParseArgumentsTest, RefusesWhatTheReaderCouldNotShowOrTheOptionsDoNotTake) 
     std::vector<std::string> words;
     std::string problem;
   } cases[] = {
-      {{"--width", "79", "a", "b"}, "--width takes a number from 1 to 78 (the reader shows 78 columns), not \"79\""},
-      {{"--width=0", "a", "b"}, "--width takes a number from 1 to 78 (the reader shows 78 columns), not \"0\""},
+      {{"--width", "79", "a", "b"},
+       "--width takes a number from 1 to 78 (the reader shows 78 columns), not \"79\""},
+      {{"--width=0", "a", "b"},
+       "--width takes a number from 1 to 78 (the reader shows 78 columns), not \"0\""},
       {{"--width"}, "--width needs a value"},
       {{"--pictures", "8", "a", "b"}, "--pictures takes 16, 256 or auto, not \"8\""},
       {{"--keywords", "all"}, "--keywords takes headings or none, not \"all\""},
       {{"--bogus"}, "unknown option --bogus"},
+      {{"--allow"}, "--allow needs a value"},
+      {{"--allow", "/no/such/directory", "a", "b"},
+       "--allow takes a directory, and /no/such/directory is none"},
   };
   for (const Case& c : cases) EXPECT_EQ(Parse(c.words).problem, c.problem);
 }

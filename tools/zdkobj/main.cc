@@ -74,13 +74,13 @@ int Dump(const zdkobj::Arguments& a) {
     auto out = [&block](std::string_view s) {
       block += s;
       if (block.size() >= 1 << 16) {
-        zdkobj::WriteStandardOutput(block);
+        zdkobj::WriteStandardOutputBytes(block);
         block.clear();
       }
     };
     zdkobj::DumpRecords(records, a.width, out, warnings);
     for (const std::string& w : warnings) zdkobj::WriteStandardError("zdkobj: warning: " + name + ": " + w + "\n");
-    zdkobj::WriteStandardOutput(block);
+    zdkobj::WriteStandardOutputBytes(block);
   } catch (const host::RunError& e) {
     return Fail("cannot dump " + name + ": " + zdkobj::ErrorText(e));
   }

@@ -6,7 +6,7 @@ namespace zdkobj {
 const char* const kUsageText =
     "zdkobj [OPTIONS] SOURCE... OBJECT  sources in order -> object file\n"
     "zdkobj --dump OBJECT [--width N]   object file -> kit source on standard output\n"
-    "  --width N (1-78; 76)  --keep-lines  --strict  --keywords headings\n"
+    "  --width N (1-78; 76) --keep-lines --strict --keywords headings --allow DIR\n"
     "  --pictures 16|256 (640x480 in 16 colours, 320x200 in 256; default by picture)\n"
     "Kit source: UTF-8, a line a record, tabs every 8.  = Heading {#name}: 1-9 '='\n"
     "  (9 hidden), {#name} a link target; #TITLE #ABOUT #KEYWORD #INCLUDE f {#n} ...\n"
