@@ -18,6 +18,9 @@ namespace {
 constexpr const char* kMarker = "ZDKBOOK.RUN";
 constexpr const char* kNewFolder = "book";
 constexpr const char* kOldFolder = "old";
+// The marker's last line once the user's files are in the new book: the old
+// one is all the book's own from then on.
+constexpr const char* kCarried = "carried";
 
 std::string WithoutSlash(const std::string& dir) {
   return dir.size() > 1 && dir.back() == '/' ? dir.substr(0, dir.size() - 1) : dir;
@@ -39,6 +42,10 @@ host::FileIdentity RecordedIdentity(const std::string& marker, const std::string
       return {static_cast<dev_t>(device), static_cast<ino_t>(inode), true};
   }
   return {};
+}
+
+bool Carried(const std::string& marker) {
+  return marker.find(std::string("\n") + kCarried + "\n") != std::string::npos;
 }
 
 std::string Quoted(const std::vector<std::string>& names) {
@@ -115,7 +122,7 @@ bool WorkDirectory::RepairLeftover(std::string& problem, std::string& note) {
       return false;
     }
     note = "put " + book_ + "/ back from " + oldAt + "; ";
-  } else if (!oldAt.empty() && host::IdentityOf(book_) == newBook) {
+  } else if (!oldAt.empty() && host::IdentityOf(book_) == newBook && !Carried(marker)) {
     // Stopped after the new book took its place: the user's files follow.
     if (!CarryUserFiles(oldAt, note)) {
       problem = note;
@@ -123,8 +130,7 @@ bool WorkDirectory::RepairLeftover(std::string& problem, std::string& note) {
       return false;
     }
   }
-  marker_.Release();
-  if (!host::RemoveTree(work)) {
+  if (!RemoveWithMarkerLast()) {
     problem = "could not remove " + work + ", left by a zdkbook that was stopped; remove it by hand";
     return false;
   }
@@ -164,6 +170,7 @@ bool WorkDirectory::Commit(bool exchange, std::string& problem, std::string& not
     return false;
   }
   if (!oldAt.empty() && !CarryUserFiles(oldAt, note)) keep_ = true;
+  if (!keep_) marker_.Append(std::string(kCarried) + "\n");
   return true;
 }
 
@@ -198,6 +205,13 @@ bool WorkDirectory::CarryUserFiles(const std::string& from, std::string& note) {
 
 bool WorkDirectory::Remove() {
   if (keep_) return false;
+  return RemoveWithMarkerLast();
+}
+
+// A run killed while it removes the directory leaves it marked still.
+bool WorkDirectory::RemoveWithMarkerLast() {
+  for (const std::string& name : host::ListDirectory(work_))
+    if (name != kMarker) host::RemoveTree(work_ + name);
   const bool gone = host::RemoveTree(WithoutSlash(work_));
   marker_.Release();
   return gone;

@@ -15,15 +15,16 @@
 // the moment between them is the only one in which the book directory is
 // missing.  A book directory that did not exist is one rename.  The files
 // the user keeps in the book directory (what the old book's packing list
-// does not name and the new book has not got) are then moved over, and the
-// work directory with the old book goes.
+// does not name and the new book has not got) are then moved over, the
+// marker notes that they were, and the work directory with the old book
+// goes, its marker last.
 //
 // A run that is killed (kill -9, a crash, a power cut) leaves its work
 // directory, and the next run's Make repairs from it before anything else:
 // the marker's lock is free, so the run is over; the identities tell where
 // each book is.  Book directory missing and the old book in the work
 // directory: it is put back.  Book directory the new book: the user's files
-// still in the old one are moved over.  Anything else: the book directory is
+// still in the old one are moved over, unless the marker says they were.  Anything else: the book directory is
 // as it was.  Then the work directory is removed.
 #pragma once
 
@@ -62,6 +63,7 @@ class WorkDirectory {
  private:
   bool RepairLeftover(std::string& problem, std::string& note);
   bool CarryUserFiles(const std::string& from, std::string& note);
+  bool RemoveWithMarkerLast();
 
   std::string book_;
   std::string work_;
