@@ -67,6 +67,13 @@ bool WorkDirectory::Make(std::string& problem, std::string& note) {
     problem = "cannot make " + parent;
     return false;
   }
+  const host::FileIdentity here = host::IdentityOf(book_);
+  if (here.known && here.device != host::IdentityOf(parent.empty() ? "." : parent).device) {
+    // Found before any work is done: the commit could not rename it.
+    problem = book_ + " is a mount point, which cannot be renamed: zdkbook puts a new book in the old one's "
+              "place by renaming its directory; give a directory inside it";
+    return false;
+  }
   if (!host::MakeDirectory(work)) {
     problem = host::PathExists(work) ? work + " is in the way: another zdkbook has just begun this book"
                                      : "cannot make the temporary directory " + work;
