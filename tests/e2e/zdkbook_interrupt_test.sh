@@ -59,6 +59,7 @@ stopped_rebuild() {
   status=$?
 }
 
+printf '# Broken\n\nSee [nothing](#nowhere).\n' > broken.md
 for way in exchange renames; do
   if [[ $way == renames ]]; then export ZDKBOOK_NO_EXCHANGE=1; else unset ZDKBOOK_NO_EXCHANGE; fi
   stopped=0 finished=0
@@ -91,14 +92,24 @@ for way in exchange renames; do
         fail "$way round $r after SIGKILL: $state"
     fi
     left=$([[ -e book.zdkbook-tmp ]] && echo yes || echo no)
+    # A zdk or zdkindex the killed run started may still be at work: its
+    # work directory is in use until it ends, and the next run says so.
+    said=""
+    if [[ -f book.zdkbook-tmp/ZDKBOOK.RUN ]] && ! flock -n book.zdkbook-tmp/ZDKBOOK.RUN true; then
+      "$bin/zdkbook" broken.md -o book > out.txt 2> err.txt
+      said=$(cat out.txt)
+      grep -q 'another zdkbook is making this book in book.zdkbook-tmp' err.txt ||
+        grep -q 'removed book.zdkbook-tmp' out.txt || fail "in use: $(cat out.txt err.txt)"
+      for _ in $(seq 200); do [[ ! -f book.zdkbook-tmp/ZDKBOOK.RUN ]] || flock -n book.zdkbook-tmp/ZDKBOOK.RUN true && break; sleep 0.05; done
+    fi
     # A failing run repairs first: the book is then as the killed run left it.
-    printf '# Broken\n\nSee [nothing](#nowhere).\n' > broken.md
     "$bin/zdkbook" broken.md -o book > out.txt 2> err.txt && fail "a broken source built"
     state=$(whole_book)
     [[ $state == [ab] ]] || fail "$way round $r, repaired: $state ($(cat out.txt err.txt))"
     [[ ! -e book.zdkbook-tmp ]] || fail "$way round $r: the leftover stayed: $(cat out.txt err.txt)"
     if [[ $left == yes ]]; then
-      grep -q 'removed book.zdkbook-tmp, left by a zdkbook that was stopped' out.txt || fail "no word of the repair: $(cat out.txt)"
+      grep -q 'removed book.zdkbook-tmp, left by a zdkbook that was stopped' <<< "$said"$'\n'"$(cat out.txt)" ||
+        fail "no word of the repair: $(cat out.txt)"
     fi
   done
 done

@@ -152,9 +152,10 @@ grep -q 'reader shows 78 columns' err.txt || fail "--width message: $(cat err.tx
 touch plain.txt
 "$bin/zdkbook" docs/faq.md -o plain.txt 2> err.txt && fail "a file as the book directory"
 grep -q 'plain.txt is a file, not a directory' err.txt || fail "file message: $(cat err.txt)"
-mkdir in-the-way.zdkbook-tmp
+mkdir in-the-way.zdkbook-tmp && echo "someone's" > in-the-way.zdkbook-tmp/file
 "$bin/zdkbook" docs/faq.md -o in-the-way 2> err.txt && fail "ran over a temporary directory in the way"
 grep -q 'is in the way' err.txt || fail "in-the-way message: $(cat err.txt)"
+[[ -f in-the-way.zdkbook-tmp/file ]] || fail "a directory in the way was touched"
 # A new directory, parents and all.
 "$bin/zdkbook" docs/faq.md -o new/deep/book > /dev/null 2>&1 || fail "could not make new/deep/book"
 [[ -f new/deep/book/ZDT.TOC ]] || fail "new/deep/book/ZDT.TOC missing"

@@ -104,6 +104,9 @@ bool WorkDirectory::RepairLeftover(std::string& problem, std::string& note) {
   }
   switch (marker_.TakeOver(work_ + kMarker)) {
     case host::HeldMarker::Take::kMissing:
+      // Empty: killed just after making it, or after its marker went last;
+      // removing it loses nothing, whosever it is.
+      if (host::ListDirectory(work).empty() && host::RemoveEmptyDirectory(work)) return true;
       problem = work + " is in the way and is not zdkbook's work directory (it has no " + kMarker + ")" + removeIt;
       return false;
     case host::HeldMarker::Take::kHeldByAnother:
