@@ -51,6 +51,7 @@ whole_book() {
 # One rebuild stopped by signal sig after a random delay; sets status.
 stopped_rebuild() {
   local sig=$1 source=$2
+  rm -f out.txt err.txt
   "$bin/zdkbook" "$source" -o book --break 1 > out.txt 2> err.txt &
   local pid=$!
   sleep "$(printf '0.%03d' $((RANDOM % 120)))"
@@ -70,7 +71,9 @@ for way in exchange renames; do
       0) finished=$((finished + 1)) ;;
       130)
         stopped=$((stopped + 1))
-        grep -q 'stopped by signal 2; book/ is as it was before' err.txt || fail "$way round $r: $(cat err.txt)"
+        # No err.txt: the signal reached the shell's child before zdkbook ran.
+        [[ ! -e err.txt ]] || grep -q 'stopped by signal 2; book/ is as it was before' err.txt ||
+          fail "$way round $r: $(cat err.txt)"
         ;;
       *) fail "$way round $r: SIGINT gave exit status $status: $(cat err.txt)" ;;
     esac
