@@ -133,7 +133,8 @@ bool ChildProcess::Start(const std::string& program, const std::vector<std::stri
   pid_t pid = -1;
   // glibc's posix_spawn waits for the exec, so a program that cannot run
   // (and a file action that fails) is its result, not the child's status.
-  const int spawned = posix_spawn(&pid, program.c_str(), &setup.actions, &setup.attributes, argv.data(), environ);
+  const int spawned =
+      posix_spawn(&pid, program.c_str(), &setup.actions, &setup.attributes, argv.data(), environ);
   if (ends[0] >= 0) close(ends[0]);
   if (spawned != 0) {
     if (ends[1] >= 0) close(ends[1]);
@@ -243,6 +244,8 @@ std::string ShellQuote(std::string_view text) {
   return out;
 }
 
-int RunShellCommand(const std::string& commandLine) { return RunAndWait("/bin/sh", {"-c", commandLine}); }
+int RunShellCommand(const std::string& commandLine) {
+  return RunAndWait("/bin/sh", {"-c", commandLine});
+}
 
 }  // namespace host

@@ -37,8 +37,8 @@ TEST(ChildProcess, QuotesSoThatNoCharacterChangesTheCommand) {
   // Every special character of the shell, and a name that is a command.
   const std::string nasty =
       "$(touch " + marker + ") `touch " + marker + "`; touch " + marker + " | & > < * ? ' \" \\ \n";
-  EXPECT_EQ(
-      RunShellCommand("printf %s " + ShellQuote(nasty) + " > " + ShellQuote(dir.Path("out"))), 0);
+  EXPECT_EQ(RunShellCommand("printf %s " + ShellQuote(nasty) + " > " + ShellQuote(dir.Path("out"))),
+            0);
   EXPECT_EQ(dir.Read("out"), nasty);
   EXPECT_FALSE(dir.Exists("marker"));
 }
@@ -53,17 +53,21 @@ TEST(ChildProcess, AProgramThatCannotStartIsToldApartFromAnExitStatus) {
   } cases[] = {
       {"/no/such/program", {}, ENOENT},
       {dir.Path("not-executable"), {}, EACCES},
-      {"/bin/true", [&] {
+      {"/bin/true",
+       [&] {
          ChildOptions o;
          o.directory = dir.Path("missing");
          return o;
-       }(), ENOENT},
-      {"/bin/true", [&] {
+       }(),
+       ENOENT},
+      {"/bin/true",
+       [&] {
          ChildOptions o;
          o.output = ChildOptions::Output::kFile;
          o.outputFile = dir.Path("missing/log");
          return o;
-       }(), ENOENT},
+       }(),
+       ENOENT},
   };
   for (const Case& c : cases) {
     ChildProcess child;
@@ -101,7 +105,8 @@ TEST(ChildProcess, RunsInItsDirectoryWithItsStreamsRedirected) {
   options = {};
   options.input = ChildOptions::Input::kPipe;
   options.output = ChildOptions::Output::kNull;
-  ASSERT_TRUE(child.Start("/bin/sh", {"-c", "cat > " + ShellQuote(dir.Path("piped")) + "; echo gone"}, options));
+  ASSERT_TRUE(child.Start(
+      "/bin/sh", {"-c", "cat > " + ShellQuote(dir.Path("piped")) + "; echo gone"}, options));
   ASSERT_GE(child.InputDescriptor(), 0);
   ASSERT_EQ(write(child.InputDescriptor(), "bytes\n", 6), 6);
   child.CloseInput();

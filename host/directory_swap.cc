@@ -41,8 +41,11 @@ bool EmptyDirectoryAt(int fd) {
     struct stat st {};
     if (fstatat(dirfd(dir), name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) continue;
     if (S_ISDIR(st.st_mode)) {
-      const int sub = openat(dirfd(dir), name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-      if (sub < 0 || !EmptyDirectoryAt(sub) || unlinkat(dirfd(dir), name.c_str(), AT_REMOVEDIR) != 0) all = false;
+      const int sub =
+          openat(dirfd(dir), name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+      if (sub < 0 || !EmptyDirectoryAt(sub) ||
+          unlinkat(dirfd(dir), name.c_str(), AT_REMOVEDIR) != 0)
+        all = false;
     } else if (unlinkat(dirfd(dir), name.c_str(), 0) != 0) {
       all = false;
     }

@@ -5,8 +5,8 @@
 
 namespace zdkbook {
 
-StepResult RunLogged(const std::string& directory, const std::string& log, const std::string& program,
-                     const std::vector<std::string>& arguments) {
+StepResult RunLogged(const std::string& directory, const std::string& log,
+                     const std::string& program, const std::vector<std::string>& arguments) {
   host::ChildOptions options;
   options.directory = directory;
   options.input = host::ChildOptions::Input::kNull;

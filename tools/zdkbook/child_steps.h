@@ -21,7 +21,7 @@ struct StepResult {
 
 // Runs program with arguments in directory, standard input from /dev/null,
 // standard output and error to log (a path as the caller names it).
-StepResult RunLogged(const std::string& directory, const std::string& log, const std::string& program,
-                     const std::vector<std::string>& arguments);
+StepResult RunLogged(const std::string& directory, const std::string& log,
+                     const std::string& program, const std::vector<std::string>& arguments);
 
 }  // namespace zdkbook

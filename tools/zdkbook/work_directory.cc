@@ -27,7 +27,8 @@ std::string WithoutSlash(const std::string& dir) {
 }
 
 std::string IdentityLine(const char* which, const host::FileIdentity& id) {
-  return std::string(which) + " " + std::to_string(id.device) + " " + std::to_string(id.inode) + "\n";
+  return std::string(which) + " " + std::to_string(id.device) + " " + std::to_string(id.inode) +
+         "\n";
 }
 
 // The identity the marker records on its line "which DEVICE INODE".
@@ -70,17 +71,21 @@ bool WorkDirectory::Make(std::string& problem, std::string& note) {
   const host::FileIdentity here = host::IdentityOf(book_);
   if (here.known && here.device != host::IdentityOf(parent.empty() ? "." : parent).device) {
     // Found before any work is done: the commit could not rename it.
-    problem = book_ + " is a mount point, which cannot be renamed: zdkbook puts a new book in the old one's "
-              "place by renaming its directory; give a directory inside it";
+    problem =
+        book_ +
+        " is a mount point, which cannot be renamed: zdkbook puts a new book in the old one's "
+        "place by renaming its directory; give a directory inside it";
     return false;
   }
   if (!host::MakeDirectory(work)) {
-    problem = host::PathExists(work) ? work + " is in the way: another zdkbook has just begun this book"
-                                     : "cannot make the temporary directory " + work;
+    problem = host::PathExists(work)
+                  ? work + " is in the way: another zdkbook has just begun this book"
+                  : "cannot make the temporary directory " + work;
     return false;
   }
-  const std::string text = "zdkbook's work directory for " + book_ +
-                           "/; the next zdkbook run for that book removes it when no zdkbook uses it.\n";
+  const std::string text =
+      "zdkbook's work directory for " + book_ +
+      "/; the next zdkbook run for that book removes it when no zdkbook uses it.\n";
   if (!marker_.Create(work_ + kMarker, text)) {
     // Another run found the directory before its marker was held, and has
     // taken it over: it is that run's now.
@@ -107,7 +112,8 @@ bool WorkDirectory::RepairLeftover(std::string& problem, std::string& note) {
       // Empty: killed just after making it, or after its marker went last;
       // removing it loses nothing, whosever it is.
       if (host::ListDirectory(work).empty() && host::RemoveEmptyDirectory(work)) return true;
-      problem = work + " is in the way and is not zdkbook's work directory (it has no " + kMarker + ")" + removeIt;
+      problem = work + " is in the way and is not zdkbook's work directory (it has no " + kMarker +
+                ")" + removeIt;
       return false;
     case host::HeldMarker::Take::kHeldByAnother:
       problem = "another zdkbook is making this book in " + work +
@@ -141,7 +147,8 @@ bool WorkDirectory::RepairLeftover(std::string& problem, std::string& note) {
     }
   }
   if (!RemoveWithMarkerLast()) {
-    problem = "could not remove " + work + ", left by a zdkbook that was stopped; remove it by hand";
+    problem =
+        "could not remove " + work + ", left by a zdkbook that was stopped; remove it by hand";
     return false;
   }
   note += "removed " + work + ", left by a zdkbook that was stopped";
@@ -208,8 +215,8 @@ bool WorkDirectory::CarryUserFiles(const std::string& from, std::string& note) {
     }
   }
   if (stayed.empty()) return true;
-  note = "could not move " + Quoted(stayed) + " from the old book into " + book_ + "/; they stay in " + from +
-         " until the next zdkbook run for this book";
+  note = "could not move " + Quoted(stayed) + " from the old book into " + book_ +
+         "/; they stay in " + from + " until the next zdkbook run for this book";
   return false;
 }
 

@@ -24,8 +24,10 @@
 // the marker's lock is free, so the run is over; the identities tell where
 // each book is.  Book directory missing and the old book in the work
 // directory: it is put back.  Book directory the new book: the user's files
-// still in the old one are moved over, unless the marker says they were.  Anything else: the book directory is
-// as it was.  Then the work directory is removed.
+// still in the old one are moved over, unless the marker says they were.
+// Anything else: the book directory is as it was.  Then the work directory
+// is removed.  An empty work directory (killed just after making it, or
+// after its marker went last) is simply removed.
 #pragma once
 
 #include <string>
