@@ -130,6 +130,16 @@ mv book book.zdkbook-tmp/old
 "$bin/zdkbook" broken.md -o book > out.txt 2> err.txt
 grep -q 'put book/ back from book.zdkbook-tmp/old; removed book.zdkbook-tmp' out.txt || fail "put back: $(cat out.txt)"
 [[ $(whole_book) == a && ! -e book.zdkbook-tmp ]] || fail "not put back: $(whole_book)"
+# Between the two renames, and then someone made another book directory:
+# nothing is removed, and the user is asked which to keep.
+mkdir -p book.zdkbook-tmp/book && marker
+echo "old $(identity book)" >> book.zdkbook-tmp/ZDKBOOK.RUN
+echo "new $(identity book.zdkbook-tmp/book)" >> book.zdkbook-tmp/ZDKBOOK.RUN
+mv book book.zdkbook-tmp/old && mkdir book
+"$bin/zdkbook" broken.md -o book > out.txt 2> err.txt && fail "ran beside an old book put aside"
+grep -q 'the book that was in book/ is in book.zdkbook-tmp/old, and another directory is in book now' err.txt ||
+  fail "another directory: $(cat err.txt)"
+rmdir book && mv book.zdkbook-tmp/old book && rm -r book.zdkbook-tmp
 # After the exchange, before the user's files were moved over.
 mkdir book.zdkbook-tmp && marker && mv book book.zdkbook-tmp/book && cp -a ref-b book
 rm -r book/NOTES.txt book/extra

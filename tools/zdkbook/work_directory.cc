@@ -138,13 +138,21 @@ bool WorkDirectory::RepairLeftover(std::string& problem, std::string& note) {
       return false;
     }
     note = "put " + book_ + "/ back from " + oldAt + "; ";
-  } else if (!oldAt.empty() && host::IdentityOf(book_) == newBook && !Carried(marker)) {
+  } else if (!oldAt.empty() && host::IdentityOf(book_) == newBook) {
     // Stopped after the new book took its place: the user's files follow.
-    if (!CarryUserFiles(oldAt, note)) {
+    if (!Carried(marker) && !CarryUserFiles(oldAt, note)) {
       problem = note;
       marker_.Release();
       return false;
     }
+  } else if (!oldAt.empty()) {
+    // Someone has put another directory there since: which one is wanted
+    // is for the user to say.
+    problem = "the book that was in " + book_ + "/ is in " + oldAt +
+              ", and another directory is in " + book_ +
+              " now; move one of them away and run again";
+    marker_.Release();
+    return false;
   }
   if (!RemoveWithMarkerLast()) {
     problem =
