@@ -10,6 +10,7 @@
 #include "host/environment.h"
 #include "host/files.h"
 #include "host/run_error.h"
+#include "host/standard_options.h"
 
 namespace builder {
 
@@ -74,8 +75,17 @@ const char* const kLabels[5] = {
 
 CommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
   CommandLine cl;
+  bool options = true;
   for (const std::string& word : arguments) {
-    if (UCase(host::Left(word, 3)) == "/B=") {
+    if (options && word == "--") {
+      options = false;
+      continue;
+    }
+    if (options && host::LooksLikeOption(word)) {
+      if (cl.unknownOption.empty()) cl.unknownOption = word;
+      continue;
+    }
+    if (options && UCase(host::Left(word, 3)) == "/B=") {
       cl.hasBreakOption = true;
       // Out of range selects the automatic choice, as any level outside 1-8 does.
       cl.breakOption = ClampToRange(host::Val(Mid(word, 4)), 0);
@@ -199,8 +209,12 @@ void ApplyTreatments(Settings& s) {
   if (s.mainOutput.empty()) s.mainOutput = bookformat::kDefaultMainFile;
   s.uniqueId = Trim(s.uniqueId);
   if (s.uniqueId.empty()) s.uniqueId = bookformat::kDefaultUniqueId;
-  std::string temp = Trim(host::GetEnvironment("Temp"));
-  if (temp.empty()) temp = Trim(host::GetEnvironment("TEMP"));
+  // Never the current directory: it may be one the user cannot write, or a
+  // book's directory.
+  std::string temp;
+  for (const char* variable : {"Temp", "TEMP", "TMPDIR"})
+    if (temp.empty()) temp = Trim(host::GetEnvironment(variable));
+  if (temp.empty()) temp = "/tmp";
   s.workDir = AsDirectory(temp);
 }
 

@@ -101,7 +101,7 @@ TEST_F(SettingsTest, MissingAndShortCommandFiles) {
   EXPECT_EQ(RunBuilder({dir_.Dir() + "SHORT.CMD"}, console_), kExitCritical);
   EXPECT_TRUE(console_.text.ends_with("Input (object) file:a.obj\nDestination directory:out\n"
                                       "ZDKMAKE: Critical Error Handler\nError:  9062 - 0 \n"
-                                      "zdk: the command file ended before its fifth line\n"))
+                                      "the command file ended before its fifth line\n"))
       << console_.text;
   EXPECT_EQ(console_.beeps, 2);
 }
@@ -145,7 +145,7 @@ TEST_F(SettingsTest, PromptsRefuseBadAnswersAndAskAgain) {
 TEST_F(SettingsTest, PromptModeStopsOnAMissingObjectFile) {
   console_ = RecordingConsole(false, {""});
   EXPECT_EQ(RunBuilder({}, console_), kExitRefused);
-  EXPECT_TRUE(console_.text.ends_with("Input (object) file ? \n\nError: No object file \n"));
+  EXPECT_TRUE(console_.text.ends_with("Input (object) file ? \nError: No object file \n"));
   console_ = RecordingConsole(false, {"  gone.obj "});
   EXPECT_EQ(RunBuilder({}, console_), kExitRefused);
   EXPECT_TRUE(console_.text.ends_with("\nError: File not found: gone.obj\n"));
@@ -159,7 +159,7 @@ TEST_F(SettingsTest, InputEndingBeforeTheLastAnswerIsInputPastEnd) {
     console_ = RecordingConsole(false, answers);
     EXPECT_EQ(RunBuilder({}, console_), kExitCritical) << answers.size();
     EXPECT_TRUE(console_.text.ends_with("ZDKMAKE: Critical Error Handler\nError:  9062 - 0 \n"
-                                        "zdk: no answer: end of input\n"))
+                                        "no answer: end of input\n"))
         << console_.text;
   }
   EXPECT_EQ(BookFiles(), std::vector<std::string>{});

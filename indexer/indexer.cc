@@ -168,8 +168,11 @@ void IndexModules(IndexerState& state) {
 }
 
 void ShowCannotStart(Screen& screen, const std::string& reason) {
-  screen.PrintLine("ZDKINDEX: Error - " + reason);
-  screen.PrintLine("          Unable to proceed");
+  if (screen.IsTerminal()) {
+    screen.PrintLine("ZDKINDEX: Error - " + reason);
+    screen.PrintLine("          Unable to proceed");
+  }
+  screen.Message("Error - " + host::RTrim(reason) + ": unable to proceed");
 }
 
 bool SameFile(const std::string& a, const std::string& b) {
@@ -215,6 +218,7 @@ void ShowBanner(IndexerState& state, long long memory, long size) {
     screen.Beep();
   }
   screen.PrintLine();
+  if (memoryLow) screen.Message("Warning: memory low");
   screen.PrintLine();
   screen.PrintLine("Indexing: " + state.names.moduleList);
   screen.PrintLine("To: " + state.names.indexName);
@@ -258,7 +262,7 @@ int Run(IndexerState& state, const IndexerSettings& settings) {
   state.index.emplace(size);
 
   screen.ClearScreen();
-  const CommandSlots slots = ParseCommandTail(settings.commandTail);
+  const CommandSlots slots = ParseCommandTail(settings.commandTail, settings.literalTail);
   state.names = DeriveNames(slots, settings.temp);
   state.ownWorkName = slots.workName.empty();
   ShowBanner(state, memory, size);
@@ -266,6 +270,16 @@ int Run(IndexerState& state, const IndexerSettings& settings) {
   if (auto conflict = ConflictingNames(state.names)) {
     screen.Beep();
     ShowCannotStart(screen, *conflict);
+    return 1;
+  }
+  // A mistyped name is the user's mistake, not an unexpected error.
+  if (!host::CanOpenForReading(state.names.moduleList)) {
+    screen.Beep();
+    const std::string& list = state.names.moduleList;
+    ShowCannotStart(screen, "Module file list " + list +
+                                (host::DirectoryExists(list)                ? " is a directory"
+                                 : !host::NonRegularKind(list).empty() ? " is not a regular file"
+                                                                        : " not found"));
     return 1;
   }
   if (!state.ownWorkName) {
@@ -289,18 +303,21 @@ int Run(IndexerState& state, const IndexerSettings& settings) {
 
   screen.EndRow();
   screen.PrintLine("ZDKINDEX: Complete, no errors detected");
-  screen.PrintLine("Press any key to continue");
-  screen.WaitForKey();
+  if (screen.WaitsForKey()) {
+    screen.PrintLine("Press any key to continue");
+    screen.WaitForKey();
+  }
   return 0;
 }
 
 void ShowUnexpectedError(Screen& screen, int code) {
   screen.Beep();
-  screen.EndRow();
-  screen.PrintLine("ZDKINDEX Unexpected error " + host::NumberText(9000 + code) + "-" + host::NumberText(0, false));
-  if (code == kOutOfStringSpaceError || code == host::err::kOutOfMemory) screen.PrintLine("   (Insufficient memory)");
-  screen.PrintLine("Press any key to exit");
-  screen.WaitForKey();
+  screen.PrintMessage("ZDKINDEX Unexpected error " + host::NumberText(9000 + code) + "-" + host::NumberText(0, false));
+  if (code == kOutOfStringSpaceError || code == host::err::kOutOfMemory) screen.PrintMessage("   (Insufficient memory)");
+  if (screen.WaitsForKey()) {
+    screen.PrintLine("Press any key to exit");
+    screen.WaitForKey();
+  }
 }
 
 }  // namespace
@@ -319,8 +336,7 @@ int RunIndexer(const IndexerSettings& settings, host::Console& console) {
     return status;
   } catch (const host::Interrupted& i) {
     // The previous index stays as it was; the staged one goes with the state.
-    state.screen.EndRow();
-    state.screen.PrintLine("ZDKINDEX: interrupted; the previous index stays as it was");
+    state.screen.PrintMessage("ZDKINDEX: interrupted; the previous index stays as it was");
     state.screen.Flush();
     return 128 + i.signal;
   } catch (const host::RunError& e) {
