@@ -13,6 +13,7 @@
 #include "host/standard_options.h"
 #include "host/environment.h"
 #include "host/terminal_backend.h"
+#include "reader/app/start_place.h"
 #include "reader/app/startup.h"
 #include "reader/core/reader_state.h"
 #include "reader/toolkit/error_traps.h"
@@ -69,8 +70,11 @@ int main(int argc, char** argv) {
   int book = 1;
   if (argc > 1 && std::string_view(argv[1]) == "--")
     book = 2;
-  else if (argc > 1 && host::LooksLikeOption(argv[1]))
-    return host::UsageError("zdt", std::string("unknown option ") + argv[1], kUsage);
+  // Without "--", up to --search (whose text may be anything), a word in
+  // the form of an option is none of the reader's.
+  for (int i = 1; book == 1 && i < argc && std::string_view(argv[i]) != zdt::kSearchOption; ++i)
+    if (host::LooksLikeOption(argv[i]))
+      return host::UsageError("zdt", std::string("unknown option ") + argv[i], kUsage);
   const std::string tail = argc > book ? argv[book] : "";
   const zdt::StartPlace place =
       zdt::StartPlaceOf(std::vector<std::string>(argv + std::min(argc, book + 1), argv + argc));

@@ -61,6 +61,11 @@ for p in "${programs[@]}"; do
     check "$p" usage '[[ $(wc -l < err.txt) -eq 2 && -n "$(sed -n 2p err.txt)" ]]' "$bogus: no one-line usage: $err"
   done
 done
+# After the first argument too.
+for p in zdk zdkindex zdt zdtp zdkobj; do
+  run "$p" book.txt --bogus
+  check "$p" usage '[[ $status -eq 2 && "$(sed -n 1p err.txt)" == "$p: unknown option --bogus"* ]]' "after a name: status $status, $err"
+done
 run zdkindex
 check zdkindex usage '[[ $status -eq 2 && "$(sed -n 1p err.txt)" == "zdkindex: no module file list given" ]]' \
   "no argument: status $status, $err"
