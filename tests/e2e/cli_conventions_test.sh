@@ -194,14 +194,14 @@ awk 'BEGIN { print "#TITLE Big"; for (c = 1; c <= 40; c++) { printf "= Chapter %
 run zdkobj --dump BIG.OBJ
 check zdkobj plain '[[ $status -eq 0 && ${#out} -gt 200000 ]]' "the big dump: status $status, ${#out} bytes"
 "$bin/zdkobj" --dump BIG.OBJ >/dev/full 2>err.txt; status=$?
-check zdkobj errors '[[ $status -eq 1 ]] && grep -qx "zdkobj: cannot write standard output: disk full" err.txt' \
+check zdkobj errors '[[ $status -eq 1 ]] && [[ "$(cat err.txt)" == "zdkobj: cannot write standard output: No space left on device" ]]' \
   "--dump to /dev/full: status $status, $(cat err.txt)"
 
 if [[ "$(id -u)" -eq 0 ]] && mkdir disk && mount -t tmpfs -o size=64k,mode=0755 tmpfs disk 2>/dev/null; then
   trap 'umount disk 2>/dev/null || umount -l disk; umount ro 2>/dev/null || umount -l ro 2>/dev/null; cleanup' EXIT
   printf 'the previous source\n' > disk/OUT.TXT
   "$bin/zdkobj" --dump BIG.OBJ >disk/stdout.txt 2>err.txt; status=$?
-  check zdkobj errors '[[ $status -eq 1 ]] && grep -qx "zdkobj: cannot write standard output: disk full" err.txt' \
+  check zdkobj errors '[[ $status -eq 1 ]] && [[ "$(cat err.txt)" == "zdkobj: cannot write standard output: No space left on device" ]]' \
     "--dump > a full tmpfs: status $status, $(cat err.txt)"
   rm disk/stdout.txt
   run zdkobj --dump BIG.OBJ disk/OUT.TXT

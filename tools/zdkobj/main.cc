@@ -133,6 +133,8 @@ int Dump(const zdkobj::Arguments& a) {
     output->Close();
     for (const std::string& w : warnings) zdkobj::WriteStandardError("zdkobj: warning: " + name + ": " + w + "\n");
   } catch (const host::RunError& e) {
+    // Standard output that failed is reported as the program ends, once.
+    if (output && output->ToStandardOutput() && host::ConsoleOutputFailed()) return 1;
     // A file begun goes with its writer; the old one stays as it was.
     if (output) return Fail("cannot write " + shownTarget + ": " + zdkobj::ErrorText(e));
     return Fail("cannot dump " + name + ": " + zdkobj::ErrorText(e));
