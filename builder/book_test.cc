@@ -106,7 +106,7 @@ TEST_F(BookTest, LinksResolveToTheFirstTargetOfTheirIdOrToTheUnknownFile) {
   EXPECT_EQ(File("PACKING.LST"), Crlf({">" + dest_, "ZDT.TOC", "ZDT00000.ZDX", "ZDT00001.ZDX", "ZDT00002.ZDX",
                                         "PIC.PCX", "ZDT.KYW"}));
   EXPECT_FALSE(Exists("PIC.PCX"));
-  EXPECT_NE(console_.text.find("pic.pcx\n   ^   Warning: #INCLUDE file not found\n"), std::string::npos);
+  EXPECT_NE(console_.messages.find("Warning: #INCLUDE file not found: pic.pcx\n"), std::string::npos);
   EXPECT_NE(console_.text.find("#INCLUDE pic.pcx  the picture\n"), std::string::npos);
 }
 
@@ -127,12 +127,13 @@ TEST_F(BookTest, OnATerminalTheWarningsAreRepeatedAfterTheFinalClearWithASummary
   EXPECT_EQ(lines[5], "zdk: 8 files written to " + dest_ + ", 5 warnings");
   EXPECT_EQ(console_.screen[0].substr(0, lines[0].size()), lines[0]);
 
-  // On a pipe every warning is a line of the output already, and the output
-  // is as it was.
+  // On a pipe every warning is a message line of its own already, and the
+  // output ends with the last of them.
   console_ = RecordingConsole(false);
   ASSERT_EQ(Build({Rec("H", 1, 1), Rec("#INCLUDE pic.pcx", 0, 7)}), kExitDone);
-  EXPECT_TRUE(console_.text.ends_with("   ^   Warning: reader file not found; the book will lack the picture viewer\n"))
+  EXPECT_TRUE(console_.text.ends_with("zdtp: reader file not found; the book will lack the picture viewer\n"))
       << console_.text;
+  EXPECT_EQ(console_.text.find("^   Warning"), std::string::npos) << console_.text;
 }
 
 TEST_F(BookTest, NinthAndTenthLinkTakeTheTargetWithIdZero) {

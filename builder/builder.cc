@@ -39,9 +39,12 @@ int CriticalError(BuilderState& state, int number) {
   CloseEverything(state);
   host::Console& con = state.console;
   con.ClearScreen();
-  con.WriteLine("ZDKMAKE: Critical Error Handler");
-  con.WriteLine("Error: " + host::NumberText(9000 + number) + "-" + host::NumberText(0));
-  if (!state.criticalNote.empty()) con.WriteLine("zdk: " + state.criticalNote);
+  ShowMessageLine(state, "ZDKMAKE: Critical Error Handler");
+  ShowMessageLine(state, "Error: " + host::NumberText(9000 + number) + "-" + host::NumberText(0));
+  if (!state.criticalNote.empty()) {
+    if (con.IsTerminal()) con.WriteLine("zdk: " + state.criticalNote);
+    con.WriteMessage(state.criticalNote);
+  }
   con.Beep();
   con.Beep();
   con.ShowCursor(true);
@@ -136,7 +139,9 @@ int StopInterrupted(BuilderState& state, int signal) {
   CloseEverything(state);
   host::Console& con = state.console;
   con.ClearScreen();
-  con.WriteLine("zdk: interrupted; " + state.settings.destDir + " holds what it held before this build");
+  const std::string line = "interrupted; " + state.settings.destDir + " holds what it held before this build";
+  if (con.IsTerminal()) con.WriteLine("zdk: " + line);
+  con.WriteMessage(line);
   con.ShowCursor(true);
   return 128 + signal;
 }

@@ -24,7 +24,7 @@ TEST(CopyFile, ACopyOntoItselfIsRefusedHoweverTheNamesAreWritten) {
   WriteFile(dir.Dir() + "a.pcx", "picture");
   std::filesystem::create_directory(dir.Dir() + "sub");
   CopyFile(state, dir.Dir() + "a.pcx", dir.Dir() + "sub/../A.PCX");
-  EXPECT_EQ(con.text, "Warning: file cannot be copied onto itself\n");
+  EXPECT_EQ(con.messages, "Warning: file cannot be copied onto itself: " + dir.Dir() + "a.pcx\n");
   EXPECT_EQ(con.beeps, 1);
   EXPECT_EQ(host::ReadFileBytes(dir.Dir() + "a.pcx"), "picture");
 }
@@ -105,11 +105,11 @@ TEST(ProgramFiles, CopiedFromBesideTheBuilderKeepingExecutePermission) {
   state.output.Commit();
   EXPECT_TRUE(host::IsExecutableFile(book + "zdt"));
   EXPECT_EQ(host::ReadFileBytes(book + "ZDTPOP.HLP"), "help");
-  // A missing one says what the book will lack, on a terminal as below the
+  // A missing one says what the book will lack, in a message line after the
   // file's name.
-  EXPECT_EQ(con.text, "Including ZDT program files\n" + tools +
-                          "ZDT.HLP\n   ^   Warning: reader file not found; the book will lack the reader's help\n" +
-                          tools + "zdtp\n   ^   Warning: reader file not found; the book will lack the picture viewer\n");
+  EXPECT_EQ(con.text, "Including ZDT program files\nWarning: " + tools +
+                          "ZDT.HLP: reader file not found; the book will lack the reader's help\nWarning: " + tools +
+                          "zdtp: reader file not found; the book will lack the picture viewer\n");
   EXPECT_EQ(state.warnings,
             (std::vector<std::string>{
                 "Warning: " + tools + "ZDT.HLP: reader file not found; the book will lack the reader's help",
@@ -119,7 +119,7 @@ TEST(ProgramFiles, CopiedFromBesideTheBuilderKeepingExecutePermission) {
   state.settings.destDir = tools;
   CopyProgramFiles(state);
   EXPECT_EQ(host::ReadFileBytes(tools + "zdt"), "#!/bin/sh\n");
-  EXPECT_NE(con.text.find("Warning: file cannot be copied onto itself\n"), std::string::npos);
+  EXPECT_NE(con.text.find("Warning: file cannot be copied onto itself: "), std::string::npos);
 }
 
 TEST(ProgramFiles, InAnInstalledKitTheHelpFilesComeFromShareZdk) {

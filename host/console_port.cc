@@ -16,5 +16,10 @@ void StandardConsole::Beep() { ConsoleBeep(); }
 void StandardConsole::Flush() { ConsoleFlush(); }
 bool StandardConsole::ReadLine(std::string& line) { return ConsoleReadLine(line); }
 void StandardConsole::WaitForKey() { ConsoleWaitForKey(); }
+bool StandardConsole::WaitsForKey() const { return ConsoleWaitsForKey(); }
+
+void StandardConsole::WriteMessage(std::string_view cp437Text) {
+  if (!ErrorIsDrawnScreen()) ConsoleWriteMessage(program_, cp437Text);
+}
 
 }  // namespace host

@@ -444,6 +444,17 @@ bool FileHolds(std::string_view name, std::string_view bytes, unsigned permissio
   return same;
 }
 
+std::string NonRegularKind(std::string_view name) {
+  auto p = ResolveExisting(name);
+  struct stat st;
+  if (!p || lstat(p->c_str(), &st) != 0 || S_ISREG(st.st_mode)) return "";
+  if (S_ISDIR(st.st_mode)) return "a directory";
+  if (S_ISLNK(st.st_mode)) return "a symbolic link";
+  if (S_ISFIFO(st.st_mode)) return "a FIFO";
+  if (S_ISSOCK(st.st_mode)) return "a socket";
+  return "a device";
+}
+
 bool IsSymbolicLink(std::string_view name) {
   auto p = ResolveExisting(name);
   struct stat st;

@@ -77,6 +77,10 @@ unsigned PermissionsOf(std::string_view name, unsigned fallback);
 bool IsOwnRegularFile(std::string_view name);
 // True when name itself is a symbolic link (where it points does not matter).
 bool IsSymbolicLink(std::string_view name);
+// What stands under name when it is neither missing nor a regular file: "a
+// directory", "a symbolic link", "a device", "a FIFO" or "a socket" (name
+// itself, not what a link points to).  Empty otherwise.  Never throws.
+std::string NonRegularKind(std::string_view name);
 // The absolute path of the file or directory name resolves to, every ".",
 // ".." and symbolic link on the way resolved; empty when it names nothing.
 std::string RealPath(std::string_view name);

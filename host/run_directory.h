@@ -31,6 +31,13 @@ std::string StateDirectory(std::string_view program);
 // directory".
 std::string WorkDirectoryRefusal(std::string_view directory);
 
+// The same question for a scratch directory whose files are made under unique
+// names, exclusively, 0600 and never through a link (zdk's and zdkindex's work
+// files): a directory everyone may write to serves when it has the sticky bit
+// and belongs to the user or to root, as /tmp does, since no one else can then
+// remove, replace or read such a file.
+std::string ScratchDirectoryRefusal(std::string_view directory);
+
 // Makes the directory and its missing parents with mode 0700; true when it
 // is a directory afterwards (also when it was there already: then it is left
 // as it is).

@@ -226,8 +226,11 @@ void IndexModules(IndexerState& state) {
 }
 
 void ShowCannotStart(Screen& screen, const std::string& reason) {
-  screen.PrintLine("ZDKINDEX: Error - " + reason);
-  screen.PrintLine("          Unable to proceed");
+  if (screen.IsTerminal()) {
+    screen.PrintLine("ZDKINDEX: Error - " + reason);
+    screen.PrintLine("          Unable to proceed");
+  }
+  screen.Message("Error - " + host::RTrim(reason) + ": unable to proceed");
 }
 
 bool SameFile(const std::string& a, const std::string& b) {
@@ -273,6 +276,7 @@ void ShowBanner(IndexerState& state, long long memory, long size) {
     screen.Beep();
   }
   screen.PrintLine();
+  if (memoryLow) screen.Message("Warning: memory low");
   screen.PrintLine();
   screen.PrintLine("Indexing: " + state.names.moduleList);
   screen.PrintLine("To: " + state.names.indexName);
@@ -317,26 +321,37 @@ int Run(IndexerState& state, const IndexerSettings& settings) {
   state.index.emplace(size);
 
   screen.ClearScreen();
-  const CommandSlots slots = ParseCommandTail(settings.commandTail);
+  const CommandSlots slots = ParseCommandTail(settings.commandTail, settings.literalTail);
   state.ownWorkName = slots.workName.empty();
-  // A TEMP another user owns, or others can write to, could let them read or
-  // replace the work file while the index is merged: the current directory,
-  // the default, serves instead.
+  // A TEMP another user owns, or others can write to without the sticky bit,
+  // could let them read or replace the work file while the index is merged:
+  // /tmp serves instead.
   std::string temp = settings.temp, tempRefusal;
   if (state.ownWorkName && !host::Trim(temp).empty())
-    tempRefusal = host::WorkDirectoryRefusal(host::ToHostSeparators(host::Trim(temp)));
-  if (!tempRefusal.empty()) temp.clear();
+    tempRefusal = host::ScratchDirectoryRefusal(host::ToHostSeparators(host::Trim(temp)));
+  const std::string fallback = host::Trim(temp) == "/tmp" ? "" : "/tmp";
+  if (!tempRefusal.empty()) temp = fallback;
   state.names = DeriveNames(slots, temp);
   ShowBanner(state, memory, size);
   if (!tempRefusal.empty()) {
     screen.PrintLine("Warning: TEMP directory " + settings.temp + " not used (" + tempRefusal +
-                     "); the work file goes to the current directory");
+                     "); the work file goes to " + (fallback.empty() ? "the current directory" : fallback));
     screen.Beep();
   }
 
   if (auto conflict = ConflictingNames(state.names)) {
     screen.Beep();
     ShowCannotStart(screen, *conflict);
+    return 1;
+  }
+  // A mistyped name is the user's mistake, not an unexpected error.
+  if (!host::CanOpenForReading(state.names.moduleList)) {
+    screen.Beep();
+    const std::string& list = state.names.moduleList;
+    ShowCannotStart(screen, "Module file list " + list +
+                                (host::DirectoryExists(list)                ? " is a directory"
+                                 : !host::NonRegularKind(list).empty() ? " is not a regular file"
+                                                                        : " not found"));
     return 1;
   }
   if (!state.ownWorkName) {
@@ -360,18 +375,21 @@ int Run(IndexerState& state, const IndexerSettings& settings) {
 
   screen.EndRow();
   screen.PrintLine("ZDKINDEX: Complete, no errors detected");
-  screen.PrintLine("Press any key to continue");
-  screen.WaitForKey();
+  if (screen.WaitsForKey()) {
+    screen.PrintLine("Press any key to continue");
+    screen.WaitForKey();
+  }
   return 0;
 }
 
 void ShowUnexpectedError(Screen& screen, int code) {
   screen.Beep();
-  screen.EndRow();
-  screen.PrintLine("ZDKINDEX Unexpected error " + host::NumberText(9000 + code) + "-" + host::NumberText(0, false));
-  if (code == kOutOfStringSpaceError || code == host::err::kOutOfMemory) screen.PrintLine("   (Insufficient memory)");
-  screen.PrintLine("Press any key to exit");
-  screen.WaitForKey();
+  screen.PrintMessage("ZDKINDEX Unexpected error " + host::NumberText(9000 + code) + "-" + host::NumberText(0, false));
+  if (code == kOutOfStringSpaceError || code == host::err::kOutOfMemory) screen.PrintMessage("   (Insufficient memory)");
+  if (screen.WaitsForKey()) {
+    screen.PrintLine("Press any key to exit");
+    screen.WaitForKey();
+  }
 }
 
 }  // namespace
@@ -390,8 +408,7 @@ int RunIndexer(const IndexerSettings& settings, host::Console& console) {
     return status;
   } catch (const host::Interrupted& i) {
     // The previous index stays as it was; the staged one goes with the state.
-    state.screen.EndRow();
-    state.screen.PrintLine("ZDKINDEX: interrupted; the previous index stays as it was");
+    state.screen.PrintMessage("ZDKINDEX: interrupted; the previous index stays as it was");
     state.screen.Flush();
     return 128 + i.signal;
   } catch (const host::RunError& e) {

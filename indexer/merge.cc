@@ -344,15 +344,19 @@ void CopyWorkOntoIndex(const IndexerNames& names, Screen& screen) {
   const std::string& workFile = names.workFile;
   const std::string& indexFile = names.indexName;
   if (!common::FileReadable(workFile)) {
-    screen.PrintLine();
-    screen.PrintLine(host::UCase(workFile));
-    screen.Print("^   Warning: file not found");
+    if (screen.IsTerminal()) {
+      screen.PrintLine();
+      screen.PrintLine(workFile);
+      screen.Print("^   Warning: file not found");
+    } else {
+      screen.EndRow();
+    }
+    screen.Message("Warning: file not found: " + workFile);
     screen.Beep();
     return;
   }
   if (host::UCase(workFile) == host::UCase(indexFile) || host::IsSameFile(workFile, indexFile)) {
-    screen.EndRow();
-    screen.PrintLine("Warning: file cannot be copied onto itself");
+    screen.PrintMessage("Warning: file cannot be copied onto itself");
     screen.Beep();
     return;
   }

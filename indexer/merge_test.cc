@@ -279,7 +279,8 @@ TEST_F(MergeTest, WarnsWhenTheWorkFileIsMissingAndKeepsTheIndex) {
   RecordingConsole console(true);
   Screen screen(console);
   CopyWorkOntoIndex(names_, screen);
-  EXPECT_EQ(Take(console), "\n" + host::UCase(names_.workFile) + "\n^   Warning: file not found<BEEP>");
+  EXPECT_EQ(Take(console), "\n" + names_.workFile + "\n^   Warning: file not found<BEEP>");
+  EXPECT_EQ(console.messages, "Warning: file not found: " + names_.workFile + "\n");
   EXPECT_EQ(host::ReadFileBytes(names_.indexName), before);
 }
 

@@ -31,6 +31,14 @@ void Screen::EndRow() {
   if (column_ != 1) Print("\n");
 }
 
+void Screen::PrintMessage(std::string_view line) {
+  // The row is ended on every console, so that the message does not land
+  // inside it where both streams are read together.
+  EndRow();
+  if (console_.IsTerminal()) PrintLine(line);
+  Message(line);
+}
+
 void Screen::ClearScreen() {
   console_.ClearScreen();
   column_ = 1;

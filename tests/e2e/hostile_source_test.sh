@@ -13,7 +13,9 @@
 #   - zdkindex skips, with a warning, module-list lines that lead out of the
 #     book's directory, and a module that fails while it is read;
 #   - zdk and zdkindex use no work directory that others can write to or
-#     another user owns: the current directory serves, with a warning.
+#     another user owns (a sticky one such as /tmp serves, since their work
+#     files are made exclusively under names of their own): /tmp serves,
+#     with a warning.
 set -uo pipefail
 export LC_ALL=C
 bin="${ZDK_BIN_DIR:?}"
@@ -142,8 +144,9 @@ else
 fi
 
 # --- Work directories others can write to, or another user's.
-mkdir shared
-chmod 1777 shared
+mkdir shared sticky
+chmod 0777 shared
+chmod 1777 sticky
 shared_dirs=("$work/shared")
 if [[ $(id -u) -eq 0 ]]; then
   mkdir theirs
@@ -163,4 +166,12 @@ for dir in "${shared_dirs[@]}"; do
     "zdkindex with TEMP=$dir: status $status, $(head -12 ix.out)"
   check '[[ -z "$(ls -A "$dir")" ]]' "zdkindex wrote into $dir: $(ls -A "$dir")"
 done
+# A sticky directory of one's own, as /tmp is, takes the work files.
+rm -rf objbook && mkdir objbook
+Temp="$work/sticky" "$bin/zdk" OUTER.CMD > zdk.out 2>&1; status=$?
+check '[[ $status -eq 0 && -f objbook/ZDT.TOC ]] && ! grep -q "not used" zdk.out' \
+  "zdk with a sticky Temp: status $status, $(head -12 zdk.out)"
+TEMP="$work/sticky" "$bin/zdkindex" ib/ZDT.MFL < /dev/null > ix.out 2>&1; status=$?
+check '[[ $status -eq 0 ]] && ! grep -q "not used" ix.out' \
+  "zdkindex with a sticky TEMP: status $status, $(head -12 ix.out)"
 exit $fail

@@ -50,9 +50,14 @@ const char* const kBookUsage =
 BookArguments ParseBookArguments(int argc, char** argv) {
   BookArguments b;
   zdkobj::Arguments& a = b.conversion;
+  bool options = true;
   for (int i = 1; i < argc && b.problem.empty() && a.problem.empty(); ++i) {
     std::string arg = argv[i], value;
-    if (arg == "--help" || arg == "-h") {
+    if (!options) {
+      a.files.push_back(arg);
+    } else if (arg == "--") {
+      options = false;  // every later argument is a source
+    } else if (arg == "--help" || arg == "-h") {
       b.help = true;
     } else if (arg == "-o" || Is(arg, "--output")) {
       if (!TakeValue(argc, argv, i, value) || value.empty())

@@ -180,13 +180,12 @@ class Maker {
     if (!Ran(run)) return false;
     std::vector<std::string> log = ReadLines(stage_ + kBuildLog);
     if (run.status != 0) return Failed("zdk", run.status, log);
-    // The builder's warnings name their subject on the line before.
+    // The builder's warnings are its message lines ("zdk: Warning: ..."),
+    // which name their subject themselves.
     long found = 0;
     for (size_t i = 0; i < log.size(); ++i) {
-      if (log[i].find("Warning") == std::string::npos) continue;
-      std::string subject = i > 0 ? host::Trim(log[i - 1]) : std::string();
-      zdkobj::WriteStandardError("zdk: warning: " + host::Trim(host::Cp437ToUtf8(log[i])) +
-                                 (subject.empty() ? "" : " (" + host::Cp437ToUtf8(subject) + ")") + "\n");
+      if (log[i].rfind("zdk: Warning", 0) != 0) continue;
+      zdkobj::WriteStandardError("zdk: warning: " + host::Trim(log[i].substr(14)) + "\n");
       ++found;
     }
     warnings_ += found;

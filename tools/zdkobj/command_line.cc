@@ -98,9 +98,14 @@ bool ParseConversionOption(int argc, char** argv, int& i, Arguments& a) {
 
 Arguments ParseArguments(int argc, char** argv) {
   Arguments a;
+  bool options = true;
   for (int i = 1; i < argc && a.problem.empty(); ++i) {
     std::string arg = argv[i];
-    if (arg == "--help" || arg == "-h") {
+    if (!options) {
+      a.files.push_back(arg);
+    } else if (arg == "--") {
+      options = false;
+    } else if (arg == "--help" || arg == "-h") {
       a.help = true;
     } else if (arg == "--dump") {
       a.dump = true;

@@ -24,8 +24,10 @@ struct Arguments {
   std::string problem;
 };
 
-// The options above; an argument that is not one of them is a file.  The
-// other program's own options are taken out first by the caller.
+// The options above; an argument that is not one of them is a file ("-" too:
+// standard output where the output is a stream), one that begins with "-"
+// an unknown option; after "--" every argument is a file.  The other
+// program's own options are taken out first by the caller.
 Arguments ParseArguments(int argc, char** argv);
 // Parses one option at argv[i] (moving i past its value); false when it is
 // not one of the conversion options.

@@ -28,6 +28,17 @@ TEST(ParseArgumentsTest, TakesTheOptionsAndTheFilesInOrder) {
   EXPECT_EQ(a.files, (std::vector<std::string>{"a.md", "b.txt", "BOOK.OBJ"}));
 }
 
+TEST(ParseArgumentsTest, DashIsAFileAndDoubleDashEndsTheOptions) {
+  Arguments a = Parse({"--dump", "BOOK.OBJ", "-"});
+  EXPECT_EQ(a.problem, "");
+  EXPECT_EQ(a.files, (std::vector<std::string>{"BOOK.OBJ", "-"}));
+  a = Parse({"--strict", "--", "--width", "-a.txt", "OUT.OBJ"});
+  EXPECT_EQ(a.problem, "");
+  EXPECT_TRUE(a.strict);
+  EXPECT_EQ(a.width, kDefaultWidth);
+  EXPECT_EQ(a.files, (std::vector<std::string>{"--width", "-a.txt", "OUT.OBJ"}));
+}
+
 TEST(ParseArgumentsTest, RefusesWhatTheReaderCouldNotShowOrTheOptionsDoNotTake) {
   struct Case {
     std::vector<std::string> words;

@@ -5,7 +5,7 @@ namespace zdkobj {
 // At most 24 lines of at most 79 characters, so it fits one screen.
 const char* const kUsageText =
     "zdkobj [OPTIONS] SOURCE... OBJECT  sources in order -> object file\n"
-    "zdkobj --dump OBJECT [--width N]   object file -> kit source on standard output\n"
+    "zdkobj --dump OBJECT [OUT|-]       object file -> kit source (-, none: stdout)\n"
     "  --width N (1-78; 76) --keep-lines --strict --keywords headings --allow DIR\n"
     "  --pictures 16|256 (640x480 in 16 colours, 320x200 in 256; default by picture)\n"
     "Kit source: UTF-8, a line a record, tabs every 8.  = Heading {#name}: 1-9 '='\n"
@@ -26,7 +26,7 @@ const char* const kUsageText =
     "  front matter title: and about: (else the first # heading is the title).\n"
     "  Quotes, dashes, arrows, ©, ™, box lines take their nearest code page 437\n"
     "  form; other characters show as ? with a warning (--strict: an error).\n"
-    "Errors: FILE:LINE:COLUMN, nothing written, exit 1; warnings (wide lines ...)\n"
+    "Errors: FILE:LINE:COLUMN, nothing written, exit 1 (2: wrong command); warnings\n"
     "do not stop it.  Then zdk BOOK.CMD and zdkindex; zdkbook does all in one run.\n";
 
 }  // namespace zdkobj
