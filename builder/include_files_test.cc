@@ -64,7 +64,8 @@ TEST(CopyIncludeFile, WarnsOfEachFileOutsideTheObjectFilesDirectoryAndCopiesItAl
     con.text.clear();
     state.warnings.clear();
     CopyIncludeFile(state, include, dir.Dir() + "book");
-    EXPECT_EQ(con.text, real + "\n   ^   " + warning + "\n") << include;
+    // Not a terminal: the warning is one line that names its file.
+    EXPECT_EQ(con.text, warning + ": " + real + "\n") << include;
     EXPECT_EQ(state.warnings, std::vector<std::string>{warning + ": " + real}) << include;
   }
   con.text.clear();

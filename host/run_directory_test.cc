@@ -77,6 +77,33 @@ TEST(WorkDirectoryRefusal, TakesOnlyTheUsersOwnDirectoriesThatNoOneElseCanWrite)
   }
 }
 
+TEST(ScratchDirectoryRefusal, TakesASharedDirectoryOnlyWithTheStickyBit) {
+  TempDirectory dir(TempDirectory::kStay);
+  struct Case {
+    std::string name;
+    unsigned mode;
+    std::string refusal;
+  } cases[] = {
+      {"private", 0700, ""},
+      {"world", 0777, "others can write to it"},
+      {"group", 0770, "others can write to it"},
+      {"sticky", 01777, ""},
+  };
+  for (const Case& c : cases) {
+    fs::create_directory(dir.Dir() + c.name);
+    fs::permissions(dir.Dir() + c.name, fs::perms(c.mode));
+    EXPECT_EQ(ScratchDirectoryRefusal(dir.Dir() + c.name), c.refusal) << c.name;
+  }
+  EXPECT_EQ(ScratchDirectoryRefusal("/tmp"), "");
+  if (geteuid() == 0) {
+    // Sticky or not, a directory of a third user is theirs to watch.
+    fs::create_directory(dir.Dir() + "theirs");
+    fs::permissions(dir.Dir() + "theirs", fs::perms(01777));
+    ASSERT_EQ(chown((dir.Dir() + "theirs").c_str(), 65534, 65534), 0);
+    EXPECT_EQ(ScratchDirectoryRefusal(dir.Dir() + "theirs").substr(0, 14), "it belongs to ");
+  }
+}
+
 TEST(MakePrivateDirectories, MakesTheMissingOnesWithMode0700) {
   TempDirectory dir(TempDirectory::kStay);
   ASSERT_TRUE(MakePrivateDirectories(dir.Dir() + "a/b/c/"));

@@ -112,7 +112,7 @@ printf '= One\ntext\n#INCLUDE secret.txt\n#INCLUDE %s\n' "$bs_name" > obj/outer.
 "$bin/zdkobj" --allow . obj/outer.txt obj/OUTER.OBJ > /dev/null || check false "zdkobj --allow ."
 printf '%s\r\n' obj/OUTER.OBJ objbook "" 1 "" > OUTER.CMD
 "$bin/zdk" OUTER.CMD > zdk.out 2>&1; status=$?
-check '[[ $status -eq 0 ]] && grep -A1 -xF "$(realpath secret.txt)" zdk.out | grep -qxF "   ^   Warning: #INCLUDE file outside the object file'"'"'s directory"' \
+check '[[ $status -eq 0 ]] && grep -qxF "zdk: Warning: #INCLUDE file outside the object file'"'"'s directory: $(realpath secret.txt)" zdk.out' \
   "zdk with an #INCLUDE outside the object file's directory: status $status, $(tail -5 zdk.out)"
 check 'cmp -s secret.txt objbook/SECRET.TXT' "zdk did not copy the file outside as before"
 

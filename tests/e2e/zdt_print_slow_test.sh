@@ -106,11 +106,11 @@ sleeper="sleep 31.$$"
 start "|$sleeper; cat > '$tmp/never.ps'"
 all_modules
 cancel_box
-pipe_full "^sh -c $sleeper"
+pipe_full "^(/bin/)?sh -c $sleeper"
 keys Enter
 done_with "Printing cancelled"
 gone "^sleep 31\.$$"
-gone "^sh -c $sleeper"
+gone "^(/bin/)?sh -c $sleeper"
 [[ ! -e "$tmp/never.ps" ]] || fail "the cancelled command went on"
 
 # A command still at work after reading the job: Enter cancels it too; it
@@ -127,6 +127,6 @@ done
 keys Enter
 done_with "Printing cancelled"
 gone "^sleep 32\.$$"
-gone "^sh -c cat > '$tmp/end.ps'"
+gone "^(/bin/)?sh -c cat > '$tmp/end.ps'"
 cmp "$tmp/current.ps" "$tmp/end.ps" || fail "the working command did not get the whole job"
 echo "PASS"
