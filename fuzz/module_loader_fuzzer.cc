@@ -55,10 +55,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   zdt::RebuildWorkFileNames(state);
 
   std::string name = "FUZZ.ZDX";
-  state.lineCount = zdt::LoadModule(state, name);
+  zdt::LoadModule(state, name);
   zdt::DrawTextFrame(state);
   zdt::ScrollTextWindow(state, 0);
-  for (int k = 0; k <= state.linkCount; ++k) {
+  for (int k = 0; k <= state.document.LinkCount(); ++k) {
     zdt::HopToNextLink(state);
     (void)zdt::LinkAtCursor(state);
   }
@@ -68,7 +68,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   zdt::CursorToLineEnd(state);
   zdt::ScrollTextWindow(state, 0);
   zdt::EndSelection(state);
-  for (int i = 1; i <= state.lineCount; ++i) (void)zdt::StripMarkup(state.docLines[i]);
+  for (int i = 1; i <= state.document.LineCount(); ++i)
+    (void)zdt::StripMarkup(state.document.Line(i));
   (void)zdt::StripMarkup(bytes);
 
   unlink(state.historyFile.c_str());

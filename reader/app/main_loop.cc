@@ -60,7 +60,7 @@ void Redraw(ReaderState& state) {
 void ShowBookmarks(ReaderState& state) {
   const std::string leftFile = state.currentFile, leftTitle = state.moduleTitle;
   ShowListView(state, state.bookmarkFile, "Bookmarks");
-  if (state.linkCount <= 0) {
+  if (state.document.LinkCount() <= 0) {
     MessageBoxHelp(state.ui, "You have no bookmarks.", 14);
     GoBack(state);
     // Back where it was, the document keeps the title it was shown under,
@@ -80,7 +80,7 @@ void ShowHelpBook(ReaderState& state) {
   }
   state.selectionActive = false;
   PushBack(state);
-  state.lineCount = LoadModule(state, state.helpBook);
+  LoadModule(state, state.helpBook);
   DrawTextFrame(state);
   KeepCursorInView(state);
   ScrollTextWindow(state, 0);
@@ -211,7 +211,7 @@ void DispatchCommand(ReaderState& state, int code) {
       GoToLine(state, 1);
       break;
     case code::kLastLine:
-      GoToLine(state, state.lineCount);
+      GoToLine(state, state.document.LineCount());
       break;
     case code::kViewKeywords:
       ShowListView(state, state.keywordFile, "Keyword Index");
@@ -264,7 +264,7 @@ void DispatchCommand(ReaderState& state, int code) {
       AddBookmark(state);
       break;
     case key::kAltC:
-      state.lineCount = LoadModule(state, state.mainFile);
+      LoadModule(state, state.mainFile);
       Redraw(state);
       break;
     case key::kShiftF7:

@@ -318,7 +318,7 @@ TEST_F(Session, WaitsWithTheOkButtonOnRow18UntilEnterOrAClickOnIt) {
   EXPECT_TRUE(backend_.ScriptDone());
   ASSERT_FALSE(seen.empty());
   EXPECT_EQ(seen[0], "\xC3\xC4 \xAE   OK   \xAF\xC0");
-  EXPECT_EQ(Row(18), "\xBA" + host::PadRight(state_.docLines[16], 78).substr(0, 78) + "\xB2");
+  EXPECT_EQ(Row(18), "\xBA" + host::PadRight(state_.document.Line(16), 78).substr(0, 78) + "\xB2");
 }
 
 TEST_F(Session, ShowsTheWaitHintBeforeReadingAFileUnlessKeysAreAhead) {

@@ -69,10 +69,11 @@ void OpenTarget(ReaderState& state, const std::string& name, int line) {
 // The first entry of the contents shown whose heading the topic names:
 // the link's number, or 0.
 int FindHeading(const ReaderState& state, const std::string& topic) {
-  for (int k = 1; k <= state.linkCount; ++k) {
-    const Link& link = state.linkTable[k];
-    if (link.line < 1 || link.line > state.lineCount || !IsDocument(link.target)) continue;
-    const std::string& text = state.docLines[link.line];
+  const Document& document = state.document;
+  for (int k = 1; k <= document.LinkCount(); ++k) {
+    const Link& link = document.LinkAt(k);
+    if (!IsDocument(link.target)) continue;
+    const std::string& text = document.Line(link.line);
     const size_t from = static_cast<size_t>(link.column);  // after the start mark
     const size_t end = text.find(kLinkEnd, from);
     if (Names(std::string_view(text).substr(from, end == std::string::npos ? end : end - from),
@@ -90,8 +91,8 @@ void OpenTopic(ReaderState& state, const std::string& topic) {
     return;
   }
   if (const int k = FindHeading(state, topic)) {
-    state.cursorLine = state.linkTable[k].line;
-    state.cursorCol = state.linkTable[k].column;
+    state.cursorLine = state.document.LinkAt(k).line;
+    state.cursorCol = state.document.LinkAt(k).column;
     FollowLinkAtCursor(state);
     return;
   }

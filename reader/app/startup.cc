@@ -52,7 +52,7 @@ bool StartReader(ReaderState& state, const std::string& commandTail,
   ui.popupHelpFile = state.popupHelpFile;
   ui.onTerminate = [&state] { DeleteWorkFiles(state); };
   DrawMenuBar(state);
-  state.lineCount = LoadModule(state, state.mainFile);
+  LoadModule(state, state.mainFile);
   DrawTextFrame(state);
   ScrollTextWindow(state, 0);
   ui.menuMode = 0;

@@ -56,11 +56,11 @@ class TerminalSession : public test_support::ReaderSession {
   }
   void Open(const std::string& module, int line = 1) {
     std::string name = module;
-    state_.lineCount = LoadModule(state_, name);
+    LoadModule(state_, name);
     CursorTo(line, 1);
     state_.topLine = 1;
   }
-  std::string Line(int n) const { return host::RTrim(state_.docLines[n]); }
+  std::string Line(int n) const { return host::RTrim(state_.document.Line(n)); }
   std::string Hint() const { return host::RTrim(Row(25)); }
 };
 
@@ -74,7 +74,7 @@ TEST_F(TerminalSession, TypedAccentedLettersReachAFieldAndFindFindsThemInEitherC
   EXPECT_EQ(state_.searchSettings, "  XXz\x81rich");
   EXPECT_EQ(state_.cursorLine, 3);
   EXPECT_EQ(state_.cursorCol, 29);
-  EXPECT_EQ(host::Mid(state_.docLines[3], 29, 6), "Z\x9ARICH");
+  EXPECT_EQ(host::Mid(state_.document.Line(3), 29, 6), "Z\x9ARICH");
 }
 
 TEST_F(TerminalSession, TheNotepadTakesAccentedLettersAndTheReaderKeysAsText) {
@@ -233,7 +233,7 @@ TEST_F(TerminalSession, SearchAtStartShowsTheResultsOrSaysThereAreNone) {
   OpenStartPlace(state_, StartPlaceOf({"--search", "Print", "line", "3"}));
   EXPECT_EQ(state_.currentFile, state_.resultsFile);
   EXPECT_EQ(state_.searchSettings, "  XXPrint line 3");
-  EXPECT_EQ(state_.linkCount, 1);
+  EXPECT_EQ(state_.document.LinkCount(), 1);
   EXPECT_EQ(Hint(), "HINT: Press Escape to go back");
   EXPECT_EQ(Row(3),
             "\xBA" + host::PadRight("Search all modules for \"Print line 3\"", 78) + "\x18");

@@ -37,7 +37,8 @@ constexpr int kBookmarkTitleWidth = 60;
 // lead into whichever book the list is read from next).
 std::string LineWithLinks(const ReaderState& state, int h, bool fullNames) {
   const std::string startMark(1, kLinkStart), endMark(1, kLinkEnd);
-  std::string rest = state.docLines[h];
+  const Document& document = state.document;
+  std::string rest = document.Line(h);
   std::string out;
   int consumed = 0;  // columns of the line before rest
   while (host::InStr(rest, startMark) > 0) {
@@ -46,9 +47,9 @@ std::string LineWithLinks(const ReaderState& state, int h, bool fullNames) {
     // Without an end mark nothing further can be a link; the rest goes out
     // as text.
     if (e == 0) break;
-    const int k = s < e ? LinkStartingAt(state, h, consumed + static_cast<int>(s)) : 0;
+    const int k = s < e ? document.LinkStartingAt(h, consumed + static_cast<int>(s)) : 0;
     if (k > 0) {
-      const Link& link = state.linkTable[k];
+      const Link& link = document.LinkAt(k);
       out += host::Left(rest, s);
       out +=
           host::UCase(host::RTrim(fullNames ? QualifyFileName(state, link.target) : link.target));
@@ -69,17 +70,6 @@ std::string LineWithLinks(const ReaderState& state, int h, bool fullNames) {
 
 bool IsControlLine(const std::string& line) {
   return line.size() > 1 && line[0] == bookformat::kControl;
-}
-
-// The text lines after the first kMaxLines, which the document never held.
-std::vector<std::string> TailPastTheDocument(const std::vector<std::string>& lines) {
-  std::vector<std::string> tail;
-  int textLines = 0;
-  for (const std::string& line : lines) {
-    if (IsControlLine(line)) continue;
-    if (++textLines > kMaxLines) tail.push_back(line);
-  }
-  return tail;
 }
 
 // Every line of the file; none when it is missing or cannot be read.
@@ -181,25 +171,18 @@ int SaveWithLinks(ReaderState& state, const std::string& file) {
   const bool merge = shown && file == state.bookmarkFile && state.bookmarksLoadedFrom == file;
   std::optional<host::DirectoryLock> lock;
   if (file == state.bookmarkFile) lock.emplace(BookmarkDirectory(state));
-  // A list longer than the document keeps the entries that were never
-  // shown, rather than losing them when it is written back; the bookmark
-  // list also keeps the entries added to its file since it was loaded.
-  std::vector<std::string> tail, added;
-  if (merge) {
-    tail = TailPastTheDocument(state.bookmarksAsLoaded);
-    added = AddedSinceLoaded(state, LinesOf(state, file));
-  } else if (shown) {
-    tail = TailPastTheDocument(LinesOf(state, file));
-  }
+  // The bookmark list keeps the entries added to its file since it was
+  // loaded.
+  std::vector<std::string> added;
+  if (merge) added = AddedSinceLoaded(state, LinesOf(state, file));
   FlagErrorTrap(state.ui, [&] {
     host::TextOutput out(file, host::TextOutput::Mode::kReplace, 0600, AccessFor(state, file));
     if (titleLine) out.Write(std::string(1, bookformat::kControl) + bookformat::kTitleLetter);
     out.WriteLine(StripMarkup(state.moduleTitle));
-    for (int h = 1; h <= state.lineCount && h <= kMaxLines; ++h) {
-      if (state.docLines[h].find(kLinkStart) == std::string::npos) continue;
+    for (int h = 1; h <= state.document.LineCount(); ++h) {
+      if (state.document.Line(h).find(kLinkStart) == std::string::npos) continue;
       out.WriteLine(LineWithLinks(state, h, file == state.bookmarkFile));
     }
-    for (const std::string& line : tail) out.WriteLine(line);
     for (const std::string& line : added) out.WriteLine(line);
     out.Close();
   });

@@ -119,22 +119,21 @@ TEST_F(Bookmarks, SavedListsKeepTheirLinksAndATitleLineWhereTheLoaderWantsOne) {
   state_.currentFile.clear();
   Load(state_.bookmarkFile);
   EXPECT_EQ(state_.moduleTitle, "Bookmarks");
-  ASSERT_EQ(state_.linkCount, 3);
-  EXPECT_EQ(state_.linkTable[1].target, "ZDT00001.ZDX");
-  EXPECT_EQ(state_.linkTable[1].targetLine, 14);
-  EXPECT_EQ(state_.linkTable[3].target, "ZDT00003.ZDX");
-  EXPECT_EQ(state_.linkTable[3].column, 20);
+  ASSERT_EQ(state_.document.LinkCount(), 3);
+  EXPECT_EQ(state_.document.LinkAt(1).target, "ZDT00001.ZDX");
+  EXPECT_EQ(state_.document.LinkAt(1).targetLine, 14);
+  EXPECT_EQ(state_.document.LinkAt(3).target, "ZDT00003.ZDX");
+  EXPECT_EQ(state_.document.LinkAt(3).column, 20);
 }
 
 TEST_F(Bookmarks, MarksWithoutALinkRecordAreWrittenAsTextAndEndTheirLine) {
   WriteFile(state_.historyFile, "x\r\n");
   Load(state_.historyFile);
   state_.moduleTitle = "Research History";
-  state_.lineCount = 3;
-  state_.linkCount = 0;
-  state_.docLines[1] = host::PadRight("a \x11no record\x10 b", kLineWidth);
-  state_.docLines[2] = host::PadRight("stray \x10 then \x11open", kLineWidth);
-  state_.docLines[3] = host::PadRight("\x11", kLineWidth);
+  state_.document.Clear();
+  state_.document.AppendLine("a \x11no record\x10 b");
+  state_.document.AppendLine("stray \x10 then \x11open");
+  state_.document.AppendLine("\x11");
   EXPECT_EQ(SaveWithLinks(state_, state_.historyFile), 0);
   EXPECT_EQ(ReadFile(state_.historyFile),
             "\x1bTResearch History\r\na no record b\r\nstray  then open\r\n\r\n");
@@ -158,21 +157,23 @@ TEST_F(Bookmarks, DeletedEntriesAreNotWrittenBack) {
   EXPECT_EQ(book_.Read("{ZDT}BKM.TMP"), "\x1bTBookmarks\r\n");
 }
 
-TEST_F(Bookmarks, EntriesPastTheDocumentsRoomSurviveTheWriteBack) {
+TEST_F(Bookmarks, EveryEntryOfALongListIsShownAndWrittenBack) {
+  constexpr int kEntries = 1500;
   std::vector<std::string> lines = {"\x1bTBookmarks"};
-  for (int i = 1; i <= kMaxLines + 2; ++i) lines.push_back(Link("M.ZDX," + std::to_string(i), "m"));
+  for (int i = 1; i <= kEntries; ++i) lines.push_back(Link("M.ZDX," + std::to_string(i), "m"));
   book_.WriteLines("{ZDT}BKM.TMP", lines);
   Load(state_.bookmarkFile);
-  ASSERT_EQ(state_.lineCount, kMaxLines);
+  ASSERT_EQ(state_.document.LineCount(), kEntries);
+  ASSERT_EQ(state_.document.LinkCount(), kEntries);
   state_.cursorLine = 1;
   DeleteCursorLine(state_);
   EXPECT_EQ(SaveWithLinks(state_, state_.bookmarkFile), 0);
   const std::string saved = book_.Read("{ZDT}BKM.TMP");
   EXPECT_EQ(saved.find("M.ZDX,1,"), std::string::npos);
-  EXPECT_NE(saved.find("\x11" + Upper("M.ZDX") + ",1024,1\x16m\x10\r\n"), std::string::npos);
-  const std::string unread = "\x11M.ZDX,1025\x16m\x10\r\n\x11M.ZDX,1026\x16m\x10\r\n";
-  ASSERT_GT(saved.size(), unread.size());
-  EXPECT_EQ(saved.substr(saved.size() - unread.size()), unread);
+  std::string expected = "\x1bTBookmarks\r\n";
+  for (int i = 2; i <= kEntries; ++i)
+    expected += "\x11" + Upper("M.ZDX") + "," + std::to_string(i) + ",1\x16m\x10\r\n";
+  EXPECT_EQ(saved, expected);
 }
 
 TEST_F(Bookmarks, WritingTheListBackKeepsWhatWasAddedToTheFileSinceItWasLoaded) {

@@ -33,13 +33,12 @@ std::vector<std::string> SelectedLines(const ReaderState& state) {
   int line1, col1, line2, col2;
   GetSelectionRange(state, line1, col1, line2, col2);
   line1 = std::max(1, line1);
-  line2 = std::min(kMaxLines, line2);
   if (line1 == line2) {
     const long length = std::max(0, col2 - col1 + 1);
-    lines.push_back(StripMarkup(host::Mid(state.docLines[line1], col1, length)));
+    lines.push_back(StripMarkup(host::Mid(state.document.Line(line1), col1, length)));
   } else {
     for (int i = line1; i <= line2; ++i)
-      lines.push_back(StripMarkup(host::Left(state.docLines[i], state.textWidth)));
+      lines.push_back(StripMarkup(host::Left(state.document.Line(i), state.textWidth)));
   }
   return lines;
 }

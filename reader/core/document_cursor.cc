@@ -8,19 +8,18 @@
 namespace zdt {
 
 void KeepCursorInView(ReaderState& state) {
-  state.cursorLine = std::max(1, std::min(state.cursorLine, state.lineCount));
+  state.cursorLine = std::max(1, std::min(state.cursorLine, state.document.LineCount()));
   if (state.cursorLine < state.topLine)
     state.topLine = state.cursorLine;
   else if (state.cursorLine > state.topLine + state.textRows)
     state.topLine = state.cursorLine - state.textRows;
-  if (state.topLine > kMaxLines - state.textRows) state.topLine = kMaxLines - state.textRows;
   if (state.topLine < 1) state.topLine = 1;
-  state.bottomLine = std::min(state.topLine + state.textRows, kMaxLines);
+  state.bottomLine = state.topLine + state.textRows;
   state.cursorCol = std::max(1, std::min(state.cursorCol, state.textWidth));
 }
 
 void CursorToLineEnd(ReaderState& state) {
-  const std::string& line = state.docLines[state.cursorLine];
+  const std::string& line = state.document.Line(state.cursorLine);
   for (int k = state.textWidth - 1; k >= 1; --k) {
     if (k <= static_cast<int>(line.size()) && line[k - 1] != ' ') {
       state.cursorCol = k + 1;
@@ -63,53 +62,24 @@ void GetSelectionRange(const ReaderState& state, int& line1, int& col1, int& lin
   col2 = state.textWidth;
 }
 
-int LinkAtColumn(const ReaderState& state, int line, int column) {
-  if (line < 1 || line > kMaxLines) return 0;
-  const std::string& text = state.docLines[line];
-  for (int k = 1; k <= state.linkCount; ++k) {
-    const Link& link = state.linkTable[k];
-    if (link.line != line) continue;
-    const int c = link.column;
-    if (c < 1 || c > static_cast<int>(text.size()) || text[c - 1] != bookformat::kLinkStart)
-      continue;
-    // e: the end mark's offset from the start mark (1 = the start mark).
-    const long end = host::InStr(c, text, std::string(1, bookformat::kLinkEnd));
-    const int e = end > 0 ? static_cast<int>(end) - c + 1 : 0;
-    if (c <= column && column <= c + e) return k;
-  }
-  return 0;
-}
-
 int LinkAtCursor(const ReaderState& state) {
-  return LinkAtColumn(state, state.cursorLine, state.cursorCol);
+  return state.document.LinkAtColumn(state.cursorLine, state.cursorCol);
 }
 
 int NextLinkFromCursor(const ReaderState& state) {
-  for (int k = 1; k <= state.linkCount; ++k) {
-    const Link& link = state.linkTable[k];
-    if ((link.line == state.cursorLine && link.column > state.cursorCol) ||
-        link.line > state.cursorLine)
-      return k;
-  }
-  return 0;
+  return state.document.NextLinkAfter(state.cursorLine, state.cursorCol);
 }
 
 int PreviousLinkFromCursor(const ReaderState& state) {
-  for (int k = state.linkCount; k >= 1; --k) {
-    const Link& link = state.linkTable[k];
-    if ((link.line == state.cursorLine && link.column < state.cursorCol) ||
-        link.line < state.cursorLine)
-      return k;
-  }
-  return 0;
+  return state.document.PreviousLinkBefore(state.cursorLine, state.cursorCol);
 }
 
 namespace {
 
 void HopTo(ReaderState& state, int k) {
   if (k == 0) return;
-  state.cursorLine = state.linkTable[k].line;
-  state.cursorCol = state.linkTable[k].column;
+  state.cursorLine = state.document.LinkAt(k).line;
+  state.cursorCol = state.document.LinkAt(k).column;
   KeepCursorInView(state);
   state.ui.redrawPending = 1;
 }

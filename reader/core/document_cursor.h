@@ -22,9 +22,8 @@ void BeginSelection(ReaderState& state);
 void EndSelection(ReaderState& state);
 void GetSelectionRange(const ReaderState& state, int& line1, int& col1, int& line2, int& col2);
 
-// Links.  LinkAtColumn finds the link whose marks enclose (line, column),
-// from the start mark to one column past the end mark; 0 when none.
-int LinkAtColumn(const ReaderState& state, int line, int column);
+// Links.  The link whose marks enclose the cursor (Document::LinkAtColumn);
+// 0 when none.
 int LinkAtCursor(const ReaderState& state);
 // The next link after the cursor (on its line right of it, or later) and
 // the previous one; 0 when there is none.

@@ -3,11 +3,9 @@
 // cursor (Del, Cut), and pulling text up from the next line when a deletion
 // leaves the rest of a line blank.
 //
-// Every edit keeps the buffer's link invariant: each LinkTable entry of a
-// line points at that line's start mark 0x11; when text moves the entries
-// of its links move with it; the entries of a deleted line get line 0 and
-// match nothing.  Line colours are not moved: they stay with the line
-// numbers.
+// The document's own operations keep its rules (document.h): links follow
+// their text, the links of deleted text leave, line colours stay with the
+// line numbers.
 #pragma once
 
 #include <functional>
@@ -22,8 +20,8 @@ namespace zdt {
 void DeleteCursorLine(ReaderState& state);
 
 // Offers the link with a mark at (CursorLine, column) for deletion and, when
-// the user agrees, removes it (RemoveLinkMarks); true then, false when the
-// link stays or there is none.  The views' question is ConfirmDeleteLink.
+// the user agrees, removes it (Document::RemoveLinkMarks); true then, false
+// when the link stays or there is none.  The views' question is ConfirmDeleteLink.
 using ConfirmLinkDeletion = std::function<bool(ReaderState& state, int column)>;
 
 // Without a selection: the character at the cursor (a link mark offers the
@@ -38,13 +36,5 @@ void DeleteAtCursor(ReaderState& state, const ConfirmLinkDeletion& confirm);
 // (unless it is the last line).  Nothing on the last line or at column
 // TextWidth and beyond.
 void JoinNextLine(ReaderState& state);
-
-// The link whose start mark 0x11 stands at (line, column), or 0.
-int LinkStartingAt(const ReaderState& state, int line, int column);
-
-// Link k of the cursor line loses its two marks (its text stays); the other
-// links of the line keep pointing at their start marks, and link k's record
-// matches nothing any more (no line, no target line).
-void RemoveLinkMarks(ReaderState& state, int k);
 
 }  // namespace zdt

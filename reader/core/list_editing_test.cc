@@ -44,14 +44,14 @@ class ListEditing : public ::testing::Test {
     BeginSelection(state_);
     CursorTo(toLine, toCol);
   }
-  std::string Line(int i) const { return host::RTrim(state_.docLines[i]); }
+  std::string Line(int i) const { return host::RTrim(state_.document.Line(i)); }
   // The line and column of link k, as "line:column".
   std::string At(int k) const {
-    return std::to_string(state_.linkTable[k].line) + ":" +
-           std::to_string(state_.linkTable[k].column);
+    return std::to_string(state_.document.LinkAt(k).line) + ":" +
+           std::to_string(state_.document.LinkAt(k).column);
   }
   // The link that the viewer finds at (line, column).
-  int Found(int line, int column) const { return LinkAtColumn(state_, line, column); }
+  int Found(int line, int column) const { return state_.document.LinkAtColumn(line, column); }
   // Del at the cursor, the user agreeing to the links offered for deletion
   // as answers says, in turn (an offer past them keeps its link); an
   // agreed link goes as the views' question removes it.  Returns the number
@@ -59,12 +59,12 @@ class ListEditing : public ::testing::Test {
   int Delete(const std::vector<bool>& answers = {}) {
     int offers = 0;
     DeleteAtCursor(state_, [&](ReaderState& s, int column) {
-      int k = LinkStartingAt(s, s.cursorLine, column);
-      if (k == 0) k = LinkAtColumn(s, s.cursorLine, column);
+      int k = s.document.LinkStartingAt(s.cursorLine, column);
+      if (k == 0) k = s.document.LinkAtColumn(s.cursorLine, column);
       if (k == 0) return false;
       const bool agreed = offers < static_cast<int>(answers.size()) && answers[offers];
       ++offers;
-      if (agreed) RemoveLinkMarks(s, k);
+      if (agreed) s.document.RemoveLinkMarks(k);
       return agreed;
     });
     return offers;
@@ -77,24 +77,26 @@ class ListEditing : public ::testing::Test {
 };
 
 TEST_F(ListEditing, DeletingTheCursorLineMovesLaterLinesAndTheirLinksUp) {
-  LoadLines(
-      {"one " + Link("A.ZDX", "a"), "two " + Link("B.ZDX", "b"), "three " + Link("C.ZDX", "c")});
-  state_.lineColour[2] = 15;
+  LoadLines({"one " + Link("A.ZDX", "a"), "\x18two " + Link("B.ZDX", "b"),
+             "three " + Link("C.ZDX", "c")});
+  ASSERT_EQ(state_.document.Colour(2), 15);
   CursorTo(2, 3);
   DeleteCursorLine(state_);
-  EXPECT_EQ(state_.lineCount, 2);
+  EXPECT_EQ(state_.document.LineCount(), 2);
   EXPECT_EQ(Line(1),
             "one \x11"
             "a\x10");
   EXPECT_EQ(Line(2),
             "three \x11"
             "c\x10");
-  EXPECT_EQ(state_.docLines[3], host::Space(kLineWidth));
+  EXPECT_EQ(state_.document.Line(3), host::Space(kLineWidth));
+  ASSERT_EQ(state_.document.LinkCount(), 2);  // the second went with its line
   EXPECT_EQ(At(1), "1:5");
-  EXPECT_EQ(At(2), "0:5");  // gone with its line
-  EXPECT_EQ(At(3), "2:7");
-  EXPECT_EQ(Found(2, 7), 3);
-  EXPECT_EQ(state_.lineColour[2], 15);  // colours stay with the line numbers
+  EXPECT_EQ(At(2), "2:7");
+  EXPECT_EQ(state_.document.LinkAt(2).target, "C.ZDX");
+  EXPECT_EQ(Found(2, 7), 2);
+  EXPECT_TRUE(state_.document.Consistent());
+  EXPECT_EQ(state_.document.Colour(2), 15);  // colours stay with the line numbers
   EXPECT_EQ(state_.ui.redrawPending, 1);
 }
 
@@ -102,14 +104,14 @@ TEST_F(ListEditing, DeletingTheOnlyLineOrTheLastLine) {
   LoadLines({Link("A.ZDX", "a")});
   CursorTo(1, 1);
   DeleteCursorLine(state_);
-  EXPECT_EQ(state_.lineCount, 1);
-  EXPECT_EQ(state_.docLines[1], host::Space(kLineWidth));
+  EXPECT_EQ(state_.document.LineCount(), 1);
+  EXPECT_EQ(state_.document.Line(1), host::Space(kLineWidth));
   EXPECT_EQ(Found(1, 1), 0);
 
   LoadLines({"first", "second"});
   CursorTo(2, 4);
   DeleteCursorLine(state_);
-  EXPECT_EQ(state_.lineCount, 1);
+  EXPECT_EQ(state_.document.LineCount(), 1);
   EXPECT_EQ(Line(1), "first");
   EXPECT_EQ(Line(2), "");
   EXPECT_EQ(state_.cursorLine, 1);  // kept in view: on the last line left
@@ -132,10 +134,11 @@ TEST_F(ListEditing, DelOnEitherMarkConfirmedRemovesOnlyTheMarks) {
     EXPECT_EQ(Delete({true}), 1);
     EXPECT_EQ(Line(1), "see chapter 2 now \x11x\x10") << column;
     EXPECT_EQ(Found(1, 5), 0);
-    EXPECT_EQ(state_.linkTable[1].targetLine, 0);
-    // The other link of the line is still found where its mark went.
-    EXPECT_EQ(At(2), "1:19");
-    EXPECT_EQ(Found(1, 19), 2);
+    // The link left the table; the other link of the line is still found
+    // where its mark went.
+    ASSERT_EQ(state_.document.LinkCount(), 1);
+    EXPECT_EQ(At(1), "1:19");
+    EXPECT_EQ(Found(1, 19), 1);
   }
 }
 
@@ -161,7 +164,8 @@ TEST_F(ListEditing, ASelectedLinkIsOfferedAndAKeptOneStaysWhole) {
   EXPECT_EQ(Delete({true, true}), 2);
   // Marks of both links gone; the selected text 3 ... 14 of "abxycduvwef" goes.
   EXPECT_EQ(Line(1), "abf\x11z\x10");
-  EXPECT_EQ(Found(1, 4), 3);
+  EXPECT_EQ(Found(1, 4), 1);
+  EXPECT_EQ(state_.document.LinkAt(1).target, "C.ZDX");
 
   LoadLines(lines);
   Select(1, 3, 1, 15);
@@ -180,26 +184,30 @@ TEST_F(ListEditing, ASelectionOverLinesRemovesThemAll) {
   LoadLines({"one", Link("A.ZDX", "a"), Link("B.ZDX", "b"), "four", Link("D.ZDX", "d")});
   Select(4, 2, 2, 1);  // lines 2 ... 4, upwards
   Delete();
-  EXPECT_EQ(state_.lineCount, 2);
+  EXPECT_EQ(state_.document.LineCount(), 2);
   EXPECT_EQ(Line(1), "one");
   EXPECT_EQ(Line(2),
             "\x11"
             "d\x10");
-  EXPECT_EQ(Found(2, 1), 3);
+  ASSERT_EQ(state_.document.LinkCount(), 1);
+  EXPECT_EQ(Found(2, 1), 1);
   EXPECT_EQ(state_.cursorLine, 2);
   EXPECT_FALSE(state_.selectionActive);
 }
 
 TEST_F(ListEditing, AFullBufferSelectedWholeLeavesOneBlankLine) {
   std::vector<std::string> lines;
-  for (int i = 1; i <= kMaxLines; ++i) lines.push_back(Link("M.ZDX," + std::to_string(i), "m"));
+  constexpr int kLines = 3000;
+  for (int i = 1; i <= kLines; ++i) lines.push_back(Link("M.ZDX," + std::to_string(i), "m"));
   LoadLines(lines);
-  ASSERT_EQ(state_.lineCount, kMaxLines);
-  Select(1, 1, kMaxLines, 1);
+  ASSERT_EQ(state_.document.LineCount(), kLines);
+  ASSERT_EQ(state_.document.LinkCount(), kLines);
+  Select(1, 1, kLines, 1);
   Delete();
-  EXPECT_EQ(state_.lineCount, 1);
-  EXPECT_EQ(state_.docLines[1], host::Space(kLineWidth));
-  EXPECT_EQ(state_.docLines[kMaxLines], host::Space(kLineWidth));
+  EXPECT_EQ(state_.document.LineCount(), 1);
+  EXPECT_EQ(state_.document.LinkCount(), 0);
+  EXPECT_EQ(state_.document.Line(1), host::Space(kLineWidth));
+  EXPECT_EQ(state_.document.Line(kLines), host::Space(kLineWidth));
   EXPECT_EQ(Found(1, 1), 0);
   EXPECT_EQ(state_.cursorLine, 1);
 }
@@ -211,7 +219,7 @@ TEST_F(ListEditing, DelAtTheEndOfALinePullsTheNextWordsUp) {
   // room = 78 - 6 - 1: the first blank at or after position 71 of the next
   // line ends what is taken, here all of it.
   EXPECT_EQ(Line(1), "short alpha beta gamma");
-  EXPECT_EQ(state_.lineCount, 2);  // the emptied line is removed
+  EXPECT_EQ(state_.document.LineCount(), 2);  // the emptied line is removed
   EXPECT_EQ(Line(2), "last");
 }
 

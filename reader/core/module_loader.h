@@ -9,6 +9,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "reader/core/reader_state.h"
 
@@ -28,14 +29,29 @@ std::string ResolveLinkTarget(const ReaderState& state, const std::string& name,
 // The line without link marks and without the targets of raw links.
 std::string StripMarkup(std::string line);
 
-// Cuts the targets out of one text line (number lineNumber), records its
-// links in LinkTable while there is room, and returns the line as stored.
-std::string ScanLinks(ReaderState& state, std::string line, int lineNumber,
-                      const std::string& linkDirectory);
+// Cuts the targets out of one text line (number lineNumber), adds its links
+// to links, and returns the line as stored.
+std::string ScanLinks(const ReaderState& state, std::string line, int lineNumber,
+                      const std::string& linkDirectory, std::vector<Link>& links);
+
+// The memory guard: a module file (with its continuations) larger than this
+// is refused with a message rather than read.
+constexpr long long kMaxModuleBytes = 64LL * 1024 * 1024;
 
 // Loads the file unless it is the document shown already (the search results
 // are always read again).  name is qualified in place.  Returns LineCount.
+//
+// The contents (MainFile) are read with their continuation files {ZDT}1.TOC,
+// {ZDT}2.TOC, ... and the keyword index with the keyword files that follow
+// it in the module list, as one document.  A file without a title line is
+// titled by its first heading, else by the book's title, else by its name.
+// A file too large for the memory guard is refused ("Module (" name ") is
+// too large to show", topic 10) and the document stays as it was.
 int LoadModule(ReaderState& state, std::string& name);
+
+// The title line's text of a file ("" when it has none before its first
+// text line, or cannot be read).
+std::string ReadTitleLine(const std::string& file);
 
 // Writes the notepad or the bookmark list back to its file when it is the
 // document shown (with its error message, topic 9); LoadModule does this

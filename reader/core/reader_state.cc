@@ -7,9 +7,6 @@ namespace zdt {
 
 ReaderState::ReaderState(host::DisplayBackend& display)
     : ui(display),
-      docLines(kMaxLines + 1, host::Space(kLineWidth)),
-      lineColour(kMaxLines + 1, kTextFore),
-      linkTable(kMaxLinks + 1),
       backStack(kBackStackSize + 1),
       aboutLines(kMaxAboutLines + 1, host::Space(kAboutLineWidth)),
       menuTitles(kMenuCount + 1),
@@ -32,8 +29,7 @@ void RebuildWorkFileNames(ReaderState& state) {
 }
 
 void ClearDocument(ReaderState& state) {
-  for (int i = 1; i <= kMaxLines; ++i) state.docLines[i] = host::Space(kLineWidth);
-  state.lineCount = 0;
+  state.document.Clear();
   state.topLine = 1;
   state.bottomLine = 1;
 }

@@ -1,12 +1,9 @@
 // The reader's shared state: one object, created at start-up and passed by
 // reference to every routine of the reader.
 //
-// The document is a set of 1-based tables (element 0 exists and is unused):
-//   docLines[1..kMaxLines]   each exactly kLineWidth bytes, blank padded
-//   lineColour[1..kMaxLines] foreground colour of each line
-//   linkTable[1..kMaxLinks]  the links of the document in line order
-// Only LoadModule fills the document; the viewer moves the cursor in it; the
-// notepad and the list commands change it in place.
+// The document (document.h) keeps its own rules.  Only LoadModule fills it;
+// the viewer moves the cursor in it; the notepad and the list commands change
+// it in place, through its operations.
 #pragma once
 
 #include <functional>
@@ -17,23 +14,14 @@
 #include "host/display_backend.h"
 #include "host/printer_device.h"
 #include "host/run_directory.h"
+#include "reader/core/document.h"
 #include "reader/toolkit/ui_context.h"
 
 namespace zdt {
 
-constexpr int kMaxLines = 1024;
-constexpr int kMaxLinks = 1024;
-constexpr int kLineWidth = 90;
 constexpr int kBackStackSize = 25;
 constexpr int kMaxAboutLines = 5;
 constexpr int kAboutLineWidth = 57;
-
-struct Link {
-  std::string target;  // the whole resolved name (never cut: a cut name is a broken link)
-  int line = 0;
-  int column = 0;      // of the start mark 0x11 in the stored line
-  int targetLine = 0;  // 0 = the top of the target
-};
 
 struct Place {
   std::string file;
@@ -76,12 +64,7 @@ struct ReaderState {
   // dialog table.
   UiContext ui;
 
-  // The document.
-  std::vector<std::string> docLines;
-  std::vector<int> lineColour;
-  std::vector<Link> linkTable;
-  int lineCount = 0;
-  int linkCount = 0;
+  Document document;
 
   // View state.
   int topLine = 1;
@@ -128,6 +111,12 @@ struct ReaderState {
   // The document shown.
   std::string currentFile;
   std::string moduleTitle;
+  // The files read after currentFile as part of the document (the
+  // continuations of the contents or of the keyword index).
+  std::vector<std::string> documentParts;
+  // The book's title (the contents' title line), as read from bookTitleFrom.
+  std::string bookTitle;
+  std::string bookTitleFrom;
 
   // The bookmark file's lines as the bookmark list was read from it, so
   // that entries added to the file since (by this reader or another one) are
@@ -166,7 +155,7 @@ std::string WithTrailingSeparator(const std::string& directory);
 // WorkFile ... ClipboardFile rebuilt in the run's directory (tempDir when
 // none is held), BookmarkFile in tempDir.
 void RebuildWorkFileNames(ReaderState& state);
-// Lines 1..kMaxLines blank, LineCount 0, TopLine 1, BottomLine 1.
+// No document: LineCount 0, TopLine 1, BottomLine 1.
 void ClearDocument(ReaderState& state);
 // Runs repaintText, when the views have supplied it.
 void RepaintText(ReaderState& state);

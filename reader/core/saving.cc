@@ -20,7 +20,8 @@ int SavePlainText(ReaderState& state, const std::string& file) {
     // The notepad's title becomes its title control line again.
     if (file == state.notepadFile) out.Write("\x1bT");
     out.WriteLine(StripMarkup(state.moduleTitle));
-    for (int i = 1; i <= state.lineCount; ++i) out.WriteLine(StripMarkup(state.docLines[i]));
+    for (int i = 1; i <= state.document.LineCount(); ++i)
+      out.WriteLine(StripMarkup(state.document.Line(i)));
     out.Close();
   });
   return state.ui.errorFlag;

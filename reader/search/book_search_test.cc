@@ -254,7 +254,7 @@ TEST_F(BookSearch, ShouldSearchTheModulesOfTheHistory) {
   Index();
   Start();
   std::string module = "ZDT00001.ZDX";
-  state_.lineCount = LoadModule(state_, module);
+  LoadModule(state_, module);
   for (int i = 0; i < 5; ++i) backend_.Code(key::kTab);
   backend_.Code(key::kUp).Code(key::kUp).Code(key::kUp).Code(key::kEnter);
   SearchDialog(state_, "  XXred");
@@ -343,9 +343,9 @@ TEST_F(BookSearch, ShouldKeepAModuleNameLongerThanFortyCharactersWhole) {
   Search("  XXred");
   EXPECT_EQ(Results(), Block("Search all modules for \"RED\"",
                              {"\x11" + name + ",1\x16 Far Away \x10"}, "1 file found"));
-  ASSERT_GE(state_.linkCount, 1);
-  state_.cursorLine = state_.linkTable[1].line;
-  state_.cursorCol = state_.linkTable[1].column;
+  ASSERT_GE(state_.document.LinkCount(), 1);
+  state_.cursorLine = state_.document.LinkAt(1).line;
+  state_.cursorCol = state_.document.LinkAt(1).column;
   FollowLinkAtCursor(state_);
   EXPECT_EQ(state_.moduleTitle, "Far Away");
 }

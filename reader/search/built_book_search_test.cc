@@ -88,13 +88,13 @@ TEST(BuiltBookSearch, ShouldFindTheModulesThatTheIndexBuilderIndexed) {
   EXPECT_NE(second.find(",1\x16  Searching \x10\r\n1 file found\r\n"), std::string::npos) << second;
   // Its module opened from the results, F3 finds the words in it.
   ASSERT_EQ(state.currentFile, state.resultsFile);
-  ASSERT_EQ(state.linkCount, 1);
-  state.cursorLine = state.linkTable[1].line;
-  state.cursorCol = state.linkTable[1].column;
+  ASSERT_EQ(state.document.LinkCount(), 1);
+  state.cursorLine = state.document.LinkAt(1).line;
+  state.cursorCol = state.document.LinkAt(1).column;
   FollowLinkAtCursor(state);
   EXPECT_EQ(state.moduleTitle, "Searching");
   ASSERT_EQ(FindNext(state, "  X every module"), 1);
-  EXPECT_EQ(host::Mid(state.docLines[state.cursorLine], state.cursorCol, 5), "every");
+  EXPECT_EQ(host::Mid(state.document.Line(state.cursorLine), state.cursorCol, 5), "every");
 }
 
 }  // namespace

@@ -80,9 +80,7 @@ class FindTest : public ::testing::Test {
   FindTest() { AttachViews(state_); }
   void SetDocument(const std::vector<std::string>& lines) {
     ClearDocument(state_);
-    for (size_t i = 0; i < lines.size(); ++i)
-      state_.docLines[i + 1] = host::PadRight(lines[i], kLineWidth);
-    state_.lineCount = static_cast<int>(lines.size());
+    for (const std::string& line : lines) state_.document.AppendLine(line);
     state_.cursorLine = 1;
     state_.cursorCol = 1;
     state_.topLine = 1;

@@ -108,10 +108,8 @@ void GatherHits(UiContext& ui, host::RecordFile& index, const std::vector<std::s
         const int m = bookformat::ModuleAt(rec.group, rec.moduleBits, slot);
         if (m <= 0) continue;
         if (k == 1) {
-          if (static_cast<int>(hits.size()) < kMaxHits) {
-            byModule[m].push_back(hits.size());
-            hits.push_back(Hit{m, host::Space(kHitNameWidth), 1});
-          }
+          byModule[m].push_back(hits.size());
+          hits.push_back(Hit{m, host::Space(kHitNameWidth), 1});
         } else {
           auto it = byModule.find(m);
           if (it == byModule.end()) continue;

@@ -57,7 +57,7 @@ void ListTargetsOf(ReaderState& state, const std::string& source) {
   }
   PushBack(state);
   std::string name = source;
-  state.lineCount = LoadModule(state, name);
+  LoadModule(state, name);
   WriteReferencedList(state, state.workFile, 0);
   GoBack(state);
 }
@@ -166,7 +166,8 @@ bool RunSearch(ReaderState& state, const std::string& settings, int scope, const
   PushBack(state);
   // The reader holds no document while it searches; going back or loading
   // the results reads a file afresh.
-  state.lineCount = 0;
+  state.document.Clear();
+  state.documentParts.clear();
   state.currentFile.clear();
   state.moduleTitle.clear();
 
@@ -195,7 +196,7 @@ bool RunSearch(ReaderState& state, const std::string& settings, int scope, const
     GoBack(state);
   } else {
     std::string name = state.resultsFile;
-    state.lineCount = LoadModule(state, name);
+    LoadModule(state, name);
     state.cursorLine = 1;
     DrawTextFrame(state);
   }

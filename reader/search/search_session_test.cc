@@ -57,10 +57,10 @@ TEST_F(SearchSession, ShouldSearchFollowAHitAndFindItWithF3) {
   Do(key::kCtrlS);
   EXPECT_EQ(state_.searchSettings, "  XXcomputer");
   ASSERT_EQ(state_.currentFile, state_.resultsFile);
-  ASSERT_EQ(state_.linkCount, 2);
+  ASSERT_EQ(state_.document.LinkCount(), 2);
   // Line 1 describes the search; the links follow.
-  state_.cursorLine = state_.linkTable[1].line;
-  state_.cursorCol = state_.linkTable[1].column;
+  state_.cursorLine = state_.document.LinkAt(1).line;
+  state_.cursorCol = state_.document.LinkAt(1).column;
   Do(key::kEnter);
   EXPECT_EQ(state_.currentFile, book_.Dir() + "ZDT00001.ZDX");
   Do(key::kF3);
@@ -104,7 +104,7 @@ TEST_F(SearchSession, ShouldWriteBackTheNotepadOrTheBookmarksBeforeSearching) {
   ASSERT_EQ(state_.currentFile, state_.resultsFile);
   Do(key::kEsc);
   ASSERT_EQ(state_.currentFile, state_.notepadFile);
-  EXPECT_EQ(host::RTrim(state_.docLines[1]), "my notes");
+  EXPECT_EQ(host::RTrim(state_.document.Line(1)), "my notes");
   EXPECT_NE(ReadFile(state_.notepadFile).find("my notes"), std::string::npos);
 
   // An entry deleted from the bookmark list stays deleted.

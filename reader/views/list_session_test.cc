@@ -71,7 +71,7 @@ TEST_F(ListSession, TheHistoryHoldsEveryLoadAndViewingItAddsNothing) {
   Do(code::kViewHistory);
   EXPECT_EQ(ReadFile(state_.historyFile), five);
   EXPECT_EQ(state_.moduleTitle, "Research History");
-  EXPECT_EQ(state_.linkCount, 5);
+  EXPECT_EQ(state_.document.LinkCount(), 5);
   EXPECT_EQ(Hint(), "Hint: press Ctrl+Y to delete a line");
   // Enter on an entry opens it at its top.
   Follow(2, 1);
@@ -86,10 +86,10 @@ TEST_F(ListSession, CtrlYInTheHistoryRemovesFromTheViewOnlyAndDelRewritesTheFile
   Do(code::kViewHistory);  // TOC, A, B
   CursorTo(2, 1);
   Do(key::kCtrlY);
-  EXPECT_EQ(state_.lineCount, 2);
+  EXPECT_EQ(state_.document.LineCount(), 2);
   Do(key::kEsc);
   Do(code::kViewHistory);  // TOC, A, B, B: the deleted line is back
-  EXPECT_EQ(state_.linkCount, 4);
+  EXPECT_EQ(state_.document.LinkCount(), 4);
   Select(1, 2);
   Do(key::kDel);
   EXPECT_EQ(ReadFile(state_.historyFile),
@@ -121,7 +121,7 @@ TEST_F(ListSession, ABookmarkLeadsBackToItsLine) {
   EXPECT_EQ(Hint(), "A bookmark has been created for this module");
   Do(code::kViewBookmarks);
   EXPECT_EQ(state_.moduleTitle, "Bookmarks");
-  EXPECT_EQ(host::RTrim(state_.docLines[1]), "\x11  Chapter A \x10");
+  EXPECT_EQ(host::RTrim(state_.document.Line(1)), "\x11  Chapter A \x10");
   EXPECT_EQ(Hint(), "Hint: press Ctrl+Y to delete a line");
   Follow(1, 1);
   EXPECT_EQ(state_.currentFile, File("ZDT00001.ZDX"));
@@ -142,20 +142,20 @@ TEST_F(ListSession, EditedBookmarksAreWrittenWhenLeftAndAllGoneMeansNone) {
   BeginSelection(state_);
   CursorTo(1, 5);
   Do(key::kDel);
-  EXPECT_EQ(state_.lineCount, 3);
+  EXPECT_EQ(state_.document.LineCount(), 3);
   // Nor does an anchor left from a selection that has ended: the entry
   // under the cursor stays whole.
-  const std::string first = state_.docLines[1];
+  const std::string first = state_.document.Line(1);
   state_.selectionActive = false;
   state_.selAnchorLine = 3;
   CursorTo(1, 2);
   Do(key::kDel);
-  EXPECT_EQ(state_.lineCount, 3);
-  EXPECT_EQ(state_.docLines[1], first);
+  EXPECT_EQ(state_.document.LineCount(), 3);
+  EXPECT_EQ(state_.document.Line(1), first);
   // Over two lines it removes both.
   Select(1, 2);
   Do(key::kDel);
-  EXPECT_EQ(state_.lineCount, 1);
+  EXPECT_EQ(state_.document.LineCount(), 1);
   Do(key::kEsc);  // leaving writes the list
   EXPECT_EQ(ReadFile(state_.bookmarkFile), "\x1bTBookmarks\r\n\x11" +
                                                host::UCase(File("ZDT00001.ZDX")) +
@@ -272,7 +272,7 @@ TEST_F(ListSession, TheOtherViews) {
   Do(code::kViewNotepad);
   EXPECT_EQ(state_.currentFile, state_.notepadFile);
   EXPECT_EQ(state_.moduleTitle, "Notepad");
-  EXPECT_EQ(state_.lineCount, 1);
+  EXPECT_EQ(state_.document.LineCount(), 1);
   EXPECT_NE(Row(2).find("Notepad"), std::string::npos);
 }
 
@@ -285,7 +285,7 @@ TEST_F(ListSession, NotesBeingTypedSurviveAViewOfAMissingList) {
   EXPECT_NE(message_.find("You have no bookmarks."), std::string::npos);
   EXPECT_EQ(state_.currentFile, state_.notepadFile);
   EXPECT_EQ(state_.moduleTitle, "Notepad");
-  EXPECT_EQ(host::RTrim(state_.docLines[1]), "notes");
+  EXPECT_EQ(host::RTrim(state_.document.Line(1)), "notes");
   Do(key::kEsc);
   EXPECT_NE(ReadFile(state_.notepadFile).find("notes"), std::string::npos);
 }

@@ -56,7 +56,7 @@ void ShowListView(ReaderState& state, const std::string& file, const std::string
   if (exists || showNotes) {
     state.selectionActive = false;
     PushBack(state);
-    state.lineCount = LoadModule(state, name);
+    LoadModule(state, name);
     state.moduleTitle = title;
   } else if (title == "Search Results") {
     MessageBoxHelp(state.ui, "There are no search results to view", 1);
@@ -68,9 +68,9 @@ void ShowListView(ReaderState& state, const std::string& file, const std::string
     state.selectionActive = false;
     SaveListBeingLeft(state);  // the blank page does not go through the loader
     PushBack(state);
-    for (int i = 1; i <= kMaxLines; ++i) state.docLines[i] = host::Space(kLineWidth);
-    state.lineCount = 1;
-    state.linkCount = 0;
+    // The line colours stay with their numbers.
+    state.document.Clear(true);
+    state.document.AppendLine("");
     state.moduleTitle = title;
     state.currentFile = state.notepadFile;
     // A fresh page: typing starts at its beginning, not where the cursor
@@ -86,8 +86,8 @@ void ShowListView(ReaderState& state, const std::string& file, const std::string
 
 bool ConfirmDeleteLink(ReaderState& state, int column) {
   const int n = state.cursorLine;
-  int k = LinkStartingAt(state, n, column);
-  if (k == 0) k = LinkAtColumn(state, n, column);
+  int k = state.document.LinkStartingAt(n, column);
+  if (k == 0) k = state.document.LinkAtColumn(n, column);
   if (k == 0) {
     ShowHint(state.ui, "");
     return false;
@@ -98,7 +98,7 @@ bool ConfirmDeleteLink(ReaderState& state, int column) {
     RepaintAfterBox(state);
   }
   const bool deleted = answer == 1;
-  if (deleted) RemoveLinkMarks(state, k);
+  if (deleted) state.document.RemoveLinkMarks(k);
   ShowHint(state.ui, "");
   return deleted;
 }

@@ -58,8 +58,8 @@ class ListViews : public ::testing::Test {
     state_.cursorLine = line;
     state_.cursorCol = column;
   }
-  std::string Line(int i) const { return host::RTrim(state_.docLines[i]); }
-  int Found(int line, int column) const { return LinkAtColumn(state_, line, column); }
+  std::string Line(int i) const { return host::RTrim(state_.document.Line(i)); }
+  int Found(int line, int column) const { return state_.document.LinkAtColumn(line, column); }
 
   TempDirectory book_;
   ScopedEnv temp_{"TEMP", book_.Dir().c_str()};  // the bookmarks beside the book
@@ -74,7 +74,7 @@ TEST_F(ListViews, AnExistingListIsLoadedUnderTheViewsTitleAndThePlaceIsPushed) {
   ShowListView(state_, state_.bookmarkFile, "Bookmarks");
   EXPECT_EQ(state_.currentFile, state_.bookmarkFile);
   EXPECT_EQ(state_.moduleTitle, "Bookmarks");
-  EXPECT_EQ(state_.linkCount, 1);
+  EXPECT_EQ(state_.document.LinkCount(), 1);
   EXPECT_FALSE(state_.selectionActive);
   ASSERT_EQ(state_.backDepth, 1);
   EXPECT_EQ(state_.backStack[1].file, book_.Dir() + "ZDT00001.ZDX");
@@ -101,15 +101,16 @@ TEST_F(ListViews, MissingResultsOrIndexAreReportedAndChangeNothing) {
 }
 
 TEST_F(ListViews, AMissingListGivesABlankNotepadPage) {
-  state_.lineColour[1] = 15;
+  state_.document.Clear();
+  state_.document.AppendLine("heading", 15);
   ShowListView(state_, state_.historyFile, "Research History");
   EXPECT_EQ(state_.currentFile, state_.notepadFile);
   EXPECT_EQ(state_.moduleTitle, "Research History");
-  EXPECT_EQ(state_.lineCount, 1);
-  EXPECT_EQ(state_.linkCount, 0);
-  EXPECT_EQ(state_.docLines[1], host::Space(kLineWidth));
-  EXPECT_EQ(state_.docLines[4], host::Space(kLineWidth));
-  EXPECT_EQ(state_.lineColour[1], 15);  // colours are not changed
+  EXPECT_EQ(state_.document.LineCount(), 1);
+  EXPECT_EQ(state_.document.LinkCount(), 0);
+  EXPECT_EQ(state_.document.Line(1), host::Space(kLineWidth));
+  EXPECT_EQ(state_.document.Line(4), host::Space(kLineWidth));
+  EXPECT_EQ(state_.document.Colour(1), 15);  // colours are not changed
   EXPECT_EQ(state_.backDepth, 1);
   // Typing starts at the page's beginning, not in column 4 where the
   // cursor stood in the module.
@@ -122,19 +123,19 @@ TEST_F(ListViews, AMissingListGivesABlankNotepadPage) {
 TEST_F(ListViews, TheBlankPageFirstSavesTheNotepadOrBookmarksBeingLeft) {
   // Typed on a blank notepad page, then another missing list is opened.
   ShowListView(state_, state_.notepadFile, "Notepad");
-  state_.docLines[1] = host::PadRight("typed words", kLineWidth);
+  state_.document.SetLine(1, "typed words");
   ShowListView(state_, state_.historyFile, "Research History");
   EXPECT_NE(ReadFile(state_.notepadFile).find("typed words"), std::string::npos);
   // The page shown is the notepad itself, not a blank that would be
   // written over the words when it is left.
-  EXPECT_EQ(host::RTrim(state_.docLines[1]), "typed words");
+  EXPECT_EQ(host::RTrim(state_.document.Line(1)), "typed words");
   EXPECT_EQ(state_.currentFile, state_.notepadFile);
 
   // Bookmarks edited, then a blank page.
   WriteFile(state_.bookmarkFile, Crlf({Link("A.ZDX,1", "a"), Link("B.ZDX,2", "b")}));
   std::remove(state_.notepadFile.c_str());
   ShowListView(state_, state_.bookmarkFile, "Bookmarks");
-  state_.docLines[1] = host::Space(kLineWidth);
+  state_.document.SetLine(1, "");
   ShowListView(state_, state_.notepadFile, "Notepad");
   EXPECT_EQ(ReadFile(state_.bookmarkFile), "\x1bTBookmarks\r\n\x11" + host::UCase(book_.Dir()) +
                                                "B.ZDX,2,1\x16"
@@ -146,14 +147,14 @@ TEST_F(ListViews, AMissingListShowsTheNotesRatherThanABlankThatWouldWipeThem) {
   ShowListView(state_, state_.bookmarkFile, "Bookmarks");
   EXPECT_EQ(state_.currentFile, state_.notepadFile);
   EXPECT_EQ(state_.moduleTitle, "Bookmarks");
-  EXPECT_EQ(host::RTrim(state_.docLines[1]), "my notes");
-  EXPECT_EQ(state_.linkCount, 0);
+  EXPECT_EQ(host::RTrim(state_.document.Line(1)), "my notes");
+  EXPECT_EQ(state_.document.LinkCount(), 0);
   EXPECT_EQ(state_.backDepth, 1);
 }
 
 TEST_F(ListViews, DelOnALinkMarkAsksAndCancelKeepsTheLink) {
   LoadLines({"see " + Link("CH2.ZDX", "chapter 2") + " now"});
-  const std::string before = state_.docLines[1];
+  const std::string before = state_.document.Line(1);
   bool seen = false;
   backend_.OnKeyTaken([&](const host::DosKey&) {
     if (seen) return;
@@ -169,7 +170,7 @@ TEST_F(ListViews, DelOnALinkMarkAsksAndCancelKeepsTheLink) {
   CursorTo(1, 5);
   DeleteAtCursor(state_, ConfirmDeleteLink);
   EXPECT_TRUE(seen);
-  EXPECT_EQ(state_.docLines[1], before);
+  EXPECT_EQ(state_.document.Line(1), before);
   EXPECT_EQ(Found(1, 5), 1);
   EXPECT_EQ(host::RTrim(state_.ui.screen.RowText(25)), "");
   EXPECT_EQ(host::RTrim(state_.ui.screen.Text(10, 2, 78)), "");  // the box is gone

@@ -17,9 +17,7 @@ class MenuTest : public ::testing::Test {
     AttachViews(state_);
     StartScreen(state_.ui);
     BuildMenuTable(state_);
-    state_.lineCount = 30;
-    for (int i = 1; i <= 30; ++i)
-      state_.docLines[i] = host::PadRight("line " + std::to_string(i), 90);
+    for (int i = 1; i <= 30; ++i) state_.document.AppendLine("line " + std::to_string(i));
     state_.moduleTitle = "Doc";
     DrawMenuBar(state_);
     DrawTextFrame(state_);

@@ -32,7 +32,7 @@ void PushBack(ReaderState& state) {
 void GoBack(ReaderState& state) {
   if (state.backDepth <= 0) return;
   Place& top = state.backStack[state.backDepth];
-  state.lineCount = LoadModule(state, top.file);
+  LoadModule(state, top.file);
   state.cursorLine = top.cursorLine;
   state.cursorCol = top.cursorCol;
   KeepCursorInView(state);
@@ -52,6 +52,12 @@ bool NamesCurrentFile(const ReaderState& state, const std::string& listed) {
   return common::StripPath(listed) == common::StripPath(state.currentFile);
 }
 
+bool IsPartOfDocument(const ReaderState& state, const std::string& listed) {
+  for (const std::string& part : state.documentParts)
+    if (common::StripPath(listed) == common::StripPath(part)) return true;
+  return false;
+}
+
 }  // namespace
 
 int NextModule(ReaderState& state) {
@@ -61,14 +67,19 @@ int NextModule(ReaderState& state) {
     std::string line;
     bool matched = false;
     while (!matched && in.ReadLine(line)) matched = NamesCurrentFile(state, ListedName(line));
-    if (matched && in.ReadLine(line)) next = ListedName(line);
+    // The files read as part of the document shown are passed over.
+    while (matched && in.ReadLine(line)) {
+      next = ListedName(line);
+      if (!IsPartOfDocument(state, next)) break;
+      next.clear();
+    }
     in.Close();
   } catch (const host::RunError&) {
     // No module list: there is no next module.
     return 0;
   }
   if (next.empty()) return 0;
-  state.lineCount = LoadModule(state, next);
+  LoadModule(state, next);
   state.cursorLine = 1;
   state.topLine = 1;
   KeepCursorInView(state);
@@ -100,7 +111,7 @@ int PreviousModule(ReaderState& state) {
   }
   int result = 0;
   if (matched && !previous.empty()) {
-    state.lineCount = LoadModule(state, previous);
+    LoadModule(state, previous);
     DrawTextFrame(state);
     result = 1;
   }
@@ -126,7 +137,7 @@ void OpenDocumentAt(ReaderState& state, const std::string& target, int targetLin
   PutHint(state.ui, "Hint: press Esc to return");
   if (target != state.currentFile) {
     std::string name = target;  // the loader qualifies the name it is given
-    state.lineCount = LoadModule(state, name);
+    LoadModule(state, name);
   }
   if (targetLine > 0) {
     state.cursorLine = targetLine;
@@ -139,7 +150,7 @@ void OpenDocumentAt(ReaderState& state, const std::string& target, int targetLin
 void FollowLinkAtCursor(ReaderState& state) {
   const int k = LinkAtCursor(state);
   if (k == 0) return;
-  const Link& link = state.linkTable[k];
+  const Link& link = state.document.LinkAt(k);
   std::string target = host::UCase(link.target);
   if (InStr(target, ".EXE") > 0 || InStr(target, ".COM") > 0) {
     RunProgram(state, target);
@@ -160,8 +171,8 @@ void StepReference(ReaderState& state, bool forward) {
   const int col = state.cursorCol;
   const int k = forward ? NextLinkFromCursor(state) : PreviousLinkFromCursor(state);
   if (k > 0) {
-    state.cursorLine = state.linkTable[k].line;
-    state.cursorCol = state.linkTable[k].column;
+    state.cursorLine = state.document.LinkAt(k).line;
+    state.cursorCol = state.document.LinkAt(k).column;
   }
   if (LinkAtCursor(state) == 0) {
     state.cursorLine = line;

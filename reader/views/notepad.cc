@@ -25,73 +25,26 @@ bool IsBlankFrom(const std::string& line, int column) {
   return line.find_first_not_of(' ', static_cast<size_t>(column - 1)) == std::string::npos;
 }
 
-// The links on line at or right of fromColumn move by delta columns.  A
-// link whose start mark leaves the line's 90 characters is gone with it.
-void ShiftLinks(ReaderState& state, int line, int fromColumn, int delta) {
-  for (int k = 1; k <= state.linkCount; ++k) {
-    Link& link = state.linkTable[k];
-    if (link.line != line || link.column < fromColumn) continue;
-    link.column += delta;
-    if (link.column < 1 || link.column > kLineWidth) link.line = 0;
-  }
-}
-
-// The link whose start mark stood at (line, column) was deleted with it.
-void DropLinkAt(ReaderState& state, int line, int column) {
-  for (int k = 1; k <= state.linkCount; ++k) {
-    Link& link = state.linkTable[k];
-    if (link.line == line && link.column == column) link.line = 0;
-  }
-}
-
-// Lines after `after` move down by one, and so do their links; LineCount
-// grows.  Line after + 1 keeps what it held, which past the document's end
-// is the blank line the loader leaves there (the lines below it may still
-// hold an earlier document's text).  The line after the last stays blank.
-void OpenLineAfter(ReaderState& state, int after) {
-  for (int k = 1; k <= state.linkCount; ++k)
-    if (state.linkTable[k].line > after) ++state.linkTable[k].line;
-  if (after < state.lineCount) {
-    auto first = state.docLines.begin() + after + 1;
-    auto last = state.docLines.begin() + state.lineCount + 1;
-    std::move_backward(first, last, last + 1);
-    state.docLines[after + 1] = state.docLines[after + 2];
-  } else {
-    state.docLines[after + 1] = host::Space(kLineWidth);
-  }
-  ++state.lineCount;
-  if (state.lineCount < kMaxLines) state.docLines[state.lineCount + 1] = host::Space(kLineWidth);
-}
-
 // A blank line after the last one.
 void AddLineAtEnd(ReaderState& state) {
-  if (state.lineCount >= kMaxLines) return;
-  ++state.lineCount;
-  state.docLines[state.lineCount] = host::Space(kLineWidth);
-  if (state.lineCount < kMaxLines) state.docLines[state.lineCount + 1] = host::Space(kLineWidth);
+  if (state.document.CanGrow()) state.document.AppendLine("");
 }
 
 void TypeCharacter(ReaderState& state, char c) {
   UiContext& ui = state.ui;
-  std::string& line = state.docLines[state.cursorLine];
+  Document& document = state.document;
+  const int n = state.cursorLine;
   const int col = state.cursorCol;
-  if (ui.insertMode == 1) {
-    // The line's 90th character is lost.
-    if (line[kLineWidth - 1] == bookformat::kLinkStart)
-      DropLinkAt(state, state.cursorLine, kLineWidth);
-    line.insert(static_cast<size_t>(col - 1), 1, ' ');
-    line.resize(kLineWidth);
-    ShiftLinks(state, state.cursorLine, col, 1);
-  }
-  line[col - 1] = c;
-  PutAt(ui, state.textTop + state.cursorLine - state.topLine, state.textLeft + col - 1, c,
-        state.lineColour[state.cursorLine], kTextBack);
+  // Inserted, the line's 90th character is lost.
+  document.ReplaceText(n, col, ui.insertMode == 1 ? 0 : 1, std::string(1, c));
+  PutAt(ui, state.textTop + n - state.topLine, state.textLeft + col - 1, c, document.Colour(n),
+        kTextBack);
   if (state.cursorCol < state.textWidth) {
     ++state.cursorCol;
   } else {
     // The word that ran over the edge goes down with the next rewrap.
     state.cursorCol = 1;
-    if (state.cursorLine == state.lineCount) AddLineAtEnd(state);
+    if (state.cursorLine == document.LineCount()) AddLineAtEnd(state);
     CursorDown(state, 1);
   }
 }
@@ -104,27 +57,22 @@ void TypeBackspace(ReaderState& state) {
     state.cursorCol = state.textWidth;
     KeepCursorInView(state);
   }
-  std::string& line = state.docLines[state.cursorLine];
   const int col = state.cursorCol;
-  if (state.ui.insertMode == 1) {
-    if (line[col - 1] == bookformat::kLinkStart) DropLinkAt(state, state.cursorLine, col);
-    line.erase(static_cast<size_t>(col - 1), 1);
-    line += ' ';
-    ShiftLinks(state, state.cursorLine, col + 1, -1);
-  } else {
-    line[col - 1] = ' ';
-  }
+  if (state.ui.insertMode == 1)
+    state.document.DeleteSpan(state.cursorLine, col, col);
+  else
+    state.document.ReplaceText(state.cursorLine, col, 1, " ");
 }
 
 // False when the buffer is full: then only the message is shown.
 bool TypeEnter(ReaderState& state) {
-  if (state.cursorLine == kMaxLines || (state.ui.insertMode == 1 && state.lineCount == kMaxLines)) {
+  if (!state.document.CanGrow()) {
     MessageBoxHelp(state.ui, "Editor is full", 5);
     return false;
   }
   if (state.ui.insertMode == 1)
     SplitLineAtCursor(state);
-  else if (state.cursorLine == state.lineCount)
+  else if (state.cursorLine == state.document.LineCount())
     AddLineAtEnd(state);
   state.cursorCol = 1;
   CursorDown(state, 1);
@@ -136,10 +84,7 @@ bool TypeEnter(ReaderState& state) {
 // t at the cursor of the cursor line, which is cut at 90 characters; the
 // links right of the cursor move with the text.
 void InsertAtCursor(ReaderState& state, const std::string& t) {
-  std::string& line = state.docLines[state.cursorLine];
-  const int col = state.cursorCol;
-  line = host::PadRight(host::Left(line, col - 1) + t + host::Mid(line, col), kLineWidth);
-  ShiftLinks(state, state.cursorLine, col, static_cast<int>(t.size()));
+  state.document.ReplaceText(state.cursorLine, state.cursorCol, 0, t);
 }
 
 // The clipboard's lines; no more than the buffer can take are read.
@@ -147,7 +92,8 @@ bool ReadClipboard(ReaderState& state, std::vector<std::string>& lines) {
   FlagErrorTrap(state.ui, [&] {
     host::TextInput in(state.clipboardFile, AccessFor(state, state.clipboardFile));
     std::string line;
-    while (static_cast<int>(lines.size()) <= kMaxLines && in.ReadLine(line)) lines.push_back(line);
+    while (static_cast<int>(lines.size()) <= kMaxDocumentLines && in.ReadLine(line))
+      lines.push_back(line);
     in.Close();
   });
   return state.ui.errorFlag == 0;
@@ -162,7 +108,7 @@ bool InNotepad(const ReaderState& state) {
 void TypeKey(ReaderState& state, int code) {
   // A cursor outside the buffer (never left there by the viewer) would edit
   // outside a line.
-  if (state.cursorLine < 1 || state.cursorLine > state.lineCount || state.cursorCol < 1 ||
+  if (state.cursorLine < 1 || state.cursorLine > state.document.LineCount() || state.cursorCol < 1 ||
       state.cursorCol > kLineWidth)
     KeepCursorInView(state);
   state.selectionActive = false;
@@ -178,7 +124,7 @@ void TypeKey(ReaderState& state, int code) {
     // not only when the keyboard is idle: keys typed ahead or pasted by the
     // terminal would otherwise push characters past column 90 and type into
     // the wrong place of the word crossing the edge.
-    if (!IsBlankFrom(state.docLines[typedLine], state.textWidth)) ReflowNotepad(state);
+    if (!IsBlankFrom(state.document.Line(typedLine), state.textWidth)) ReflowNotepad(state);
   } else {
     return;
   }
@@ -188,42 +134,27 @@ void TypeKey(ReaderState& state, int code) {
 
 bool SplitLineAtCursor(ReaderState& state) {
   const int k = LinkAtCursor(state);
-  if (k > 0 && state.cursorCol != state.linkTable[k].column) {
+  if (k > 0 && state.cursorCol != state.document.LinkAt(k).column) {
     MessageBoxHelp(state.ui, "Link cannot be split", 201);
     return false;
   }
-  if (state.lineCount >= kMaxLines) return false;
-  const int line = state.cursorLine;
-  const int col = state.cursorCol;
-  // The links from the cursor on go down with their text; OpenLineAfter
-  // moves those of the later lines.
-  std::vector<int> moving;
-  for (int i = 1; i <= state.linkCount; ++i) {
-    const Link& link = state.linkTable[i];
-    if (link.line == line && link.column >= col) moving.push_back(i);
-  }
-  OpenLineAfter(state, line);
-  for (int i : moving) {
-    state.linkTable[i].line = line + 1;
-    state.linkTable[i].column -= col - 1;
-  }
-  std::string& current = state.docLines[line];
-  state.docLines[line + 1] = host::PadRight(host::Mid(current, col), kLineWidth);
-  current = host::PadRight(host::Left(current, col - 1), kLineWidth);
+  if (!state.document.CanGrow()) return false;
+  state.document.SplitLine(state.cursorLine, state.cursorCol);
   return true;
 }
 
 void ReflowNotepad(ReaderState& state) {
   if (!InNotepad(state)) return;
+  Document& document = state.document;
   const int width = state.textWidth;
   const std::string blank = host::Space(kLineWidth);
   const int first = std::max(1, state.cursorLine - 1);
   int last = first + 1;
-  while (last <= state.lineCount && state.docLines[last] != blank) ++last;
-  last = std::min(last - 1, state.lineCount);
+  while (last <= document.LineCount() && document.Line(last) != blank) ++last;
+  last = std::min(last - 1, document.LineCount());
 
   for (int q = first; q <= last; ++q) {
-    const std::string& line = state.docLines[q];
+    const std::string line = document.Line(q);
     if (IsBlankFrom(line, width)) continue;
     int r = 0;
     for (int c = width; c >= std::max(1, width - 30); --c) {
@@ -240,36 +171,25 @@ void ReflowNotepad(ReaderState& state) {
     // of their own, as they do after the paragraph's last line.
     bool ownLine = q == last;
     if (!ownLine) {
-      const long kept = static_cast<long>(host::RTrim(state.docLines[q + 1]).size());
+      const long kept = static_cast<long>(host::RTrim(document.Line(q + 1)).size());
       ownLine = kept + shift > kLineWidth;
     }
-    if (ownLine && state.lineCount >= kMaxLines) continue;
+    if (ownLine && !document.CanGrow()) continue;
 
-    std::vector<int> moving;
-    for (int i = 1; i <= state.linkCount; ++i) {
-      const Link& link = state.linkTable[i];
-      if (link.line == q && link.column > r) moving.push_back(i);
-    }
     const bool cursorOnNext = state.cursorLine == q + 1;
+    // The words after column r, with their links, go to a line of their own
+    // after q, which the next line then joins after a blank.
+    document.SplitLine(q, r + 1);
     if (ownLine) {
-      OpenLineAfter(state, q);
       if (q == last) {
-        state.docLines[q + 1] = host::PadRight(moved + " " + state.docLines[q + 1], kLineWidth);
         if (state.cursorLine > q + 1) ++state.cursorLine;
       } else {
-        state.docLines[q + 1] = host::PadRight(moved, kLineWidth);
         if (state.cursorLine > q) ++state.cursorLine;
         ++last;
       }
     } else {
-      ShiftLinks(state, q + 1, 1, shift);
-      state.docLines[q + 1] = host::Left(moved + " " + state.docLines[q + 1], kLineWidth);
+      document.JoinLines(q + 1, shift + 1);
     }
-    for (int i : moving) {
-      state.linkTable[i].line = q + 1;
-      state.linkTable[i].column -= r;
-    }
-    state.docLines[q] = host::PadRight(host::Left(state.docLines[q], r), kLineWidth);
 
     const bool cursorFollows =
         (state.cursorLine == q && state.cursorCol > r) || (cursorOnNext && (q == last || !ownLine));
@@ -285,7 +205,7 @@ void ReflowNotepad(ReaderState& state) {
 }
 
 void PasteClipboard(ReaderState& state) {
-  if (state.lineCount >= kMaxLines) {
+  if (!state.document.CanGrow()) {
     MessageBoxHelp(state.ui, "Notepad full", 5);
     return;
   }
@@ -294,7 +214,7 @@ void PasteClipboard(ReaderState& state) {
   if (!ReadClipboard(state, lines)) return;
   // Each line of a longer clipboard takes a line of its own: one that does
   // not fit is refused whole rather than pasted in part.
-  if (lines.size() > 1 && state.lineCount + static_cast<int>(lines.size()) > kMaxLines) {
+  if (lines.size() > 1 && !state.document.CanGrow(static_cast<int>(lines.size()))) {
     MessageBoxHelp(state.ui, "Notepad full", 5);
     return;
   }
@@ -303,14 +223,14 @@ void PasteClipboard(ReaderState& state) {
   const int col = state.cursorCol;
   if (lines.size() == 1) {
     const std::string& t = lines[0];
-    const long m = static_cast<long>(host::RTrim(state.docLines[line]).size());
+    const long m = static_cast<long>(host::RTrim(state.document.Line(line)).size());
     const long length = static_cast<long>(t.size());
     if (length + m > kLineWidth) {
       // Split at the cursor only when the text then fits after it; a text
       // cut at column 90 would lose what the user pasted.
       if (col + m - 1 > kLineWidth || col - 1 + length > kLineWidth) {
         state.cursorCol = 1;
-        if (SplitLineAtCursor(state)) state.docLines[line] = host::PadRight(t, kLineWidth);
+        if (SplitLineAtCursor(state)) state.document.SetLine(line, t);
       } else if (SplitLineAtCursor(state)) {
         InsertAtCursor(state, t);
       }
@@ -318,7 +238,7 @@ void PasteClipboard(ReaderState& state) {
       // The cursor stands so far right of the text that the pasted text
       // would be cut at column 90: it gets a line of its own instead.
       state.cursorCol = 1;
-      if (SplitLineAtCursor(state)) state.docLines[line] = host::PadRight(t, kLineWidth);
+      if (SplitLineAtCursor(state)) state.document.SetLine(line, t);
     } else {
       InsertAtCursor(state, t);
     }
@@ -326,7 +246,7 @@ void PasteClipboard(ReaderState& state) {
     for (const std::string& t : lines) {
       state.cursorCol = 1;
       SplitLineAtCursor(state);
-      state.docLines[state.cursorLine] = host::PadRight(t, kLineWidth);
+      state.document.SetLine(state.cursorLine, t);
       ++state.cursorLine;
     }
   }
@@ -362,13 +282,11 @@ bool FillClipboard(ReaderState& state) {
 void AppendToNotepadBuffer(ReaderState& state) {
   const std::vector<std::string> lines = SelectedLines(state);
   if (lines.empty()) return;
-  if (state.lineCount + static_cast<int>(lines.size()) > kMaxLines) {
+  if (!state.document.CanGrow(static_cast<int>(lines.size()))) {
     MessageBoxHelp(state.ui, "Notepad full", 5);
     return;
   }
-  for (const std::string& line : lines)
-    state.docLines[++state.lineCount] = host::PadRight(host::Left(line, kLineWidth), kLineWidth);
-  if (state.lineCount < kMaxLines) state.docLines[state.lineCount + 1] = host::Space(kLineWidth);
+  for (const std::string& line : lines) state.document.AppendLine(line);
   state.selectionActive = false;
 }
 

@@ -47,7 +47,7 @@ class NotepadSession : public test_support::ReaderSession {
   }
   // View > NotePad.
   void OpenNotepad() { ShowListView(state_, state_.notepadFile, "Notepad"); }
-  std::string Line(int n) const { return host::RTrim(state_.docLines[n]); }
+  std::string Line(int n) const { return host::RTrim(state_.document.Line(n)); }
 };
 
 TEST_F(NotepadSession, TypedTextIsSavedWhenTheNotepadIsLeftAndComesBack) {
@@ -62,7 +62,7 @@ TEST_F(NotepadSession, TypedTextIsSavedWhenTheNotepadIsLeftAndComesBack) {
   EXPECT_EQ(Line(1), "old note");
   EXPECT_EQ(Line(2), "new");
   EXPECT_EQ(Line(3), "");
-  EXPECT_EQ(state_.lineCount, 3);
+  EXPECT_EQ(state_.document.LineCount(), 3);
   Do(key::kAltC);
   EXPECT_EQ(state_.currentFile, book_.Path("ZDT.TOC"));
   const std::string pad = host::Space(kLineWidth);
@@ -97,7 +97,7 @@ TEST_F(NotepadSession, ABurstOfKeysLosesNoCharacterAndSplitsNoWord) {
   ASSERT_TRUE(InNotepad(state_));
   std::vector<std::string> burst;
   std::string joined;
-  for (int i = 1; i <= state_.lineCount; ++i) {
+  for (int i = 1; i <= state_.document.LineCount(); ++i) {
     burst.push_back(Line(i));
     // Nothing stands in the last visible column or beyond it.
     EXPECT_LE(Line(i).size(), 77u) << i << ": " << Line(i);
@@ -114,7 +114,7 @@ TEST_F(NotepadSession, ABurstOfKeysLosesNoCharacterAndSplitsNoWord) {
     IdleRepaint(state_);
   }
   std::vector<std::string> slow;
-  for (int i = 1; i <= state_.lineCount; ++i) slow.push_back(Line(i));
+  for (int i = 1; i <= state_.document.LineCount(); ++i) slow.push_back(Line(i));
   EXPECT_EQ(burst, slow);
   EXPECT_EQ(line, state_.cursorLine);
   EXPECT_EQ(column, state_.cursorCol);
@@ -129,10 +129,10 @@ TEST_F(NotepadSession, ABurstTypedIntoAFullLinePushesNoCharacterPastItsEnd) {
   backend_.Keys(typed).Code(key::kAltF).Keys("x");
   MainLoop(state_);
   std::string joined;
-  for (int i = 1; i <= state_.lineCount; ++i)
+  for (int i = 1; i <= state_.document.LineCount(); ++i)
     if (!Line(i).empty()) joined += (joined.empty() ? "" : " ") + Line(i);
   EXPECT_EQ(joined, typed + first + " last line");
-  for (int i = 1; i <= state_.lineCount; ++i) EXPECT_LE(Line(i).size(), 77u) << i;
+  for (int i = 1; i <= state_.document.LineCount(); ++i) EXPECT_LE(Line(i).size(), 77u) << i;
 }
 
 TEST_F(NotepadSession, TextPushedPastTheLastLineTakesNothingOfTheDocumentBefore) {
@@ -149,7 +149,7 @@ TEST_F(NotepadSession, TextPushedPastTheLastLineTakesNothingOfTheDocumentBefore)
   CursorTo(2, 1);
   Type(host::RepeatChar(30, 'x') + " " + host::RepeatChar(40, 'y') + " ");
   Idle();
-  for (int i = 1; i <= state_.lineCount; ++i)
+  for (int i = 1; i <= state_.document.LineCount(); ++i)
     EXPECT_EQ(Line(i).find("module"), std::string::npos) << i << ": " << Line(i);
   EXPECT_EQ(Line(3), "second line");
 }
@@ -219,13 +219,13 @@ TEST_F(NotepadSession, DelAndCtrlYEditTheNotepad) {
   CursorTo(2, 3);
   Do(key::kCtrlY);
   EXPECT_EQ(Line(2), "third");
-  EXPECT_EQ(state_.lineCount, 2);
+  EXPECT_EQ(state_.document.LineCount(), 2);
   // Outside the notepad Del and Ctrl+Y change nothing.
   Do(key::kAltC);
-  const std::string before = state_.docLines[1];
+  const std::string before = state_.document.Line(1);
   Do(key::kDel);
   Do(key::kCtrlY);
-  EXPECT_EQ(state_.docLines[1], before);
+  EXPECT_EQ(state_.document.Line(1), before);
 }
 
 }  // namespace

@@ -260,11 +260,10 @@ int PrintSelection(ReaderState& state, host::PrinterDevice& printer, int printer
   int line1, col1, line2, col2;
   GetSelectionRange(state, line1, col1, line2, col2);
   line1 = std::max(line1, 1);
-  line2 = std::min(line2, kMaxLines);
   bool failed = false;
   bool cancelled = false;
   for (int i = line1; i <= line2 && !failed && !cancelled; ++i) {
-    const std::string& line = state.docLines[i];
+    const std::string& line = state.document.Line(i);
     std::string text;
     if (line1 == line2)
       text = Mid(line, col1, std::max(0, col2 - col1 + 1));
@@ -290,7 +289,7 @@ int PrintSelection(ReaderState& state, host::PrinterDevice& printer, int printer
 }
 
 void WriteReferencedList(ReaderState& state, const std::string& file, int selectionOnly) {
-  int first = 1, last = state.lineCount;
+  int first = 1, last = state.document.LineCount();
   if (selectionOnly == 1) {
     int col1, col2;
     GetSelectionRange(state, first, col1, last, col2);
@@ -300,8 +299,8 @@ void WriteReferencedList(ReaderState& state, const std::string& file, int select
     // A name is listed at its first link in the document, so a name seen
     // before the range is not listed again from inside it.
     std::unordered_set<std::string> seen;
-    for (int k = 1; k <= state.linkCount; ++k) {
-      const Link& link = state.linkTable[k];
+    for (int k = 1; k <= state.document.LinkCount(); ++k) {
+      const Link& link = state.document.LinkAt(k);
       std::string name = host::UCase(host::Trim(link.target));
       if (seen.insert(name).second && link.line >= first && link.line <= last) out.WriteLine(name);
     }

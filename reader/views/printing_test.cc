@@ -225,7 +225,7 @@ TEST_F(Printing, SelectionPagesHold60Lines) {
   for (int i = 1; i <= 125; ++i) {
     // The last line is cut at the selection's end column, blanks kept.
     std::string text =
-        i == 125 ? host::Left(state_.docLines[i], state_.textWidth) : "L" + std::to_string(i);
+        i == 125 ? host::Left(state_.document.Line(i), state_.textWidth) : "L" + std::to_string(i);
     expected += Generic(text);
     if (i == 60 || i == 120) expected += kGenericPage;
   }
@@ -240,7 +240,7 @@ TEST_F(Printing, SelectedModulesPrintTitlePartialListingSelectionAndTheModulesIt
   // Down moves the first group from "Selected text" to "Selected modules".
   backend_.Code(key::kDown).Code(key::kEnter).Pause(1).Code(key::kEnter);
   PrintDialog(state_, printer_);
-  auto cut = [this](int i) { return host::Left(state_.docLines[i], state_.textWidth); };
+  auto cut = [this](int i) { return host::Left(state_.document.Line(i), state_.textWidth); };
   // Document lines 3 and 4 (control lines are not counted); "three" was
   // referenced on line 2 already, so only the picture is listed after them,
   // and a picture is not printed.

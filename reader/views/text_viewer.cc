@@ -20,7 +20,7 @@ int LastWindowRow(const ReaderState& state) { return state.textTop + state.textR
 
 // The visible part of a document line: its first TextWidth characters.
 std::string VisibleText(const ReaderState& state, int line) {
-  return host::PadRight(host::Left(state.docLines[line], state.textWidth), state.textWidth);
+  return host::PadRight(host::Left(state.document.Line(line), state.textWidth), state.textWidth);
 }
 
 std::string ShownTitle(const ReaderState& state) {
@@ -67,16 +67,16 @@ void DrawTextFrame(ReaderState& state) {
 void ScrollTextWindow(ReaderState& state, int delta) {
   HidePointer(state.ui);
   state.topLine += delta;
-  if (state.topLine > state.lineCount - state.textRows)
-    state.topLine = state.lineCount - state.textRows;
+  const int lineCount = state.document.LineCount();
+  if (state.topLine > lineCount - state.textRows) state.topLine = lineCount - state.textRows;
   if (state.topLine < 1) state.topLine = 1;
-  state.bottomLine = std::min(state.topLine + state.textRows, state.lineCount);
+  state.bottomLine = std::min(state.topLine + state.textRows, lineCount);
   if (state.selectionActive) {
     DrawSelection(state);
   } else {
     for (int i = state.topLine; i <= state.bottomLine; ++i)
       WriteAt(state.ui, state.textTop + i - state.topLine, state.textLeft, VisibleText(state, i),
-              state.lineColour[i], kTextBack);
+              state.document.Colour(i), kTextBack);
     BlankRowsBelow(state, state.bottomLine);
   }
   UpdateCursor(state);
@@ -84,7 +84,7 @@ void ScrollTextWindow(ReaderState& state, int delta) {
 }
 
 void UpdateCursor(ReaderState& state) {
-  const int lines = std::max(1, state.lineCount);
+  const int lines = std::max(1, state.document.LineCount());
   const int thumb = state.textTop + 1 + (state.textRows - 2) * state.cursorLine / lines;
   const int right = RightFrameColumn(state);
   if (state.thumbRow > 0 && state.thumbRow != thumb)
@@ -143,8 +143,8 @@ void RepaintAfterBox(ReaderState& state) {
 
 void CursorDown(ReaderState& state, int n) {
   state.cursorLine += n;
-  if (state.cursorLine >= state.lineCount) {
-    state.cursorLine = state.lineCount;
+  if (state.cursorLine >= state.document.LineCount()) {
+    state.cursorLine = state.document.LineCount();
     PutHint(state.ui, "Hint: press Page Down for next module");
   }
   if (state.cursorLine > state.bottomLine) ScrollTextWindow(state, n);
@@ -183,13 +183,13 @@ void MoveColumn(ReaderState& state, int code) {
 
 void PageDown(ReaderState& state) {
   state.selectionActive = false;
-  if (state.cursorLine != state.lineCount) {
+  if (state.cursorLine != state.document.LineCount()) {
     CursorDown(state, state.textRows + 1);
     return;
   }
   AnnounceHint(state.ui, "Please wait");
   if (NextModule(state) == 0) {
-    state.cursorLine = state.lineCount;
+    state.cursorLine = state.document.LineCount();
     ScrollTextWindow(state, 0);
   }
   PutHint(state.ui, "");
@@ -200,8 +200,8 @@ void PageUp(ReaderState& state) {
   if (state.cursorLine > 1) {
     CursorUp(state, state.textRows + 1);
   } else if (PreviousModule(state) == 1) {
-    state.cursorLine = state.lineCount;
-    state.topLine = state.lineCount - state.textRows;
+    state.cursorLine = state.document.LineCount();
+    state.topLine = state.document.LineCount() - state.textRows;
   } else {
     state.cursorLine = 1;
     state.topLine = 1;
@@ -213,9 +213,10 @@ void PageUp(ReaderState& state) {
 // goes) and the cursor stays on its line while that is still shown; else it
 // goes to the window's edge, which ends a selection as moving it does.
 void WheelScroll(ReaderState& state, int lines) {
-  const int top = std::max(1, std::min(state.topLine + lines, state.lineCount - state.textRows));
+  const int lineCount = state.document.LineCount();
+  const int top = std::max(1, std::min(state.topLine + lines, lineCount - state.textRows));
   if (top == state.topLine) return;
-  const int bottom = std::min(top + state.textRows, state.lineCount);
+  const int bottom = std::min(top + state.textRows, lineCount);
   const int line = std::clamp(state.cursorLine, top, std::max(top, bottom));
   if (line != state.cursorLine) {
     EndSelection(state);
@@ -332,7 +333,8 @@ void ScrollBarClick(ReaderState& state, int row) {
     while ((ButtonsHeld(state) & 1) != 0) {
     }
     const int releaseRow = PointerRow(state.ui);
-    state.cursorLine = (releaseRow - state.textTop) * state.lineCount / (state.textRows - 2);
+    state.cursorLine =
+        (releaseRow - state.textTop) * state.document.LineCount() / (state.textRows - 2);
     KeepCursorInView(state);
     ScrollTextWindow(state, 0);
   }
