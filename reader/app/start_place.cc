@@ -38,9 +38,10 @@ bool IsDocument(const std::string& target) { return !IsPictureOrProgram(target);
 
 // The first entry of the keyword index whose keyword the topic names: its
 // target file name and line, or false.
-bool FindKeyword(const ReaderState& state, const std::string& topic, std::string& name, int& line) {
-  if (!common::FileReadable(state.keywordFile)) return false;
-  host::TextInput in(state.keywordFile);
+bool FindKeywordIn(const std::string& file, const std::string& topic, std::string& name,
+                   int& line) {
+  if (!common::FileReadable(file)) return false;
+  host::TextInput in(file);
   std::string text;
   while (in.ReadLine(text)) {
     const size_t start = text.find(kLinkStart);
@@ -58,6 +59,14 @@ bool FindKeyword(const ReaderState& state, const std::string& topic, std::string
     line = comma == std::string::npos ? 0 : static_cast<int>(host::Val(target.substr(comma + 1)));
     return true;
   }
+  return false;
+}
+
+// The keyword index and the files that continue it, in order.
+bool FindKeyword(const ReaderState& state, const std::string& topic, std::string& name, int& line) {
+  if (FindKeywordIn(state.keywordFile, topic, name, line)) return true;
+  for (const std::string& file : KeywordContinuationFiles(state))
+    if (FindKeywordIn(file, topic, name, line)) return true;
   return false;
 }
 

@@ -291,7 +291,21 @@ bool ReadDocument(ReaderState& state, Document& document, host::TextInput& in,
 // files, which follow it in the module list.
 std::vector<std::string> ContinuationFiles(const ReaderState& state, const std::string& name) {
   std::vector<std::string> files;
-  if (name == state.keywordFile && !name.empty()) {
+  if (name == state.keywordFile) return KeywordContinuationFiles(state);
+  return files;
+}
+
+// The name of the contents' continuation file n.
+std::string TocContinuation(const ReaderState& state, int n) {
+  return state.bookDir + bookformat::TocContinuationName(n);
+}
+
+}  // namespace
+
+std::vector<std::string> KeywordContinuationFiles(const ReaderState& state) {
+  std::vector<std::string> files;
+  const std::string& name = state.keywordFile;
+  if (!name.empty()) {
     if (!common::FileReadable(state.moduleList)) return files;
     try {
       host::TextInput in(state.moduleList);
@@ -315,10 +329,7 @@ std::vector<std::string> ContinuationFiles(const ReaderState& state, const std::
   return files;
 }
 
-// The name of the contents' continuation file n.
-std::string TocContinuation(const ReaderState& state, int n) {
-  return state.bookDir + bookformat::TocContinuationName(n);
-}
+namespace {
 
 }  // namespace
 
@@ -338,15 +349,6 @@ void SaveListBeingLeft(ReaderState& state) {
 }
 
 namespace {
-
-// The book's title: the title line of its contents ("" without one).
-const std::string& BookTitleOf(ReaderState& state) {
-  if (state.bookTitleFrom != state.mainFile) {
-    state.bookTitleFrom = state.mainFile;
-    state.bookTitle = ReadTitleLine(state.mainFile);
-  }
-  return state.bookTitle;
-}
 
 // Reads name, and the files that continue it, as the document.  False (and
 // the document and the settings of the window as they were) when it is too
@@ -414,7 +416,7 @@ bool ReadModule(ReaderState& state, const std::string& name) {
   // the file's name.
   if (!progress.titled) {
     std::string fallback = progress.firstHeading;
-    if (fallback.empty() && name != state.mainFile) fallback = BookTitleOf(state);
+    if (fallback.empty() && name != state.mainFile) fallback = BookTitle(state);
     state.moduleTitle = fallback.empty() ? name : FrameTitle(state, fallback);
   }
   if (name == state.mainFile && progress.titled) {
@@ -425,6 +427,11 @@ bool ReadModule(ReaderState& state, const std::string& name) {
 }
 
 }  // namespace
+
+std::string BookTitle(const ReaderState& state) {
+  if (state.bookTitleFrom == state.mainFile) return state.bookTitle;
+  return ReadTitleLine(state.mainFile);
+}
 
 std::string ReadTitleLine(const std::string& file) {
   if (!common::FileReadable(file)) return "";

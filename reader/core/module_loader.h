@@ -52,6 +52,11 @@ int LoadModule(ReaderState& state, std::string& name);
 // The title line's text of a file ("" when it has none before its first
 // text line, or cannot be read).
 std::string ReadTitleLine(const std::string& file);
+// The book's title: the title line of its contents ("" without one).
+std::string BookTitle(const ReaderState& state);
+// The keyword files that continue the keyword index, in the order of the
+// module list, which names them after it.
+std::vector<std::string> KeywordContinuationFiles(const ReaderState& state);
 
 // Writes the notepad or the bookmark list back to its file when it is the
 // document shown (with its error message, topic 9); LoadModule does this

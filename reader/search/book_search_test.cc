@@ -128,7 +128,7 @@ TEST_F(BookSearch, ShouldNeedEveryQuickWordAndLeaveThePhraseToTheScan) {
   EXPECT_EQ(Results(),
             Block("Search all modules for \"RED\" and \"CAR\"",
                   {IndexLink("ZDT00001.ZDX", "Computers"), IndexLink("ZDT00002.ZDX", "Compilers"),
-                   IndexLink("ZDT00003.ZDX", "")},
+                   IndexLink("ZDT00003.ZDX", "Test Book")},
                   " 3 files found."));
   // Quick off: the index preselects, the scan finds the phrase, also across
   // a line break; module 3 has both words but not the phrase.
@@ -195,7 +195,7 @@ TEST_F(BookSearch, ShouldScanEveryModuleWithoutAnIndex) {
   Start();
   // The only match of module 3 is its last line; it has no title.
   Search("  XXend");
-  EXPECT_EQ(Results(), Block("Search all modules for \"end\"", {ScanLink("ZDT00003.ZDX", "")},
+  EXPECT_EQ(Results(), Block("Search all modules for \"end\"", {ScanLink("ZDT00003.ZDX", "Test Book")},
                              "1 file found"));
   // Quick has no effect without an index: the phrase.
   Search("  XXred car");
@@ -218,7 +218,7 @@ TEST_F(BookSearch, ShouldAppendEachSearchUnlessForgetIsTicked) {
   Search("    zymurgy");
   Search("    computer");
   const std::string first =
-      Block("Search all modules for \"ZYMURGY\"", {IndexLink("ZDT00003.ZDX", "")}, "1 file found");
+      Block("Search all modules for \"ZYMURGY\"", {IndexLink("ZDT00003.ZDX", "Test Book")}, "1 file found");
   const std::string second = Block("Search all modules for \"COMPUTER\"",
                                    {IndexLink("ZDT00001.ZDX", "Computers")}, "1 file found");
   EXPECT_EQ(Results(), first + second);
@@ -272,7 +272,7 @@ TEST_F(BookSearch, ShouldSearchTheModulesReferencedByTheDocument) {
   EXPECT_EQ(ReadFile(state_.workFile), "ZDT00001.ZDX\r\nZDT00002.ZDX\r\nZDT00003.ZDX\r\n");
   EXPECT_EQ(Results(), Block("Search referenced modules for \"car\"",
                              {ScanLink("ZDT00001.ZDX", "Computers"),
-                              ScanLink("ZDT00002.ZDX", "Compilers"), ScanLink("ZDT00003.ZDX", "")},
+                              ScanLink("ZDT00002.ZDX", "Compilers"), ScanLink("ZDT00003.ZDX", "Test Book")},
                              " 3 files found."));
 }
 
