@@ -77,10 +77,10 @@ int main(int argc, char** argv) {
 
   host::HeadlessBackend backend;
   zdt::ReaderState state(backend);
-  state.bookDir = dir;
-  state.tempDir = dir;
-  state.mainFile = dir + "ZDT.TOC";
-  zdt::RebuildWorkFileNames(state);
+  state.files.bookDir = dir;
+  state.files.tempDir = dir;
+  state.files.mainFile = dir + "ZDT.TOC";
+  zdt::RebuildWorkFileNames(state.files);
   const long before = PeakKilobytes();
 
   std::vector<double> loads, floors;

@@ -49,10 +49,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   host::HeadlessBackend backend;
   zdt::ReaderState state(backend);
   zdt::AttachViews(state);
-  state.bookDir = dir;
-  state.tempDir = dir;
-  state.mainFile = dir + "ZDT.TOC";
-  zdt::RebuildWorkFileNames(state);
+  state.files.bookDir = dir;
+  state.files.tempDir = dir;
+  state.files.mainFile = dir + "ZDT.TOC";
+  zdt::RebuildWorkFileNames(state.files);
 
   std::string name = "FUZZ.ZDX";
   zdt::LoadModule(state, name);
@@ -64,7 +64,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   }
   zdt::HopToPreviousLink(state);
   zdt::BeginSelection(state);
-  zdt::CursorDown(state, state.textRows + 1);
+  zdt::CursorDown(state, state.view.textRows + 1);
   zdt::CursorToLineEnd(state);
   zdt::ScrollTextWindow(state, 0);
   zdt::EndSelection(state);
@@ -72,6 +72,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     (void)zdt::StripMarkup(state.document.Line(i));
   (void)zdt::StripMarkup(bytes);
 
-  unlink(state.historyFile.c_str());
+  unlink(state.files.historyFile.c_str());
   return 0;
 }

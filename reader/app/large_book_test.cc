@@ -26,7 +26,7 @@ using test_support::Link;
 class LargeBook : public test_support::ReaderSession {
  protected:
   std::string WindowRow(int line) const {
-    return host::RTrim(Row(state_.textTop + line - state_.topLine).substr(1, 78));
+    return host::RTrim(Row(state_.view.textTop + line - state_.view.topLine).substr(1, 78));
   }
 };
 
@@ -47,17 +47,17 @@ TEST_F(LargeBook, ALongModuleShowsItsLastLineAndItsLinksReachPastLine1024) {
   ASSERT_EQ(state_.moduleTitle, "Long");
   ASSERT_EQ(state_.document.LinkCount(), 5000);
   Do(code::kLastLine);
-  EXPECT_EQ(state_.cursorLine, 10000);
+  EXPECT_EQ(state_.view.cursorLine, 10000);
   EXPECT_EQ(WindowRow(10000), "line 10000 \x11to\x10");
   // The 5,000th link, then one in the middle.
   Follow(10000, 12);
   EXPECT_EQ(state_.moduleTitle, "Target");
-  EXPECT_EQ(state_.cursorLine, 10000);
+  EXPECT_EQ(state_.view.cursorLine, 10000);
   EXPECT_EQ(WindowRow(10000), "target line 10000");
   Do(key::kEsc);
   Follow(2050, 11);
-  EXPECT_EQ(state_.cursorLine, 2050);
-  EXPECT_EQ(state_.topLine, 2050);
+  EXPECT_EQ(state_.view.cursorLine, 2050);
+  EXPECT_EQ(state_.view.topLine, 2050);
   EXPECT_EQ(WindowRow(2050), "target line 2050");
 }
 
@@ -99,15 +99,15 @@ TEST_F(BuiltLargeBook, TheContentsShowEveryHeadingAndTheTopicOpensTheLast) {
   EXPECT_EQ(state_.moduleTitle, "Large");
   ASSERT_EQ(state_.document.LinkCount(), kHeadings);
   Do(code::kLastLine);
-  EXPECT_EQ(host::Trim(StripMarkup(state_.document.Line(state_.cursorLine))), "Heading 1500");
-  EXPECT_NE(WindowRow(state_.cursorLine).find("Heading 1500"), std::string::npos);
+  EXPECT_EQ(host::Trim(StripMarkup(state_.document.Line(state_.view.cursorLine))), "Heading 1500");
+  EXPECT_NE(WindowRow(state_.view.cursorLine).find("Heading 1500"), std::string::npos);
   // zdt BOOK "Heading 1500"
   OpenStartPlace(state_, StartPlaceOf({"Heading", "1500"}));
   EXPECT_EQ(state_.moduleTitle, "Heading 1500");
   EXPECT_NE(host::ReadFileBytes(state_.currentFile).find("part 1500."), std::string::npos);
   // Back in the contents, F6 goes past its continuations to the first module.
   Do(key::kEsc);
-  ASSERT_EQ(state_.currentFile, state_.mainFile);
+  ASSERT_EQ(state_.currentFile, state_.files.mainFile);
   Do(key::kF6);
   EXPECT_EQ(state_.moduleTitle, "Heading 1");
 }
@@ -117,9 +117,9 @@ TEST_F(BuiltLargeBook, ASearchListsEveryModuleItFinds) {
   int found = 0;
   ASSERT_TRUE(SearchBook(state_, "  XXcommon", kScopeAll, found));
   EXPECT_EQ(found, kHeadings);
-  ASSERT_EQ(state_.currentFile, state_.resultsFile);
+  ASSERT_EQ(state_.currentFile, state_.files.resultsFile);
   ASSERT_EQ(state_.document.LinkCount(), kHeadings);
-  EXPECT_NE(host::ReadFileBytes(state_.resultsFile).find(" 1500 files found.\r\n"),
+  EXPECT_NE(host::ReadFileBytes(state_.files.resultsFile).find(" 1500 files found.\r\n"),
             std::string::npos);
   // The last result leads to its module.
   const zdt::Link& last = state_.document.LinkAt(kHeadings);

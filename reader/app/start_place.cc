@@ -64,7 +64,7 @@ bool FindKeywordIn(const std::string& file, const std::string& topic, std::strin
 
 // The keyword index and the files that continue it, in order.
 bool FindKeyword(const ReaderState& state, const std::string& topic, std::string& name, int& line) {
-  if (FindKeywordIn(state.keywordFile, topic, name, line)) return true;
+  if (FindKeywordIn(state.files.keywordFile, topic, name, line)) return true;
   for (const std::string& file : KeywordContinuationFiles(state))
     if (FindKeywordIn(file, topic, name, line)) return true;
   return false;
@@ -100,8 +100,8 @@ void OpenTopic(ReaderState& state, const std::string& topic) {
     return;
   }
   if (const int k = FindHeading(state, topic)) {
-    state.cursorLine = state.document.LinkAt(k).line;
-    state.cursorCol = state.document.LinkAt(k).column;
+    state.view.cursorLine = state.document.LinkAt(k).line;
+    state.view.cursorCol = state.document.LinkAt(k).column;
     FollowLinkAtCursor(state);
     return;
   }

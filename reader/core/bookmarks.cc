@@ -78,7 +78,7 @@ std::vector<std::string> LinesOf(const ReaderState& state, const std::string& fi
   std::string probe = file;
   if (common::FileExists(probe) != 1) return lines;
   IgnoreErrorTrap([&] {
-    host::TextInput in(file, AccessFor(state, file));
+    host::TextInput in(file, AccessFor(state.files, file));
     std::string line;
     while (in.ReadLine(line)) lines.push_back(line);
     in.Close();
@@ -132,31 +132,31 @@ std::vector<std::string> AddedSinceLoaded(const ReaderState& state,
 }  // namespace
 
 std::string BookmarkDirectory(const ReaderState& state) {
-  const std::string file = host::ToHostSeparators(state.bookmarkFile);
+  const std::string file = host::ToHostSeparators(state.files.bookmarkFile);
   const size_t slash = file.find_last_of('/');
   return slash == std::string::npos ? std::string("./") : file.substr(0, slash + 1);
 }
 
 void RememberBookmarksAsLoaded(ReaderState& state) {
-  state.bookmarksAsLoaded = LinesOf(state, state.bookmarkFile);
-  state.bookmarksLoadedFrom = state.bookmarkFile;
+  state.bookmarksAsLoaded = LinesOf(state, state.files.bookmarkFile);
+  state.bookmarksLoadedFrom = state.files.bookmarkFile;
 }
 
 void AddBookmark(ReaderState& state) {
   const std::string entry = std::string(1, kLinkStart) + host::UCase(state.currentFile) + "," +
-                            std::to_string(state.cursorLine) + kLinkTextStart + "  " +
+                            std::to_string(state.view.cursorLine) + kLinkTextStart + "  " +
                             host::Left(state.moduleTitle, kBookmarkTitleWidth) + " " + kLinkEnd;
   {
     host::DirectoryLock lock(BookmarkDirectory(state));
     FlagErrorTrap(state.ui, [&] {
-      host::TextOutput out(state.bookmarkFile, host::TextOutput::Mode::kAppend, 0600,
+      host::TextOutput out(state.files.bookmarkFile, host::TextOutput::Mode::kAppend, 0600,
                            host::Access::kOwnFile);
       out.WriteLine(entry);
       out.Close();
     });
   }
   if (state.ui.errorFlag == kErrorFlagFailed) {
-    MessageBoxHelp(state.ui, "Error writing to " + state.bookmarkFile, 9);
+    MessageBoxHelp(state.ui, "Error writing to " + state.files.bookmarkFile, 9);
     return;
   }
   PutHint(state.ui, "A bookmark has been created for this module");
@@ -166,22 +166,22 @@ int SaveWithLinks(ReaderState& state, const std::string& file) {
   RepaintText(state);
   AnnounceHint(state.ui, "Saving. Please wait.");
   const bool titleLine =
-      file == state.bookmarkFile || file == state.notepadFile || file == state.historyFile;
+      file == state.files.bookmarkFile || file == state.files.notepadFile || file == state.files.historyFile;
   const bool shown = file == state.currentFile;
-  const bool merge = shown && file == state.bookmarkFile && state.bookmarksLoadedFrom == file;
+  const bool merge = shown && file == state.files.bookmarkFile && state.bookmarksLoadedFrom == file;
   std::optional<host::DirectoryLock> lock;
-  if (file == state.bookmarkFile) lock.emplace(BookmarkDirectory(state));
+  if (file == state.files.bookmarkFile) lock.emplace(BookmarkDirectory(state));
   // The bookmark list keeps the entries added to its file since it was
   // loaded.
   std::vector<std::string> added;
   if (merge) added = AddedSinceLoaded(state, LinesOf(state, file));
   FlagErrorTrap(state.ui, [&] {
-    host::TextOutput out(file, host::TextOutput::Mode::kReplace, 0600, AccessFor(state, file));
+    host::TextOutput out(file, host::TextOutput::Mode::kReplace, 0600, AccessFor(state.files, file));
     if (titleLine) out.Write(std::string(1, bookformat::kControl) + bookformat::kTitleLetter);
     out.WriteLine(StripMarkup(state.moduleTitle));
     for (int h = 1; h <= state.document.LineCount(); ++h) {
       if (state.document.Line(h).find(kLinkStart) == std::string::npos) continue;
-      out.WriteLine(LineWithLinks(state, h, file == state.bookmarkFile));
+      out.WriteLine(LineWithLinks(state, h, file == state.files.bookmarkFile));
     }
     for (const std::string& line : added) out.WriteLine(line);
     out.Close();

@@ -12,13 +12,13 @@ namespace zdt {
 namespace {
 
 int WriteSelection(ReaderState& state, const std::string& file, host::TextOutput::Mode mode) {
-  if (!state.selectionActive) return 0;
+  if (!state.view.selectionActive) return 0;
   const std::vector<std::string> lines = SelectedLines(state);
   FlagErrorTrap(state.ui, [&] {
     // A file the user names keeps its permissions when it is replaced.
     const unsigned permissions =
         mode == host::TextOutput::Mode::kReplace ? host::PermissionsOf(file, 0600) : 0600;
-    host::TextOutput out(file, mode, permissions, AccessFor(state, file));
+    host::TextOutput out(file, mode, permissions, AccessFor(state.files, file));
     for (const std::string& line : lines) out.WriteLine(line);
     out.Close();
   });
@@ -29,7 +29,7 @@ int WriteSelection(ReaderState& state, const std::string& file, host::TextOutput
 
 std::vector<std::string> SelectedLines(const ReaderState& state) {
   std::vector<std::string> lines;
-  if (!state.selectionActive) return lines;
+  if (!state.view.selectionActive) return lines;
   int line1, col1, line2, col2;
   GetSelectionRange(state, line1, col1, line2, col2);
   line1 = std::max(1, line1);
@@ -38,7 +38,7 @@ std::vector<std::string> SelectedLines(const ReaderState& state) {
     lines.push_back(StripMarkup(host::Mid(state.document.Line(line1), col1, length)));
   } else {
     for (int i = line1; i <= line2; ++i)
-      lines.push_back(StripMarkup(host::Left(state.document.Line(i), state.textWidth)));
+      lines.push_back(StripMarkup(host::Left(state.document.Line(i), state.view.textWidth)));
   }
   return lines;
 }

@@ -8,78 +8,78 @@
 namespace zdt {
 
 void KeepCursorInView(ReaderState& state) {
-  state.cursorLine = std::max(1, std::min(state.cursorLine, state.document.LineCount()));
-  if (state.cursorLine < state.topLine)
-    state.topLine = state.cursorLine;
-  else if (state.cursorLine > state.topLine + state.textRows)
-    state.topLine = state.cursorLine - state.textRows;
-  if (state.topLine < 1) state.topLine = 1;
-  state.bottomLine = state.topLine + state.textRows;
-  state.cursorCol = std::max(1, std::min(state.cursorCol, state.textWidth));
+  state.view.cursorLine = std::max(1, std::min(state.view.cursorLine, state.document.LineCount()));
+  if (state.view.cursorLine < state.view.topLine)
+    state.view.topLine = state.view.cursorLine;
+  else if (state.view.cursorLine > state.view.topLine + state.view.textRows)
+    state.view.topLine = state.view.cursorLine - state.view.textRows;
+  if (state.view.topLine < 1) state.view.topLine = 1;
+  state.view.bottomLine = state.view.topLine + state.view.textRows;
+  state.view.cursorCol = std::max(1, std::min(state.view.cursorCol, state.view.textWidth));
 }
 
 void CursorToLineEnd(ReaderState& state) {
-  const std::string& line = state.document.Line(state.cursorLine);
-  for (int k = state.textWidth - 1; k >= 1; --k) {
+  const std::string& line = state.document.Line(state.view.cursorLine);
+  for (int k = state.view.textWidth - 1; k >= 1; --k) {
     if (k <= static_cast<int>(line.size()) && line[k - 1] != ' ') {
-      state.cursorCol = k + 1;
+      state.view.cursorCol = k + 1;
       return;
     }
   }
 }
 
 void BeginSelection(ReaderState& state) {
-  if (state.selectionActive) return;
-  state.selectionActive = true;
-  state.selAnchorLine = state.cursorLine;
-  state.selAnchorCol = state.cursorCol;
+  if (state.view.selectionActive) return;
+  state.view.selectionActive = true;
+  state.view.selAnchorLine = state.view.cursorLine;
+  state.view.selAnchorCol = state.view.cursorCol;
 }
 
 void EndSelection(ReaderState& state) {
-  if (!state.selectionActive) return;
-  state.selectionActive = false;
+  if (!state.view.selectionActive) return;
+  state.view.selectionActive = false;
   RepaintText(state);
 }
 
 void GetSelectionRange(const ReaderState& state, int& line1, int& col1, int& line2, int& col2) {
-  if (state.selAnchorLine == state.cursorLine) {
-    line1 = line2 = state.cursorLine;
-    if (state.cursorCol > state.selAnchorCol) {
-      col1 = state.selAnchorCol;
-      col2 = state.cursorCol - 1;
-    } else if (state.cursorCol < state.selAnchorCol) {
-      col1 = state.cursorCol + 1;
-      col2 = state.selAnchorCol;
+  if (state.view.selAnchorLine == state.view.cursorLine) {
+    line1 = line2 = state.view.cursorLine;
+    if (state.view.cursorCol > state.view.selAnchorCol) {
+      col1 = state.view.selAnchorCol;
+      col2 = state.view.cursorCol - 1;
+    } else if (state.view.cursorCol < state.view.selAnchorCol) {
+      col1 = state.view.cursorCol + 1;
+      col2 = state.view.selAnchorCol;
     } else {
-      col1 = state.selAnchorCol;
-      col2 = state.selAnchorCol - 1;  // empty
+      col1 = state.view.selAnchorCol;
+      col2 = state.view.selAnchorCol - 1;  // empty
     }
     return;
   }
-  line1 = std::min(state.selAnchorLine, state.cursorLine);
-  line2 = std::max(state.selAnchorLine, state.cursorLine);
+  line1 = std::min(state.view.selAnchorLine, state.view.cursorLine);
+  line2 = std::max(state.view.selAnchorLine, state.view.cursorLine);
   col1 = 1;
-  col2 = state.textWidth;
+  col2 = state.view.textWidth;
 }
 
 int LinkAtCursor(const ReaderState& state) {
-  return state.document.LinkAtColumn(state.cursorLine, state.cursorCol);
+  return state.document.LinkAtColumn(state.view.cursorLine, state.view.cursorCol);
 }
 
 int NextLinkFromCursor(const ReaderState& state) {
-  return state.document.NextLinkAfter(state.cursorLine, state.cursorCol);
+  return state.document.NextLinkAfter(state.view.cursorLine, state.view.cursorCol);
 }
 
 int PreviousLinkFromCursor(const ReaderState& state) {
-  return state.document.PreviousLinkBefore(state.cursorLine, state.cursorCol);
+  return state.document.PreviousLinkBefore(state.view.cursorLine, state.view.cursorCol);
 }
 
 namespace {
 
 void HopTo(ReaderState& state, int k) {
   if (k == 0) return;
-  state.cursorLine = state.document.LinkAt(k).line;
-  state.cursorCol = state.document.LinkAt(k).column;
+  state.view.cursorLine = state.document.LinkAt(k).line;
+  state.view.cursorCol = state.document.LinkAt(k).column;
   KeepCursorInView(state);
   state.ui.redrawPending = 1;
 }

@@ -47,7 +47,7 @@ int EndMarkOf(const Document& document, int k) {
 // The selection inside one line, columns c1 ... c2 of the cursor line.
 void DeleteSpan(ReaderState& state, int c1, int c2, const ConfirmLinkDeletion& confirm) {
   Document& document = state.document;
-  const int n = state.cursorLine;
+  const int n = state.view.cursorLine;
   std::vector<int> kept;  // links whose deletion was declined
   // Each link with a mark in the span is offered once.  A confirmed link
   // loses its marks (and leaves the table), which moves the span; the scan
@@ -100,24 +100,24 @@ void DeleteSpan(ReaderState& state, int c1, int c2, const ConfirmLinkDeletion& c
     document.DeleteSpan(n, q, p);
     p = q - 1;
   }
-  state.cursorCol = c1;
+  state.view.cursorCol = c1;
 }
 
 }  // namespace
 
 void DeleteCursorLine(ReaderState& state) {
-  if (state.cursorLine >= 1 && state.cursorLine <= state.document.LineCount())
-    state.document.DeleteLine(state.cursorLine);
+  if (state.view.cursorLine >= 1 && state.view.cursorLine <= state.document.LineCount())
+    state.document.DeleteLine(state.view.cursorLine);
   state.ui.redrawPending = 1;
   KeepCursorInView(state);
 }
 
 void DeleteAtCursor(ReaderState& state, const ConfirmLinkDeletion& confirm) {
   Document& document = state.document;
-  const int n = state.cursorLine;
-  if (!state.selectionActive) {
+  const int n = state.view.cursorLine;
+  if (!state.view.selectionActive) {
     if (n >= 1 && n <= document.LineCount()) {
-      const int col = state.cursorCol;
+      const int col = state.view.cursorCol;
       if (IsMark(CharAt(document.Line(n), col))) {
         confirm(state, col);
       } else if (col >= 1 && col <= kLineWidth) {
@@ -130,12 +130,12 @@ void DeleteAtCursor(ReaderState& state, const ConfirmLinkDeletion& confirm) {
     GetSelectionRange(state, line1, col1, line2, col2);
     if (line1 != line2) {
       for (int l = line2; l >= line1; --l) {
-        state.cursorLine = l;
+        state.view.cursorLine = l;
         DeleteCursorLine(state);
       }
-      state.cursorLine = line1;
+      state.view.cursorLine = line1;
     } else if (col2 >= col1) {
-      state.cursorLine = line1;
+      state.view.cursorLine = line1;
       DeleteSpan(state, col1, std::min(col2, kLineWidth), confirm);
     }
   }
@@ -146,10 +146,10 @@ void DeleteAtCursor(ReaderState& state, const ConfirmLinkDeletion& confirm) {
 
 void JoinNextLine(ReaderState& state) {
   Document& document = state.document;
-  const int n = state.cursorLine;
-  const int col = state.cursorCol;
-  if (n < 1 || n >= document.LineCount() || col >= state.textWidth) return;
-  const int room = state.textWidth - col - 1;
+  const int n = state.view.cursorLine;
+  const int col = state.view.cursorCol;
+  if (n < 1 || n >= document.LineCount() || col >= state.view.textWidth) return;
+  const int room = state.view.textWidth - col - 1;
   const std::string& next = document.Line(n + 1);
   int d = 0;
   if (host::InStr(host::Left(next, room), std::string(1, kLinkStart)) > 0) {

@@ -24,7 +24,7 @@ class ListEditing : public ::testing::Test {
  protected:
   ListEditing() {
     book_.WriteLines("ZDT.TOC", {"\x1bTThe Book", "contents"});
-    FindBookFiles(state_, "", "");
+    FindBookFiles(state_.files, "", "");
     StartScreen(state_.ui);
   }
   void LoadLines(const std::vector<std::string>& lines) {
@@ -36,8 +36,8 @@ class ListEditing : public ::testing::Test {
     LoadModule(state_, name);
   }
   void CursorTo(int line, int column) {
-    state_.cursorLine = line;
-    state_.cursorCol = column;
+    state_.view.cursorLine = line;
+    state_.view.cursorCol = column;
   }
   void Select(int fromLine, int fromCol, int toLine, int toCol) {
     CursorTo(fromLine, fromCol);
@@ -59,8 +59,8 @@ class ListEditing : public ::testing::Test {
   int Delete(const std::vector<bool>& answers = {}) {
     int offers = 0;
     DeleteAtCursor(state_, [&](ReaderState& s, int column) {
-      int k = s.document.LinkStartingAt(s.cursorLine, column);
-      if (k == 0) k = s.document.LinkAtColumn(s.cursorLine, column);
+      int k = s.document.LinkStartingAt(s.view.cursorLine, column);
+      if (k == 0) k = s.document.LinkAtColumn(s.view.cursorLine, column);
       if (k == 0) return false;
       const bool agreed = offers < static_cast<int>(answers.size()) && answers[offers];
       ++offers;
@@ -114,7 +114,7 @@ TEST_F(ListEditing, DeletingTheOnlyLineOrTheLastLine) {
   EXPECT_EQ(state_.document.LineCount(), 1);
   EXPECT_EQ(Line(1), "first");
   EXPECT_EQ(Line(2), "");
-  EXPECT_EQ(state_.cursorLine, 1);  // kept in view: on the last line left
+  EXPECT_EQ(state_.view.cursorLine, 1);  // kept in view: on the last line left
 }
 
 TEST_F(ListEditing, DelRemovesTheCharacterAndMovesTheLinksRightOfItLeft) {
@@ -124,7 +124,7 @@ TEST_F(ListEditing, DelRemovesTheCharacterAndMovesTheLinksRightOfItLeft) {
   EXPECT_EQ(Line(1), "ac \x11link\x10 end");
   EXPECT_EQ(At(1), "1:4");
   EXPECT_EQ(Found(1, 4), 1);
-  EXPECT_EQ(state_.cursorCol, 2);
+  EXPECT_EQ(state_.view.cursorCol, 2);
 }
 
 TEST_F(ListEditing, DelOnEitherMarkConfirmedRemovesOnlyTheMarks) {
@@ -151,8 +151,8 @@ TEST_F(ListEditing, ASelectionInOneLineLosesItsColumns) {
             "a\x10 tail");
   EXPECT_EQ(At(1), "1:8");
   EXPECT_EQ(Found(1, 8), 1);
-  EXPECT_EQ(state_.cursorCol, 3);
-  EXPECT_FALSE(state_.selectionActive);
+  EXPECT_EQ(state_.view.cursorCol, 3);
+  EXPECT_FALSE(state_.view.selectionActive);
 }
 
 TEST_F(ListEditing, ASelectedLinkIsOfferedAndAKeptOneStaysWhole) {
@@ -191,8 +191,8 @@ TEST_F(ListEditing, ASelectionOverLinesRemovesThemAll) {
             "d\x10");
   ASSERT_EQ(state_.document.LinkCount(), 1);
   EXPECT_EQ(Found(2, 1), 1);
-  EXPECT_EQ(state_.cursorLine, 2);
-  EXPECT_FALSE(state_.selectionActive);
+  EXPECT_EQ(state_.view.cursorLine, 2);
+  EXPECT_FALSE(state_.view.selectionActive);
 }
 
 TEST_F(ListEditing, AFullBufferSelectedWholeLeavesOneBlankLine) {
@@ -209,7 +209,7 @@ TEST_F(ListEditing, AFullBufferSelectedWholeLeavesOneBlankLine) {
   EXPECT_EQ(state_.document.Line(1), host::Space(kLineWidth));
   EXPECT_EQ(state_.document.Line(kLines), host::Space(kLineWidth));
   EXPECT_EQ(Found(1, 1), 0);
-  EXPECT_EQ(state_.cursorLine, 1);
+  EXPECT_EQ(state_.view.cursorLine, 1);
 }
 
 TEST_F(ListEditing, DelAtTheEndOfALinePullsTheNextWordsUp) {

@@ -53,8 +53,8 @@ int NumberOf(const std::string& text) {
 // name's, or "".
 std::string ReaderFileNamed(const ReaderState& state, const std::string& name) {
   const std::string bare = common::StripPath(name);
-  for (const std::string* file : {&state.bookmarkFile, &state.notepadFile, &state.workFile,
-                                  &state.historyFile, &state.resultsFile, &state.helpBook}) {
+  for (const std::string* file : {&state.files.bookmarkFile, &state.files.notepadFile, &state.files.workFile,
+                                  &state.files.historyFile, &state.files.resultsFile, &state.files.helpBook}) {
     if (bare == common::StripPath(*file)) return *file;
   }
   return "";
@@ -84,13 +84,13 @@ std::string QualifyFileName(const ReaderState& state, const std::string& name) {
   if (InStr(n, ":") > 0) return n;
   std::string own = ReaderFileNamed(state, n);
   if (!own.empty()) return own;
-  const std::string relative = common::RelativeToDirectory(n, state.bookDir);
+  const std::string relative = common::RelativeToDirectory(n, state.files.bookDir);
   // On this host a name from the root is complete, as one with a drive is
   // on DOS, unless it lies in the book's directory: the bookmark file keeps
   // full names, and a bookmark made in another book leads there.
   const bool rooted = !n.empty() && (n[0] == '/' || n[0] == '\\');
   if (rooted && relative == host::UCase(n)) return n;
-  return state.bookDir + relative;
+  return state.files.bookDir + relative;
 }
 
 std::string ResolveLinkTarget(const ReaderState& state, const std::string& name,
@@ -98,7 +98,7 @@ std::string ResolveLinkTarget(const ReaderState& state, const std::string& name,
   std::string n = Trim(name);
   std::string own = ReaderFileNamed(state, n);
   if (!own.empty()) return own;
-  return common::RelativeToDirectory(linkDirectory + n, state.bookDir);
+  return common::RelativeToDirectory(linkDirectory + n, state.files.bookDir);
 }
 
 std::string StripMarkup(std::string line) {
@@ -189,7 +189,7 @@ struct LoadProgress {
 
 // The title as the frame can show it: at most TextWidth - 2 characters.
 std::string FrameTitle(const ReaderState& state, std::string title) {
-  const long room = std::max(0, state.textWidth - 2);
+  const long room = std::max(0, state.view.textWidth - 2);
   if (static_cast<long>(title.size()) > room) title = Left(title, room);
   return title;
 }
@@ -207,15 +207,15 @@ void ObeyControlLine(ReaderState& state, const std::string& line, LoadProgress& 
       progress.titled = true;
       break;
     case bookformat::kTempDirLetter:
-      state.tempDir = WithTrailingSeparator(Trim(argument));
-      RebuildWorkFileNames(state);
+      state.files.tempDir = WithTrailingSeparator(Trim(argument));
+      RebuildWorkFileNames(state.files);
       break;
     case bookformat::kPrinterLetter:
       state.printerType = number;
       break;
     case bookformat::kLinkDirLetter:
       linkDirectory =
-          WithTrailingSeparator(common::RelativeToDirectory(Trim(argument), state.bookDir));
+          WithTrailingSeparator(common::RelativeToDirectory(Trim(argument), state.files.bookDir));
       break;
     case bookformat::kAboutLetter:
       if (!aboutRestarted) {
@@ -227,8 +227,8 @@ void ObeyControlLine(ReaderState& state, const std::string& line, LoadProgress& 
       break;
     case bookformat::kRowsLetter:
       if (number > 3 && number < 10) {
-        state.textTop = number;
-        state.textRows = 26 - 2 * number;
+        state.view.textTop = number;
+        state.view.textRows = 26 - 2 * number;
       }
       break;
     case bookformat::kColumnsLetter: {
@@ -236,16 +236,16 @@ void ObeyControlLine(ReaderState& state, const std::string& line, LoadProgress& 
       // does not have: such a line is ignored.
       double value = host::Val(argument);
       if (value > 0 && value < 30 && number >= 1) {
-        state.textLeft = number;
-        state.textWidth = 81 - 2 * number;
+        state.view.textLeft = number;
+        state.view.textWidth = 81 - 2 * number;
       }
       break;
     }
     case bookformat::kHelpBookLetter:
-      state.helpBook = argument;
+      state.files.helpBook = argument;
       break;
     case bookformat::kModuleListLetter:
-      state.moduleList = argument;
+      state.files.moduleList = argument;
       break;
     default:
       break;
@@ -291,24 +291,24 @@ bool ReadDocument(ReaderState& state, Document& document, host::TextInput& in,
 // files, which follow it in the module list.
 std::vector<std::string> ContinuationFiles(const ReaderState& state, const std::string& name) {
   std::vector<std::string> files;
-  if (name == state.keywordFile) return KeywordContinuationFiles(state);
+  if (name == state.files.keywordFile) return KeywordContinuationFiles(state);
   return files;
 }
 
 // The name of the contents' continuation file n.
 std::string TocContinuation(const ReaderState& state, int n) {
-  return state.bookDir + bookformat::TocContinuationName(n);
+  return state.files.bookDir + bookformat::TocContinuationName(n);
 }
 
 }  // namespace
 
 std::vector<std::string> KeywordContinuationFiles(const ReaderState& state) {
   std::vector<std::string> files;
-  const std::string& name = state.keywordFile;
+  const std::string& name = state.files.keywordFile;
   if (!name.empty()) {
-    if (!common::FileReadable(state.moduleList)) return files;
+    if (!common::FileReadable(state.files.moduleList)) return files;
     try {
-      host::TextInput in(state.moduleList);
+      host::TextInput in(state.files.moduleList);
       std::string line;
       bool found = false;
       while (in.ReadLine(line)) {
@@ -339,12 +339,12 @@ namespace {
 void SaveListBeingLeft(ReaderState& state) {
   const std::string& current = state.currentFile;
   if (current.empty()) return;
-  if (current == state.notepadFile) {
-    if (SavePlainText(state, state.notepadFile) != 0)
-      MessageBoxHelp(state.ui, "Error writing notepad (" + state.notepadFile + ")", 9);
-  } else if (current == state.bookmarkFile) {
-    if (SaveWithLinks(state, state.bookmarkFile) != 0)
-      MessageBoxHelp(state.ui, "Error saving bookmark (" + state.bookmarkFile + ")", 9);
+  if (current == state.files.notepadFile) {
+    if (SavePlainText(state, state.files.notepadFile) != 0)
+      MessageBoxHelp(state.ui, "Error writing notepad (" + state.files.notepadFile + ")", 9);
+  } else if (current == state.files.bookmarkFile) {
+    if (SaveWithLinks(state, state.files.bookmarkFile) != 0)
+      MessageBoxHelp(state.ui, "Error saving bookmark (" + state.files.bookmarkFile + ")", 9);
   }
 }
 
@@ -359,15 +359,15 @@ bool ReadModule(ReaderState& state, const std::string& name) {
   for (const std::string& file : continuations) bytes += host::FileLength(file);
   if (bytes > kMaxModuleBytes) return false;
 
-  const int top = state.textTop, left = state.textLeft, width = state.textWidth,
-            rows = state.textRows;
+  const int top = state.view.textTop, left = state.view.textLeft, width = state.view.textWidth,
+            rows = state.view.textRows;
   const std::string title = state.moduleTitle, current = state.currentFile;
   state.moduleTitle = name;
   state.currentFile = name;
-  state.textTop = 3;
-  state.textLeft = 2;
-  state.textWidth = 78;
-  state.textRows = 20;
+  state.view.textTop = 3;
+  state.view.textLeft = 2;
+  state.view.textWidth = 78;
+  state.view.textRows = 20;
   AnnounceHint(state.ui, "Please wait...");
 
   Document document;
@@ -377,7 +377,7 @@ bool ReadModule(ReaderState& state, const std::string& name) {
   // The bookmark file is shared with other readers: it is read, and
   // remembered as read, under its lock, so that what they add to it
   // afterwards is known to be new when the list is written back.
-  const bool bookmarks = name == state.bookmarkFile;
+  const bool bookmarks = name == state.files.bookmarkFile;
   std::optional<host::DirectoryLock> lock;
   if (bookmarks) lock.emplace(BookmarkDirectory(state));
   std::string file = name;
@@ -385,28 +385,28 @@ bool ReadModule(ReaderState& state, const std::string& name) {
   for (int part = 1; fits && !file.empty(); ++part) {
     // The file was there a moment ago; when it cannot be read now the
     // run-time error goes to the critical-error trap, as any other.
-    host::TextInput in(file, AccessFor(state, file));
+    host::TextInput in(file, AccessFor(state.files, file));
     int entries = 0;
     fits = ReadDocument(state, document, in, progress, entries);
     in.Close();
     if (part > 1) parts.push_back(file);
     progress.continuation = true;
     file.clear();
-    if (name == state.mainFile) {
+    if (name == state.files.mainFile) {
       const std::string next = TocContinuation(state, part);
-      if (entries == bookformat::kTocEntriesPerFile && CanReadFile(state, next)) file = next;
+      if (entries == bookformat::kTocEntriesPerFile && CanReadFile(state.files, next)) file = next;
     } else if (nextContinuation < continuations.size()) {
       file = continuations[nextContinuation++];
-      if (!CanReadFile(state, file)) file.clear();
+      if (!CanReadFile(state.files, file)) file.clear();
     }
   }
   if (!fits) {
     state.moduleTitle = title;
     state.currentFile = current;
-    state.textTop = top;
-    state.textLeft = left;
-    state.textWidth = width;
-    state.textRows = rows;
+    state.view.textTop = top;
+    state.view.textLeft = left;
+    state.view.textWidth = width;
+    state.view.textRows = rows;
     return false;
   }
   if (bookmarks) RememberBookmarksAsLoaded(state);
@@ -416,11 +416,11 @@ bool ReadModule(ReaderState& state, const std::string& name) {
   // the file's name.
   if (!progress.titled) {
     std::string fallback = progress.firstHeading;
-    if (fallback.empty() && name != state.mainFile) fallback = BookTitle(state);
+    if (fallback.empty() && name != state.files.mainFile) fallback = BookTitle(state);
     state.moduleTitle = fallback.empty() ? name : FrameTitle(state, fallback);
   }
-  if (name == state.mainFile && progress.titled) {
-    state.bookTitleFrom = state.mainFile;
+  if (name == state.files.mainFile && progress.titled) {
+    state.bookTitleFrom = state.files.mainFile;
     state.bookTitle = state.moduleTitle;
   }
   return true;
@@ -429,8 +429,8 @@ bool ReadModule(ReaderState& state, const std::string& name) {
 }  // namespace
 
 std::string BookTitle(const ReaderState& state) {
-  if (state.bookTitleFrom == state.mainFile) return state.bookTitle;
-  return ReadTitleLine(state.mainFile);
+  if (state.bookTitleFrom == state.files.mainFile) return state.bookTitle;
+  return ReadTitleLine(state.files.mainFile);
 }
 
 std::string ReadTitleLine(const std::string& file) {
@@ -449,18 +449,18 @@ std::string ReadTitleLine(const std::string& file) {
 }
 
 int LoadModule(ReaderState& state, std::string& name) {
-  state.selectionActive = false;
+  state.view.selectionActive = false;
   name = QualifyFileName(state, name);
   SaveListBeingLeft(state);
 
-  const bool exists = CanReadFile(state, name);
+  const bool exists = CanReadFile(state.files, name);
   if (!exists) {
     MessageBoxHelp(state.ui, "Module (" + name + ") not found", 10);
-  } else if (name != state.currentFile || state.currentFile == state.resultsFile) {
+  } else if (name != state.currentFile || state.currentFile == state.files.resultsFile) {
     if (ReadModule(state, name)) {
-      state.cursorLine = 1;
-      state.cursorCol = 1;
-      state.topLine = 1;
+      state.view.cursorLine = 1;
+      state.view.cursorCol = 1;
+      state.view.topLine = 1;
       if (state.moduleTitle.empty()) state.moduleTitle = state.currentFile;
       AppendHistory(state);
     } else {
@@ -468,8 +468,8 @@ int LoadModule(ReaderState& state, std::string& name) {
     }
   }
 
-  const std::string top = state.backDepth > 0 ? state.backStack[state.backDepth].file : "";
-  if (!top.empty() && top == state.resultsFile)
+  const std::string top = state.backStack.TopFile();
+  if (!top.empty() && top == state.files.resultsFile)
     PutHint(state.ui, "Hint: F3=Find Hit   F7=Prev Hit Module    F8=Next Hit Module");
   else
     PutHint(state.ui, "");

@@ -29,7 +29,7 @@ class LoadModuleTest : public ::testing::Test {
  protected:
   LoadModuleTest() {
     book_.WriteLines("ZDT.TOC", {"\x1bTThe Book", "contents"});
-    FindBookFiles(state_, "", "");
+    FindBookFiles(state_.files, "", "");
   }
   int Load(const std::string& name) {
     std::string n = name;
@@ -123,13 +123,13 @@ TEST_F(LoadModuleTest, ObeysControlLines) {
                              "\x1bP 3.6", "\x1b?OTHER.HLP", "\x1bLLIST.MFL",
                              "\x1bT  Title with blanks   ", "\x1bZunknown", "text"});
   Load("M.ZDX");
-  EXPECT_EQ(state_.textTop, 5);
-  EXPECT_EQ(state_.textRows, 16);
-  EXPECT_EQ(state_.textLeft, 4);
-  EXPECT_EQ(state_.textWidth, 73);
+  EXPECT_EQ(state_.view.textTop, 5);
+  EXPECT_EQ(state_.view.textRows, 16);
+  EXPECT_EQ(state_.view.textLeft, 4);
+  EXPECT_EQ(state_.view.textWidth, 73);
   EXPECT_EQ(state_.printerType, 4);
-  EXPECT_EQ(state_.helpBook, "OTHER.HLP");
-  EXPECT_EQ(state_.moduleList, "LIST.MFL");
+  EXPECT_EQ(state_.files.helpBook, "OTHER.HLP");
+  EXPECT_EQ(state_.files.moduleList, "LIST.MFL");
   EXPECT_EQ(state_.moduleTitle, "  Title with blanks");
   EXPECT_EQ(state_.document.LineCount(), 1);
 }
@@ -163,10 +163,10 @@ TEST_F(LoadModuleTest, IgnoresGeometryOutsideItsRangeAndResetsItForEveryLoad) {
     std::string name = "G" + std::to_string(++n) + ".ZDX";
     book_.WriteLines(name, {c.line, "x"});
     Load(name);
-    EXPECT_EQ(state_.textTop, c.top) << c.line;
-    EXPECT_EQ(state_.textRows, c.rows) << c.line;
-    EXPECT_EQ(state_.textLeft, c.left) << c.line;
-    EXPECT_EQ(state_.textWidth, c.width) << c.line;
+    EXPECT_EQ(state_.view.textTop, c.top) << c.line;
+    EXPECT_EQ(state_.view.textRows, c.rows) << c.line;
+    EXPECT_EQ(state_.view.textLeft, c.left) << c.line;
+    EXPECT_EQ(state_.view.textWidth, c.width) << c.line;
   }
 }
 
@@ -191,12 +191,12 @@ TEST_F(LoadModuleTest, KeepsTheFirstFiveOfSevenAboutLines) {
 }
 
 TEST_F(LoadModuleTest, MovesTheBookmarksWithATempDirectoryLineAndKeepsTheRunsOwnFiles) {
-  const std::string history = state_.historyFile;
+  const std::string history = state_.files.historyFile;
   book_.WriteLines("M.ZDX", {"\x1bU " + book_.Dir() + "work ", "x"});
   Load("M.ZDX");
-  EXPECT_EQ(state_.tempDir, book_.Dir() + "work/");
-  EXPECT_EQ(state_.bookmarkFile, book_.Dir() + "work/{ZDT}BKM.TMP");
-  EXPECT_EQ(state_.historyFile, history);
+  EXPECT_EQ(state_.files.tempDir, book_.Dir() + "work/");
+  EXPECT_EQ(state_.files.bookmarkFile, book_.Dir() + "work/{ZDT}BKM.TMP");
+  EXPECT_EQ(state_.files.historyFile, history);
   EXPECT_NE(ReadFile(history).find("M.ZDX"), std::string::npos);
 }
 
@@ -209,7 +209,7 @@ TEST_F(LoadModuleTest, ResolvesLinksAgainstALinkDirectory) {
   ASSERT_EQ(state_.document.LinkCount(), 3);
   EXPECT_EQ(state_.document.LinkAt(1).target, "A.ZDX");
   EXPECT_EQ(state_.document.LinkAt(2).target, "PICS/P.PCX");
-  EXPECT_EQ(state_.document.LinkAt(3).target, state_.bookmarkFile);
+  EXPECT_EQ(state_.document.LinkAt(3).target, state_.files.bookmarkFile);
 }
 
 TEST_F(LoadModuleTest, ScansTheFirst8192BytesOfAHugeLineForLinks) {
@@ -264,21 +264,21 @@ TEST_F(LoadModuleTest, DevicesAndFifosAreModulesNotFound) {
 
 TEST_F(LoadModuleTest, WritesTheNotepadOrTheBookmarksBackBeforeAnyLoad) {
   // Leaving the notepad writes it, even when the file asked for is missing.
-  state_.currentFile = state_.notepadFile;
+  state_.currentFile = state_.files.notepadFile;
   state_.moduleTitle = "Notepad";
   state_.document.Clear();
   state_.document.AppendLine("typed here");
   backend_.Code(key::kEnter);  // OK to "Module (...) not found"
   Load("MISSING.ZDX");
   EXPECT_TRUE(backend_.ScriptDone());
-  EXPECT_EQ(state_.currentFile, state_.notepadFile);
-  EXPECT_NE(ReadFile(state_.notepadFile).find("typed here"), std::string::npos);
+  EXPECT_EQ(state_.currentFile, state_.files.notepadFile);
+  EXPECT_NE(ReadFile(state_.files.notepadFile).find("typed here"), std::string::npos);
   // The bookmark list is written with its links; a line deleted from the
   // document is gone from the file.
   book_.WriteLines("{ZDT}BKM.TMP",
                    {"\x1bTBookmarks", Link("A.ZDX,3", "  first "), Link("B.ZDX,4", "  second ")});
   Load("{ZDT}BKM.TMP");
-  ASSERT_EQ(state_.currentFile, state_.bookmarkFile);
+  ASSERT_EQ(state_.currentFile, state_.files.bookmarkFile);
   state_.document.DeleteLine(1);
   ASSERT_EQ(state_.document.LinkCount(), 1);
   book_.WriteLines("ZDT00001.ZDX", {"x"});
@@ -403,7 +403,7 @@ TEST_F(LoadModuleTest, ReadsTheKeywordIndexWithTheKeywordFilesThatFollowIt) {
 TEST_F(LoadModuleTest, LeavesTheDocumentWhenTheFileIsMissingOrAlreadyShown) {
   book_.WriteLines("M.ZDX", {"one"});
   Load("M.ZDX");
-  state_.cursorLine = 1;
+  state_.view.cursorLine = 1;
   state_.document.SetLine(1, "edited");
   EXPECT_EQ(Load("m.zdx"), 1);
   EXPECT_EQ(Line(1), "edited");
@@ -414,9 +414,9 @@ TEST_F(LoadModuleTest, LeavesTheDocumentWhenTheFileIsMissingOrAlreadyShown) {
 }
 
 TEST_F(LoadModuleTest, AlwaysReadsTheSearchResultsAgain) {
-  WriteFile(state_.resultsFile, "result\r\n");
+  WriteFile(state_.files.resultsFile, "result\r\n");
   Load("{ZDT}SRC.TMP");
-  EXPECT_EQ(state_.currentFile, state_.resultsFile);
+  EXPECT_EQ(state_.currentFile, state_.files.resultsFile);
   state_.document.SetLine(1, "edited");
   Load("{ZDT}SRC.TMP");
   EXPECT_EQ(Line(1), "result");
@@ -427,12 +427,12 @@ TEST_F(LoadModuleTest, AppendsEveryLoadToTheHistoryButNotTheHistoryItself) {
   Load("ZDT00003.ZDX");
   Load("ZDT.TOC");
   Load("ZDT00003.ZDX");
-  const std::string history = ReadFile(state_.historyFile);
+  const std::string history = ReadFile(state_.files.historyFile);
   const std::string module = "\x11" + book_.Dir() + "ZDT00003.ZDX,1\x16Installation\x10\r\n";
   EXPECT_EQ(history, module + "\x11" + book_.Dir() + "ZDT.TOC,1\x16The Book\x10\r\n" + module);
   Load("{ZDT}HST.TMP");
-  EXPECT_EQ(state_.currentFile, state_.historyFile);
-  EXPECT_EQ(ReadFile(state_.historyFile), history);
+  EXPECT_EQ(state_.currentFile, state_.files.historyFile);
+  EXPECT_EQ(ReadFile(state_.files.historyFile), history);
 }
 
 TEST_F(LoadModuleTest, SurvivesArbitraryBytes) {
@@ -457,20 +457,20 @@ TEST_F(LoadModuleTest, SurvivesArbitraryBytes) {
       ASSERT_GE(state_.document.LinkAt(k).column, 1);
     }
     for (int i = 1; i <= lines; ++i) ASSERT_EQ(state_.document.Line(i).size(), size_t{kLineWidth});
-    ASSERT_GE(state_.textTop, 3);
-    ASSERT_LE(state_.textTop + state_.textRows, 22 + 1);
-    ASSERT_GE(state_.textLeft, 1);
-    ASSERT_LE(state_.textLeft + state_.textWidth, 80);
+    ASSERT_GE(state_.view.textTop, 3);
+    ASSERT_LE(state_.view.textTop + state_.view.textRows, 22 + 1);
+    ASSERT_GE(state_.view.textLeft, 1);
+    ASSERT_LE(state_.view.textLeft + state_.view.textWidth, 80);
   }
 }
 
 TEST(QualifyFileName, MapsWorkFilesAndTheHelpBookAndAvoidsDoublingTheBookDirectory) {
   host::HeadlessBackend backend;
   ReaderState state(backend);
-  state.bookDir = "/books/guide/";
-  state.tempDir = "/tmp/w/";
-  RebuildWorkFileNames(state);
-  state.helpBook = "/opt/zdt/ZDT.HLP";
+  state.files.bookDir = "/books/guide/";
+  state.files.tempDir = "/tmp/w/";
+  RebuildWorkFileNames(state.files);
+  state.files.helpBook = "/opt/zdt/ZDT.HLP";
   EXPECT_EQ(QualifyFileName(state, " zdt00001.zdx "), "/books/guide/ZDT00001.ZDX");
   EXPECT_EQ(QualifyFileName(state, "/books/guide/ZDT00001.ZDX"), "/books/guide/ZDT00001.ZDX");
   EXPECT_EQ(QualifyFileName(state, "sub/pic.pcx"), "/books/guide/SUB/PIC.PCX");

@@ -14,20 +14,16 @@
 #include "host/display_backend.h"
 #include "host/printer_device.h"
 #include "host/run_directory.h"
+#include "reader/core/back_stack.h"
+#include "reader/core/book_files.h"
 #include "reader/core/document.h"
+#include "reader/core/view.h"
 #include "reader/toolkit/ui_context.h"
 
 namespace zdt {
 
-constexpr int kBackStackSize = 25;
 constexpr int kMaxAboutLines = 5;
 constexpr int kAboutLineWidth = 57;
-
-struct Place {
-  std::string file;
-  int cursorLine = 1;
-  int cursorCol = 1;
-};
 
 // The menu bar: titles 1..6, each with entries 1..10 (entry 0 unused).
 constexpr int kMenuCount = 6;
@@ -51,6 +47,13 @@ struct MenuEntry {
   int helpTopic = 0;
 };
 
+struct Menus {
+  std::vector<MenuTitle> titles;                // [1..kMenuCount]
+  std::vector<std::vector<MenuEntry>> entries;  // [1..kMenuCount][0..kMenuEntries]
+  int current = 1;                              // CurrentMenu: the last menu operated
+  Menus();
+};
+
 struct ReaderState {
   // The screen toolkit's context is built on the display.  Its repaint
   // actions, and repaintText below, are the views' (AttachViews), which
@@ -66,47 +69,8 @@ struct ReaderState {
 
   Document document;
 
-  // View state.
-  int topLine = 1;
-  int bottomLine = 1;
-  int cursorLine = 1;
-  int cursorCol = 1;
-  bool selectionActive = false;
-  int selAnchorLine = 1;
-  int selAnchorCol = 1;
-  int thumbRow = 0;
-  // Where the frame was drawn last, so that a change of the window's size
-  // can clear what was left outside the new one.  Before the first frame:
-  // the full-size window, which covers the start-up banner.
-  int frameTop = 3;
-  int frameLeft = 2;
-
-  // Window geometry, reset by every load.
-  int textTop = 3;
-  int textRows = 20;
-  int textLeft = 2;
-  int textWidth = 78;
-
-  // File-name settings (directories end in "/", or are empty).
-  std::string programDir;
-  std::string bookDir;
-  // The work directory: the bookmark file, shared by runs and books.
-  std::string tempDir;
-  // The private directory of this run, which holds the other work files
-  // (work_files.h); none held: they go to tempDir too.
-  host::RunDirectory runDirectory;
-  std::string mainFile;
-  std::string moduleList;
-  std::string keywordFile;
-  std::string indexFile;
-  std::string helpBook;
-  std::string popupHelpFile;
-  std::string workFile;
-  std::string resultsFile;
-  std::string notepadFile;
-  std::string historyFile;
-  std::string clipboardFile;
-  std::string bookmarkFile;
+  View view;
+  BookFiles files;
 
   // The document shown.
   std::string currentFile;
@@ -124,9 +88,7 @@ struct ReaderState {
   std::string bookmarksLoadedFrom;
   std::vector<std::string> bookmarksAsLoaded;
 
-  // BackStack[1..kBackStackSize], backDepth in use; entry 1 is the oldest.
-  std::vector<Place> backStack;
-  int backDepth = 0;
+  BackStack backStack;
 
   // AboutLines[1..kMaxAboutLines], each kAboutLineWidth bytes.
   std::vector<std::string> aboutLines;
@@ -139,9 +101,7 @@ struct ReaderState {
   // The printer named by ZDT_PRINTER; each print job is one delivery to it.
   host::PrinterDevice printer{host::PrinterDevice::DestinationFromEnvironment()};
   std::string searchSettings = "  XX";
-  int currentMenu = 1;
-  std::vector<MenuTitle> menuTitles;                // [1..kMenuCount]
-  std::vector<std::vector<MenuEntry>> menuEntries;  // [1..kMenuCount][0..kMenuEntries]
+  Menus menus;
 
   // The text window's lines drawn again as they stand (the viewer's
   // ScrollTextWindow (0)), for the logic here that changes what the window
@@ -150,11 +110,6 @@ struct ReaderState {
   std::function<void()> repaintText;
 };
 
-// "/" appended to a non-empty directory that does not end in a separator.
-std::string WithTrailingSeparator(const std::string& directory);
-// WorkFile ... ClipboardFile rebuilt in the run's directory (tempDir when
-// none is held), BookmarkFile in tempDir.
-void RebuildWorkFileNames(ReaderState& state);
 // No document: LineCount 0, TopLine 1, BottomLine 1.
 void ClearDocument(ReaderState& state);
 // Runs repaintText, when the views have supplied it.

@@ -160,13 +160,13 @@ int FindNext(ReaderState& state, const std::string& settings) {
     const std::string frame = Option(settings, 2) == 'X' ? " " : "";
     const std::vector<std::string> terms = CutTerms(query, Option(settings, 4) != ' ', frame);
 
-    std::string current = cased(RTrim(Mid(state.document.Line(state.cursorLine), state.cursorCol + 1)));
+    std::string current = cased(RTrim(Mid(state.document.Line(state.view.cursorLine), state.view.cursorCol + 1)));
     std::string hint = "Searching For " + terms[0];
     for (size_t k = 1; k < terms.size(); ++k) hint += " OR " + terms[k];
     ShowHint(state.ui, hint);
 
     const int lineCount = state.document.LineCount();
-    for (int c = state.cursorLine + 1; c <= lineCount + 1; ++c) {
+    for (int c = state.view.cursorLine + 1; c <= lineCount + 1; ++c) {
       std::string following = c <= lineCount ? cased(state.document.Line(c)) : std::string();
       int best = 0;
       for (const std::string& term : terms) {
@@ -174,11 +174,11 @@ int FindNext(ReaderState& state, const std::string& settings) {
         if (p > 0 && (best == 0 || p < best)) best = p;
       }
       if (best > 0) {
-        if (c == state.cursorLine + 1)
-          state.cursorCol += best;
+        if (c == state.view.cursorLine + 1)
+          state.view.cursorCol += best;
         else
-          state.cursorCol = best;
-        state.cursorLine = c - 1;
+          state.view.cursorCol = best;
+        state.view.cursorLine = c - 1;
         KeepCursorInView(state);
         result = 1;
         break;

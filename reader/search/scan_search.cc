@@ -31,7 +31,7 @@ bool IsTitleLine(std::string_view line) {
 }  // namespace
 
 std::string ReadModuleTitle(const ReaderState& state, const std::string& name) {
-  std::string file = state.bookDir + common::RelativeToDirectory(name, state.bookDir);
+  std::string file = state.files.bookDir + common::RelativeToDirectory(name, state.files.bookDir);
   if (!common::FileReadable(file)) return "";
   host::TextInput in(file);
   std::string line;

@@ -33,7 +33,7 @@ void HandOver(ReaderState& state) {
 // The book's directory as a real path ending in "/", the beginning of the
 // path of every file in its tree; empty when it cannot be found.
 std::string BookTree(const ReaderState& state) {
-  const std::string book = host::RealPath(state.bookDir.empty() ? "." : state.bookDir);
+  const std::string book = host::RealPath(state.files.bookDir.empty() ? "." : state.files.bookDir);
   if (book.empty()) return "";
   return book == "/" ? book : book + "/";
 }
@@ -119,7 +119,7 @@ void RunProgram(ReaderState& state, const std::string& name) {
 void ViewPicture(ReaderState& state, const std::string& name) {
   const std::string path = LaunchPath(state, name);
   HandOver(state);
-  host::RunAndWait(state.programDir + "zdtp", {path});
+  host::RunAndWait(state.files.programDir + "zdtp", {path});
   ResumeScreen(state.ui);
   DrawMenuBar(state);
   DrawTextFrame(state);

@@ -20,23 +20,18 @@ using host::InStr;
 using host::Trim;
 
 void PushBack(ReaderState& state) {
-  if (state.backDepth > kBackStackSize - 1) {
+  if (state.backStack.Push(Place{state.currentFile, state.view.cursorLine, state.view.cursorCol}))
     PutHint(state.ui, "Warning: stack overflow. reorganizing stack.");
-    for (int i = 2; i <= kBackStackSize - 1; ++i) state.backStack[i] = state.backStack[i + 1];
-    state.backDepth = kBackStackSize - 1;
-  }
-  ++state.backDepth;
-  state.backStack[state.backDepth] = Place{state.currentFile, state.cursorLine, state.cursorCol};
 }
 
 void GoBack(ReaderState& state) {
-  if (state.backDepth <= 0) return;
-  Place& top = state.backStack[state.backDepth];
+  if (state.backStack.Depth() <= 0) return;
+  Place& top = state.backStack.Top();
   LoadModule(state, top.file);
-  state.cursorLine = top.cursorLine;
-  state.cursorCol = top.cursorCol;
+  state.view.cursorLine = top.cursorLine;
+  state.view.cursorCol = top.cursorCol;
   KeepCursorInView(state);
-  --state.backDepth;
+  state.backStack.Pop();
   PutHint(state.ui, "");
 }
 
@@ -63,7 +58,7 @@ bool IsPartOfDocument(const ReaderState& state, const std::string& listed) {
 int NextModule(ReaderState& state) {
   std::string next;
   try {
-    host::TextInput in(state.moduleList);
+    host::TextInput in(state.files.moduleList);
     std::string line;
     bool matched = false;
     while (!matched && in.ReadLine(line)) matched = NamesCurrentFile(state, ListedName(line));
@@ -80,8 +75,8 @@ int NextModule(ReaderState& state) {
   }
   if (next.empty()) return 0;
   LoadModule(state, next);
-  state.cursorLine = 1;
-  state.topLine = 1;
+  state.view.cursorLine = 1;
+  state.view.topLine = 1;
   KeepCursorInView(state);
   DrawTextFrame(state);
   ScrollTextWindow(state, 0);
@@ -93,7 +88,7 @@ int PreviousModule(ReaderState& state) {
   std::string previous;
   bool matched = false;
   try {
-    host::TextInput in(state.moduleList);
+    host::TextInput in(state.files.moduleList);
     std::string line;
     std::string last;
     while (in.ReadLine(line)) {
@@ -140,9 +135,9 @@ void OpenDocumentAt(ReaderState& state, const std::string& target, int targetLin
     LoadModule(state, name);
   }
   if (targetLine > 0) {
-    state.cursorLine = targetLine;
-    state.topLine = targetLine;
-    state.cursorCol = 1;
+    state.view.cursorLine = targetLine;
+    state.view.topLine = targetLine;
+    state.view.cursorCol = 1;
   }
   ShowFollowedLink(state);
 }
@@ -167,16 +162,16 @@ namespace {
 
 void StepReference(ReaderState& state, bool forward) {
   GoBack(state);
-  const int line = state.cursorLine;
-  const int col = state.cursorCol;
+  const int line = state.view.cursorLine;
+  const int col = state.view.cursorCol;
   const int k = forward ? NextLinkFromCursor(state) : PreviousLinkFromCursor(state);
   if (k > 0) {
-    state.cursorLine = state.document.LinkAt(k).line;
-    state.cursorCol = state.document.LinkAt(k).column;
+    state.view.cursorLine = state.document.LinkAt(k).line;
+    state.view.cursorCol = state.document.LinkAt(k).column;
   }
   if (LinkAtCursor(state) == 0) {
-    state.cursorLine = line;
-    state.cursorCol = col;
+    state.view.cursorLine = line;
+    state.view.cursorCol = col;
   }
   FollowLinkAtCursor(state);
   DrawTextFrame(state);

@@ -33,35 +33,35 @@ void AddLineAtEnd(ReaderState& state) {
 void TypeCharacter(ReaderState& state, char c) {
   UiContext& ui = state.ui;
   Document& document = state.document;
-  const int n = state.cursorLine;
-  const int col = state.cursorCol;
+  const int n = state.view.cursorLine;
+  const int col = state.view.cursorCol;
   // Inserted, the line's 90th character is lost.
   document.ReplaceText(n, col, ui.insertMode == 1 ? 0 : 1, std::string(1, c));
-  PutAt(ui, state.textTop + n - state.topLine, state.textLeft + col - 1, c, document.Colour(n),
+  PutAt(ui, state.view.textTop + n - state.view.topLine, state.view.textLeft + col - 1, c, document.Colour(n),
         kTextBack);
-  if (state.cursorCol < state.textWidth) {
-    ++state.cursorCol;
+  if (state.view.cursorCol < state.view.textWidth) {
+    ++state.view.cursorCol;
   } else {
     // The word that ran over the edge goes down with the next rewrap.
-    state.cursorCol = 1;
-    if (state.cursorLine == document.LineCount()) AddLineAtEnd(state);
+    state.view.cursorCol = 1;
+    if (state.view.cursorLine == document.LineCount()) AddLineAtEnd(state);
     CursorDown(state, 1);
   }
 }
 
 void TypeBackspace(ReaderState& state) {
-  if (state.cursorCol > 1) {
-    --state.cursorCol;
-  } else if (state.cursorLine > 1) {
-    --state.cursorLine;
-    state.cursorCol = state.textWidth;
+  if (state.view.cursorCol > 1) {
+    --state.view.cursorCol;
+  } else if (state.view.cursorLine > 1) {
+    --state.view.cursorLine;
+    state.view.cursorCol = state.view.textWidth;
     KeepCursorInView(state);
   }
-  const int col = state.cursorCol;
+  const int col = state.view.cursorCol;
   if (state.ui.insertMode == 1)
-    state.document.DeleteSpan(state.cursorLine, col, col);
+    state.document.DeleteSpan(state.view.cursorLine, col, col);
   else
-    state.document.ReplaceText(state.cursorLine, col, 1, " ");
+    state.document.ReplaceText(state.view.cursorLine, col, 1, " ");
 }
 
 // False when the buffer is full: then only the message is shown.
@@ -72,9 +72,9 @@ bool TypeEnter(ReaderState& state) {
   }
   if (state.ui.insertMode == 1)
     SplitLineAtCursor(state);
-  else if (state.cursorLine == state.document.LineCount())
+  else if (state.view.cursorLine == state.document.LineCount())
     AddLineAtEnd(state);
-  state.cursorCol = 1;
+  state.view.cursorCol = 1;
   CursorDown(state, 1);
   KeepCursorInView(state);
   ScrollTextWindow(state, 0);
@@ -84,13 +84,13 @@ bool TypeEnter(ReaderState& state) {
 // t at the cursor of the cursor line, which is cut at 90 characters; the
 // links right of the cursor move with the text.
 void InsertAtCursor(ReaderState& state, const std::string& t) {
-  state.document.ReplaceText(state.cursorLine, state.cursorCol, 0, t);
+  state.document.ReplaceText(state.view.cursorLine, state.view.cursorCol, 0, t);
 }
 
 // The clipboard's lines; no more than the buffer can take are read.
 bool ReadClipboard(ReaderState& state, std::vector<std::string>& lines) {
   FlagErrorTrap(state.ui, [&] {
-    host::TextInput in(state.clipboardFile, AccessFor(state, state.clipboardFile));
+    host::TextInput in(state.files.clipboardFile, AccessFor(state.files, state.files.clipboardFile));
     std::string line;
     while (static_cast<int>(lines.size()) <= kMaxDocumentLines && in.ReadLine(line))
       lines.push_back(line);
@@ -102,29 +102,29 @@ bool ReadClipboard(ReaderState& state, std::vector<std::string>& lines) {
 }  // namespace
 
 bool InNotepad(const ReaderState& state) {
-  return !state.notepadFile.empty() && state.currentFile == state.notepadFile;
+  return !state.files.notepadFile.empty() && state.currentFile == state.files.notepadFile;
 }
 
 void TypeKey(ReaderState& state, int code) {
   // A cursor outside the buffer (never left there by the viewer) would edit
   // outside a line.
-  if (state.cursorLine < 1 || state.cursorLine > state.document.LineCount() || state.cursorCol < 1 ||
-      state.cursorCol > kLineWidth)
+  if (state.view.cursorLine < 1 || state.view.cursorLine > state.document.LineCount() || state.view.cursorCol < 1 ||
+      state.view.cursorCol > kLineWidth)
     KeepCursorInView(state);
-  state.selectionActive = false;
+  state.view.selectionActive = false;
   UpdateCursor(state);
   if (code == key::kEnter) {
     if (!TypeEnter(state)) return;
   } else if (code == key::kBackspace) {
     TypeBackspace(state);
   } else if (key::IsTyped(code)) {
-    const int typedLine = state.cursorLine;
+    const int typedLine = state.view.cursorLine;
     TypeCharacter(state, static_cast<char>(code));
     // A line that reaches the last visible column is rewrapped at once,
     // not only when the keyboard is idle: keys typed ahead or pasted by the
     // terminal would otherwise push characters past column 90 and type into
     // the wrong place of the word crossing the edge.
-    if (!IsBlankFrom(state.document.Line(typedLine), state.textWidth)) ReflowNotepad(state);
+    if (!IsBlankFrom(state.document.Line(typedLine), state.view.textWidth)) ReflowNotepad(state);
   } else {
     return;
   }
@@ -134,21 +134,21 @@ void TypeKey(ReaderState& state, int code) {
 
 bool SplitLineAtCursor(ReaderState& state) {
   const int k = LinkAtCursor(state);
-  if (k > 0 && state.cursorCol != state.document.LinkAt(k).column) {
+  if (k > 0 && state.view.cursorCol != state.document.LinkAt(k).column) {
     MessageBoxHelp(state.ui, "Link cannot be split", 201);
     return false;
   }
   if (!state.document.CanGrow()) return false;
-  state.document.SplitLine(state.cursorLine, state.cursorCol);
+  state.document.SplitLine(state.view.cursorLine, state.view.cursorCol);
   return true;
 }
 
 void ReflowNotepad(ReaderState& state) {
   if (!InNotepad(state)) return;
   Document& document = state.document;
-  const int width = state.textWidth;
+  const int width = state.view.textWidth;
   const std::string blank = host::Space(kLineWidth);
-  const int first = std::max(1, state.cursorLine - 1);
+  const int first = std::max(1, state.view.cursorLine - 1);
   int last = first + 1;
   while (last <= document.LineCount() && document.Line(last) != blank) ++last;
   last = std::min(last - 1, document.LineCount());
@@ -176,15 +176,15 @@ void ReflowNotepad(ReaderState& state) {
     }
     if (ownLine && !document.CanGrow()) continue;
 
-    const bool cursorOnNext = state.cursorLine == q + 1;
+    const bool cursorOnNext = state.view.cursorLine == q + 1;
     // The words after column r, with their links, go to a line of their own
     // after q, which the next line then joins after a blank.
     document.SplitLine(q, r + 1);
     if (ownLine) {
       if (q == last) {
-        if (state.cursorLine > q + 1) ++state.cursorLine;
+        if (state.view.cursorLine > q + 1) ++state.view.cursorLine;
       } else {
-        if (state.cursorLine > q) ++state.cursorLine;
+        if (state.view.cursorLine > q) ++state.view.cursorLine;
         ++last;
       }
     } else {
@@ -192,12 +192,12 @@ void ReflowNotepad(ReaderState& state) {
     }
 
     const bool cursorFollows =
-        (state.cursorLine == q && state.cursorCol > r) || (cursorOnNext && (q == last || !ownLine));
+        (state.view.cursorLine == q && state.view.cursorCol > r) || (cursorOnNext && (q == last || !ownLine));
     if (cursorFollows) {
-      state.cursorCol += width - r;
-      if (state.cursorCol > width) {
-        ++state.cursorLine;
-        state.cursorCol -= width;
+      state.view.cursorCol += width - r;
+      if (state.view.cursorCol > width) {
+        ++state.view.cursorLine;
+        state.view.cursorCol -= width;
       }
     }
   }
@@ -209,7 +209,7 @@ void PasteClipboard(ReaderState& state) {
     MessageBoxHelp(state.ui, "Notepad full", 5);
     return;
   }
-  if (!CanReadFile(state, state.clipboardFile)) return;
+  if (!CanReadFile(state.files, state.files.clipboardFile)) return;
   std::vector<std::string> lines;
   if (!ReadClipboard(state, lines)) return;
   // Each line of a longer clipboard takes a line of its own: one that does
@@ -219,8 +219,8 @@ void PasteClipboard(ReaderState& state) {
     return;
   }
 
-  const int line = state.cursorLine;
-  const int col = state.cursorCol;
+  const int line = state.view.cursorLine;
+  const int col = state.view.cursorCol;
   if (lines.size() == 1) {
     const std::string& t = lines[0];
     const long m = static_cast<long>(host::RTrim(state.document.Line(line)).size());
@@ -229,7 +229,7 @@ void PasteClipboard(ReaderState& state) {
       // Split at the cursor only when the text then fits after it; a text
       // cut at column 90 would lose what the user pasted.
       if (col + m - 1 > kLineWidth || col - 1 + length > kLineWidth) {
-        state.cursorCol = 1;
+        state.view.cursorCol = 1;
         if (SplitLineAtCursor(state)) state.document.SetLine(line, t);
       } else if (SplitLineAtCursor(state)) {
         InsertAtCursor(state, t);
@@ -237,21 +237,21 @@ void PasteClipboard(ReaderState& state) {
     } else if (col - 1 + length > kLineWidth) {
       // The cursor stands so far right of the text that the pasted text
       // would be cut at column 90: it gets a line of its own instead.
-      state.cursorCol = 1;
+      state.view.cursorCol = 1;
       if (SplitLineAtCursor(state)) state.document.SetLine(line, t);
     } else {
       InsertAtCursor(state, t);
     }
   } else {
     for (const std::string& t : lines) {
-      state.cursorCol = 1;
+      state.view.cursorCol = 1;
       SplitLineAtCursor(state);
-      state.document.SetLine(state.cursorLine, t);
-      ++state.cursorLine;
+      state.document.SetLine(state.view.cursorLine, t);
+      ++state.view.cursorLine;
     }
   }
-  state.cursorLine = line;
-  state.cursorCol = col;
+  state.view.cursorLine = line;
+  state.view.cursorCol = col;
   ReflowNotepad(state);
   ScrollTextWindow(state, 0);
 }
@@ -267,12 +267,12 @@ namespace {
 // could not be written: the old clipboard then stays as it was.  Without a
 // selection the clipboard is emptied.
 bool FillClipboard(ReaderState& state) {
-  if (!state.selectionActive) {
-    common::DeleteFile(state.clipboardFile);
+  if (!state.view.selectionActive) {
+    common::DeleteFile(state.files.clipboardFile);
     return true;
   }
-  if (ReplaceWithSelection(state, state.clipboardFile) == 0) return true;
-  MessageBoxHelp(state.ui, "Error writing clipboard (" + state.clipboardFile + ")", 9);
+  if (ReplaceWithSelection(state, state.files.clipboardFile) == 0) return true;
+  MessageBoxHelp(state.ui, "Error writing clipboard (" + state.files.clipboardFile + ")", 9);
   return false;
 }
 
@@ -287,30 +287,30 @@ void AppendToNotepadBuffer(ReaderState& state) {
     return;
   }
   for (const std::string& line : lines) state.document.AppendLine(line);
-  state.selectionActive = false;
+  state.view.selectionActive = false;
 }
 
 }  // namespace
 
 void CopySelection(ReaderState& state) {
-  state.selectionActive = !FillClipboard(state);
+  state.view.selectionActive = !FillClipboard(state);
   ScrollTextWindow(state, 0);
 }
 
 void CutSelection(ReaderState& state) {
   if (!FillClipboard(state)) return;
   DeleteAtCursor(state, ConfirmDeleteLink);
-  state.selectionActive = false;
+  state.view.selectionActive = false;
   ScrollTextWindow(state, 0);
 }
 
 void AppendSelectionToNotepad(ReaderState& state) {
   if (InNotepad(state)) {
     AppendToNotepadBuffer(state);
-  } else if (AppendSelection(state, state.notepadFile) != 0) {
-    MessageBoxHelp(state.ui, "Error writing notepad (" + state.notepadFile + ")", 9);
+  } else if (AppendSelection(state, state.files.notepadFile) != 0) {
+    MessageBoxHelp(state.ui, "Error writing notepad (" + state.files.notepadFile + ")", 9);
   } else {
-    state.selectionActive = false;
+    state.view.selectionActive = false;
   }
   ScrollTextWindow(state, 0);
 }

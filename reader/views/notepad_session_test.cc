@@ -46,12 +46,12 @@ class NotepadSession : public test_support::ReaderSession {
     ASSERT_EQ(ReadKey(state_.ui, 0, 0), key::kF10);
   }
   // View > NotePad.
-  void OpenNotepad() { ShowListView(state_, state_.notepadFile, "Notepad"); }
+  void OpenNotepad() { ShowListView(state_, state_.files.notepadFile, "Notepad"); }
   std::string Line(int n) const { return host::RTrim(state_.document.Line(n)); }
 };
 
 TEST_F(NotepadSession, TypedTextIsSavedWhenTheNotepadIsLeftAndComesBack) {
-  WriteFile(state_.notepadFile, Crlf({"\x1bTNotepad", "old note", ""}));
+  WriteFile(state_.files.notepadFile, Crlf({"\x1bTNotepad", "old note", ""}));
   OpenNotepad();
   ASSERT_TRUE(InNotepad(state_));
   CursorTo(2, 1);
@@ -66,7 +66,7 @@ TEST_F(NotepadSession, TypedTextIsSavedWhenTheNotepadIsLeftAndComesBack) {
   Do(key::kAltC);
   EXPECT_EQ(state_.currentFile, book_.Path("ZDT.TOC"));
   const std::string pad = host::Space(kLineWidth);
-  EXPECT_EQ(ReadFile(state_.notepadFile), "\x1bTNotepad\r\n" + host::PadRight("old note", 90) +
+  EXPECT_EQ(ReadFile(state_.files.notepadFile), "\x1bTNotepad\r\n" + host::PadRight("old note", 90) +
                                               "\r\n" + host::PadRight("new", 90) + "\r\n" + pad +
                                               "\r\n");
   OpenNotepad();
@@ -75,14 +75,14 @@ TEST_F(NotepadSession, TypedTextIsSavedWhenTheNotepadIsLeftAndComesBack) {
 }
 
 TEST_F(NotepadSession, TheNotepadIsSavedEvenWhenTheNextModuleIsMissing) {
-  WriteFile(state_.notepadFile, Crlf({"\x1bTNotepad", ""}));
+  WriteFile(state_.files.notepadFile, Crlf({"\x1bTNotepad", ""}));
   OpenNotepad();
   Type("kept");
   std::string missing = "ZDT00009.ZDX";
   backend_.Code(key::kEnter);  // OK of "Module (...) not found"
   LoadModule(state_, missing);
   EXPECT_TRUE(InNotepad(state_));
-  EXPECT_EQ(ReadFile(state_.notepadFile).substr(0, 16), "\x1bTNotepad\r\nkept ");
+  EXPECT_EQ(ReadFile(state_.files.notepadFile).substr(0, 16), "\x1bTNotepad\r\nkept ");
 }
 
 TEST_F(NotepadSession, ABurstOfKeysLosesNoCharacterAndSplitsNoWord) {
@@ -104,10 +104,10 @@ TEST_F(NotepadSession, ABurstOfKeysLosesNoCharacterAndSplitsNoWord) {
     if (!Line(i).empty()) joined += (joined.empty() ? "" : " ") + Line(i);
   }
   EXPECT_EQ(joined, text);
-  const int line = state_.cursorLine, column = state_.cursorCol;
+  const int line = state_.view.cursorLine, column = state_.view.cursorCol;
   // The same keys one at a time, the keyboard idle after each.
-  ShowListView(state_, state_.mainFile, "Contents");
-  std::remove(state_.notepadFile.c_str());
+  ShowListView(state_, state_.files.mainFile, "Contents");
+  std::remove(state_.files.notepadFile.c_str());
   OpenNotepad();
   for (char c : text) {
     Do(static_cast<unsigned char>(c));
@@ -116,13 +116,13 @@ TEST_F(NotepadSession, ABurstOfKeysLosesNoCharacterAndSplitsNoWord) {
   std::vector<std::string> slow;
   for (int i = 1; i <= state_.document.LineCount(); ++i) slow.push_back(Line(i));
   EXPECT_EQ(burst, slow);
-  EXPECT_EQ(line, state_.cursorLine);
-  EXPECT_EQ(column, state_.cursorCol);
+  EXPECT_EQ(line, state_.view.cursorLine);
+  EXPECT_EQ(column, state_.view.cursorCol);
 }
 
 TEST_F(NotepadSession, ABurstTypedIntoAFullLinePushesNoCharacterPastItsEnd) {
   const std::string first = host::RepeatChar(35, 'a') + " " + host::RepeatChar(40, 'b');
-  WriteFile(state_.notepadFile, Crlf({"\x1bTNotepad", first, "last line"}));
+  WriteFile(state_.files.notepadFile, Crlf({"\x1bTNotepad", first, "last line"}));
   OpenNotepad();
   CursorTo(1, 1);
   const std::string typed = "several new words typed ahead ";
@@ -137,7 +137,7 @@ TEST_F(NotepadSession, ABurstTypedIntoAFullLinePushesNoCharacterPastItsEnd) {
 
 TEST_F(NotepadSession, TextPushedPastTheLastLineTakesNothingOfTheDocumentBefore) {
   // The lines below the notepad's end still hold the module shown before.
-  WriteFile(state_.notepadFile, Crlf({"\x1bTNotepad", "first line", "second line"}));
+  WriteFile(state_.files.notepadFile, Crlf({"\x1bTNotepad", "first line", "second line"}));
   std::vector<std::string> module = {"\x1bTLong module"};
   for (int i = 1; i <= 30; ++i) module.push_back("module line " + std::to_string(i));
   book_.WriteLines("ZDT00009.ZDX", module);
@@ -174,25 +174,25 @@ TEST_F(NotepadSession, CopyInABookAndPasteInTheNotepad) {
   CursorTo(2, 5);
   Do(key::kShiftRight);
   for (int i = 0; i < 8; ++i) Do(key::kShiftRight);
-  ASSERT_TRUE(state_.selectionActive);
+  ASSERT_TRUE(state_.view.selectionActive);
   // Outside the notepad Cut only beeps, and Paste and typing do nothing.
   Do(key::kCtrlT);
   EXPECT_EQ(backend_.Beeps(), 1);
-  EXPECT_TRUE(state_.selectionActive);
+  EXPECT_TRUE(state_.view.selectionActive);
   Do(key::kShiftIns);
   Do('z');
   EXPECT_EQ(Line(2),
             "See \x11"
             "chapter\x10 here.");
   Do(key::kCtrlC);
-  EXPECT_FALSE(state_.selectionActive);
-  EXPECT_EQ(ReadFile(state_.clipboardFile), "chapter\r\n");
+  EXPECT_FALSE(state_.view.selectionActive);
+  EXPECT_EQ(ReadFile(state_.files.clipboardFile), "chapter\r\n");
   // Append to notepad from the book.
   CursorTo(1, 1);
   for (int i = 0; i < 8; ++i) Do(key::kShiftRight);
   Do(code::kAppendToNotepad);
-  EXPECT_EQ(ReadFile(state_.notepadFile), "Contents\r\n");
-  EXPECT_FALSE(state_.selectionActive);
+  EXPECT_EQ(ReadFile(state_.files.notepadFile), "Contents\r\n");
+  EXPECT_FALSE(state_.view.selectionActive);
 
   OpenNotepad();
   EXPECT_EQ(Line(1), "Contents");
@@ -204,14 +204,14 @@ TEST_F(NotepadSession, CopyInABookAndPasteInTheNotepad) {
   CursorTo(1, 1);
   for (int i = 0; i < 9; ++i) Do(key::kShiftRight);
   Do(key::kCtrlT);
-  EXPECT_EQ(ReadFile(state_.clipboardFile), "Contents \r\n");
+  EXPECT_EQ(ReadFile(state_.files.clipboardFile), "Contents \r\n");
   EXPECT_EQ(Line(1), "chapter");
-  EXPECT_FALSE(state_.selectionActive);
+  EXPECT_FALSE(state_.view.selectionActive);
   EXPECT_EQ(backend_.Beeps(), 1);
 }
 
 TEST_F(NotepadSession, DelAndCtrlYEditTheNotepad) {
-  WriteFile(state_.notepadFile, Crlf({"\x1bTNotepad", "first", "second", "third"}));
+  WriteFile(state_.files.notepadFile, Crlf({"\x1bTNotepad", "first", "second", "third"}));
   OpenNotepad();
   CursorTo(1, 1);
   Do(key::kDel);

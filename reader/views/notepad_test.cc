@@ -48,9 +48,9 @@ class NotepadTest : public ::testing::Test {
     state_.document.SetLineLimit(kLimit);
     AttachViews(state_);
     StartScreen(state_.ui);
-    state_.tempDir = book_.Dir();
-    RebuildWorkFileNames(state_);
-    state_.currentFile = state_.notepadFile;
+    state_.files.tempDir = book_.Dir();
+    RebuildWorkFileNames(state_.files);
+    state_.currentFile = state_.files.notepadFile;
     state_.moduleTitle = "Notepad";
   }
   // Whether "Notepad full" is on the screen while action waits for a key.
@@ -66,7 +66,7 @@ class NotepadTest : public ::testing::Test {
   void SetText(const std::vector<std::string>& lines) {
     ClearDocument(state_);
     for (const std::string& line : lines) state_.document.AppendLine(line);
-    state_.cursorLine = state_.cursorCol = 1;
+    state_.view.cursorLine = state_.view.cursorCol = 1;
     DrawTextFrame(state_);
     ScrollTextWindow(state_, 0);
   }
@@ -74,13 +74,13 @@ class NotepadTest : public ::testing::Test {
     return state_.document.AddLink(Link{"ZDT00001.ZDX", line, column, 0});
   }
   void CursorTo(int line, int column) {
-    state_.cursorLine = line;
-    state_.cursorCol = column;
+    state_.view.cursorLine = line;
+    state_.view.cursorCol = column;
   }
   void Select(int line1, int col1, int line2, int col2) {
-    state_.selectionActive = true;
-    state_.selAnchorLine = line1;
-    state_.selAnchorCol = col1;
+    state_.view.selectionActive = true;
+    state_.view.selAnchorLine = line1;
+    state_.view.selAnchorCol = col1;
     CursorTo(line2, col2);
   }
   void Type(const std::string& text) {
@@ -88,7 +88,7 @@ class NotepadTest : public ::testing::Test {
   }
   std::string Line(int n) const { return host::RTrim(state_.document.Line(n)); }
   std::string Row(int row) const { return state_.ui.screen.RowText(row); }
-  std::string Clipboard() const { return ReadFile(state_.clipboardFile); }
+  std::string Clipboard() const { return ReadFile(state_.files.clipboardFile); }
   void WriteClipboard(const std::vector<std::string>& lines) {
     book_.WriteLines("{ZDT}EDT.TMP", lines);
   }
@@ -103,7 +103,7 @@ TEST_F(NotepadTest, TypingInsertsShowsAtOnceAndDefersTheRepaint) {
   CursorTo(1, 7);
   Type("big ");
   EXPECT_EQ(Line(1), "hello big world");
-  EXPECT_EQ(state_.cursorCol, 11);
+  EXPECT_EQ(state_.view.cursorCol, 11);
   EXPECT_EQ(state_.ui.redrawPending, 1);
   // Each character is on the screen at once; the rest of the line waits for
   // the repaint.
@@ -140,8 +140,8 @@ TEST_F(NotepadTest, TypingInTheLastColumnWrapsTheWordAtOnce) {
   EXPECT_EQ(state_.document.LineCount(), 3);
   EXPECT_EQ(Line(1), full.substr(0, 72));
   EXPECT_EQ(Line(2), "wordy");
-  EXPECT_EQ(state_.cursorLine, 2);
-  EXPECT_EQ(state_.cursorCol, 6);
+  EXPECT_EQ(state_.view.cursorLine, 2);
+  EXPECT_EQ(state_.view.cursorCol, 6);
   IdleRepaint(state_);
   EXPECT_EQ(Line(2), "wordy");
   EXPECT_EQ(Row(4), "\xBA" + Padded("wordy").substr(0, 78) + "\xB2");
@@ -178,7 +178,7 @@ TEST_F(NotepadTest, ReflowCarriesWordsThroughTheParagraphWithTheirLinks) {
   EXPECT_EQ(state_.document.LinkAt(k).column, 1);
   EXPECT_EQ(state_.document.LinkAtColumn(2, 3), k);
   // The cursor was on the line after the wrapped one.
-  EXPECT_EQ(state_.cursorCol, 1 + 78 - 70);
+  EXPECT_EQ(state_.view.cursorCol, 1 + 78 - 70);
   // The next paragraph is not touched, nor its link.
   EXPECT_EQ(Line(4), next);
   EXPECT_EQ(state_.document.LinkAt(later).line, 4);
@@ -211,8 +211,8 @@ TEST_F(NotepadTest, BackspaceAtColumnOneDeletesTheLastVisibleCharacterOfTheLineA
   SetText({"one", "two", "three", "four" + std::string(73, ' ') + "Q", "five"});
   CursorTo(5, 1);
   TypeKey(state_, key::kBackspace);
-  EXPECT_EQ(state_.cursorLine, 4);
-  EXPECT_EQ(state_.cursorCol, 78);
+  EXPECT_EQ(state_.view.cursorLine, 4);
+  EXPECT_EQ(state_.view.cursorCol, 78);
   EXPECT_EQ(Line(4), "four");
   EXPECT_EQ(Line(5), "five");
   EXPECT_EQ(state_.document.LineCount(), 5);
@@ -225,7 +225,7 @@ TEST_F(NotepadTest, BackspaceAtColumnOneDeletesTheLastVisibleCharacterOfTheLineA
   CursorTo(1, 1);
   TypeKey(state_, key::kBackspace);
   EXPECT_EQ(Line(1), "ne");
-  EXPECT_EQ(state_.cursorCol, 1);
+  EXPECT_EQ(state_.view.cursorCol, 1);
 }
 
 TEST_F(NotepadTest, EnterSplitsBeforeALinkButNotInsideIt) {
@@ -248,8 +248,8 @@ TEST_F(NotepadTest, EnterSplitsBeforeALinkButNotInsideIt) {
   EXPECT_EQ(state_.document.LinkAt(k).line, 2);
   EXPECT_EQ(state_.document.LinkAt(k).column, 1);
   EXPECT_EQ(state_.document.LinkAt(later).line, 3);
-  EXPECT_EQ(state_.cursorLine, 2);
-  EXPECT_EQ(state_.cursorCol, 1);
+  EXPECT_EQ(state_.view.cursorLine, 2);
+  EXPECT_EQ(state_.view.cursorCol, 1);
 }
 
 TEST_F(NotepadTest, EnterInOverwriteModeOnlyAddsALineAtTheEnd) {
@@ -259,10 +259,10 @@ TEST_F(NotepadTest, EnterInOverwriteModeOnlyAddsALineAtTheEnd) {
   TypeKey(state_, key::kEnter);
   EXPECT_EQ(state_.document.LineCount(), 2);
   EXPECT_EQ(Line(1), "alpha");
-  EXPECT_EQ(state_.cursorLine, 2);
+  EXPECT_EQ(state_.view.cursorLine, 2);
   TypeKey(state_, key::kEnter);
   EXPECT_EQ(state_.document.LineCount(), 3);
-  EXPECT_EQ(state_.cursorLine, 3);
+  EXPECT_EQ(state_.view.cursorLine, 3);
 }
 
 TEST_F(NotepadTest, AFullEditorRefusesEnterAndPaste) {
@@ -272,7 +272,7 @@ TEST_F(NotepadTest, AFullEditorRefusesEnterAndPaste) {
   backend_.Code(key::kEnter);
   TypeKey(state_, key::kEnter);
   EXPECT_EQ(state_.document.LineCount(), kLimit);
-  EXPECT_EQ(state_.cursorLine, 5);
+  EXPECT_EQ(state_.view.cursorLine, 5);
   EXPECT_TRUE(backend_.ScriptDone());
   WriteClipboard({"pasted"});
   backend_.Code(key::kEnter);
@@ -283,12 +283,12 @@ TEST_F(NotepadTest, AFullEditorRefusesEnterAndPaste) {
 TEST_F(NotepadTest, CopyWritesExactlyTheSelectedColumnsWithoutLinkMarks) {
   SetText({"123456789" + kStart + "abcdefgh" + kEnd + "XYZ"});
   AddLink(1, 10);
-  WriteFile(state_.clipboardFile, ("old clipboard\r\n"));
+  WriteFile(state_.files.clipboardFile, ("old clipboard\r\n"));
   // Columns 10 to 20: the start mark, the link text, the end mark, "X".
   Select(1, 10, 1, 21);
   CopySelection(state_);
   EXPECT_EQ(Clipboard(), "abcdefghX\r\n");
-  EXPECT_FALSE(state_.selectionActive);
+  EXPECT_FALSE(state_.view.selectionActive);
   // Without marks the same span is 11 characters.
   SetText({"123456789ABCDEFGHIJKLMN"});
   Select(1, 10, 1, 21);
@@ -304,11 +304,11 @@ TEST_F(NotepadTest, ACopyOfSeveralLinesKeepsTheirVisibleWidth) {
             Padded("first").substr(0, 78) + "\r\n" + Padded("second").substr(0, 76) + "\r\n");
   // Append to notepad from another document adds to the notepad file.
   state_.currentFile = book_.Path("ZDT00001.ZDX");
-  WriteFile(state_.notepadFile, ("\x1bTNotepad\r\n"));
+  WriteFile(state_.files.notepadFile, ("\x1bTNotepad\r\n"));
   Select(3, 1, 3, 6);
   AppendSelectionToNotepad(state_);
-  EXPECT_EQ(ReadFile(state_.notepadFile), "\x1bTNotepad\r\nthird\r\n");
-  EXPECT_FALSE(state_.selectionActive);
+  EXPECT_EQ(ReadFile(state_.files.notepadFile), "\x1bTNotepad\r\nthird\r\n");
+  EXPECT_FALSE(state_.view.selectionActive);
 }
 
 TEST_F(NotepadTest, AppendToNotepadInTheNotepadGoesIntoItsBuffer) {
@@ -320,8 +320,8 @@ TEST_F(NotepadTest, AppendToNotepadInTheNotepadGoesIntoItsBuffer) {
   EXPECT_EQ(state_.document.LineCount(), 4);
   EXPECT_EQ(Line(3), "first");
   EXPECT_EQ(Line(4), "second");
-  EXPECT_FALSE(state_.selectionActive);
-  EXPECT_FALSE(test_support::FileExists(state_.notepadFile));
+  EXPECT_FALSE(state_.view.selectionActive);
+  EXPECT_FALSE(test_support::FileExists(state_.files.notepadFile));
   // A buffer that cannot take them says so and keeps them out.
   SetText(std::vector<std::string>(kLimit - 1, "x"));
   Select(1, 1, 2, 1);
@@ -332,22 +332,22 @@ TEST_F(NotepadTest, AppendToNotepadInTheNotepadGoesIntoItsBuffer) {
 
 TEST_F(NotepadTest, AFileThatCannotBeWrittenKeepsTheSelection) {
   SetText({"some text"});
-  state_.clipboardFile = book_.Path("no-such-dir/{ZDT}EDT.TMP");
+  state_.files.clipboardFile = book_.Path("no-such-dir/{ZDT}EDT.TMP");
   Select(1, 1, 1, 5);
-  EXPECT_EQ(AppendSelection(state_, state_.clipboardFile), 99);
+  EXPECT_EQ(AppendSelection(state_, state_.files.clipboardFile), 99);
   std::vector<std::string> messages;
   backend_.OnKeyTaken(
       [&](const host::DosKey&) { messages.push_back(state_.ui.screen.RowText(11)); });
   backend_.Code(key::kEnter).Code(key::kEnter);
   CopySelection(state_);
-  EXPECT_TRUE(state_.selectionActive);
+  EXPECT_TRUE(state_.view.selectionActive);
   // Cut deletes nothing then.
   CutSelection(state_);
   EXPECT_EQ(Line(1), "some text");
   ASSERT_EQ(messages.size(), 2u);
   EXPECT_NE(messages[0].find("Error writing clipboard"), std::string::npos) << messages[0];
   // Without a selection nothing is written.
-  state_.selectionActive = false;
+  state_.view.selectionActive = false;
   EXPECT_EQ(AppendSelection(state_, book_.Path("empty.txt")), 0);
   EXPECT_FALSE(book_.Exists("empty.txt"));
 }
@@ -358,7 +358,7 @@ TEST_F(NotepadTest, CutMovesTheSelectionToTheClipboard) {
   CutSelection(state_);
   EXPECT_EQ(Clipboard(), "cut \r\n");
   EXPECT_EQ(Line(1), "keep this that");
-  EXPECT_FALSE(state_.selectionActive);
+  EXPECT_FALSE(state_.view.selectionActive);
 }
 
 TEST_F(NotepadTest, PastingSeveralLinesInsertsThemBeforeTheCursorLine) {
@@ -370,8 +370,8 @@ TEST_F(NotepadTest, PastingSeveralLinesInsertsThemBeforeTheCursorLine) {
   EXPECT_EQ(state_.document.LineCount(), 6);
   const std::string expected[] = {"top", "one", "two", "three", "cursor here", kStart + "bottom" + kEnd};
   for (int i = 1; i <= 6; ++i) EXPECT_EQ(Line(i), expected[i - 1]) << i;
-  EXPECT_EQ(state_.cursorLine, 2);
-  EXPECT_EQ(state_.cursorCol, 4);
+  EXPECT_EQ(state_.view.cursorLine, 2);
+  EXPECT_EQ(state_.view.cursorCol, 4);
   EXPECT_EQ(state_.document.LinkAt(k).line, 6);
   EXPECT_EQ(Row(4), "\xBA" + Padded("one").substr(0, 78) + "\xB2");
 }

@@ -119,15 +119,15 @@ int RunJob(ReaderState& state, host::PrinterDevice& printer, int choice) {
   std::string current = state.currentFile;
   switch (choice) {
     case kChoiceAll:
-      result = PrintModuleList(state, printer, type, state.moduleList, counter);
+      result = PrintModuleList(state, printer, type, state.files.moduleList, counter);
       break;
     case kChoiceReferenced:
       result = PrintModuleFile(state, printer, type, current, counter);
       if (result == 0) {
-        WriteReferencedList(state, state.workFile, 0);
+        WriteReferencedList(state, state.files.workFile, 0);
         if (state.ui.errorFlag != 0) result = kWorkFileFailed;
       }
-      if (result == 0) result = PrintModuleList(state, printer, type, state.workFile, counter);
+      if (result == 0) result = PrintModuleList(state, printer, type, state.files.workFile, counter);
       break;
     case kChoiceCurrent:
       result = PrintModuleFile(state, printer, type, current, counter);
@@ -138,13 +138,13 @@ int RunJob(ReaderState& state, host::PrinterDevice& printer, int choice) {
       if (result == 0) result = common::PrinterEndPage(printer, type);
       break;
     case kChoiceSelectedModules:
-      WriteReferencedList(state, state.workFile, 1);
+      WriteReferencedList(state, state.files.workFile, 1);
       if (state.ui.errorFlag != 0) result = kWorkFileFailed;
       if (result == 0) result = common::PrinterLine(printer, state.moduleTitle, type, true);
       if (result == 0) result = common::PrinterLine(printer, "(partial listing)", type, false);
       counter = 2;
       if (result == 0) result = PrintSelection(state, printer, type, counter);
-      if (result == 0) result = PrintModuleList(state, printer, type, state.workFile, counter);
+      if (result == 0) result = PrintModuleList(state, printer, type, state.files.workFile, counter);
       if (result == 0) result = common::PrinterEndPage(printer, type);
       break;
     default:
@@ -162,7 +162,7 @@ void PrintDialog(ReaderState& state, host::PrinterDevice& printer) {
     DrawPrintDialog(ui);
     if (state.printerType < 1 || state.printerType > 5) state.printerType = 1;
     ui.dialog[1] = {
-        'R', 9, 16, 22, state.selectionActive ? 5 : 3, state.selectionActive ? "4" : "3"};
+        'R', 9, 16, 22, state.view.selectionActive ? 5 : 3, state.view.selectionActive ? "4" : "3"};
     ui.dialog[2] = {'R', 9, 44, 20, 5, std::to_string(state.printerType)};
     ui.dialog[3] = {'O', 16, 15, 10, 3, "1"};
     ShowPointer(ui);
