@@ -2,7 +2,7 @@
 // window, the selection and its range, the link under the cursor and the
 // next and previous one.  Nothing here draws; what the window shows follows
 // at the next repaint (ending a selection repaints at once, through the
-// views' repaintText).
+// text window, RepaintText).
 #pragma once
 
 #include "reader/core/reader_state.h"

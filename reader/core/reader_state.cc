@@ -19,7 +19,7 @@ void ClearDocument(ReaderState& state) {
 }
 
 void RepaintText(ReaderState& state) {
-  if (state.repaintText) state.repaintText();
+  if (state.ui.textWindow != nullptr) state.ui.textWindow->Repaint();
 }
 
 }  // namespace zdt

@@ -7,6 +7,7 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <set>
 #include <string>
 #include <vector>
@@ -55,9 +56,9 @@ struct Menus {
 };
 
 struct ReaderState {
-  // The screen toolkit's context is built on the display.  Its repaint
-  // actions, and repaintText below, are the views' (AttachViews), which
-  // call back into this state: it therefore stays in one place.
+  // The screen toolkit's context is built on the display.  Its text window
+  // is the views' (AttachViews, held in textWindow below), which calls back
+  // into this state: it therefore stays in one place.
   explicit ReaderState(host::DisplayBackend& display);
   ReaderState(const ReaderState&) = delete;
   ReaderState& operator=(const ReaderState&) = delete;
@@ -103,16 +104,16 @@ struct ReaderState {
   std::string searchSettings = "  XX";
   Menus menus;
 
-  // The text window's lines drawn again as they stand (the viewer's
-  // ScrollTextWindow (0)), for the logic here that changes what the window
-  // shows: a list about to be written back, a selection ended.  Supplied by
-  // the views; nothing is drawn without them.
-  std::function<void()> repaintText;
+  // The text viewer (ui.textWindow), for the logic here that changes what
+  // the window shows: a list about to be written back, a selection ended.
+  // Supplied by the views; nothing is drawn without them.
+  std::unique_ptr<TextWindow> textWindow;
 };
 
 // No document: LineCount 0, TopLine 1, BottomLine 1.
 void ClearDocument(ReaderState& state);
-// Runs repaintText, when the views have supplied it.
+// The text window's lines drawn again as they stand, when the views have
+// supplied the window.
 void RepaintText(ReaderState& state);
 
 }  // namespace zdt

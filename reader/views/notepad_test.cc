@@ -149,7 +149,6 @@ TEST_F(NotepadTest, TypingInTheLastColumnWrapsTheWordAtOnce) {
 
 TEST_F(NotepadTest, ReadKeyRewrapsOnlyWhenNoKeyIsWaiting) {
   SetText({host::RepeatChar(70, 'a') + " bbbbbbb"});
-  state_.ui.idleRepaint = [this] { IdleRepaint(state_); };
   state_.ui.redrawPending = 1;
   backend_.Code(key::kDown);
   EXPECT_EQ(ReadKey(state_.ui, 0, 0), key::kDown);
