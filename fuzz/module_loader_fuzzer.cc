@@ -59,15 +59,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   zdt::DrawTextFrame(state);
   zdt::ScrollTextWindow(state, 0);
   for (int k = 0; k <= state.document.LinkCount(); ++k) {
-    zdt::HopToNextLink(state);
-    (void)zdt::LinkAtCursor(state);
+    zdt::HopToNextLink(state.document, state.view, WindowOf(state));
+    (void)zdt::LinkAtCursor(state.document, state.view);
   }
-  zdt::HopToPreviousLink(state);
-  zdt::BeginSelection(state);
+  zdt::HopToPreviousLink(state.document, state.view, WindowOf(state));
+  zdt::BeginSelection(state.view);
   zdt::CursorDown(state, state.view.textRows + 1);
-  zdt::CursorToLineEnd(state);
+  zdt::CursorToLineEnd(state.document, state.view);
   zdt::ScrollTextWindow(state, 0);
-  zdt::EndSelection(state);
+  zdt::EndSelection(state.view, WindowOf(state));
   for (int i = 1; i <= state.document.LineCount(); ++i)
     (void)zdt::StripMarkup(state.document.Line(i));
   (void)zdt::StripMarkup(bytes);

@@ -40,13 +40,13 @@ bool Showing(const ReaderState& state, const std::string& file) {
 void DeleteKey(ReaderState& state) {
   const bool severalLines = state.view.selectionActive && state.view.cursorLine != state.view.selAnchorLine;
   if (InNotepad(state)) {
-    DeleteAtCursor(state, ConfirmDeleteLink);
+    DeleteAtCursorAsking(state);
   } else if (Showing(state, state.files.bookmarkFile)) {
-    if (severalLines) DeleteAtCursor(state, ConfirmDeleteLink);
+    if (severalLines) DeleteAtCursorAsking(state);
   } else if (Showing(state, state.files.historyFile) || Showing(state, state.files.resultsFile)) {
     if (severalLines) {
       const std::string file = state.currentFile;
-      DeleteAtCursor(state, ConfirmDeleteLink);
+      DeleteAtCursorAsking(state);
       SaveWithLinks(state, file);
     }
   }
@@ -82,7 +82,7 @@ void ShowHelpBook(ReaderState& state) {
   PushBack(state);
   LoadModule(state, state.files.helpBook);
   DrawTextFrame(state);
-  KeepCursorInView(state);
+  KeepCursorInView(state.document, state.view);
   ScrollTextWindow(state, 0);
 }
 
@@ -97,10 +97,10 @@ void BackByMouse(ReaderState& state) {
 
 // g and G: the cursor to the first or the last line, the window with it.
 void GoToLine(ReaderState& state, int line) {
-  EndSelection(state);
+  EndSelection(state.view, WindowOf(state));
   state.view.cursorLine = std::max(1, line);
   state.view.cursorCol = 1;
-  KeepCursorInView(state);
+  KeepCursorInView(state.document, state.view);
   ScrollTextWindow(state, 0);
 }
 
@@ -170,16 +170,16 @@ void DispatchCommand(ReaderState& state, int code) {
         FollowLinkAtCursor(state);
       break;
     case key::kTab:
-      HopToNextLink(state);
+      HopToNextLink(state.document, state.view, WindowOf(state));
       break;
     case key::kShiftTab:
-      HopToPreviousLink(state);
+      HopToPreviousLink(state.document, state.view, WindowOf(state));
       break;
     case key::kCtrlY:
       if (InNotepad(state) || state.currentFile == state.files.bookmarkFile ||
           state.currentFile == state.files.historyFile)
-        DeleteCursorLine(state);
-      KeepCursorInView(state);
+        DeleteCursorLine(state.document, state.view, WindowOf(state));
+      KeepCursorInView(state.document, state.view);
       ScrollTextWindow(state, 0);
       break;
     case key::kDel:

@@ -389,7 +389,7 @@ TEST_F(Session, PutsTheThumbAndTheTitleWhereTheyBelong) {
   Follow(3, 1);
   EXPECT_EQ(state_.ui.screen.Text(2, 19, 3), " TT");
   CursorTo(50, 1);
-  KeepCursorInView(state_);
+  KeepCursorInView(state_.document, state_.view);
   ScrollTextWindow(state_, 0);
   EXPECT_EQ(state_.view.thumbRow, 13);
   EXPECT_EQ(Cell(13, 80).byte, ' ');
@@ -408,7 +408,7 @@ TEST_F(Session, SelectsWithShiftKeysAndShowsTheSelectionReversed) {
   Do(key::kShiftLeft);
   Do(key::kShiftLeft);
   int l1, c1, l2, c2;
-  GetSelectionRange(state_, l1, c1, l2, c2);
+  GetSelectionRange(state_.view, l1, c1, l2, c2);
   EXPECT_EQ(std::vector<int>({l1, c1, l2, c2}), std::vector<int>({3, 8, 3, 10}));
   const unsigned char reverse = host::MakeAttribute(kBarFore, kBarBack);
   const unsigned char normal = host::MakeAttribute(kTextFore, kTextBack);
@@ -417,7 +417,7 @@ TEST_F(Session, SelectsWithShiftKeysAndShowsTheSelectionReversed) {
   EXPECT_EQ(Cell(5, 11).attribute, reverse);  // column 10
   EXPECT_EQ(Cell(5, 12).attribute, normal);
   Do(key::kShiftDown);
-  GetSelectionRange(state_, l1, c1, l2, c2);
+  GetSelectionRange(state_.view, l1, c1, l2, c2);
   EXPECT_EQ(std::vector<int>({l1, c1, l2, c2}), std::vector<int>({3, 1, 4, 78}));
   EXPECT_EQ(Cell(6, 79).attribute, reverse);
   EXPECT_EQ(Cell(7, 2).attribute, normal);

@@ -145,14 +145,14 @@ TEST_F(Bookmarks, DeletedEntriesAreNotWrittenBack) {
   Load(state_.files.bookmarkFile);
   state_.moduleTitle = "Bookmarks";
   state_.view.cursorLine = 2;
-  DeleteCursorLine(state_);
+  DeleteCursorLine(state_.document, state_.view, WindowOf(state_));
   state_.view.cursorLine = 1;
-  DeleteCursorLine(state_);
+  DeleteCursorLine(state_.document, state_.view, WindowOf(state_));
   EXPECT_EQ(SaveWithLinks(state_, state_.files.bookmarkFile), 0);
   EXPECT_EQ(book_.Read("{ZDT}BKM.TMP"),
             "\x1bTBookmarks\r\n\x11" + Upper("C.ZDX") + ",3,1\x16" + "c\x10\r\n");
   state_.view.cursorLine = 1;
-  DeleteCursorLine(state_);
+  DeleteCursorLine(state_.document, state_.view, WindowOf(state_));
   EXPECT_EQ(SaveWithLinks(state_, state_.files.bookmarkFile), 0);
   EXPECT_EQ(book_.Read("{ZDT}BKM.TMP"), "\x1bTBookmarks\r\n");
 }
@@ -166,7 +166,7 @@ TEST_F(Bookmarks, EveryEntryOfALongListIsShownAndWrittenBack) {
   ASSERT_EQ(state_.document.LineCount(), kEntries);
   ASSERT_EQ(state_.document.LinkCount(), kEntries);
   state_.view.cursorLine = 1;
-  DeleteCursorLine(state_);
+  DeleteCursorLine(state_.document, state_.view, WindowOf(state_));
   EXPECT_EQ(SaveWithLinks(state_, state_.files.bookmarkFile), 0);
   const std::string saved = book_.Read("{ZDT}BKM.TMP");
   EXPECT_EQ(saved.find("M.ZDX,1,"), std::string::npos);
@@ -181,7 +181,7 @@ TEST_F(Bookmarks, WritingTheListBackKeepsWhatWasAddedToTheFileSinceItWasLoaded) 
                    {"\x1bTBookmarks", Link("A.ZDX,1", "  a "), Link("B.ZDX,2", "  b ")});
   Load(state_.files.bookmarkFile);
   state_.view.cursorLine = 2;
-  DeleteCursorLine(state_);
+  DeleteCursorLine(state_.document, state_.view, WindowOf(state_));
   // Another reader writes the list back in its own form (with the column
   // field), then adds an entry; this reader bookmarks the list itself.
   book_.WriteLines("{ZDT}BKM.TMP", {"\x1bTBookmarks", Link("A.ZDX,1,1", "  a "),

@@ -31,7 +31,7 @@ std::vector<std::string> SelectedLines(const ReaderState& state) {
   std::vector<std::string> lines;
   if (!state.view.selectionActive) return lines;
   int line1, col1, line2, col2;
-  GetSelectionRange(state, line1, col1, line2, col2);
+  GetSelectionRange(state.view, line1, col1, line2, col2);
   line1 = std::max(1, line1);
   if (line1 == line2) {
     const long length = std::max(0, col2 - col1 + 1);

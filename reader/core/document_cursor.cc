@@ -7,86 +7,90 @@
 
 namespace zdt {
 
-void KeepCursorInView(ReaderState& state) {
-  state.view.cursorLine = std::max(1, std::min(state.view.cursorLine, state.document.LineCount()));
-  if (state.view.cursorLine < state.view.topLine)
-    state.view.topLine = state.view.cursorLine;
-  else if (state.view.cursorLine > state.view.topLine + state.view.textRows)
-    state.view.topLine = state.view.cursorLine - state.view.textRows;
-  if (state.view.topLine < 1) state.view.topLine = 1;
-  state.view.bottomLine = state.view.topLine + state.view.textRows;
-  state.view.cursorCol = std::max(1, std::min(state.view.cursorCol, state.view.textWidth));
+void KeepCursorInView(const Document& document, View& view) {
+  view.cursorLine = std::max(1, std::min(view.cursorLine, document.LineCount()));
+  if (view.cursorLine < view.topLine)
+    view.topLine = view.cursorLine;
+  else if (view.cursorLine > view.topLine + view.textRows)
+    view.topLine = view.cursorLine - view.textRows;
+  if (view.topLine < 1) view.topLine = 1;
+  view.bottomLine = view.topLine + view.textRows;
+  view.cursorCol = std::max(1, std::min(view.cursorCol, view.textWidth));
 }
 
-void CursorToLineEnd(ReaderState& state) {
-  const std::string& line = state.document.Line(state.view.cursorLine);
-  for (int k = state.view.textWidth - 1; k >= 1; --k) {
+void CursorToLineEnd(const Document& document, View& view) {
+  const std::string& line = document.Line(view.cursorLine);
+  for (int k = view.textWidth - 1; k >= 1; --k) {
     if (k <= static_cast<int>(line.size()) && line[k - 1] != ' ') {
-      state.view.cursorCol = k + 1;
+      view.cursorCol = k + 1;
       return;
     }
   }
 }
 
-void BeginSelection(ReaderState& state) {
-  if (state.view.selectionActive) return;
-  state.view.selectionActive = true;
-  state.view.selAnchorLine = state.view.cursorLine;
-  state.view.selAnchorCol = state.view.cursorCol;
+void BeginSelection(View& view) {
+  if (view.selectionActive) return;
+  view.selectionActive = true;
+  view.selAnchorLine = view.cursorLine;
+  view.selAnchorCol = view.cursorCol;
 }
 
-void EndSelection(ReaderState& state) {
-  if (!state.view.selectionActive) return;
-  state.view.selectionActive = false;
-  RepaintText(state);
+void EndSelection(View& view, TextWindow& window) {
+  if (!view.selectionActive) return;
+  view.selectionActive = false;
+  window.Repaint();
 }
 
-void GetSelectionRange(const ReaderState& state, int& line1, int& col1, int& line2, int& col2) {
-  if (state.view.selAnchorLine == state.view.cursorLine) {
-    line1 = line2 = state.view.cursorLine;
-    if (state.view.cursorCol > state.view.selAnchorCol) {
-      col1 = state.view.selAnchorCol;
-      col2 = state.view.cursorCol - 1;
-    } else if (state.view.cursorCol < state.view.selAnchorCol) {
-      col1 = state.view.cursorCol + 1;
-      col2 = state.view.selAnchorCol;
+void GetSelectionRange(const View& view, int& line1, int& col1, int& line2, int& col2) {
+  if (view.selAnchorLine == view.cursorLine) {
+    line1 = line2 = view.cursorLine;
+    if (view.cursorCol > view.selAnchorCol) {
+      col1 = view.selAnchorCol;
+      col2 = view.cursorCol - 1;
+    } else if (view.cursorCol < view.selAnchorCol) {
+      col1 = view.cursorCol + 1;
+      col2 = view.selAnchorCol;
     } else {
-      col1 = state.view.selAnchorCol;
-      col2 = state.view.selAnchorCol - 1;  // empty
+      col1 = view.selAnchorCol;
+      col2 = view.selAnchorCol - 1;  // empty
     }
     return;
   }
-  line1 = std::min(state.view.selAnchorLine, state.view.cursorLine);
-  line2 = std::max(state.view.selAnchorLine, state.view.cursorLine);
+  line1 = std::min(view.selAnchorLine, view.cursorLine);
+  line2 = std::max(view.selAnchorLine, view.cursorLine);
   col1 = 1;
-  col2 = state.view.textWidth;
+  col2 = view.textWidth;
 }
 
-int LinkAtCursor(const ReaderState& state) {
-  return state.document.LinkAtColumn(state.view.cursorLine, state.view.cursorCol);
+int LinkAtCursor(const Document& document, const View& view) {
+  return document.LinkAtColumn(view.cursorLine, view.cursorCol);
 }
 
-int NextLinkFromCursor(const ReaderState& state) {
-  return state.document.NextLinkAfter(state.view.cursorLine, state.view.cursorCol);
+int NextLinkFromCursor(const Document& document, const View& view) {
+  return document.NextLinkAfter(view.cursorLine, view.cursorCol);
 }
 
-int PreviousLinkFromCursor(const ReaderState& state) {
-  return state.document.PreviousLinkBefore(state.view.cursorLine, state.view.cursorCol);
+int PreviousLinkFromCursor(const Document& document, const View& view) {
+  return document.PreviousLinkBefore(view.cursorLine, view.cursorCol);
 }
 
 namespace {
 
-void HopTo(ReaderState& state, int k) {
+void HopTo(const Document& document, View& view, TextWindow& window, int k) {
   if (k == 0) return;
-  state.view.cursorLine = state.document.LinkAt(k).line;
-  state.view.cursorCol = state.document.LinkAt(k).column;
-  KeepCursorInView(state);
-  state.ui.redrawPending = 1;
+  view.cursorLine = document.LinkAt(k).line;
+  view.cursorCol = document.LinkAt(k).column;
+  KeepCursorInView(document, view);
+  window.RepaintWhenIdle();
 }
 
 }  // namespace
 
-void HopToNextLink(ReaderState& state) { HopTo(state, NextLinkFromCursor(state)); }
-void HopToPreviousLink(ReaderState& state) { HopTo(state, PreviousLinkFromCursor(state)); }
+void HopToNextLink(const Document& document, View& view, TextWindow& window) {
+  HopTo(document, view, window, NextLinkFromCursor(document, view));
+}
+void HopToPreviousLink(const Document& document, View& view, TextWindow& window) {
+  HopTo(document, view, window, PreviousLinkFromCursor(document, view));
+}
 
 }  // namespace zdt

@@ -8,7 +8,6 @@
 #include "host/basic_text.h"
 #include "reader/core/document.h"
 #include "reader/core/document_cursor.h"
-#include "reader/toolkit/screen.h"
 
 namespace zdt {
 
@@ -45,9 +44,9 @@ int EndMarkOf(const Document& document, int k) {
 }
 
 // The selection inside one line, columns c1 ... c2 of the cursor line.
-void DeleteSpan(ReaderState& state, int c1, int c2, const ConfirmLinkDeletion& confirm) {
-  Document& document = state.document;
-  const int n = state.view.cursorLine;
+void DeleteSpan(Document& document, View& view, int c1, int c2,
+                const ConfirmLinkDeletion& confirm) {
+  const int n = view.cursorLine;
   std::vector<int> kept;  // links whose deletion was declined
   // Each link with a mark in the span is offered once.  A confirmed link
   // loses its marks (and leaves the table), which moves the span; the scan
@@ -61,7 +60,7 @@ void DeleteSpan(ReaderState& state, int c1, int c2, const ConfirmLinkDeletion& c
       if (k == 0 || std::find(kept.begin(), kept.end(), k) != kept.end()) continue;
       const int s = document.LinkAt(k).column;
       const int e = EndMarkOf(document, k);
-      if (!confirm(state, col)) {
+      if (!confirm(col)) {
         kept.push_back(k);
         continue;
       }
@@ -100,56 +99,57 @@ void DeleteSpan(ReaderState& state, int c1, int c2, const ConfirmLinkDeletion& c
     document.DeleteSpan(n, q, p);
     p = q - 1;
   }
-  state.view.cursorCol = c1;
+  view.cursorCol = c1;
 }
 
 }  // namespace
 
-void DeleteCursorLine(ReaderState& state) {
-  if (state.view.cursorLine >= 1 && state.view.cursorLine <= state.document.LineCount())
-    state.document.DeleteLine(state.view.cursorLine);
-  state.ui.redrawPending = 1;
-  KeepCursorInView(state);
+void DeleteCursorLine(Document& document, View& view, TextWindow& window) {
+  if (view.cursorLine >= 1 && view.cursorLine <= document.LineCount())
+    document.DeleteLine(view.cursorLine);
+  window.RepaintWhenIdle();
+  KeepCursorInView(document, view);
 }
 
-void DeleteAtCursor(ReaderState& state, const ConfirmLinkDeletion& confirm) {
-  Document& document = state.document;
-  const int n = state.view.cursorLine;
-  if (!state.view.selectionActive) {
+int DeleteAtCursor(Document& document, View& view, TextWindow& window,
+                   const ConfirmLinkDeletion& confirm) {
+  int pulledUp = 0;
+  const int n = view.cursorLine;
+  if (!view.selectionActive) {
     if (n >= 1 && n <= document.LineCount()) {
-      const int col = state.view.cursorCol;
+      const int col = view.cursorCol;
       if (IsMark(CharAt(document.Line(n), col))) {
-        confirm(state, col);
+        confirm(col);
       } else if (col >= 1 && col <= kLineWidth) {
         document.DeleteSpan(n, col, col);
-        if (BlankFrom(document.Line(n), col)) JoinNextLine(state);
+        if (BlankFrom(document.Line(n), col)) pulledUp = JoinNextLine(document, view);
       }
     }
   } else {
     int line1, col1, line2, col2;
-    GetSelectionRange(state, line1, col1, line2, col2);
+    GetSelectionRange(view, line1, col1, line2, col2);
     if (line1 != line2) {
       for (int l = line2; l >= line1; --l) {
-        state.view.cursorLine = l;
-        DeleteCursorLine(state);
+        view.cursorLine = l;
+        DeleteCursorLine(document, view, window);
       }
-      state.view.cursorLine = line1;
+      view.cursorLine = line1;
     } else if (col2 >= col1) {
-      state.view.cursorLine = line1;
-      DeleteSpan(state, col1, std::min(col2, kLineWidth), confirm);
+      view.cursorLine = line1;
+      DeleteSpan(document, view, col1, std::min(col2, kLineWidth), confirm);
     }
   }
-  KeepCursorInView(state);
-  EndSelection(state);
-  state.ui.redrawPending = 1;
+  KeepCursorInView(document, view);
+  EndSelection(view, window);
+  window.RepaintWhenIdle();
+  return pulledUp;
 }
 
-void JoinNextLine(ReaderState& state) {
-  Document& document = state.document;
-  const int n = state.view.cursorLine;
-  const int col = state.view.cursorCol;
-  if (n < 1 || n >= document.LineCount() || col >= state.view.textWidth) return;
-  const int room = state.view.textWidth - col - 1;
+int JoinNextLine(Document& document, View& view) {
+  const int n = view.cursorLine;
+  const int col = view.cursorCol;
+  if (n < 1 || n >= document.LineCount() || col >= view.textWidth) return 0;
+  const int room = view.textWidth - col - 1;
   const std::string& next = document.Line(n + 1);
   int d = 0;
   if (host::InStr(host::Left(next, room), std::string(1, kLinkStart)) > 0) {
@@ -167,15 +167,16 @@ void JoinNextLine(ReaderState& state) {
     for (int p = std::max(room, 1); p <= 89 - col && d == 0; ++p)
       if (CharAt(next, p) == ' ') d = p;
   }
+  int moved = 0;
   if (d > 0) {
     // The first d characters of the next line, with their links, go up
-    // after the cursor; each link moved up sounds the bell.
+    // after the cursor.
     document.SplitLine(n + 1, d + 1);
-    const int moved = document.JoinLines(n, col + 1);
-    for (int i = 0; i < moved; ++i) Beep(state.ui);
+    moved = document.JoinLines(n, col + 1);
   }
   if (n + 1 < document.LineCount() && BlankFrom(document.Line(n + 1), 1))
     document.DeleteLine(n + 1);
+  return moved;
 }
 
 }  // namespace zdt

@@ -8,6 +8,7 @@
 #include "reader/core/document_cursor.h"
 #include "reader/core/module_loader.h"
 #include "reader/toolkit/screen.h"
+#include "reader/toolkit/ui_test_support.h"
 #include "tests/support/book_text.h"
 #include "tests/support/scoped_env.h"
 #include "tests/support/temp_directory.h"
@@ -25,7 +26,6 @@ class ListEditing : public ::testing::Test {
   ListEditing() {
     book_.WriteLines("ZDT.TOC", {"\x1bTThe Book", "contents"});
     FindBookFiles(state_.files, "", "");
-    StartScreen(state_.ui);
   }
   void LoadLines(const std::vector<std::string>& lines) {
     std::vector<std::string> file = {"\x1bTEdited"};
@@ -41,7 +41,7 @@ class ListEditing : public ::testing::Test {
   }
   void Select(int fromLine, int fromCol, int toLine, int toCol) {
     CursorTo(fromLine, fromCol);
-    BeginSelection(state_);
+    BeginSelection(state_.view);
     CursorTo(toLine, toCol);
   }
   std::string Line(int i) const { return host::RTrim(state_.document.Line(i)); }
@@ -58,7 +58,8 @@ class ListEditing : public ::testing::Test {
   // of links offered.
   int Delete(const std::vector<bool>& answers = {}) {
     int offers = 0;
-    DeleteAtCursor(state_, [&](ReaderState& s, int column) {
+    pulledUp_ = DeleteAtCursor(state_.document, state_.view, window_, [&](int column) {
+      ReaderState& s = state_;
       int k = s.document.LinkStartingAt(s.view.cursorLine, column);
       if (k == 0) k = s.document.LinkAtColumn(s.view.cursorLine, column);
       if (k == 0) return false;
@@ -74,6 +75,9 @@ class ListEditing : public ::testing::Test {
   ScopedEnv temp_{"TEMP", book_.Dir().c_str()};
   host::HeadlessBackend backend_;
   ReaderState state_{backend_};
+  // The editing draws nothing: what it asks of the window is counted.
+  testing::CountingTextWindow window_;
+  int pulledUp_ = 0;
 };
 
 TEST_F(ListEditing, DeletingTheCursorLineMovesLaterLinesAndTheirLinksUp) {
@@ -81,7 +85,7 @@ TEST_F(ListEditing, DeletingTheCursorLineMovesLaterLinesAndTheirLinksUp) {
              "three " + Link("C.ZDX", "c")});
   ASSERT_EQ(state_.document.Colour(2), 15);
   CursorTo(2, 3);
-  DeleteCursorLine(state_);
+  DeleteCursorLine(state_.document, state_.view, window_);
   EXPECT_EQ(state_.document.LineCount(), 2);
   EXPECT_EQ(Line(1),
             "one \x11"
@@ -97,20 +101,20 @@ TEST_F(ListEditing, DeletingTheCursorLineMovesLaterLinesAndTheirLinksUp) {
   EXPECT_EQ(Found(2, 7), 2);
   EXPECT_TRUE(state_.document.Consistent());
   EXPECT_EQ(state_.document.Colour(2), 15);  // colours stay with the line numbers
-  EXPECT_EQ(state_.ui.redrawPending, 1);
+  EXPECT_EQ(window_.owed, 1);  // the repaint is left for the idle moment
 }
 
 TEST_F(ListEditing, DeletingTheOnlyLineOrTheLastLine) {
   LoadLines({Link("A.ZDX", "a")});
   CursorTo(1, 1);
-  DeleteCursorLine(state_);
+  DeleteCursorLine(state_.document, state_.view, window_);
   EXPECT_EQ(state_.document.LineCount(), 1);
   EXPECT_EQ(state_.document.Line(1), host::Space(kLineWidth));
   EXPECT_EQ(Found(1, 1), 0);
 
   LoadLines({"first", "second"});
   CursorTo(2, 4);
-  DeleteCursorLine(state_);
+  DeleteCursorLine(state_.document, state_.view, window_);
   EXPECT_EQ(state_.document.LineCount(), 1);
   EXPECT_EQ(Line(1), "first");
   EXPECT_EQ(Line(2), "");
@@ -227,7 +231,6 @@ TEST_F(ListEditing, JoiningNeverCutsALink) {
   // With a link in the room, the break is the last blank before which the
   // marks are balanced.  room = 78 - 61 - 1 = 16.
   LoadLines({host::Space(60) + "x", "aa " + Link("L.ZDX", "b c") + " tail words"});
-  const int beeps = backend_.Beeps();
   CursorTo(1, 61);
   Delete();
   EXPECT_EQ(Line(1), host::Space(61) +
@@ -236,7 +239,7 @@ TEST_F(ListEditing, JoiningNeverCutsALink) {
   EXPECT_EQ(Line(2), "words");
   EXPECT_EQ(At(1), "1:65");
   EXPECT_EQ(Found(1, 65), 1);
-  EXPECT_EQ(backend_.Beeps(), beeps + 1);  // one link moved up
+  EXPECT_EQ(pulledUp_, 1);  // one link moved up: the bell rings once
 
   // A link too long for the room stays below, whole.
   LoadLines({host::Space(60) + "x", "aa " + Link("L.ZDX", "b c d e f g h") + " tail"});
@@ -252,11 +255,11 @@ TEST_F(ListEditing, JoiningNeverCutsALink) {
 TEST_F(ListEditing, JoinDoesNothingOnTheLastLineOrAtTheWindowEdge) {
   LoadLines({"only line"});
   CursorTo(1, 5);
-  JoinNextLine(state_);
+  JoinNextLine(state_.document, state_.view);
   EXPECT_EQ(Line(1), "only line");
   LoadLines({"one", "two words"});
   CursorTo(1, 78);
-  JoinNextLine(state_);
+  JoinNextLine(state_.document, state_.view);
   EXPECT_EQ(Line(2), "two words");
 }
 

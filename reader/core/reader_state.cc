@@ -18,8 +18,23 @@ void ClearDocument(ReaderState& state) {
   state.view.bottomLine = 1;
 }
 
-void RepaintText(ReaderState& state) {
-  if (state.ui.textWindow != nullptr) state.ui.textWindow->Repaint();
+namespace {
+
+class NoWindow : public TextWindow {
+ public:
+  void Repaint() override {}
+  void RepaintAfterBox() override {}
+  void IdleRepaint() override {}
+  void RepaintWhenIdle() override {}
+};
+
+}  // namespace
+
+TextWindow& WindowOf(ReaderState& state) {
+  static NoWindow none;
+  return state.ui.textWindow != nullptr ? *state.ui.textWindow : none;
 }
+
+void RepaintText(ReaderState& state) { WindowOf(state).Repaint(); }
 
 }  // namespace zdt

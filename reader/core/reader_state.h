@@ -112,8 +112,9 @@ struct ReaderState {
 
 // No document: LineCount 0, TopLine 1, BottomLine 1.
 void ClearDocument(ReaderState& state);
-// The text window's lines drawn again as they stand, when the views have
-// supplied the window.
+// The text window the views supplied; before that, one that draws nothing.
+TextWindow& WindowOf(ReaderState& state);
+// The text window's lines drawn again as they stand.
 void RepaintText(ReaderState& state);
 
 }  // namespace zdt

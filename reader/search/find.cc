@@ -179,7 +179,7 @@ int FindNext(ReaderState& state, const std::string& settings) {
         else
           state.view.cursorCol = best;
         state.view.cursorLine = c - 1;
-        KeepCursorInView(state);
+        KeepCursorInView(state.document, state.view);
         result = 1;
         break;
       }
@@ -211,7 +211,7 @@ std::string FindDialog(ReaderState& state, const std::string& settings) {
       MessageBoxHelp(ui, " No match found ", 6);
     }
   }
-  KeepCursorInView(state);
+  KeepCursorInView(state.document, state.view);
   RepaintAfterBox(state);
   return result;
 }

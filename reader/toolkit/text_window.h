@@ -17,6 +17,8 @@ class TextWindow {
   // The keyboard is idle and a repaint is owed (redrawPending): the work
   // left for that moment (the notepad's rewrap), then the repaint.
   virtual void IdleRepaint() = 0;
+  // A repaint owed, for when the keyboard is idle (a burst of keys costs one).
+  virtual void RepaintWhenIdle() = 0;
 };
 
 }  // namespace zdt

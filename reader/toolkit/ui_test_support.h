@@ -16,7 +16,8 @@ struct CountingTextWindow : TextWindow {
   void Repaint() override { ++repaints; }
   void RepaintAfterBox() override { ++afterBox; }
   void IdleRepaint() override { ++idle; }
-  int repaints = 0, afterBox = 0, idle = 0;
+  void RepaintWhenIdle() override { ++owed; }
+  int repaints = 0, afterBox = 0, idle = 0, owed = 0;
 };
 
 struct HeadlessUi {

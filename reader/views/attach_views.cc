@@ -15,6 +15,7 @@ class TextViewer : public TextWindow {
   void Repaint() override { ScrollTextWindow(state_, 0); }
   void RepaintAfterBox() override { zdt::RepaintAfterBox(state_); }
   void IdleRepaint() override { zdt::IdleRepaint(state_); }
+  void RepaintWhenIdle() override { state_.ui.redrawPending = 1; }
 
  private:
   ReaderState& state_;

@@ -40,7 +40,7 @@ class ListSession : public test_support::ReaderSession {
   void Start() { ASSERT_TRUE(StartReader(state_, "", book_.Dir())); }
   void Select(int fromLine, int toLine) {
     CursorTo(fromLine, 1);
-    BeginSelection(state_);
+    BeginSelection(state_.view);
     CursorTo(toLine, 1);
   }
   // A message box answered with OK; the row of its text is kept.
@@ -139,7 +139,7 @@ TEST_F(ListSession, EditedBookmarksAreWrittenWhenLeftAndAllGoneMeansNone) {
   Do(code::kViewBookmarks);
   // Del with a selection inside one line changes nothing.
   CursorTo(1, 2);
-  BeginSelection(state_);
+  BeginSelection(state_.view);
   CursorTo(1, 5);
   Do(key::kDel);
   EXPECT_EQ(state_.document.LineCount(), 3);

@@ -80,8 +80,14 @@ void ShowListView(ReaderState& state, const std::string& file, const std::string
     state.view.topLine = 1;
   }
   DrawTextFrame(state);
-  KeepCursorInView(state);
+  KeepCursorInView(state.document, state.view);
   ScrollTextWindow(state, 0);
+}
+
+void DeleteAtCursorAsking(ReaderState& state) {
+  const int pulledUp = DeleteAtCursor(state.document, state.view, WindowOf(state),
+                                      [&state](int column) { return ConfirmDeleteLink(state, column); });
+  for (int i = 0; i < pulledUp; ++i) Beep(state.ui);
 }
 
 bool ConfirmDeleteLink(ReaderState& state, int column) {

@@ -168,7 +168,7 @@ TEST_F(ListViews, DelOnALinkMarkAsksAndCancelKeepsTheLink) {
   });
   backend_.Code(key::kEsc);  // CANCEL
   CursorTo(1, 5);
-  DeleteAtCursor(state_, ConfirmDeleteLink);
+  DeleteAtCursorAsking(state_);
   EXPECT_TRUE(seen);
   EXPECT_EQ(state_.document.Line(1), before);
   EXPECT_EQ(Found(1, 5), 1);
@@ -180,7 +180,7 @@ TEST_F(ListViews, HelpInTheDeleteLinkConfirmationAsksAgain) {
   LoadLines({Link("CH2.ZDX", "two")});
   backend_.Code(key::kF1).Code(key::kEsc).Code(key::kEnter);  // HELP, close help, OK
   CursorTo(1, 1);
-  DeleteAtCursor(state_, ConfirmDeleteLink);
+  DeleteAtCursorAsking(state_);
   EXPECT_TRUE(backend_.ScriptDone());
   EXPECT_EQ(Line(1), "two");
 }

@@ -219,7 +219,7 @@ int RunMenu(ReaderState& state, int& menu, int& entry) {
                  pc >= state.view.textLeft + 1 && pc <= state.view.textLeft + state.view.textWidth - 1) {
         state.view.cursorLine = pr - state.view.textTop + state.view.topLine;
         state.view.cursorCol = pc - state.view.textLeft + 1;
-        KeepCursorInView(state);
+        KeepCursorInView(state.document, state.view);
         ScrollTextWindow(state, 0);
         UpdateCursor(state);
         key = key::kEsc;

@@ -30,7 +30,7 @@ void GoBack(ReaderState& state) {
   LoadModule(state, top.file);
   state.view.cursorLine = top.cursorLine;
   state.view.cursorCol = top.cursorCol;
-  KeepCursorInView(state);
+  KeepCursorInView(state.document, state.view);
   state.backStack.Pop();
   PutHint(state.ui, "");
 }
@@ -77,7 +77,7 @@ int NextModule(ReaderState& state) {
   LoadModule(state, next);
   state.view.cursorLine = 1;
   state.view.topLine = 1;
-  KeepCursorInView(state);
+  KeepCursorInView(state.document, state.view);
   DrawTextFrame(state);
   ScrollTextWindow(state, 0);
   return 1;
@@ -118,7 +118,7 @@ namespace {
 
 // After a link was followed: the window shows the cursor's place.
 void ShowFollowedLink(ReaderState& state) {
-  KeepCursorInView(state);
+  KeepCursorInView(state.document, state.view);
   DrawTextFrame(state);
   ScrollTextWindow(state, 0);
   UpdateCursor(state);
@@ -143,7 +143,7 @@ void OpenDocumentAt(ReaderState& state, const std::string& target, int targetLin
 }
 
 void FollowLinkAtCursor(ReaderState& state) {
-  const int k = LinkAtCursor(state);
+  const int k = LinkAtCursor(state.document, state.view);
   if (k == 0) return;
   const Link& link = state.document.LinkAt(k);
   std::string target = host::UCase(link.target);
@@ -164,12 +164,12 @@ void StepReference(ReaderState& state, bool forward) {
   GoBack(state);
   const int line = state.view.cursorLine;
   const int col = state.view.cursorCol;
-  const int k = forward ? NextLinkFromCursor(state) : PreviousLinkFromCursor(state);
+  const int k = forward ? NextLinkFromCursor(state.document, state.view) : PreviousLinkFromCursor(state.document, state.view);
   if (k > 0) {
     state.view.cursorLine = state.document.LinkAt(k).line;
     state.view.cursorCol = state.document.LinkAt(k).column;
   }
-  if (LinkAtCursor(state) == 0) {
+  if (LinkAtCursor(state.document, state.view) == 0) {
     state.view.cursorLine = line;
     state.view.cursorCol = col;
   }

@@ -55,7 +55,7 @@ void TypeBackspace(ReaderState& state) {
   } else if (state.view.cursorLine > 1) {
     --state.view.cursorLine;
     state.view.cursorCol = state.view.textWidth;
-    KeepCursorInView(state);
+    KeepCursorInView(state.document, state.view);
   }
   const int col = state.view.cursorCol;
   if (state.ui.insertMode == 1)
@@ -76,7 +76,7 @@ bool TypeEnter(ReaderState& state) {
     AddLineAtEnd(state);
   state.view.cursorCol = 1;
   CursorDown(state, 1);
-  KeepCursorInView(state);
+  KeepCursorInView(state.document, state.view);
   ScrollTextWindow(state, 0);
   return true;
 }
@@ -110,7 +110,7 @@ void TypeKey(ReaderState& state, int code) {
   // outside a line.
   if (state.view.cursorLine < 1 || state.view.cursorLine > state.document.LineCount() || state.view.cursorCol < 1 ||
       state.view.cursorCol > kLineWidth)
-    KeepCursorInView(state);
+    KeepCursorInView(state.document, state.view);
   state.view.selectionActive = false;
   UpdateCursor(state);
   if (code == key::kEnter) {
@@ -133,7 +133,7 @@ void TypeKey(ReaderState& state, int code) {
 }
 
 bool SplitLineAtCursor(ReaderState& state) {
-  const int k = LinkAtCursor(state);
+  const int k = LinkAtCursor(state.document, state.view);
   if (k > 0 && state.view.cursorCol != state.document.LinkAt(k).column) {
     MessageBoxHelp(state.ui, "Link cannot be split", 201);
     return false;
@@ -201,7 +201,7 @@ void ReflowNotepad(ReaderState& state) {
       }
     }
   }
-  KeepCursorInView(state);
+  KeepCursorInView(state.document, state.view);
 }
 
 void PasteClipboard(ReaderState& state) {
@@ -299,7 +299,7 @@ void CopySelection(ReaderState& state) {
 
 void CutSelection(ReaderState& state) {
   if (!FillClipboard(state)) return;
-  DeleteAtCursor(state, ConfirmDeleteLink);
+  DeleteAtCursorAsking(state);
   state.view.selectionActive = false;
   ScrollTextWindow(state, 0);
 }

@@ -258,7 +258,7 @@ int PrintSelection(ReaderState& state, host::PrinterDevice& printer, int printer
   printer.SetWidth(kPrinterWidth);
   ShowCancelBox(state.ui, kCancelBoxText);
   int line1, col1, line2, col2;
-  GetSelectionRange(state, line1, col1, line2, col2);
+  GetSelectionRange(state.view, line1, col1, line2, col2);
   line1 = std::max(line1, 1);
   bool failed = false;
   bool cancelled = false;
@@ -292,7 +292,7 @@ void WriteReferencedList(ReaderState& state, const std::string& file, int select
   int first = 1, last = state.document.LineCount();
   if (selectionOnly == 1) {
     int col1, col2;
-    GetSelectionRange(state, first, col1, last, col2);
+    GetSelectionRange(state.view, first, col1, last, col2);
   }
   FlagErrorTrap(state.ui, [&] {
     host::TextOutput out(file);

@@ -83,7 +83,7 @@ void SaveDialog(ReaderState& state) {
       MessageBoxHelp(ui, "Error: unable to save", 9);
     } else {
       ShowHint(ui, "Saved as " + name);
-      EndSelection(state);
+      EndSelection(state.view, WindowOf(state));
     }
   } else {
     ShowHint(ui, "Not saved.");

@@ -97,7 +97,7 @@ void UpdateCursor(ReaderState& state) {
 
 void DrawSelection(ReaderState& state) {
   int line1, col1, line2, col2;
-  GetSelectionRange(state, line1, col1, line2, col2);
+  GetSelectionRange(state.view, line1, col1, line2, col2);
   const int width = state.view.textWidth;
   // Line by line: the selected span in reverse, the rest in the window's
   // colours (line colours are not used while a selection is shown).
@@ -176,7 +176,7 @@ void MoveColumn(ReaderState& state, int code) {
       state.view.cursorCol = 1;
       break;
     case key::kEnd:
-      CursorToLineEnd(state);
+      CursorToLineEnd(state.document, state.view);
       break;
   }
 }
@@ -219,7 +219,7 @@ void WheelScroll(ReaderState& state, int lines) {
   const int bottom = std::min(top + state.view.textRows, lineCount);
   const int line = std::clamp(state.view.cursorLine, top, std::max(top, bottom));
   if (line != state.view.cursorLine) {
-    EndSelection(state);
+    EndSelection(state.view, WindowOf(state));
     state.view.cursorLine = line;
   }
   ScrollTextWindow(state, top - state.view.topLine);
@@ -236,17 +236,17 @@ bool HandleViewerKey(ReaderState& state, int code) {
       WheelScroll(state, kWheelLines);
       return true;
     case key::kDown:
-      EndSelection(state);
+      EndSelection(state.view, WindowOf(state));
       CursorDown(state, 1);
       return true;
     case key::kUp:
-      EndSelection(state);
+      EndSelection(state.view, WindowOf(state));
       CursorUp(state, 1);
       return true;
     case key::kRight:
     case key::kLeft:
     case key::kHome:
-      EndSelection(state);
+      EndSelection(state.view, WindowOf(state));
       MoveColumn(state, code);
       UpdateCursor(state);
       return true;
@@ -264,19 +264,19 @@ bool HandleViewerKey(ReaderState& state, int code) {
     case key::kShiftLeft:
     case key::kShiftHome:
     case key::kShiftEnd:
-      BeginSelection(state);
+      BeginSelection(state.view);
       MoveColumn(state, code - 500);
       ScrollTextWindow(state, 0);
       return true;
     case key::kShiftDown:
     case key::kShiftPgDn:
-      BeginSelection(state);
+      BeginSelection(state.view);
       CursorDown(state, code == key::kShiftDown ? 1 : state.view.textRows + 1);
       ScrollTextWindow(state, 0);
       return true;
     case key::kShiftUp:
     case key::kShiftPgUp:
-      BeginSelection(state);
+      BeginSelection(state.view);
       CursorUp(state, code == key::kShiftUp ? 1 : state.view.textRows + 1);
       ScrollTextWindow(state, 0);
       return true;
@@ -291,15 +291,15 @@ int ButtonsHeld(ReaderState& state) { return common::MouseButtons(state.ui.Mouse
 void PlaceCursorAt(ReaderState& state, int row, int column) {
   state.view.cursorLine = row - state.view.textTop + state.view.topLine;
   state.view.cursorCol = column - state.view.textLeft + 1;
-  KeepCursorInView(state);
+  KeepCursorInView(state.document, state.view);
 }
 
 // A press in the text: the cursor goes there and a selection follows the
 // drag until the button is let go.
 void DragSelection(ReaderState& state, int row, int column) {
   PlaceCursorAt(state, row, column);
-  EndSelection(state);
-  BeginSelection(state);
+  EndSelection(state.view, WindowOf(state));
+  BeginSelection(state.view);
   ScrollTextWindow(state, 0);
   int lastRow = row, lastColumn = column;
   while ((ButtonsHeld(state) & 1) != 0) {
@@ -315,7 +315,7 @@ void DragSelection(ReaderState& state, int row, int column) {
     Refresh(state.ui);
   }
   if (state.view.cursorLine == state.view.selAnchorLine && state.view.cursorCol == state.view.selAnchorCol)
-    EndSelection(state);
+    EndSelection(state.view, WindowOf(state));
 }
 
 void ScrollBarClick(ReaderState& state, int row) {
@@ -335,7 +335,7 @@ void ScrollBarClick(ReaderState& state, int row) {
     const int releaseRow = PointerRow(state.ui);
     state.view.cursorLine =
         (releaseRow - state.view.textTop) * state.document.LineCount() / (state.view.textRows - 2);
-    KeepCursorInView(state);
+    KeepCursorInView(state.document, state.view);
     ScrollTextWindow(state, 0);
   }
 }
@@ -357,7 +357,7 @@ void HandleViewerClick(ReaderState& state, int& result) {
   if (inRows && column >= state.view.textLeft && column < state.view.textLeft + state.view.textWidth) {
     const bool onCursor = row == state.view.textTop + state.view.cursorLine - state.view.topLine &&
                           column == state.view.textLeft + state.view.cursorCol - 1;
-    if (onCursor && LinkAtCursor(state) > 0) {
+    if (onCursor && LinkAtCursor(state.document, state.view) > 0) {
       FollowLinkAtCursor(state);
       ScrollTextWindow(state, 0);
       return;

@@ -61,6 +61,7 @@ struct DemoWindow : TextWindow {
   void Repaint() override { PaintWindow(ui); }
   void RepaintAfterBox() override { PaintWindow(ui); }
   void IdleRepaint() override { PaintWindow(ui); }
+  void RepaintWhenIdle() override { ui.redrawPending = 1; }
   UiContext& ui;
 };
 
