@@ -10,6 +10,7 @@
 #include "reader/core/clipboard.h"
 #include "reader/core/document_cursor.h"
 #include "reader/core/list_editing.h"
+#include "reader/core/notepad_editing.h"
 #include "reader/core/work_files.h"
 #include "reader/toolkit/dialogs.h"
 #include "reader/toolkit/error_traps.h"
@@ -81,12 +82,6 @@ bool TypeEnter(ReaderState& state) {
   return true;
 }
 
-// t at the cursor of the cursor line, which is cut at 90 characters; the
-// links right of the cursor move with the text.
-void InsertAtCursor(ReaderState& state, const std::string& t) {
-  state.document.ReplaceText(state.view.cursorLine, state.view.cursorCol, 0, t);
-}
-
 // The clipboard's lines; no more than the buffer can take are read.
 bool ReadClipboard(ReaderState& state, std::vector<std::string>& lines) {
   FlagErrorTrap(state.ui, [&] {
@@ -133,75 +128,20 @@ void TypeKey(ReaderState& state, int code) {
 }
 
 bool SplitLineAtCursor(ReaderState& state) {
-  const int k = LinkAtCursor(state.document, state.view);
-  if (k > 0 && state.view.cursorCol != state.document.LinkAt(k).column) {
-    MessageBoxHelp(state.ui, "Link cannot be split", 201);
-    return false;
+  switch (SplitAtCursor(state.document, state.view)) {
+    case NotepadEdit::kDone:
+      return true;
+    case NotepadEdit::kInsideLink:
+      MessageBoxHelp(state.ui, "Link cannot be split", 201);
+      return false;
+    case NotepadEdit::kFull:
+      break;
   }
-  if (!state.document.CanGrow()) return false;
-  state.document.SplitLine(state.view.cursorLine, state.view.cursorCol);
-  return true;
+  return false;
 }
 
 void ReflowNotepad(ReaderState& state) {
-  if (!InNotepad(state)) return;
-  Document& document = state.document;
-  const int width = state.view.textWidth;
-  const std::string blank = host::Space(kLineWidth);
-  const int first = std::max(1, state.view.cursorLine - 1);
-  int last = first + 1;
-  while (last <= document.LineCount() && document.Line(last) != blank) ++last;
-  last = std::min(last - 1, document.LineCount());
-
-  for (int q = first; q <= last; ++q) {
-    const std::string line = document.Line(q);
-    if (IsBlankFrom(line, width)) continue;
-    int r = 0;
-    for (int c = width; c >= std::max(1, width - 30); --c) {
-      if (line[c - 1] == ' ') {
-        r = c;
-        break;
-      }
-    }
-    if (r == 0) continue;
-    const std::string moved = host::RTrim(host::Mid(line, r + 1));
-    const int shift = static_cast<int>(moved.size()) + 1;
-    // The words going down start the next line; when the next line cannot
-    // take them without losing its own text at column 90, they get a line
-    // of their own, as they do after the paragraph's last line.
-    bool ownLine = q == last;
-    if (!ownLine) {
-      const long kept = static_cast<long>(host::RTrim(document.Line(q + 1)).size());
-      ownLine = kept + shift > kLineWidth;
-    }
-    if (ownLine && !document.CanGrow()) continue;
-
-    const bool cursorOnNext = state.view.cursorLine == q + 1;
-    // The words after column r, with their links, go to a line of their own
-    // after q, which the next line then joins after a blank.
-    document.SplitLine(q, r + 1);
-    if (ownLine) {
-      if (q == last) {
-        if (state.view.cursorLine > q + 1) ++state.view.cursorLine;
-      } else {
-        if (state.view.cursorLine > q) ++state.view.cursorLine;
-        ++last;
-      }
-    } else {
-      document.JoinLines(q + 1, shift + 1);
-    }
-
-    const bool cursorFollows =
-        (state.view.cursorLine == q && state.view.cursorCol > r) || (cursorOnNext && (q == last || !ownLine));
-    if (cursorFollows) {
-      state.view.cursorCol += width - r;
-      if (state.view.cursorCol > width) {
-        ++state.view.cursorLine;
-        state.view.cursorCol -= width;
-      }
-    }
-  }
-  KeepCursorInView(state.document, state.view);
+  if (InNotepad(state)) Rewrap(state.document, state.view);
 }
 
 void PasteClipboard(ReaderState& state) {
@@ -212,47 +152,16 @@ void PasteClipboard(ReaderState& state) {
   if (!CanReadFile(state.files, state.files.clipboardFile)) return;
   std::vector<std::string> lines;
   if (!ReadClipboard(state, lines)) return;
-  // Each line of a longer clipboard takes a line of its own: one that does
-  // not fit is refused whole rather than pasted in part.
-  if (lines.size() > 1 && !state.document.CanGrow(static_cast<int>(lines.size()))) {
-    MessageBoxHelp(state.ui, "Notepad full", 5);
-    return;
+  switch (PasteLines(state.document, state.view, lines)) {
+    case NotepadEdit::kFull:
+      MessageBoxHelp(state.ui, "Notepad full", 5);
+      return;
+    case NotepadEdit::kInsideLink:
+      MessageBoxHelp(state.ui, "Link cannot be split", 201);
+      break;
+    case NotepadEdit::kDone:
+      break;
   }
-
-  const int line = state.view.cursorLine;
-  const int col = state.view.cursorCol;
-  if (lines.size() == 1) {
-    const std::string& t = lines[0];
-    const long m = static_cast<long>(host::RTrim(state.document.Line(line)).size());
-    const long length = static_cast<long>(t.size());
-    if (length + m > kLineWidth) {
-      // Split at the cursor only when the text then fits after it; a text
-      // cut at column 90 would lose what the user pasted.
-      if (col + m - 1 > kLineWidth || col - 1 + length > kLineWidth) {
-        state.view.cursorCol = 1;
-        if (SplitLineAtCursor(state)) state.document.SetLine(line, t);
-      } else if (SplitLineAtCursor(state)) {
-        InsertAtCursor(state, t);
-      }
-    } else if (col - 1 + length > kLineWidth) {
-      // The cursor stands so far right of the text that the pasted text
-      // would be cut at column 90: it gets a line of its own instead.
-      state.view.cursorCol = 1;
-      if (SplitLineAtCursor(state)) state.document.SetLine(line, t);
-    } else {
-      InsertAtCursor(state, t);
-    }
-  } else {
-    for (const std::string& t : lines) {
-      state.view.cursorCol = 1;
-      SplitLineAtCursor(state);
-      state.document.SetLine(state.view.cursorLine, t);
-      ++state.view.cursorLine;
-    }
-  }
-  state.view.cursorLine = line;
-  state.view.cursorCol = col;
-  ReflowNotepad(state);
   ScrollTextWindow(state, 0);
 }
 
@@ -282,11 +191,10 @@ bool FillClipboard(ReaderState& state) {
 void AppendToNotepadBuffer(ReaderState& state) {
   const std::vector<std::string> lines = SelectedLines(state);
   if (lines.empty()) return;
-  if (!state.document.CanGrow(static_cast<int>(lines.size()))) {
+  if (!AppendLines(state.document, lines)) {
     MessageBoxHelp(state.ui, "Notepad full", 5);
     return;
   }
-  for (const std::string& line : lines) state.document.AppendLine(line);
   state.view.selectionActive = false;
 }
 
