@@ -11,7 +11,6 @@
 #include "host/dos_names.h"
 #include "host/files.h"
 #include "host/run_directory.h"
-#include "reader/core/list_editing.h"
 #include "reader/core/module_loader.h"
 #include "reader/core/work_files.h"
 #include "reader/toolkit/dialogs.h"

@@ -1,9 +1,15 @@
-// The reader's shared state: one object, created at start-up and passed by
-// reference to every routine of the reader.
-//
-// The document (document.h) keeps its own rules.  Only LoadModule fills it;
-// the viewer moves the cursor in it; the notepad and the list commands change
-// it in place, through its operations.
+// The reader's shared state: one object, created at start-up, the one owner
+// of the reader's parts.  Each part is a type of its own, and a routine that
+// needs only some of them takes those:
+//   Document   the document shown (document.h), which keeps its own rules;
+//              only LoadModule fills it, the notepad and the list commands
+//              change it in place through its operations
+//   View       the window, the cursor and the selection (view.h)
+//   BookFiles  the names of the files (book_files.h): set at start-up and by
+//              control lines, read elsewhere
+//   BackStack  the places Esc returns to (back_stack.h)
+//   Menus      the menu table
+// with the toolkit's context (ui) and the text window the views supply.
 #pragma once
 
 #include <functional>
@@ -14,7 +20,6 @@
 
 #include "host/display_backend.h"
 #include "host/printer_device.h"
-#include "host/run_directory.h"
 #include "reader/core/back_stack.h"
 #include "reader/core/book_files.h"
 #include "reader/core/document.h"

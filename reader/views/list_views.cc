@@ -71,6 +71,7 @@ void ShowListView(ReaderState& state, const std::string& file, const std::string
     // The line colours stay with their numbers.
     state.document.Clear(true);
     state.document.AppendLine("");
+    state.documentParts.clear();
     state.moduleTitle = title;
     state.currentFile = state.files.notepadFile;
     // A fresh page: typing starts at its beginning, not where the cursor
