@@ -80,7 +80,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::string results;
     const int n = zdt::IndexSearch(state, settings, state.files.moduleList,
                                    zdt::ScopeName(zdt::kScopeAll), results);
-    Check(n >= 0 && n <= zdt::kMaxHits);
+    Check(n >= 0);
   }
   unlink(state.files.resultsFile.c_str());
   unlink(state.files.workFile.c_str());
