@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
+#include <algorithm>
+#include <cstdio>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -17,6 +19,7 @@
 #include "reader/views/navigation.h"
 #include "tests/support/book_text.h"
 #include "tests/support/reader_session.h"
+#include "tests/support/work_files.h"
 
 namespace zdt {
 namespace {
@@ -61,6 +64,36 @@ TEST_F(LargeBook, ALongModuleShowsItsLastLineAndItsLinksReachPastLine1024) {
   EXPECT_EQ(WindowRow(2050), "target line 2050");
 }
 
+TEST_F(LargeBook, LongListsAreShownWholeAndWrittenBackWhole) {
+  book_.WriteLines("ZDT.TOC", {"\x1bTBook", Link("M.ZDX,1", "Module")});
+  book_.WriteLines("M.ZDX", {"\x1bTModule", "text"});
+  ASSERT_TRUE(StartReader(state_, book_.Path("ZDT"), ""));
+  // A notepad of 1,100 lines, left: every line is written back.
+  std::string notes;
+  for (int i = 1; i <= 1100; ++i) notes += "note " + std::to_string(i) + "\r\n";
+  test_support::WriteFile(state_.files.notepadFile, notes);
+  Do(code::kViewNotepad);
+  ASSERT_EQ(state_.document.LineCount(), 1100);
+  Do(key::kEsc);
+  const std::string written = host::ReadFileBytes(state_.files.notepadFile);
+  EXPECT_NE(written.find("note 1100"), std::string::npos);
+  EXPECT_EQ(std::count(written.begin(), written.end(), '\n'), 1 + 1100);
+  // A history of 1,500 entries: all shown; two deleted, the rest written.
+  std::string history;
+  for (int i = 1; i <= 1500; ++i) history += Link(book_.Path("M.ZDX") + ",1", "m" + std::to_string(i)) + "\r\n";
+  test_support::WriteFile(state_.files.historyFile, history);
+  Do(code::kViewHistory);
+  ASSERT_EQ(state_.document.LinkCount(), 1500);
+  CursorTo(1, 1);
+  Do(key::kShiftDown);
+  Do(key::kDel);
+  const std::string kept = host::ReadFileBytes(state_.files.historyFile);
+  EXPECT_EQ(kept.find("m1\x10"), std::string::npos);
+  EXPECT_EQ(kept.find("m2\x10"), std::string::npos);
+  EXPECT_NE(kept.find("m1500\x10"), std::string::npos);
+  EXPECT_EQ(std::count(kept.begin(), kept.end(), '\n'), 1 + 1498);
+}
+
 bookformat::ObjectRecord Record(const std::string& text, int level = 0, int target = 0) {
   bookformat::ObjectRecord r;
   r.text = text;
@@ -69,7 +102,9 @@ bookformat::ObjectRecord Record(const std::string& text, int level = 0, int targ
   return r;
 }
 
-// A book of 1,500 headings, each a module holding the word "common".
+// A book of 1,500 headings, each a module holding the word "common" and a
+// keyword "Topic" and its number in four digits (1,500 keywords: the index
+// and one continuation file).
 class BuiltLargeBook : public LargeBook {
  protected:
   void SetUp() override {
@@ -80,6 +115,9 @@ class BuiltLargeBook : public LargeBook {
     std::vector<bookformat::ObjectRecord> records = {Record("#TITLE Large")};
     for (int i = 1; i <= kHeadings; ++i) {
       records.push_back(Record("Heading " + std::to_string(i), 1, i));
+      char keyword[32];
+      std::snprintf(keyword, sizeof keyword, "#KEYWORD Topic %04d", i);
+      records.push_back(Record(keyword));
       records.push_back(Record("The common text of part " + std::to_string(i) + "."));
     }
     bookformat::WriteObjectFile(book_.Path("BOOK.OBJ"), records);
@@ -90,6 +128,7 @@ class BuiltLargeBook : public LargeBook {
     ASSERT_EQ(system((in + bin + "/zdk BOOK.CMD" + quiet).c_str()), 0);
     ASSERT_EQ(system((in + bin + "/zdkindex book/ZDT" + quiet).c_str()), 0);
     ASSERT_TRUE(book_.Exists("book/{ZDT}2.TOC"));
+    ASSERT_TRUE(book_.Exists("book/ZDT1.KYW"));
   }
   static constexpr int kHeadings = 1500;
 };
@@ -110,6 +149,21 @@ TEST_F(BuiltLargeBook, TheContentsShowEveryHeadingAndTheTopicOpensTheLast) {
   ASSERT_EQ(state_.currentFile, state_.files.mainFile);
   Do(key::kF6);
   EXPECT_EQ(state_.moduleTitle, "Heading 1");
+}
+
+TEST_F(BuiltLargeBook, TheKeywordIndexShowsEveryKeywordAndTheTopicFindsTheLast) {
+  ASSERT_TRUE(StartReader(state_, book_.Path("book/ZDT"), ""));
+  Do(code::kViewKeywords);
+  ASSERT_EQ(state_.currentFile, state_.files.keywordFile);
+  ASSERT_EQ(state_.document.LinkCount(), kHeadings);
+  EXPECT_EQ(host::Trim(StripMarkup(state_.document.Line(kHeadings))), "Topic 1500");
+  // Its continuation is part of it: F6 finds nothing after it.
+  Do(key::kF6);
+  EXPECT_EQ(state_.currentFile, state_.files.keywordFile);
+  // zdt BOOK "Topic 1500", a keyword of the continuation file.
+  Do(key::kAltC);
+  OpenStartPlace(state_, StartPlaceOf({"topic", "1500"}));
+  EXPECT_EQ(state_.moduleTitle, "Heading 1500");
 }
 
 TEST_F(BuiltLargeBook, ASearchListsEveryModuleItFinds) {
