@@ -60,14 +60,18 @@ int main(int argc, char** argv) {
   dir += "/";
   {
     std::ofstream toc(dir + "ZDT.TOC", std::ios::binary);
-    toc << "\x1bTBench\r\n\x11" "BIG.ZDX,1\x16" "Big\x10\r\n";
+    toc << "\x1bTBench\r\n\x11"
+           "BIG.ZDX,1\x16"
+           "Big\x10\r\n";
     std::ofstream out(dir + "BIG.ZDX", std::ios::binary);
     out << "\x1bTA large module\r\n";
     for (int i = 1; i <= lines; ++i) {
       if (i % 50 == 1)
         out << "\x18Section " << i / 50 + 1 << "\r\n";
       else if (i % 4 == 0)
-        out << "See \x11" "BIG.ZDX," << (i * 7) % lines + 1 << "\x16section " << i
+        out << "See \x11"
+               "BIG.ZDX,"
+            << (i * 7) % lines + 1 << "\x16section " << i
             << "\x10 for the rest of this\twith a tab.\r\n";
       else
         out << "Line " << i << " of the module, a sentence as long as most lines of a book.\r\n";

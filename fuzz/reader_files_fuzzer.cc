@@ -101,7 +101,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     case 0:
       WriteFile(dir + "ZDT.TOC", content);
       if (zdt::StartReader(state, dir + "ZDT.TOC", dir)) {
-        for (int k = 0; k <= state.document.LinkCount(); ++k) zdt::HopToNextLink(state.document, state.view, WindowOf(state));
+        for (int k = 0; k <= state.document.LinkCount(); ++k)
+          zdt::HopToNextLink(state.document, state.view, WindowOf(state));
         Dispatch(state, zdt::key::kF6);
         Dispatch(state, zdt::key::kF5);
       }

@@ -80,7 +80,8 @@ TEST_F(LargeBook, LongListsAreShownWholeAndWrittenBackWhole) {
   EXPECT_EQ(std::count(written.begin(), written.end(), '\n'), 1 + 1100);
   // A history of 1,500 entries: all shown; two deleted, the rest written.
   std::string history;
-  for (int i = 1; i <= 1500; ++i) history += Link(book_.Path("M.ZDX") + ",1", "m" + std::to_string(i)) + "\r\n";
+  for (int i = 1; i <= 1500; ++i)
+    history += Link(book_.Path("M.ZDX") + ",1", "m" + std::to_string(i)) + "\r\n";
   test_support::WriteFile(state_.files.historyFile, history);
   Do(code::kViewHistory);
   ASSERT_EQ(state_.document.LinkCount(), 1500);

@@ -38,7 +38,8 @@ bool Showing(const ReaderState& state, const std::string& file) {
 // search results only over a selection of several lines, and the history
 // and the results are written back at once.
 void DeleteKey(ReaderState& state) {
-  const bool severalLines = state.view.selectionActive && state.view.cursorLine != state.view.selAnchorLine;
+  const bool severalLines =
+      state.view.selectionActive && state.view.cursorLine != state.view.selAnchorLine;
   if (InNotepad(state)) {
     DeleteAtCursorAsking(state);
   } else if (Showing(state, state.files.bookmarkFile)) {

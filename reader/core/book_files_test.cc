@@ -1,9 +1,9 @@
 #include "reader/core/book_files.h"
-#include "reader/core/reader_state.h"
 
 #include <gtest/gtest.h>
 
 #include "host/headless_backend.h"
+#include "reader/core/reader_state.h"
 #include "tests/support/scoped_env.h"
 #include "tests/support/temp_directory.h"
 

@@ -164,8 +164,8 @@ void AddBookmark(ReaderState& state) {
 int SaveWithLinks(ReaderState& state, const std::string& file) {
   RepaintText(state);
   AnnounceHint(state.ui, "Saving. Please wait.");
-  const bool titleLine =
-      file == state.files.bookmarkFile || file == state.files.notepadFile || file == state.files.historyFile;
+  const bool titleLine = file == state.files.bookmarkFile || file == state.files.notepadFile ||
+                         file == state.files.historyFile;
   const bool shown = file == state.currentFile;
   const bool merge = shown && file == state.files.bookmarkFile && state.bookmarksLoadedFrom == file;
   std::optional<host::DirectoryLock> lock;
@@ -175,7 +175,8 @@ int SaveWithLinks(ReaderState& state, const std::string& file) {
   std::vector<std::string> added;
   if (merge) added = AddedSinceLoaded(state, LinesOf(state, file));
   FlagErrorTrap(state.ui, [&] {
-    host::TextOutput out(file, host::TextOutput::Mode::kReplace, 0600, AccessFor(state.files, file));
+    host::TextOutput out(file, host::TextOutput::Mode::kReplace, 0600,
+                         AccessFor(state.files, file));
     if (titleLine) out.Write(std::string(1, bookformat::kControl) + bookformat::kTitleLetter);
     out.WriteLine(StripMarkup(state.moduleTitle));
     for (int h = 1; h <= state.document.LineCount(); ++h) {

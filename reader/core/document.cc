@@ -73,9 +73,7 @@ size_t Document::FirstLinkFrom(int n) const {
 
 void Document::EraseLink(size_t k) { links_.erase(links_.begin() + static_cast<long>(k)); }
 
-void Document::SetLine(int n, const std::string& text) {
-  ReplaceText(n, 1, kLineWidth, text);
-}
+void Document::SetLine(int n, const std::string& text) { ReplaceText(n, 1, kLineWidth, text); }
 
 void Document::ReplaceText(int n, int column, int length, const std::string& text) {
   if (n < 1 || n > LineCount() || column < 1 || column > kLineWidth + 1) return;
@@ -142,7 +140,8 @@ int Document::JoinLines(int n, int column) {
   if (n < 1 || n >= LineCount()) return 0;
   column = std::clamp(column, 1, kLineWidth + 1);
   std::string& line = lines_[static_cast<size_t>(n)];
-  line = Fitted(line.substr(0, static_cast<size_t>(column - 1)) + lines_[static_cast<size_t>(n) + 1]);
+  line =
+      Fitted(line.substr(0, static_cast<size_t>(column - 1)) + lines_[static_cast<size_t>(n) + 1]);
   int moved = 0;
   for (size_t k = FirstLinkFrom(n); k < links_.size();) {
     Link& link = links_[k];

@@ -156,14 +156,30 @@ TEST(Document, EveryEditKeepsTheRules) {
       const int n = 1 + next(d.LineCount() + 1);
       const int c = 1 + next(kLineWidth + 1);
       switch (next(8)) {
-        case 0: d.ReplaceText(n, c, next(10), pieces[next(6)]); break;
-        case 1: d.DeleteSpan(n, c, c + next(20)); break;
-        case 2: d.InsertLine(n, pieces[next(6)]); break;
-        case 3: d.DeleteLine(n); break;
-        case 4: d.SplitLine(n, c); break;
-        case 5: d.JoinLines(n, c); break;
-        case 6: if (d.LinkCount() > 0) d.RemoveLinkMarks(1 + next(d.LinkCount())); break;
-        case 7: d.SetLine(n, pieces[next(6)]); break;
+        case 0:
+          d.ReplaceText(n, c, next(10), pieces[next(6)]);
+          break;
+        case 1:
+          d.DeleteSpan(n, c, c + next(20));
+          break;
+        case 2:
+          d.InsertLine(n, pieces[next(6)]);
+          break;
+        case 3:
+          d.DeleteLine(n);
+          break;
+        case 4:
+          d.SplitLine(n, c);
+          break;
+        case 5:
+          d.JoinLines(n, c);
+          break;
+        case 6:
+          if (d.LinkCount() > 0) d.RemoveLinkMarks(1 + next(d.LinkCount()));
+          break;
+        case 7:
+          d.SetLine(n, pieces[next(6)]);
+          break;
       }
       ASSERT_TRUE(d.Consistent()) << round << " " << step;
     }

@@ -13,7 +13,9 @@ namespace zdt {
 
 void AppendHistory(ReaderState& state) {
   const std::string& file = state.currentFile;
-  if (host::Trim(file).empty() || file == state.files.historyFile || file == state.files.resultsFile) return;
+  if (host::Trim(file).empty() || file == state.files.historyFile ||
+      file == state.files.resultsFile)
+    return;
   std::string entry = std::string(1, bookformat::kLinkStart) + file + "," +
                       std::to_string(state.view.cursorLine) + bookformat::kLinkTextStart +
                       state.moduleTitle + bookformat::kLinkEnd;

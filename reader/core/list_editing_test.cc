@@ -101,7 +101,7 @@ TEST_F(ListEditing, DeletingTheCursorLineMovesLaterLinesAndTheirLinksUp) {
   EXPECT_EQ(Found(2, 7), 2);
   EXPECT_TRUE(state_.document.Consistent());
   EXPECT_EQ(state_.document.Colour(2), 15);  // colours stay with the line numbers
-  EXPECT_EQ(window_.owed, 1);  // the repaint is left for the idle moment
+  EXPECT_EQ(window_.owed, 1);                // the repaint is left for the idle moment
 }
 
 TEST_F(ListEditing, DeletingTheOnlyLineOrTheLastLine) {

@@ -53,8 +53,9 @@ int NumberOf(const std::string& text) {
 // name's, or "".
 std::string ReaderFileNamed(const ReaderState& state, const std::string& name) {
   const std::string bare = common::StripPath(name);
-  for (const std::string* file : {&state.files.bookmarkFile, &state.files.notepadFile, &state.files.workFile,
-                                  &state.files.historyFile, &state.files.resultsFile, &state.files.helpBook}) {
+  for (const std::string* file :
+       {&state.files.bookmarkFile, &state.files.notepadFile, &state.files.workFile,
+        &state.files.historyFile, &state.files.resultsFile, &state.files.helpBook}) {
     if (bare == common::StripPath(*file)) return *file;
   }
   return "";
@@ -329,9 +330,7 @@ std::vector<std::string> KeywordContinuationFiles(const ReaderState& state) {
   return files;
 }
 
-namespace {
-
-}  // namespace
+namespace {}  // namespace
 
 // The notepad and the bookmark list are the documents the user changes in
 // place; whichever is shown is written back to its file on every call of the

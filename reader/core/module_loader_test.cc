@@ -48,7 +48,8 @@ TEST_F(LoadModuleTest, StoresTheWorkedExampleAndItsLinkRecord) {
       "ZDT00001.ZDX",
       {"\x1bTIntro", "first", "See " + Link("ZDT00005.ZDX,12", "setting up") + " for details."});
   EXPECT_EQ(Load("ZDT00001.ZDX"), 2);
-  EXPECT_EQ(state_.document.Line(2), host::PadRight("See \x11setting up\x10 for details.", kLineWidth));
+  EXPECT_EQ(state_.document.Line(2),
+            host::PadRight("See \x11setting up\x10 for details.", kLineWidth));
   ASSERT_EQ(state_.document.LinkCount(), 1);
   const zdt::Link& link = state_.document.LinkAt(1);
   EXPECT_EQ(link.target, "ZDT00005.ZDX");
@@ -224,7 +225,8 @@ TEST_F(LoadModuleTest, ScansTheFirst8192BytesOfAHugeLineForLinks) {
   EXPECT_EQ(state_.document.LinkCount(), 1024 * 29);
   EXPECT_EQ(state_.document.LinkAt(1).target, "A.ZDX");
   EXPECT_EQ(state_.document.LinkAt(1).targetLine, 2);
-  for (int k = 1; k <= state_.document.LinkCount(); ++k) ASSERT_NE(state_.document.LinkAt(k).target, "FAR.ZDX");
+  for (int k = 1; k <= state_.document.LinkCount(); ++k)
+    ASSERT_NE(state_.document.LinkAt(k).target, "FAR.ZDX");
   EXPECT_EQ(Line(1).substr(0, 6), "\x11near\x10");
 }
 
@@ -241,7 +243,8 @@ TEST_F(LoadModuleTest, ReadsALineOfAnyLengthInBoundedMemory) {
     out.Close();
   }
   EXPECT_EQ(Load("ONE.ZDX"), 2);
-  EXPECT_EQ(state_.document.Line(1), host::PadRight("\x11start\x10" + std::string(83, 'x'), kLineWidth));
+  EXPECT_EQ(state_.document.Line(1),
+            host::PadRight("\x11start\x10" + std::string(83, 'x'), kLineWidth));
   EXPECT_EQ(Line(2), "second");
   EXPECT_EQ(state_.document.LinkCount(), 1);
 }
@@ -306,9 +309,9 @@ TEST_F(LoadModuleTest, ReadsEveryLineAndEveryLinkOfALongModule) {
   // 10,000 lines, every second with a link to a line of its own number.
   std::vector<std::string> lines;
   for (int i = 1; i <= 10000; ++i)
-    lines.push_back("line " + std::to_string(i) +
-                    (i % 2 == 0 ? " " + Link("T.ZDX," + std::to_string(i), "to " + std::to_string(i))
-                                : ""));
+    lines.push_back(
+        "line " + std::to_string(i) +
+        (i % 2 == 0 ? " " + Link("T.ZDX," + std::to_string(i), "to " + std::to_string(i)) : ""));
   book_.WriteLines("M.ZDX", lines);
   EXPECT_EQ(Load("M.ZDX"), 10000);
   ASSERT_EQ(state_.document.LinkCount(), 5000);
@@ -364,7 +367,8 @@ TEST_F(LoadModuleTest, ReadsTheContentsWithTheirContinuationFilesAsOneDocument) 
   auto entries = [](int from, int count) {
     std::vector<std::string> lines;
     for (int i = from; i < from + count; ++i)
-      lines.push_back(Link("ZDT" + std::to_string(10000 + i) + ".ZDX,1", "Heading " + std::to_string(i)));
+      lines.push_back(
+          Link("ZDT" + std::to_string(10000 + i) + ".ZDX,1", "Heading " + std::to_string(i)));
     return lines;
   };
   std::vector<std::string> first = {"\x1bTBig", "   Table of contents", ""};

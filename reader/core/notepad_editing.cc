@@ -73,8 +73,8 @@ void Rewrap(Document& document, View& view) {
       document.JoinLines(q + 1, shift + 1);
     }
 
-    const bool cursorFollows = (view.cursorLine == q && view.cursorCol > r) ||
-                               (cursorOnNext && (q == last || !ownLine));
+    const bool cursorFollows =
+        (view.cursorLine == q && view.cursorCol > r) || (cursorOnNext && (q == last || !ownLine));
     if (cursorFollows) {
       view.cursorCol += width - r;
       if (view.cursorCol > width) {
@@ -103,8 +103,8 @@ NotepadEdit PasteLines(Document& document, View& view, const std::vector<std::st
     // at column 90 would lose what the user pasted.  A cursor so far right
     // of the text that the pasted text would be cut there gives it a line of
     // its own as well.
-    const bool ownLine = (length + m > kLineWidth && col + m - 1 > kLineWidth) ||
-                         col - 1 + length > kLineWidth;
+    const bool ownLine =
+        (length + m > kLineWidth && col + m - 1 > kLineWidth) || col - 1 + length > kLineWidth;
     if (ownLine) {
       result = SplitAt(document, view, 1);
       if (result == NotepadEdit::kDone) document.SetLine(line, t);

@@ -6,8 +6,7 @@
 namespace zdt {
 
 ReaderState::ReaderState(host::DisplayBackend& display)
-    : ui(display),
-      aboutLines(kMaxAboutLines + 1, host::Space(kAboutLineWidth)) {}
+    : ui(display), aboutLines(kMaxAboutLines + 1, host::Space(kAboutLineWidth)) {}
 
 Menus::Menus()
     : titles(kMenuCount + 1), entries(kMenuCount + 1, std::vector<MenuEntry>(kMenuEntries + 1)) {}

@@ -1,5 +1,4 @@
 #include "reader/core/work_files.h"
-#include "reader/core/reader_state.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -8,6 +7,7 @@
 
 #include "host/headless_backend.h"
 #include "reader/core/book_files.h"
+#include "reader/core/reader_state.h"
 #include "tests/support/scoped_env.h"
 #include "tests/support/temp_directory.h"
 #include "tests/support/work_files.h"

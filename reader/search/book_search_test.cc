@@ -195,8 +195,8 @@ TEST_F(BookSearch, ShouldScanEveryModuleWithoutAnIndex) {
   Start();
   // The only match of module 3 is its last line; it has no title.
   Search("  XXend");
-  EXPECT_EQ(Results(), Block("Search all modules for \"end\"", {ScanLink("ZDT00003.ZDX", "Test Book")},
-                             "1 file found"));
+  EXPECT_EQ(Results(), Block("Search all modules for \"end\"",
+                             {ScanLink("ZDT00003.ZDX", "Test Book")}, "1 file found"));
   // Quick has no effect without an index: the phrase.
   Search("  XXred car");
   EXPECT_EQ(Results().substr(Results().rfind(kEsc)),
@@ -217,8 +217,8 @@ TEST_F(BookSearch, ShouldAppendEachSearchUnlessForgetIsTicked) {
   Start();
   Search("    zymurgy");
   Search("    computer");
-  const std::string first =
-      Block("Search all modules for \"ZYMURGY\"", {IndexLink("ZDT00003.ZDX", "Test Book")}, "1 file found");
+  const std::string first = Block("Search all modules for \"ZYMURGY\"",
+                                  {IndexLink("ZDT00003.ZDX", "Test Book")}, "1 file found");
   const std::string second = Block("Search all modules for \"COMPUTER\"",
                                    {IndexLink("ZDT00001.ZDX", "Computers")}, "1 file found");
   EXPECT_EQ(Results(), first + second);
@@ -270,10 +270,11 @@ TEST_F(BookSearch, ShouldSearchTheModulesReferencedByTheDocument) {
   backend_.Code(key::kUp).Code(key::kEnter);
   SearchDialog(state_, "  XXcar");
   EXPECT_EQ(ReadFile(state_.files.workFile), "ZDT00001.ZDX\r\nZDT00002.ZDX\r\nZDT00003.ZDX\r\n");
-  EXPECT_EQ(Results(), Block("Search referenced modules for \"car\"",
-                             {ScanLink("ZDT00001.ZDX", "Computers"),
-                              ScanLink("ZDT00002.ZDX", "Compilers"), ScanLink("ZDT00003.ZDX", "Test Book")},
-                             " 3 files found."));
+  EXPECT_EQ(Results(),
+            Block("Search referenced modules for \"car\"",
+                  {ScanLink("ZDT00001.ZDX", "Computers"), ScanLink("ZDT00002.ZDX", "Compilers"),
+                   ScanLink("ZDT00003.ZDX", "Test Book")},
+                  " 3 files found."));
 }
 
 TEST_F(BookSearch, ShouldStopTheScanOnEnterAsCancelled) {
@@ -374,7 +375,8 @@ TEST_F(BookSearch, ShouldSurviveIndexesThatAreNotIndexes) {
   for (size_t n = 0; n <= real.size(); ++n) {
     book_.Write("ZDT.IDX", real.substr(0, n));
     std::string out;
-    const int found = IndexSearch(state_, "  XXzymurgy", state_.files.moduleList, "all modules", out);
+    const int found =
+        IndexSearch(state_, "  XXzymurgy", state_.files.moduleList, "all modules", out);
     EXPECT_EQ(found, n == real.size() ? 1 : 0) << n;
   }
 }

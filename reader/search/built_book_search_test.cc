@@ -94,7 +94,8 @@ TEST(BuiltBookSearch, ShouldFindTheModulesThatTheIndexBuilderIndexed) {
   FollowLinkAtCursor(state);
   EXPECT_EQ(state.moduleTitle, "Searching");
   ASSERT_EQ(FindNext(state, "  X every module"), 1);
-  EXPECT_EQ(host::Mid(state.document.Line(state.view.cursorLine), state.view.cursorCol, 5), "every");
+  EXPECT_EQ(host::Mid(state.document.Line(state.view.cursorLine), state.view.cursorCol, 5),
+            "every");
 }
 
 }  // namespace

@@ -160,7 +160,8 @@ int FindNext(ReaderState& state, const std::string& settings) {
     const std::string frame = Option(settings, 2) == 'X' ? " " : "";
     const std::vector<std::string> terms = CutTerms(query, Option(settings, 4) != ' ', frame);
 
-    std::string current = cased(RTrim(Mid(state.document.Line(state.view.cursorLine), state.view.cursorCol + 1)));
+    std::string current =
+        cased(RTrim(Mid(state.document.Line(state.view.cursorLine), state.view.cursorCol + 1)));
     std::string hint = "Searching For " + terms[0];
     for (size_t k = 1; k < terms.size(); ++k) hint += " OR " + terms[k];
     ShowHint(state.ui, hint);

@@ -209,7 +209,8 @@ bool RunSearch(ReaderState& state, const std::string& settings, int scope, const
 bool SearchBook(ReaderState& state, const std::string& settings, int scope, int& found) {
   std::string list;
   if (!PrepareScope(state, scope, list)) return false;
-  return RunSearch(state, settings, scope, list, common::FileReadable(state.files.indexFile), found);
+  return RunSearch(state, settings, scope, list, common::FileReadable(state.files.indexFile),
+                   found);
 }
 
 std::string SearchDialog(ReaderState& state, const std::string& settings) {

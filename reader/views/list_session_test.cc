@@ -158,8 +158,8 @@ TEST_F(ListSession, EditedBookmarksAreWrittenWhenLeftAndAllGoneMeansNone) {
   EXPECT_EQ(state_.document.LineCount(), 1);
   Do(key::kEsc);  // leaving writes the list
   EXPECT_EQ(ReadFile(state_.files.bookmarkFile), "\x1bTBookmarks\r\n\x11" +
-                                               host::UCase(File("ZDT00001.ZDX")) +
-                                               ",9,1\x16  Chapter A \x10\r\n");
+                                                     host::UCase(File("ZDT00001.ZDX")) +
+                                                     ",9,1\x16  Chapter A \x10\r\n");
   Do(code::kViewBookmarks);
   CursorTo(1, 1);
   Do(key::kCtrlY);
@@ -185,7 +185,8 @@ TEST_F(ListSession, ABookmarkMadeWhileTheListIsShownIsKeptWhenItIsLeft) {
   EXPECT_EQ(ReadFile(state_.files.bookmarkFile),
             "\x1bTBookmarks\r\n" +
                 Link(host::UCase(File("ZDT00001.ZDX")) + ",3,1", "  Chapter A ") + "\r\n" +
-                Link(host::UCase(state_.files.bookmarkFile) + ",1", "  Bookmarks ") + "\r\n" + theirs);
+                Link(host::UCase(state_.files.bookmarkFile) + ",1", "  Bookmarks ") + "\r\n" +
+                theirs);
 }
 
 TEST_F(ListSession, ABookmarkMadeInAnotherBookLeadsThere) {
@@ -303,8 +304,8 @@ TEST_F(ListSession, ExitFromTheBookmarkListWritesItsEdits) {
   Do(code::kExit);
   ExitReader(state_);
   EXPECT_EQ(ReadFile(state_.files.bookmarkFile), "\x1bTBookmarks\r\n\x11" +
-                                               host::UCase(File("ZDT00001.ZDX")) +
-                                               ",5,1\x16  Chapter A \x10\r\n");
+                                                     host::UCase(File("ZDT00001.ZDX")) +
+                                                     ",5,1\x16  Chapter A \x10\r\n");
   EXPECT_FALSE(FileExists(state_.files.historyFile));
 }
 

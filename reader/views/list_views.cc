@@ -86,8 +86,9 @@ void ShowListView(ReaderState& state, const std::string& file, const std::string
 }
 
 void DeleteAtCursorAsking(ReaderState& state) {
-  const int pulledUp = DeleteAtCursor(state.document, state.view, WindowOf(state),
-                                      [&state](int column) { return ConfirmDeleteLink(state, column); });
+  const int pulledUp =
+      DeleteAtCursor(state.document, state.view, WindowOf(state),
+                     [&state](int column) { return ConfirmDeleteLink(state, column); });
   for (int i = 0; i < pulledUp; ++i) Beep(state.ui);
 }
 

@@ -137,9 +137,10 @@ TEST_F(ListViews, TheBlankPageFirstSavesTheNotepadOrBookmarksBeingLeft) {
   ShowListView(state_, state_.files.bookmarkFile, "Bookmarks");
   state_.document.SetLine(1, "");
   ShowListView(state_, state_.files.notepadFile, "Notepad");
-  EXPECT_EQ(ReadFile(state_.files.bookmarkFile), "\x1bTBookmarks\r\n\x11" + host::UCase(book_.Dir()) +
-                                               "B.ZDX,2,1\x16"
-                                               "b\x10\r\n");
+  EXPECT_EQ(ReadFile(state_.files.bookmarkFile), "\x1bTBookmarks\r\n\x11" +
+                                                     host::UCase(book_.Dir()) +
+                                                     "B.ZDX,2,1\x16"
+                                                     "b\x10\r\n");
 }
 
 TEST_F(ListViews, AMissingListShowsTheNotesRatherThanABlankThatWouldWipeThem) {

@@ -216,7 +216,8 @@ int RunMenu(ReaderState& state, int& menu, int& entry) {
         }
         continue;
       } else if (pr >= state.view.textTop && pr <= state.view.textTop + state.view.textRows &&
-                 pc >= state.view.textLeft + 1 && pc <= state.view.textLeft + state.view.textWidth - 1) {
+                 pc >= state.view.textLeft + 1 &&
+                 pc <= state.view.textLeft + state.view.textWidth - 1) {
         state.view.cursorLine = pr - state.view.textTop + state.view.topLine;
         state.view.cursorCol = pc - state.view.textLeft + 1;
         KeepCursorInView(state.document, state.view);

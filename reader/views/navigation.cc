@@ -164,7 +164,8 @@ void StepReference(ReaderState& state, bool forward) {
   GoBack(state);
   const int line = state.view.cursorLine;
   const int col = state.view.cursorCol;
-  const int k = forward ? NextLinkFromCursor(state.document, state.view) : PreviousLinkFromCursor(state.document, state.view);
+  const int k = forward ? NextLinkFromCursor(state.document, state.view)
+                        : PreviousLinkFromCursor(state.document, state.view);
   if (k > 0) {
     state.view.cursorLine = state.document.LinkAt(k).line;
     state.view.cursorCol = state.document.LinkAt(k).column;

@@ -38,8 +38,8 @@ void TypeCharacter(ReaderState& state, char c) {
   const int col = state.view.cursorCol;
   // Inserted, the line's 90th character is lost.
   document.ReplaceText(n, col, ui.insertMode == 1 ? 0 : 1, std::string(1, c));
-  PutAt(ui, state.view.textTop + n - state.view.topLine, state.view.textLeft + col - 1, c, document.Colour(n),
-        kTextBack);
+  PutAt(ui, state.view.textTop + n - state.view.topLine, state.view.textLeft + col - 1, c,
+        document.Colour(n), kTextBack);
   if (state.view.cursorCol < state.view.textWidth) {
     ++state.view.cursorCol;
   } else {
@@ -85,7 +85,8 @@ bool TypeEnter(ReaderState& state) {
 // The clipboard's lines; no more than the buffer can take are read.
 bool ReadClipboard(ReaderState& state, std::vector<std::string>& lines) {
   FlagErrorTrap(state.ui, [&] {
-    host::TextInput in(state.files.clipboardFile, AccessFor(state.files, state.files.clipboardFile));
+    host::TextInput in(state.files.clipboardFile,
+                       AccessFor(state.files, state.files.clipboardFile));
     std::string line;
     while (static_cast<int>(lines.size()) <= kMaxDocumentLines && in.ReadLine(line))
       lines.push_back(line);
@@ -103,8 +104,8 @@ bool InNotepad(const ReaderState& state) {
 void TypeKey(ReaderState& state, int code) {
   // A cursor outside the buffer (never left there by the viewer) would edit
   // outside a line.
-  if (state.view.cursorLine < 1 || state.view.cursorLine > state.document.LineCount() || state.view.cursorCol < 1 ||
-      state.view.cursorCol > kLineWidth)
+  if (state.view.cursorLine < 1 || state.view.cursorLine > state.document.LineCount() ||
+      state.view.cursorCol < 1 || state.view.cursorCol > kLineWidth)
     KeepCursorInView(state.document, state.view);
   state.view.selectionActive = false;
   UpdateCursor(state);

@@ -66,9 +66,9 @@ TEST_F(NotepadSession, TypedTextIsSavedWhenTheNotepadIsLeftAndComesBack) {
   Do(key::kAltC);
   EXPECT_EQ(state_.currentFile, book_.Path("ZDT.TOC"));
   const std::string pad = host::Space(kLineWidth);
-  EXPECT_EQ(ReadFile(state_.files.notepadFile), "\x1bTNotepad\r\n" + host::PadRight("old note", 90) +
-                                              "\r\n" + host::PadRight("new", 90) + "\r\n" + pad +
-                                              "\r\n");
+  EXPECT_EQ(ReadFile(state_.files.notepadFile),
+            "\x1bTNotepad\r\n" + host::PadRight("old note", 90) + "\r\n" +
+                host::PadRight("new", 90) + "\r\n" + pad + "\r\n");
   OpenNotepad();
   EXPECT_EQ(Line(2), "new");
   EXPECT_EQ(state_.moduleTitle, "Notepad");

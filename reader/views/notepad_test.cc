@@ -367,7 +367,8 @@ TEST_F(NotepadTest, PastingSeveralLinesInsertsThemBeforeTheCursorLine) {
   CursorTo(2, 4);
   PasteClipboard(state_);
   EXPECT_EQ(state_.document.LineCount(), 6);
-  const std::string expected[] = {"top", "one", "two", "three", "cursor here", kStart + "bottom" + kEnd};
+  const std::string expected[] = {"top",   "one",         "two",
+                                  "three", "cursor here", kStart + "bottom" + kEnd};
   for (int i = 1; i <= 6; ++i) EXPECT_EQ(Line(i), expected[i - 1]) << i;
   EXPECT_EQ(state_.view.cursorLine, 2);
   EXPECT_EQ(state_.view.cursorCol, 4);

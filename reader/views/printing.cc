@@ -127,7 +127,8 @@ int RunJob(ReaderState& state, host::PrinterDevice& printer, int choice) {
         WriteReferencedList(state, state.files.workFile, 0);
         if (state.ui.errorFlag != 0) result = kWorkFileFailed;
       }
-      if (result == 0) result = PrintModuleList(state, printer, type, state.files.workFile, counter);
+      if (result == 0)
+        result = PrintModuleList(state, printer, type, state.files.workFile, counter);
       break;
     case kChoiceCurrent:
       result = PrintModuleFile(state, printer, type, current, counter);
@@ -144,7 +145,8 @@ int RunJob(ReaderState& state, host::PrinterDevice& printer, int choice) {
       if (result == 0) result = common::PrinterLine(printer, "(partial listing)", type, false);
       counter = 2;
       if (result == 0) result = PrintSelection(state, printer, type, counter);
-      if (result == 0) result = PrintModuleList(state, printer, type, state.files.workFile, counter);
+      if (result == 0)
+        result = PrintModuleList(state, printer, type, state.files.workFile, counter);
       if (result == 0) result = common::PrinterEndPage(printer, type);
       break;
     default:

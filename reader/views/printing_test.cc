@@ -190,7 +190,8 @@ TEST_F(Printing, ReferencedListHoldsEachTargetOnceAtItsFirstLink) {
   Load("ZDT00002.ZDX");
   WriteReferencedList(state_, state_.files.workFile, 0);
   EXPECT_EQ(state_.ui.errorFlag, 0);
-  EXPECT_EQ(test_support::ReadFile(state_.files.workFile), "ZDT00003.ZDX\r\nZDT00004.ZDX\r\nPIC.PCX\r\n");
+  EXPECT_EQ(test_support::ReadFile(state_.files.workFile),
+            "ZDT00003.ZDX\r\nZDT00004.ZDX\r\nPIC.PCX\r\n");
   // Lines 3 and 4 selected: "three" was referenced above the selection.
   Select(3, 1, 4, 5);
   WriteReferencedList(state_, state_.files.workFile, 1);
@@ -224,8 +225,8 @@ TEST_F(Printing, SelectionPagesHold60Lines) {
   std::string expected;
   for (int i = 1; i <= 125; ++i) {
     // The last line is cut at the selection's end column, blanks kept.
-    std::string text =
-        i == 125 ? host::Left(state_.document.Line(i), state_.view.textWidth) : "L" + std::to_string(i);
+    std::string text = i == 125 ? host::Left(state_.document.Line(i), state_.view.textWidth)
+                                : "L" + std::to_string(i);
     expected += Generic(text);
     if (i == 60 || i == 120) expected += kGenericPage;
   }

@@ -15,12 +15,15 @@ namespace zdt {
 
 namespace {
 
-int RightFrameColumn(const ReaderState& state) { return state.view.textLeft + state.view.textWidth; }
+int RightFrameColumn(const ReaderState& state) {
+  return state.view.textLeft + state.view.textWidth;
+}
 int LastWindowRow(const ReaderState& state) { return state.view.textTop + state.view.textRows; }
 
 // The visible part of a document line: its first TextWidth characters.
 std::string VisibleText(const ReaderState& state, int line) {
-  return host::PadRight(host::Left(state.document.Line(line), state.view.textWidth), state.view.textWidth);
+  return host::PadRight(host::Left(state.document.Line(line), state.view.textWidth),
+                        state.view.textWidth);
 }
 
 std::string ShownTitle(const ReaderState& state) {
@@ -28,8 +31,10 @@ std::string ShownTitle(const ReaderState& state) {
 }
 
 void BlankRowsBelow(ReaderState& state, int lastLine) {
-  for (int row = state.view.textTop + lastLine - state.view.topLine + 1; row <= LastWindowRow(state); ++row)
-    WriteAt(state.ui, row, state.view.textLeft, host::Space(state.view.textWidth), kTextFore, kTextBack);
+  for (int row = state.view.textTop + lastLine - state.view.topLine + 1;
+       row <= LastWindowRow(state); ++row)
+    WriteAt(state.ui, row, state.view.textLeft, host::Space(state.view.textWidth), kTextFore,
+            kTextBack);
 }
 
 }  // namespace
@@ -68,15 +73,16 @@ void ScrollTextWindow(ReaderState& state, int delta) {
   HidePointer(state.ui);
   state.view.topLine += delta;
   const int lineCount = state.document.LineCount();
-  if (state.view.topLine > lineCount - state.view.textRows) state.view.topLine = lineCount - state.view.textRows;
+  if (state.view.topLine > lineCount - state.view.textRows)
+    state.view.topLine = lineCount - state.view.textRows;
   if (state.view.topLine < 1) state.view.topLine = 1;
   state.view.bottomLine = std::min(state.view.topLine + state.view.textRows, lineCount);
   if (state.view.selectionActive) {
     DrawSelection(state);
   } else {
     for (int i = state.view.topLine; i <= state.view.bottomLine; ++i)
-      WriteAt(state.ui, state.view.textTop + i - state.view.topLine, state.view.textLeft, VisibleText(state, i),
-              state.document.Colour(i), kTextBack);
+      WriteAt(state.ui, state.view.textTop + i - state.view.topLine, state.view.textLeft,
+              VisibleText(state, i), state.document.Colour(i), kTextBack);
     BlankRowsBelow(state, state.view.bottomLine);
   }
   UpdateCursor(state);
@@ -85,7 +91,8 @@ void ScrollTextWindow(ReaderState& state, int delta) {
 
 void UpdateCursor(ReaderState& state) {
   const int lines = std::max(1, state.document.LineCount());
-  const int thumb = state.view.textTop + 1 + (state.view.textRows - 2) * state.view.cursorLine / lines;
+  const int thumb =
+      state.view.textTop + 1 + (state.view.textRows - 2) * state.view.cursorLine / lines;
   const int right = RightFrameColumn(state);
   if (state.view.thumbRow > 0 && state.view.thumbRow != thumb)
     PutAt(state.ui, state.view.thumbRow, right, kScrollTrack, kTextFore, kTextBack);
@@ -125,9 +132,10 @@ void DrawSelection(ReaderState& state) {
       continue;
     }
     WriteAt(state.ui, row, state.view.textLeft, host::Left(text, first - 1), kTextFore, kTextBack);
-    WriteAt(state.ui, row, state.view.textLeft + first - 1, host::Mid(text, first, last - first + 1),
-            kBarFore, kBarBack);
-    WriteAt(state.ui, row, state.view.textLeft + last, host::Mid(text, last + 1), kTextFore, kTextBack);
+    WriteAt(state.ui, row, state.view.textLeft + first - 1,
+            host::Mid(text, first, last - first + 1), kBarFore, kBarBack);
+    WriteAt(state.ui, row, state.view.textLeft + last, host::Mid(text, last + 1), kTextFore,
+            kTextBack);
   }
   BlankRowsBelow(state, state.view.bottomLine);
 }
@@ -214,7 +222,8 @@ void PageUp(ReaderState& state) {
 // goes to the window's edge, which ends a selection as moving it does.
 void WheelScroll(ReaderState& state, int lines) {
   const int lineCount = state.document.LineCount();
-  const int top = std::max(1, std::min(state.view.topLine + lines, lineCount - state.view.textRows));
+  const int top =
+      std::max(1, std::min(state.view.topLine + lines, lineCount - state.view.textRows));
   if (top == state.view.topLine) return;
   const int bottom = std::min(top + state.view.textRows, lineCount);
   const int line = std::clamp(state.view.cursorLine, top, std::max(top, bottom));
@@ -314,7 +323,8 @@ void DragSelection(ReaderState& state, int row, int column) {
     ScrollTextWindow(state, 0);
     Refresh(state.ui);
   }
-  if (state.view.cursorLine == state.view.selAnchorLine && state.view.cursorCol == state.view.selAnchorCol)
+  if (state.view.cursorLine == state.view.selAnchorLine &&
+      state.view.cursorCol == state.view.selAnchorCol)
     EndSelection(state.view, WindowOf(state));
 }
 
@@ -354,7 +364,8 @@ void HandleViewerClick(ReaderState& state, int& result) {
     return;
   }
   const bool inRows = row >= state.view.textTop && row <= LastWindowRow(state);
-  if (inRows && column >= state.view.textLeft && column < state.view.textLeft + state.view.textWidth) {
+  if (inRows && column >= state.view.textLeft &&
+      column < state.view.textLeft + state.view.textWidth) {
     const bool onCursor = row == state.view.textTop + state.view.cursorLine - state.view.topLine &&
                           column == state.view.textLeft + state.view.cursorCol - 1;
     if (onCursor && LinkAtCursor(state.document, state.view) > 0) {
