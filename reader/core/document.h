@@ -21,10 +21,10 @@
 namespace zdt {
 
 constexpr int kLineWidth = 90;
-// More lines than any book module holds (a 64 MB file of 32-byte lines);
-// about 250 MB of document.  The loader refuses a longer file, and the
+// More lines than any book module holds (a 64 MB file of 64-byte lines),
+// about 130 MB of document.  The loader refuses a longer file, and the
 // editors say they are full there, rather than run out of memory.
-constexpr int kMaxDocumentLines = 2 * 1024 * 1024;
+constexpr int kMaxDocumentLines = 1024 * 1024;
 
 struct Link {
   std::string target;  // the whole resolved name (never cut: a cut name is a broken link)

@@ -363,10 +363,7 @@ bool ReadModule(ReaderState& state, const std::string& name) {
   const std::string title = state.moduleTitle, current = state.currentFile;
   state.moduleTitle = name;
   state.currentFile = name;
-  state.view.textTop = 3;
-  state.view.textLeft = 2;
-  state.view.textWidth = 78;
-  state.view.textRows = 20;
+  state.view.ResetGeometry();
   AnnounceHint(state.ui, "Please wait...");
 
   Document document;
