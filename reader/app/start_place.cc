@@ -72,7 +72,7 @@ bool FindKeyword(const ReaderState& state, const std::string& topic, std::string
 
 // Opens a link's target from the contents, as following the link does.
 void OpenTarget(ReaderState& state, const std::string& name, int line) {
-  OpenDocumentAt(state, host::UCase(ResolveLinkTarget(state, name, "")), line);
+  OpenDocumentAt(state, host::UCase(ResolveLinkTarget(state.files, name, "")), line);
 }
 
 // The first entry of the contents shown whose heading the topic names:

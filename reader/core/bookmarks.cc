@@ -51,7 +51,7 @@ std::string LineWithLinks(const ReaderState& state, int h, bool fullNames) {
       const Link& link = document.LinkAt(k);
       out += host::Left(rest, s);
       out +=
-          host::UCase(host::RTrim(fullNames ? QualifyFileName(state, link.target) : link.target));
+          host::UCase(host::RTrim(fullNames ? QualifyFileName(state.files, link.target) : link.target));
       out += "," + std::to_string(link.targetLine) + "," + std::to_string(link.column);
       out += kLinkTextStart;
       out += host::Mid(rest, s + 1, e - s);
@@ -102,7 +102,7 @@ std::string EntryKey(const ReaderState& state, const std::string& line) {
     const std::string name = comma >= 2 ? host::Left(t, comma - 1) : t;
     const long long targetLine =
         comma >= 2 ? static_cast<long long>(host::Val(host::Mid(t, comma + 1))) : 0;
-    key += '\n' + host::UCase(host::RTrim(ResolveLinkTarget(state, name, ""))) + "," +
+    key += '\n' + host::UCase(host::RTrim(ResolveLinkTarget(state.files, name, ""))) + "," +
            std::to_string(targetLine);
     from = m + 1;
   }

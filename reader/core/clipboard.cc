@@ -13,7 +13,7 @@ namespace {
 
 int WriteSelection(ReaderState& state, const std::string& file, host::TextOutput::Mode mode) {
   if (!state.view.selectionActive) return 0;
-  const std::vector<std::string> lines = SelectedLines(state);
+  const std::vector<std::string> lines = SelectedLines(state.document, state.view);
   FlagErrorTrap(state.ui, [&] {
     // A file the user names keeps its permissions when it is replaced.
     const unsigned permissions =
@@ -27,18 +27,18 @@ int WriteSelection(ReaderState& state, const std::string& file, host::TextOutput
 
 }  // namespace
 
-std::vector<std::string> SelectedLines(const ReaderState& state) {
+std::vector<std::string> SelectedLines(const Document& document, const View& view) {
   std::vector<std::string> lines;
-  if (!state.view.selectionActive) return lines;
+  if (!view.selectionActive) return lines;
   int line1, col1, line2, col2;
-  GetSelectionRange(state.view, line1, col1, line2, col2);
+  GetSelectionRange(view, line1, col1, line2, col2);
   line1 = std::max(1, line1);
   if (line1 == line2) {
     const long length = std::max(0, col2 - col1 + 1);
-    lines.push_back(StripMarkup(host::Mid(state.document.Line(line1), col1, length)));
+    lines.push_back(StripMarkup(host::Mid(document.Line(line1), col1, length)));
   } else {
     for (int i = line1; i <= line2; ++i)
-      lines.push_back(StripMarkup(host::Left(state.document.Line(i), state.view.textWidth)));
+      lines.push_back(StripMarkup(host::Left(document.Line(i), view.textWidth)));
   }
   return lines;
 }

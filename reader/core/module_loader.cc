@@ -51,11 +51,11 @@ int NumberOf(const std::string& text) {
 
 // The full name of a work file or of the help book whose bare name equals
 // name's, or "".
-std::string ReaderFileNamed(const ReaderState& state, const std::string& name) {
+std::string ReaderFileNamed(const BookFiles& files, const std::string& name) {
   const std::string bare = common::StripPath(name);
   for (const std::string* file :
-       {&state.files.bookmarkFile, &state.files.notepadFile, &state.files.workFile,
-        &state.files.historyFile, &state.files.resultsFile, &state.files.helpBook}) {
+       {&files.bookmarkFile, &files.notepadFile, &files.workFile, &files.historyFile,
+        &files.resultsFile, &files.helpBook}) {
     if (bare == common::StripPath(*file)) return *file;
   }
   return "";
@@ -80,26 +80,26 @@ bool IsPictureOrProgram(const std::string& name) {
   return host::InStr(file, ".PCX") > 0 || host::InStr(file, ".EXE") > 0 || host::InStr(file, ".COM") > 0;
 }
 
-std::string QualifyFileName(const ReaderState& state, const std::string& name) {
+std::string QualifyFileName(const BookFiles& files, const std::string& name) {
   std::string n = Trim(name);
   if (InStr(n, ":") > 0) return n;
-  std::string own = ReaderFileNamed(state, n);
+  std::string own = ReaderFileNamed(files, n);
   if (!own.empty()) return own;
-  const std::string relative = common::RelativeToDirectory(n, state.files.bookDir);
+  const std::string relative = common::RelativeToDirectory(n, files.bookDir);
   // On this host a name from the root is complete, as one with a drive is
   // on DOS, unless it lies in the book's directory: the bookmark file keeps
   // full names, and a bookmark made in another book leads there.
   const bool rooted = !n.empty() && (n[0] == '/' || n[0] == '\\');
   if (rooted && relative == host::UCase(n)) return n;
-  return state.files.bookDir + relative;
+  return files.bookDir + relative;
 }
 
-std::string ResolveLinkTarget(const ReaderState& state, const std::string& name,
+std::string ResolveLinkTarget(const BookFiles& files, const std::string& name,
                               const std::string& linkDirectory) {
   std::string n = Trim(name);
-  std::string own = ReaderFileNamed(state, n);
+  std::string own = ReaderFileNamed(files, n);
   if (!own.empty()) return own;
-  return common::RelativeToDirectory(linkDirectory + n, state.files.bookDir);
+  return common::RelativeToDirectory(linkDirectory + n, files.bookDir);
 }
 
 std::string StripMarkup(std::string line) {
@@ -135,7 +135,7 @@ std::string StripMarkup(std::string line) {
   return result;
 }
 
-std::string ScanLinks(const ReaderState& state, std::string line, int lineNumber,
+std::string ScanLinks(const BookFiles& files, std::string line, int lineNumber,
                       const std::string& linkDirectory, std::vector<Link>& links) {
   // Every pass removes a 0x16 and scans the line, so a line's cost grows
   // with its length times its 0x16 bytes.  Book lines are a few hundred
@@ -169,7 +169,7 @@ std::string ScanLinks(const ReaderState& state, std::string line, int lineNumber
         target = t;
         link.targetLine = 0;
       }
-      link.target = ResolveLinkTarget(state, target, linkDirectory);
+      link.target = ResolveLinkTarget(files, target, linkDirectory);
     }
     line.erase(static_cast<size_t>(s), static_cast<size_t>(m - s));
     p = s;
@@ -275,7 +275,7 @@ bool ReadDocument(ReaderState& state, Document& document, host::TextInput& in,
       line.erase(0, 1);
     }
     links.clear();
-    line = ScanLinks(state, std::move(line), n, progress.linkDirectory, links);
+    line = ScanLinks(state.files, std::move(line), n, progress.linkDirectory, links);
     for (char& c : line)
       if (c == '\f') c = ' ';
     if (heading && progress.firstHeading.empty()) progress.firstHeading = Trim(StripMarkup(line));
@@ -320,7 +320,7 @@ std::vector<std::string> KeywordContinuationFiles(const ReaderState& state) {
           continue;
         }
         if (host::UCase(host::Right(listed, 4)) != ".KYW") break;
-        files.push_back(QualifyFileName(state, listed));
+        files.push_back(QualifyFileName(state.files, listed));
       }
       in.Close();
     } catch (const host::RunError&) {
@@ -446,7 +446,7 @@ std::string ReadTitleLine(const std::string& file) {
 
 int LoadModule(ReaderState& state, std::string& name) {
   state.view.selectionActive = false;
-  name = QualifyFileName(state, name);
+  name = QualifyFileName(state.files, name);
   SaveListBeingLeft(state);
 
   const bool exists = CanReadFile(state.files, name);

@@ -17,21 +17,21 @@ namespace zdt {
 
 // The full name of a file the reader opens: a work file or the help book by
 // its own name, anything else under the book directory.
-std::string QualifyFileName(const ReaderState& state, const std::string& name);
+std::string QualifyFileName(const BookFiles& files, const std::string& name);
 // True for a picture (.PCX) or a program (.EXE, .COM): what following a link
 // starts rather than loads, by the extension of the file's own name (a
 // directory may have a dot in it).
 bool IsPictureOrProgram(const std::string& name);
 // The target stored for a link: a work file or the help book by its full
 // name, anything else relative to the book directory, in capitals.
-std::string ResolveLinkTarget(const ReaderState& state, const std::string& name,
+std::string ResolveLinkTarget(const BookFiles& files, const std::string& name,
                               const std::string& linkDirectory);
 // The line without link marks and without the targets of raw links.
 std::string StripMarkup(std::string line);
 
 // Cuts the targets out of one text line (number lineNumber), adds its links
 // to links, and returns the line as stored.
-std::string ScanLinks(const ReaderState& state, std::string line, int lineNumber,
+std::string ScanLinks(const BookFiles& files, std::string line, int lineNumber,
                       const std::string& linkDirectory, std::vector<Link>& links);
 
 // The memory guard: a module file (with its continuations) larger than this

@@ -475,19 +475,19 @@ TEST(QualifyFileName, MapsWorkFilesAndTheHelpBookAndAvoidsDoublingTheBookDirecto
   state.files.tempDir = "/tmp/w/";
   RebuildWorkFileNames(state.files);
   state.files.helpBook = "/opt/zdt/ZDT.HLP";
-  EXPECT_EQ(QualifyFileName(state, " zdt00001.zdx "), "/books/guide/ZDT00001.ZDX");
-  EXPECT_EQ(QualifyFileName(state, "/books/guide/ZDT00001.ZDX"), "/books/guide/ZDT00001.ZDX");
-  EXPECT_EQ(QualifyFileName(state, "sub/pic.pcx"), "/books/guide/SUB/PIC.PCX");
-  EXPECT_EQ(QualifyFileName(state, "{ZDT}HST.TMP"), "/tmp/w/{ZDT}HST.TMP");
-  EXPECT_EQ(QualifyFileName(state, "C:\\OLD\\{ZDT}BKM.TMP"), "C:\\OLD\\{ZDT}BKM.TMP");
+  EXPECT_EQ(QualifyFileName(state.files, " zdt00001.zdx "), "/books/guide/ZDT00001.ZDX");
+  EXPECT_EQ(QualifyFileName(state.files, "/books/guide/ZDT00001.ZDX"), "/books/guide/ZDT00001.ZDX");
+  EXPECT_EQ(QualifyFileName(state.files, "sub/pic.pcx"), "/books/guide/SUB/PIC.PCX");
+  EXPECT_EQ(QualifyFileName(state.files, "{ZDT}HST.TMP"), "/tmp/w/{ZDT}HST.TMP");
+  EXPECT_EQ(QualifyFileName(state.files, "C:\\OLD\\{ZDT}BKM.TMP"), "C:\\OLD\\{ZDT}BKM.TMP");
   // A name from the root is complete, as one with a drive is: a bookmark
   // into another book leads there.  A work file is still the one of this
   // run, and a name in the book's directory is written as the book's are.
-  EXPECT_EQ(QualifyFileName(state, "/BOOKS/OTHER/ZDT00002.ZDX"), "/BOOKS/OTHER/ZDT00002.ZDX");
-  EXPECT_EQ(QualifyFileName(state, "\\old\\{ZDT}BKM.TMP"), "/tmp/w/{ZDT}BKM.TMP");
-  EXPECT_EQ(QualifyFileName(state, "/BOOKS/GUIDE/ZDT00001.ZDX"), "/books/guide/ZDT00001.ZDX");
-  EXPECT_EQ(QualifyFileName(state, "ZDT.HLP"), "/opt/zdt/ZDT.HLP");
-  EXPECT_EQ(QualifyFileName(state, "{zdt}hst.tmp"), "/books/guide/{ZDT}HST.TMP");
+  EXPECT_EQ(QualifyFileName(state.files, "/BOOKS/OTHER/ZDT00002.ZDX"), "/BOOKS/OTHER/ZDT00002.ZDX");
+  EXPECT_EQ(QualifyFileName(state.files, "\\old\\{ZDT}BKM.TMP"), "/tmp/w/{ZDT}BKM.TMP");
+  EXPECT_EQ(QualifyFileName(state.files, "/BOOKS/GUIDE/ZDT00001.ZDX"), "/books/guide/ZDT00001.ZDX");
+  EXPECT_EQ(QualifyFileName(state.files, "ZDT.HLP"), "/opt/zdt/ZDT.HLP");
+  EXPECT_EQ(QualifyFileName(state.files, "{zdt}hst.tmp"), "/books/guide/{ZDT}HST.TMP");
 }
 
 TEST(StripMarkup, RemovesMarksAndRawTargets) {
@@ -544,7 +544,7 @@ TEST(StripMarkup, AgreesWithTheStepByStepFormsOnArbitraryLines) {
     std::vector<int> columns;
     const std::string expected = LiteralScanLinks(line, columns);
     std::vector<zdt::Link> links;
-    ASSERT_EQ(ScanLinks(state, line, 1, "", links), expected) << round;
+    ASSERT_EQ(ScanLinks(state.files, line, 1, "", links), expected) << round;
     ASSERT_EQ(links.size(), columns.size()) << round;
     for (size_t k = 0; k < links.size(); ++k) ASSERT_EQ(links[k].column, columns[k]) << round;
   }

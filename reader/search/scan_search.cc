@@ -54,7 +54,7 @@ std::string ReadModuleTitle(const ReaderState& state, const std::string& name) {
 }
 
 bool ScannedFile(const ReaderState& state, const std::string& listed, std::string& name) {
-  name = QualifyFileName(state, listed);
+  name = QualifyFileName(state.files, listed);
   return InStr(name, ".EXE") == 0 && InStr(name, ".COM") == 0;
 }
 

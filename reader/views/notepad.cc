@@ -190,7 +190,7 @@ bool FillClipboard(ReaderState& state) {
 // buffer, which is written to the file when the notepad is left (an append
 // to the file would be overwritten then).
 void AppendToNotepadBuffer(ReaderState& state) {
-  const std::vector<std::string> lines = SelectedLines(state);
+  const std::vector<std::string> lines = SelectedLines(state.document, state.view);
   if (lines.empty()) return;
   if (!AppendLines(state.document, lines)) {
     MessageBoxHelp(state.ui, "Notepad full", 5);

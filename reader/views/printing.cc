@@ -216,7 +216,7 @@ void PrintDialog(ReaderState& state, host::PrinterDevice& printer) {
 
 int PrintModuleFile(ReaderState& state, host::PrinterDevice& printer, int printerType,
                     std::string& name, int& counter) {
-  name = QualifyFileName(state, name);
+  name = QualifyFileName(state.files, name);
   printer.SetWidth(kPrinterWidth);
   if (!common::FileReadable(name)) return 0;
   ShowCancelBox(state.ui, kCancelBoxText);
@@ -241,7 +241,7 @@ int PrintModuleList(ReaderState& state, host::PrinterDevice& printer, int printe
       while (result == 0 && in.ReadLine(line)) {
         long bar = InStr(line, "|");
         std::string name = bar > 0 ? Left(line, bar - 1) : line;
-        name = QualifyFileName(state, name);
+        name = QualifyFileName(state.files, name);
         if (IsPictureOrProgram(name)) continue;  // printed, they would be pages of garbage
         ShowHint(state.ui, "Printing " + name);
         result = PrintModuleFile(state, printer, printerType, name, counter);
