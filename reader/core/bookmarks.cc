@@ -50,8 +50,8 @@ std::string LineWithLinks(const ReaderState& state, int h, bool fullNames) {
     if (k > 0) {
       const Link& link = document.LinkAt(k);
       out += host::Left(rest, s);
-      out +=
-          host::UCase(host::RTrim(fullNames ? QualifyFileName(state.files, link.target) : link.target));
+      out += host::UCase(
+          host::RTrim(fullNames ? QualifyFileName(state.files, link.target) : link.target));
       out += "," + std::to_string(link.targetLine) + "," + std::to_string(link.column);
       out += kLinkTextStart;
       out += host::Mid(rest, s + 1, e - s);

@@ -53,9 +53,8 @@ int NumberOf(const std::string& text) {
 // name's, or "".
 std::string ReaderFileNamed(const BookFiles& files, const std::string& name) {
   const std::string bare = common::StripPath(name);
-  for (const std::string* file :
-       {&files.bookmarkFile, &files.notepadFile, &files.workFile, &files.historyFile,
-        &files.resultsFile, &files.helpBook}) {
+  for (const std::string* file : {&files.bookmarkFile, &files.notepadFile, &files.workFile,
+                                  &files.historyFile, &files.resultsFile, &files.helpBook}) {
     if (bare == common::StripPath(*file)) return *file;
   }
   return "";
