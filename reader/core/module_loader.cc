@@ -285,16 +285,6 @@ bool ReadDocument(ReaderState& state, Document& document, host::TextInput& in,
   return true;
 }
 
-// The files that continue the document named: the contents' {ZDT}n.TOC
-// files, each read only while the file before it is full (a shorter file
-// is the last, whatever an older build left beside it); the keyword index's
-// files, which follow it in the module list.
-std::vector<std::string> ContinuationFiles(const ReaderState& state, const std::string& name) {
-  std::vector<std::string> files;
-  if (name == state.files.keywordFile) return KeywordContinuationFiles(state);
-  return files;
-}
-
 // The name of the contents' continuation file n.
 std::string TocContinuation(const ReaderState& state, int n) {
   return state.files.bookDir + bookformat::TocContinuationName(n);
@@ -329,8 +319,6 @@ std::vector<std::string> KeywordContinuationFiles(const ReaderState& state) {
   return files;
 }
 
-namespace {}  // namespace
-
 // The notepad and the bookmark list are the documents the user changes in
 // place; whichever is shown is written back to its file on every call of the
 // loader, before it decides anything, whether or not a file is then loaded.
@@ -348,17 +336,17 @@ void SaveListBeingLeft(ReaderState& state) {
 
 namespace {
 
-// Reads name, and the files that continue it, as the document.  False (and
-// the document and the settings of the window as they were) when it is too
-// large for the memory guard; true otherwise.
+// Reads name, and the files that continue it, as the document: after the
+// contents their {ZDT}n.TOC files, each only while the file before it is
+// full (a shorter file is the last, whatever an older build left beside
+// it); after the keyword index the keyword files that follow it in the
+// module list.  False (and the document and the window as they were) when
+// it is too large for the memory guard; true otherwise.
 bool ReadModule(ReaderState& state, const std::string& name) {
-  const std::vector<std::string> continuations = ContinuationFiles(state, name);
-  long long bytes = host::FileLength(name);
-  for (const std::string& file : continuations) bytes += host::FileLength(file);
-  if (bytes > kMaxModuleBytes) return false;
-
-  const int top = state.view.textTop, left = state.view.textLeft, width = state.view.textWidth,
-            rows = state.view.textRows;
+  const std::vector<std::string> continuations = name == state.files.keywordFile
+                                                     ? KeywordContinuationFiles(state)
+                                                     : std::vector<std::string>();
+  const View shown = state.view;
   const std::string title = state.moduleTitle, current = state.currentFile;
   state.moduleTitle = name;
   state.currentFile = name;
@@ -377,7 +365,13 @@ bool ReadModule(ReaderState& state, const std::string& name) {
   if (bookmarks) lock.emplace(BookmarkDirectory(state));
   std::string file = name;
   size_t nextContinuation = 0;
+  long long bytes = 0;
   for (int part = 1; fits && !file.empty(); ++part) {
+    bytes += host::FileLength(file);
+    if (bytes > kMaxModuleBytes) {
+      fits = false;
+      break;
+    }
     // The file was there a moment ago; when it cannot be read now the
     // run-time error goes to the critical-error trap, as any other.
     host::TextInput in(file, AccessFor(state.files, file));
@@ -398,10 +392,7 @@ bool ReadModule(ReaderState& state, const std::string& name) {
   if (!fits) {
     state.moduleTitle = title;
     state.currentFile = current;
-    state.view.textTop = top;
-    state.view.textLeft = left;
-    state.view.textWidth = width;
-    state.view.textRows = rows;
+    state.view = shown;
     return false;
   }
   if (bookmarks) RememberBookmarksAsLoaded(state);
