@@ -5,7 +5,7 @@
 //   0x18 text          a heading line, shown in the highlight colour
 //   anything else      a text line
 // In a text line every link 0x11 target 0x16 text 0x10 keeps only its marks
-// and its text (0x11 text 0x10); the target goes to LinkTable.
+// and its text (0x11 text 0x10); the target goes to the document's links.
 #pragma once
 
 #include <string>
