@@ -8,6 +8,7 @@
 #include "host/files.h"
 #include "host/headless_backend.h"
 #include "reader/core/book_files.h"
+#include "reader/core/bookmarks.h"
 #include "reader/toolkit/screen.h"
 #include "tests/support/book_text.h"
 #include "tests/support/scoped_env.h"
@@ -352,6 +353,11 @@ TEST_F(LoadModuleTest, AModuleWithoutATitleLineIsTitledByItsFirstHeadingElseTheB
   book_.WriteLines("A.ZDX", {"text", "\x18  Second " + Link("X.ZDX", "part") + " ", "\x18Third"});
   Load("A.ZDX");
   EXPECT_EQ(state_.moduleTitle, "Second part");
+  // The history and a new bookmark know it by that title too.
+  EXPECT_NE(ReadFile(state_.files.historyFile).find("A.ZDX,1\x16Second part\x10"), std::string::npos);
+  AddBookmark(state_);
+  EXPECT_NE(ReadFile(state_.files.bookmarkFile).find("A.ZDX,1\x16  Second part \x10"),
+            std::string::npos);
   book_.WriteLines("B.ZDX", {"no heading"});
   Load("B.ZDX");
   EXPECT_EQ(state_.moduleTitle, "The Book");

@@ -113,6 +113,14 @@ TEST_F(BookSearch, ShouldFindWordBeginningsThroughTheIndexAndShowTheResults) {
   EXPECT_EQ(state_.backStack.Top().file, book_.Dir() + "ZDT.TOC");
 }
 
+TEST_F(BookSearch, ShouldTitleAModuleWithoutATitleLineByItsFirstHeadingElseTheBook) {
+  Start();
+  book_.WriteLines("ZDT00004.ZDX", {"text first", "\x18  Its " + Link("X.ZDX", "heading"), "\x18Later"});
+  EXPECT_EQ(ReadModuleTitle(state_, "ZDT00004.ZDX"), "Its heading");
+  EXPECT_EQ(ReadModuleTitle(state_, "ZDT00003.ZDX"), "Test Book");
+  EXPECT_EQ(ReadModuleTitle(state_, "ZDT00001.ZDX"), "Computers");
+}
+
 TEST_F(BookSearch, ShouldFindOnlyTheWordItselfWithWholeWord) {
   Index();
   Start();
