@@ -45,6 +45,7 @@ run "zdt: the book search in-process, against grep -l over the module files" "$h
 run "zdt: the book search on a terminal (tmux)" "$here/zdt_search_bench.sh" "$build"
 run "zdtp: pictures to PNG, against netpbm's pcxtoppm | pnmtopng" "$here/zdtp_bench.sh" "$build"
 run "zdt: idle and a burst of keys" "$here/zdt_bench.sh" "$build"
+run "zdt: loading a large module, against reading its lines" "$here/zdt_load_bench.sh" "$build"
 
 section "Summary (ratio = figure / peer)"
 printf '%-44s %-30s %-22s %6s %5s %4s\n' what figure peer ratio goal met
