@@ -4,6 +4,7 @@
 #include <new>
 #include <optional>
 
+#include "bookformat/book_ceilings.h"
 #include "bookformat/book_names.h"
 #include "common/file_utils.h"
 #include "host/basic_text.h"
@@ -23,7 +24,7 @@ namespace {
 constexpr long kMinimumBufferSize = 256;
 constexpr long kMaximumBufferSize = 4194304;
 constexpr long long kMemoryShare = 8;  // the buffer takes an eighth of the memory
-constexpr int kLastModuleNumber = 32767;  // module numbers are 16-bit counts
+constexpr int kLastModuleNumber = bookformat::kMaxModules;  // module numbers are 16-bit counts
 constexpr int kOverflowError = 6;
 constexpr int kOutOfStringSpaceError = 14;
 constexpr int kIndexingBlanks = 20;
@@ -167,6 +168,20 @@ void IndexModules(IndexerState& state) {
   list.Close();
 }
 
+// The lines of the module file list, each a module number of the index; 0
+// when it cannot be read (the module loop says why).
+long long ModuleListLines(const std::string& moduleList) {
+  long long lines = 0;
+  try {
+    host::TextInput list(moduleList);
+    std::string line;
+    while (list.ReadLine(line)) ++lines;
+  } catch (const host::RunError&) {
+    return 0;
+  }
+  return lines;
+}
+
 void ShowCannotStart(Screen& screen, const std::string& reason) {
   screen.PrintLine("ZDKINDEX: Error - " + reason);
   screen.PrintLine("          Unable to proceed");
@@ -277,6 +292,13 @@ int Run(IndexerState& state, const IndexerSettings& settings) {
     state.mergeNames.workFile = state.names.workFile;  // removed at the end
   }
   FindBookDirectory(state);
+  // The index numbers modules in 16 bits: a book with more is refused before
+  // the first module is read, not when its number runs out.
+  if (const long long modules = ModuleListLines(state.names.moduleList); modules > bookformat::kMaxModules) {
+    screen.Beep();
+    ShowCannotStart(screen, bookformat::TooManyModulesText(modules));
+    return 1;
+  }
 
   IndexModules(state);
   state.index->WriteHeld(state.mergeNames);
