@@ -6,6 +6,7 @@
 #include "bookformat/markup.h"
 #include "bookformat/object_record.h"
 #include "host/files.h"
+#include "host/run_error.h"
 
 namespace bookformat {
 
@@ -38,7 +39,8 @@ std::string TooManyModulesText(long long modules) {
 
 std::string TooManyTargetsText() {
   return "a book holds at most " + GroupedNumber(kMaxTargetIds) +
-         " link targets (headings and pictures): this heading or picture would be one more; make two books";
+         " link targets (headings, named lines and pictures); this one is the " + GroupedNumber(kMaxTargetIds + 1) +
+         "th: make two books";
 }
 
 std::string TooManyTextLinesText(long long lines) {
@@ -117,15 +119,19 @@ BookShape BookCensus::Shape(int breakLevel) const {
 
 std::string ObjectFileProblem(const std::string& objectFile, int breakLevel) {
   constexpr size_t kRecordsPerBlock = 512;
-  host::RecordFile file(objectFile, kRecordsPerBlock * kObjectRecordLength, host::RecordFile::Mode::kRead);
-  const long long records = ObjectRecordCount(file.ByteLength());
   BookCensus census;
-  std::string block;
-  for (long long r = 0; r < records; r += kRecordsPerBlock) {
-    file.Read(r / static_cast<long long>(kRecordsPerBlock) + 1, block);
-    const long long inBlock = std::min<long long>(kRecordsPerBlock, records - r);
-    for (long long i = 0; i < inBlock; ++i)
-      census.Add(std::string_view(block).substr(static_cast<size_t>(i) * kObjectRecordLength, kObjectRecordLength));
+  try {
+    host::RecordFile file(objectFile, kRecordsPerBlock * kObjectRecordLength, host::RecordFile::Mode::kRead);
+    const long long records = ObjectRecordCount(file.ByteLength());
+    std::string block;
+    for (long long r = 0; r < records; r += kRecordsPerBlock) {
+      file.Read(r / static_cast<long long>(kRecordsPerBlock) + 1, block);
+      const long long inBlock = std::min<long long>(kRecordsPerBlock, records - r);
+      for (long long i = 0; i < inBlock; ++i)
+        census.Add(std::string_view(block).substr(static_cast<size_t>(i) * kObjectRecordLength, kObjectRecordLength));
+    }
+  } catch (const host::RunError&) {
+    return {};
   }
   return census.Shape(breakLevel).Problem();
 }

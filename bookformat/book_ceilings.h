@@ -85,8 +85,8 @@ class BookCensus {
 };
 
 // The census of an object file; "" when the book it holds fits the book's
-// files at that break level, else the refusal.  Throws RunError when the file
-// cannot be read.
+// files at that break level (or the file cannot be read: the builder says
+// why), else the refusal.
 std::string ObjectFileProblem(const std::string& objectFile, int breakLevel);
 
 }  // namespace bookformat
