@@ -25,7 +25,7 @@ check '"$bin/zdkbook" --help | grep -q "32,767 modules" && "$bin/zdkbook" --help
 
 # zdk on the same book, from its object file: the same refusal, no file of
 # the book written.
-"$bin/zdkobj" many.md many.obj 2> /dev/null
+"$bin/zdkobj" many.md many.obj > /dev/null 2>&1
 mkdir dest
 printf 'many.obj\r\ndest\r\n\r\n1\r\n\r\n' > MANY.CMD
 "$bin/zdk" MANY.CMD > zdk.txt 2>&1; status=$?
