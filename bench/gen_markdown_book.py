@@ -2,9 +2,10 @@
 """Writes a deterministic Markdown documentation set for the scaling benchmark.
 
 The set is CHAPTERS chapters spread over FILES files.  Every chapter is a
-level-1 heading and about 50 book lines: paragraphs drawn from a vocabulary
+level-1 heading and about 52 book lines (20,000 chapters make a book of
+more than 1,000,000 lines): paragraphs drawn from a vocabulary
 of 30,000 made-up words (so that the word index grows with the book as a
-real one does), a level-2 section, a list, a code block, a link to another
+real one does), a level-2 section, a list, a code block, a quote, a link to another
 chapter of the same file and one to a chapter of another file.  Every link
 leads to a heading that exists, so the book builds without an error.
 
@@ -74,6 +75,8 @@ def main():
             out.append("```")
             out.append("")
             out.append(" ".join(sentence(rng.randint(6, 14)) for _ in range(3)))
+            out.append("")
+            out.append("> " + " ".join(sentence(rng.randint(6, 10)) for _ in range(2)))
             out.append("")
         with open(os.path.join(a.out, name(f)), "w") as fh:
             fh.write("\n".join(out) + "\n")

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # How zdk, zdkindex and zdkbook scale with the size of a book: a Markdown
-# documentation set (gen_markdown_book.py, 64 files, about 50 book lines a
+# documentation set (gen_markdown_book.py, 64 files, about 53 book lines a
 # chapter, links within and across the files) of 1,250, 5,000 and 20,000
-# chapters -- 1x, 4x and 16x, the last about 1,000,000 book lines.  For each
+# chapters -- 1x, 4x and 16x, the last over 1,000,000 book lines.  For each
 # program: the median wall time of the runs, the time per 1,000 book lines,
 # that cost against the 1x book's (goal: zdk and zdkindex within 1.3), and
 # the peak memory (maximum resident set size, /usr/bin/time).
@@ -56,7 +56,7 @@ declare -A base
 for scale in $scales; do
   dir="$root/x$scale"
   mkdir -p "$dir"
-  if [[ ! -f "$dir/BOOK.OBJ" ]]; then
+  if [[ ! -f "$dir/BOOK.OBJ" || "$here/gen_markdown_book.py" -nt "$dir/BOOK.OBJ" ]]; then
     rm -rf "$dir/src"
     python3 "$here/gen_markdown_book.py" "$dir/src" --chapters $((1250 * scale))
     "$bin/zdkobj" "$dir"/src/*.md "$dir/BOOK.OBJ" > /dev/null 2>&1
