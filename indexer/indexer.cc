@@ -269,7 +269,8 @@ int Run(IndexerState& state, const IndexerSettings& settings) {
     return 1;
   }
   state.buffer.emplace(size);
-  // The index is held in memory while it is no larger than the buffer.
+  // The index is held (the run of the group being indexed in memory, the
+  // runs before it in a spill file) while it is no larger than the buffer.
   state.index.emplace(size);
 
   screen.ClearScreen();
