@@ -32,6 +32,20 @@ printf 'many.obj\r\ndest\r\n\r\n1\r\n\r\n' > MANY.CMD
 check '[[ $status -eq 1 ]] && grep -qF "Error: $message" zdk.txt && ! grep -q "Critical Error" zdk.txt' "zdk refuses 33,000 modules (exit $status): $(tail -n 2 zdk.txt)"
 check '[[ -z "$(ls -A dest)" ]]' "zdk wrote nothing: $(ls dest | head -3)"
 
+# A book of 1,000,000 text lines and 20,000 headings (level 2 every 500
+# lines, so zdk breaks at level 2): built and indexed, its contents pointing
+# past the old 16-bit counts.
+python3 "${ZDK_SOURCE_DIR:?}/bench/gen_object.py" big.obj --lines 1000000 --headings 20000 --links 100000 \
+  --keywords 20000 --command-file BIG.CMD --dest big
+mkdir big
+"$bin/zdk" BIG.CMD > big.txt 2>&1; status=$?
+check '[[ $status -eq 0 ]]' "a 1,000,000-line book builds (exit $status): $(tail -n 2 big.txt)"
+check '[[ $(wc -l < big/ZDT.MFL) -gt 2000 && -f big/ZDT02000.ZDX ]]' "the 1,000,000-line book has its modules"
+(cd big && "$bin/zdkindex" ZDT.MFL "/W-$work/BIGWORK" < /dev/null > ../bigindex.txt 2>&1); status=$?
+check '[[ $status -eq 0 && -s big/ZDT.IDX ]] && grep -q "ZDKINDEX: Complete, no errors detected" bigindex.txt' "the 1,000,000-line book is indexed (exit $status)"
+check '! grep -lq $'"'"'\x11Unknown.Fil'"'"' big/*.ZDX' "every link of the 1,000,000-line book resolves"
+rm -rf big big.obj
+
 # A real documentation set as one book: Node.js's API reference, some 85,000
 # book lines in 64 sources with about 900 links from one source into
 # another.  Its few stale anchors are mended in a copy first (a link to an
