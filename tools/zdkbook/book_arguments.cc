@@ -45,6 +45,10 @@ const char* const kBookUsage =
     "  --keywords headings   every heading of level 1 or 2 is a keyword too\n"
     "  --strict      a character without a code page 437 form is an error\n"
     "  --allow DIR   sources, included files and pictures may come from DIR too\n"
+    "Ceilings of the book's files, checked before anything is built: at most\n"
+    "32,767 modules (the contents and keyword index files count too; raise the\n"
+    "break level or make two books) and 65,535 link targets (headings and\n"
+    "pictures). Lines are counted in 32 bits.\n"
     "Then: zdt DIR/ZDT.TOC. zdkobj --help describes the sources.\n";
 
 BookArguments ParseBookArguments(int argc, char** argv) {

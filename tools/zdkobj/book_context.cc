@@ -3,6 +3,7 @@
 #include <array>
 #include <cstdint>
 
+#include "bookformat/book_ceilings.h"
 #include "bookformat/markup.h"
 #include "tools/zdkobj/reflow.h"
 
@@ -22,6 +23,15 @@ BookContext::BookContext(const std::vector<BookSource>& sources, const ConvertOp
     : options(opts), targets(PathsOf(sources)), includes(opts.placement), sink_(sink) {
   work.resize(sources.size());
   for (size_t i = 0; i < sources.size(); ++i) work[i].source = &sources[i];
+}
+
+int16_t BookContext::NewTargetId(size_t source, int line, int column) {
+  const int16_t id = targets.NewId();
+  if (id == 0 && !targetCeilingReported_) {
+    targetCeilingReported_ = true;
+    Error(source, line, column, bookformat::TooManyTargetsText());
+  }
+  return id;
 }
 
 void BookContext::Put(const bookformat::ObjectRecord& record) {

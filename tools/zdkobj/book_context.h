@@ -39,6 +39,12 @@ class BookContext {
   IncludeRegistry includes;
   std::vector<SourceWork> work;
 
+  // A new target id for a target defined at line and column of the source,
+  // or 0 past the last id: then the ceiling is reported, once, as the cause.
+  // A target without an id is defined all the same, so that the links to it
+  // give no errors of their own.
+  int16_t NewTargetId(size_t source, int line, int column);
+
   void Put(const bookformat::ObjectRecord& record);
   long long RecordCount() const { return records_; }
 
@@ -67,6 +73,7 @@ class BookContext {
   long long records_ = 0;
   bookformat::ObjectRecord record_;
   bool headingSeen_ = false;
+  bool targetCeilingReported_ = false;
 };
 
 // A source line that looks like a heading of the kit's format but lacks the

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "bookformat/book_ceilings.h"
 #include "tools/zdkobj/includes.h"
 #include "tools/zdkobj/name_suggestion.h"
 
@@ -16,8 +17,8 @@ BookTargets::BookTargets(const std::vector<std::string>& paths) {
 }
 
 int16_t BookTargets::NewId() {
-  if (lastId_ == INT16_MAX) return 0;
-  return ++lastId_;
+  if (++requested_ > bookformat::kMaxTargetIds) return 0;
+  return static_cast<int16_t>(static_cast<uint16_t>(requested_));
 }
 
 size_t BookTargets::Hash(std::string_view name) {

@@ -106,11 +106,7 @@ void CollectMarkdownTargets(BookContext& book, size_t source) {
     doc->Position(n, line, column);
     const std::string text = MarkdownDocument::PlainText(n);
     const std::string anchor = anchors.Add(text);
-    const int16_t id = book.targets.NewId();
-    if (id == 0) {
-      book.Error(source, line, column, "more than 32767 link targets");
-      return;
-    }
+    const int16_t id = book.NewTargetId(source, line, column);
     BookTargets::Target target{id, line, Cp437Trimmed(text)};
     doc->headingIds[n] = id;
     // A heading of only signs has no anchor; it is still a heading.
@@ -334,11 +330,8 @@ class MarkdownWriter {
     }
     int16_t id = placed.targetId;
     if (placed.first) {
-      id = book_.targets.NewId();
-      if (id == 0) {
-        book_.Error(source_, line, column, "more than 32767 link targets");
-        return p;
-      }
+      id = book_.NewTargetId(source_, line, column);
+      if (id == 0) return p;
       book_.includes.SetTargetId(id);
       ObjectRecord include;
       include.text = "#INCLUDE " + MapToCp437(placed.includeName, nullptr);
