@@ -64,6 +64,7 @@ void Convert(BookContext& book, ConvertResult& result) {
       return a.line != b.line ? a.line < b.line : a.column < b.column;
     });
     result.moreWarnings += w.moreWarnings;
+    for (size_t k = 0; k < w.warningKinds.size(); ++k) result.warningKinds[k] += w.warningKinds[k];
     for (Diagnostic& d : w.diagnostics) {
       d.file = w.source->name;
       result.diagnostics.push_back(std::move(d));

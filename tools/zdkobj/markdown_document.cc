@@ -3,7 +3,10 @@
 #include <cmark-gfm-core-extensions.h>
 #include <cmark-gfm.h>
 
+#include <algorithm>
 #include <cstring>
+
+#include "tools/zdkobj/md_charmap.h"
 
 namespace zdkobj {
 
@@ -11,7 +14,7 @@ namespace {
 
 cmark_node* Parse(const std::string& text) {
   cmark_gfm_core_extensions_ensure_registered();
-  cmark_parser* parser = cmark_parser_new(CMARK_OPT_DEFAULT | CMARK_OPT_VALIDATE_UTF8);
+  cmark_parser* parser = cmark_parser_new(CMARK_OPT_DEFAULT | CMARK_OPT_VALIDATE_UTF8 | CMARK_OPT_FOOTNOTES);
   for (const char* name : {"table", "autolink", "strikethrough", "tasklist"})
     if (cmark_syntax_extension* e = cmark_find_syntax_extension(name)) cmark_parser_attach_syntax_extension(parser, e);
   cmark_parser_feed(parser, text.data(), text.size());
@@ -44,6 +47,9 @@ void AppendPlain(cmark_node* node, std::string& out) {
 
 MarkdownDocument::MarkdownDocument(std::string_view bytes, const std::vector<std::string_view>& lines)
     : lines_(lines), front_(ReadFrontMatter(lines)) {
+  ascii_.reserve(lines.size());
+  for (std::string_view l : lines)
+    ascii_.push_back(std::all_of(l.begin(), l.end(), [](char c) { return (static_cast<unsigned char>(c) & 0x80) == 0; }));
   if (front_.lines == 0) {
     text_.assign(bytes);
   } else {
@@ -63,11 +69,48 @@ MarkdownDocument::~MarkdownDocument() {
 
 int MarkdownDocument::CharacterColumn(int line, int byteColumn) const {
   if (line < 1 || static_cast<size_t>(line) > lines_.size()) return byteColumn;
+  if (byteColumn < 1) return 1;
   std::string_view l = lines_[static_cast<size_t>(line) - 1];
-  int column = 1;
-  for (size_t i = 0; i + 1 < static_cast<size_t>(byteColumn) && i < l.size(); ++i)
-    if ((static_cast<unsigned char>(l[i]) & 0xC0) != 0x80) ++column;
-  return column;
+  const size_t end = std::min(static_cast<size_t>(byteColumn) - 1, l.size());
+  if (ascii_[static_cast<size_t>(line) - 1]) return static_cast<int>(end) + 1;
+  if (line != lastLine_ || end < lastByte_) {
+    lastLine_ = line;
+    lastByte_ = 0;
+    lastColumn_ = 1;
+  }
+  for (size_t i = lastByte_; i < end; ++i)
+    if ((static_cast<unsigned char>(l[i]) & 0xC0) != 0x80) ++lastColumn_;
+  lastByte_ = end;
+  return lastColumn_;
+}
+
+bool MarkdownDocument::LineIsMalformed(int line) const {
+  if (line < 1 || static_cast<size_t>(line) > lines_.size() || ascii_[static_cast<size_t>(line) - 1]) return false;
+  std::string_view l = lines_[static_cast<size_t>(line) - 1];
+  size_t i = 0;
+  char32_t cp;
+  while (i < l.size())
+    if (!NextCodePoint(l, i, cp)) return true;
+  return false;
+}
+
+std::vector<std::pair<int, int>> MarkdownDocument::MalformedPlaces() const {
+  std::vector<std::pair<int, int>> places;
+  for (size_t n = 0; n < lines_.size(); ++n) {
+    if (ascii_[n]) continue;
+    std::string_view l = lines_[n];
+    size_t i = 0;
+    int column = 1;
+    char32_t cp;
+    while (i < l.size()) {
+      if (!NextCodePoint(l, i, cp)) {
+        places.emplace_back(static_cast<int>(n) + 1, column);
+        break;
+      }
+      ++column;
+    }
+  }
+  return places;
 }
 
 void MarkdownDocument::Position(cmark_node* node, int& line, int& column) const {

@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "tools/zdkobj/front_matter.h"
@@ -31,16 +32,36 @@ class MarkdownDocument {
   // The column in characters of a byte column of a line.
   int CharacterColumn(int line, int byteColumn) const;
 
+  // Whether a source line holds bytes that are not UTF-8 (the parser
+  // made each a U+FFFD); the first such place of each line is in malformed.
+  bool LineIsMalformed(int line) const;
+  std::vector<std::pair<int, int>> MalformedPlaces() const;
+
   // The text of a node's inlines as a reader sees it, UTF-8.
   static std::string PlainText(cmark_node* node);
   // "table", "tasklist", ... for the extensions' nodes.
   static std::string_view TypeName(cmark_node* node);
 
   std::unordered_map<cmark_node*, int16_t> headingIds;
+  // A block whose first line is the target of an HTML id written in or
+  // before it: that line becomes a hidden heading with this id.
+  std::unordered_map<cmark_node*, int16_t> blockTargets;
+  // The footnotes in the parser's numbering (note n at n - 1), each with the
+  // target id of its first line.
+  std::vector<cmark_node*> notes;
+  std::vector<int16_t> noteIds;
   std::string firstTitleHeading;  // the first level-1 heading, code page 437
 
  private:
   const std::vector<std::string_view>& lines_;
+  // Columns are asked for node after node along a line: a line of only
+  // ASCII needs no counting, and another one is counted on from the column
+  // asked for last, so that a line of 16,000 links is not counted from its
+  // start 16,000 times.
+  std::vector<bool> ascii_;
+  mutable int lastLine_ = 0;
+  mutable size_t lastByte_ = 0;
+  mutable int lastColumn_ = 1;
   std::string text_;  // what the parser read: the front matter blanked
   FrontMatter front_;
   cmark_node* root_ = nullptr;

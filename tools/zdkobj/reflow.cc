@@ -132,6 +132,77 @@ void ParagraphFiller::Fill(int width, std::vector<Diagnostic>& diagnostics, cons
   words_.clear();
 }
 
+namespace {
+
+bool BreaksAfter(char b) {
+  switch (b) {
+    case '/': case '-': case '?': case '&': case '#': case '.': case '_': case '=': case ',':
+      return true;
+    default:
+      return false;
+  }
+}
+
+// Appends the word cells[begin, end) to out in pieces of at most room
+// shown columns.
+void AppendBrokenWord(const CellLine& cells, size_t begin, size_t end, int room, CellLine& out) {
+  while (begin < end) {
+    // The last place within the room that lies outside a unit, and the
+    // last of those after a sign that may end a piece.
+    size_t cut = 0, signCut = 0, i = begin;
+    int shown = 0;
+    for (; i < end; ++i) {
+      const Cell& c = cells[i];
+      if (c.byte != bookformat::kKeywordStart && c.byte != bookformat::kKeywordEnd) ++shown;
+      if (shown > room) break;
+      const bool outside = !c.inUnit || i + 1 >= end || !cells[i + 1].inUnit ||
+                           c.byte == bookformat::kLinkEnd || c.byte == bookformat::kKeywordEnd;
+      if (!outside) continue;
+      cut = i + 1;
+      if (BreaksAfter(c.byte) && static_cast<int>(i + 1 - begin) * 2 >= room) signCut = i + 1;
+    }
+    if (i >= end) {
+      out.insert(out.end(), cells.begin() + static_cast<long>(begin), cells.begin() + static_cast<long>(end));
+      return;
+    }
+    if (signCut) cut = signCut;
+    if (cut == 0) {
+      // A unit wider than the room stands whole.
+      cut = begin + 1;
+      while (cut < end && cells[cut].inUnit && cells[cut - 1].byte != bookformat::kLinkEnd) ++cut;
+    }
+    out.insert(out.end(), cells.begin() + static_cast<long>(begin), cells.begin() + static_cast<long>(cut));
+    if (cut < end) out.push_back(Cell{' ', false, 0, cells[cut].line, cells[cut].column});
+    begin = cut;
+  }
+}
+
+}  // namespace
+
+CellLine BreakLongWords(const CellLine& cells, int room) {
+  CellLine out;
+  out.reserve(cells.size());
+  size_t i = 0;
+  while (i < cells.size()) {
+    if (cells[i].byte == ' ' && !cells[i].inUnit) {
+      out.push_back(cells[i++]);
+      continue;
+    }
+    size_t end = i;
+    int links = 0;
+    // A word of more than 8 links is parted before its ninth.
+    while (end < cells.size() && !(cells[end].byte == ' ' && !cells[end].inUnit)) {
+      if (cells[end].byte == bookformat::kLinkStart && ++links > kMaxLinksPerLine) break;
+      ++end;
+    }
+    AppendBrokenWord(cells, i, end, room, out);
+    if (end < cells.size() && cells[end].byte == bookformat::kLinkStart)
+      out.push_back(Cell{' ', false, 0, cells[end].line, cells[end].column});
+    i = end;
+  }
+  return out;
+}
+
 std::vector<CellLine> Reflow(const std::vector<CellLine>& lines, int width,
                              std::vector<Diagnostic>& diagnostics) {
   ParagraphFiller filler;

@@ -65,6 +65,12 @@ class ParagraphFiller {
   bool separated_ = false;  // cells_ ends in the blank before a new line
 };
 
+// A word wider than room (a long address, say) broken into pieces that fit:
+// after a "/", "-", "?", "&", "#", ".", "_", "=" or "," where there is one,
+// else where the room ends, never inside a link or keyword; and a word of
+// more than 8 links before its ninth.  The pieces are parted by a blank.
+CellLine BreakLongWords(const CellLine& cells, int room);
+
 // The words of all lines, filled into new lines (ParagraphFiller in one go).
 std::vector<CellLine> Reflow(const std::vector<CellLine>& lines, int width,
                              std::vector<Diagnostic>& diagnostics);
