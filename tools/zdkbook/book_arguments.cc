@@ -43,7 +43,9 @@ const char* const kBookUsage =
     "  --pictures    16: 640 x 480 in 16 colours, 256: 320 x 200 in 256 colours,\n"
     "                auto (default): chosen by each picture\n"
     "  --keywords headings   every heading of level 1 or 2 is a keyword too\n"
-    "  --strict      a character without a code page 437 form is an error\n"
+    "  --strict      a character without a code page 437 form, or a link to an\n"
+    "                anchor that is not there, is an error\n"
+    "  --warnings FILE   every warning into FILE (UTF-8); -v: every one here\n"
     "Then: zdt DIR/ZDT.TOC. zdkobj --help describes the sources.\n";
 
 BookArguments ParseBookArguments(int argc, char** argv) {
@@ -77,6 +79,8 @@ BookArguments ParseBookArguments(int argc, char** argv) {
     }
   }
   if (b.problem.empty()) b.problem = a.problem;
+  // The lists of addresses and notes end where the modules will.
+  a.moduleLevel = b.breakLevel;
   if (b.problem.empty() && !b.help) {
     if (a.files.empty())
       b.problem = "no source files";

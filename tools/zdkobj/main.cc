@@ -1,5 +1,6 @@
 // zdkobj: the authoring converter, book sources to object file and back.
 #include <cstdint>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -118,7 +119,7 @@ int Convert(const zdkobj::Arguments& a) {
   }
   for (zdkobj::Diagnostic& d : included.diagnostics) result.diagnostics.push_back(std::move(d));
   const bool failed = zdkobj::HasErrors(result.diagnostics);
-  std::string text = zdkobj::DiagnosticsText(result.diagnostics, result.moreWarnings);
+  std::string text = zdkobj::ReportDiagnostics(a, result);
   if (failed) {
     output.Discard();
     zdkobj::WriteStandardError(text + "zdkobj: " + object + " not written\n");
@@ -140,7 +141,7 @@ int Convert(const zdkobj::Arguments& a) {
 
 }  // namespace
 
-int main(int argc, char** argv) {
+static int Main(int argc, char** argv) {
   if (argc == 2 && std::string(argv[1]) == "--version") {
     zdkobj::WriteStandardOutput(std::string("zdkobj ") + kit::kVersion + "\n");
     return 0;
@@ -157,4 +158,12 @@ int main(int argc, char** argv) {
   }
   if (a.files.size() < 2) return Fail("usage: zdkobj SOURCE... OBJECT (zdkobj --help explains)");
   return Convert(a);
+}
+
+int main(int argc, char** argv) {
+  try {
+    return Main(argc, argv);
+  } catch (const std::bad_alloc&) {
+    return Fail("not enough memory");
+  }
 }

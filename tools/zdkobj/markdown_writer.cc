@@ -534,10 +534,13 @@ class MarkdownWriter {
   }
 
   // Cells filled into lines of the room left by the prefixes.
-  void Fill(cmark_node* n, const CellLine& cells) {
-    CellLine broken = BreakLongWords(cells, LineRoom());
+  void Fill(cmark_node* n, CellLine&& cells) {
+    if (HasLongWords(cells, LineRoom()))
+      filler_.AddLine(BreakLongWords(cells, LineRoom()));
+    else
+      filler_.AddLine(std::move(cells));
+    cells = CellLine();
     std::vector<Diagnostic> lost;  // none can arise: every word now fits
-    filler_.AddLine(broken);
     filler_.Fill(LineRoom(), lost, [&](const Cell* c, size_t count) { PutLine(n, CellLine(c, c + count), false); });
     for (Diagnostic& d : lost) book_.Error(source_, d.line, d.column, d.message);
   }
@@ -582,7 +585,7 @@ class MarkdownWriter {
     }
   }
 
-  void Segments(cmark_node* n, const std::vector<CellLine>& segments) {
+  void Segments(cmark_node* n, std::vector<CellLine>& segments) {
     bool shows = false;
     for (const CellLine& s : segments)
       for (const Cell& c : s) shows |= !IsBlankCell(c);
@@ -592,12 +595,12 @@ class MarkdownWriter {
     }
     FlushIncludes();
     BeginBlock();
-    for (const CellLine& segment : segments) {
+    for (CellLine& segment : segments) {
       if (segment.empty() && segments.size() > 1) {
         PutLine(n, {}, false);
         continue;
       }
-      Fill(n, segment);
+      Fill(n, std::move(segment));
     }
     EndBlock();
   }
@@ -1092,7 +1095,7 @@ class MarkdownWriter {
         } else {
           CellLine cells;
           AppendUtf8(e.address, 0, 0, cells, false);
-          Fill(nullptr, cells);
+          Fill(nullptr, std::move(cells));
         }
         prefixes_.pop_back();
       }

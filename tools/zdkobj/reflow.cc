@@ -40,6 +40,14 @@ void ParagraphFiller::AddLine(const CellLine& cells) {
   EndLine();
 }
 
+void ParagraphFiller::AddLine(CellLine&& cells) {
+  if (!cells_.empty()) return AddLine(static_cast<const CellLine&>(cells));
+  cells_.swap(cells);
+  cells.clear();
+  lineStart_ = 0;
+  EndLine();
+}
+
 void ParagraphFiller::EndLine() {
   const size_t count = cells_.size();
   if (separated_) {
@@ -178,6 +186,19 @@ void AppendBrokenWord(const CellLine& cells, size_t begin, size_t end, int room,
 }
 
 }  // namespace
+
+bool HasLongWords(const CellLine& cells, int room) {
+  int shown = 0, links = 0;
+  for (const Cell& c : cells) {
+    if (c.byte == ' ' && !c.inUnit) {
+      shown = links = 0;
+      continue;
+    }
+    if (c.byte == bookformat::kLinkStart && ++links > kMaxLinksPerLine) return true;
+    if (c.byte != bookformat::kKeywordStart && c.byte != bookformat::kKeywordEnd && ++shown > room) return true;
+  }
+  return false;
+}
 
 CellLine BreakLongWords(const CellLine& cells, int room) {
   CellLine out;

@@ -46,6 +46,9 @@ class ParagraphFiller {
   CellLine& Storage() { return cells_; }
   void EndLine();
   void AddLine(const CellLine& cells);
+  // The same, taking the cells' storage when the paragraph is empty: a
+  // paragraph of one long line is then held once, not twice.
+  void AddLine(CellLine&& cells);
   bool Empty() const { return words_.empty(); }
   // Hands each filled line to out and empties the paragraph.  A word that no
   // object line can hold (more than 98 bytes or more than 8 links) gives a
@@ -70,6 +73,8 @@ class ParagraphFiller {
 // else where the room ends, never inside a link or keyword; and a word of
 // more than 8 links before its ninth.  The pieces are parted by a blank.
 CellLine BreakLongWords(const CellLine& cells, int room);
+// Whether BreakLongWords would change the cells.
+bool HasLongWords(const CellLine& cells, int room);
 
 // The words of all lines, filled into new lines (ParagraphFiller in one go).
 std::vector<CellLine> Reflow(const std::vector<CellLine>& lines, int width,
