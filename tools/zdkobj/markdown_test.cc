@@ -246,9 +246,9 @@ TEST(MarkdownTest, AnchorsAreGithubs) {
 
 TEST(MarkdownTest, OtherLinksBecomeNumberedAddressesAtTheEnd) {
   auto r = Book({{"a.md", "[site](https://example.com/x) <https://example.org> <me@example.com> [notes](notes.txt) "
-                          "[old](old.md) ![logo](https://example.com/l.png) [again](https://example.com/x)\n"}});
+                          "[old](old.md) ![logo](https://example.com/l.png) [again](https://example.com/x)ed.\n"}});
   EXPECT_EQ(Texts(r), (std::vector<std::string>{
-                          "site[1] https://example.org me@example.com notes[2] old[3] logo[4] again[1]", "",
+                          "site[1] https://example.org me@example.com notes[2] old[3] logo[4]", "agained[1].", "",
                           std::string(10, '\xC4'), "[1] https://example.com/x", "[2] notes.txt", "[3] old.md",
                           "[4] https://example.com/l.png"}));
   // A .md file that is not one of the sources is most likely a slip.
@@ -300,9 +300,15 @@ TEST(MarkdownTest, KeywordsComeFromCommentsAndOnRequestFromHeadings) {
 
 TEST(MarkdownTest, CharactersTakeTheirNearestCodePage437Form) {
   auto r = Md("\xE2\x80\x9CQuote\xE2\x80\x9D \xE2\x80\x94 it\xE2\x80\x99s\xE2\x80\xA6 a \xE2\x86\x92 b "
-              "\xE2\x89\xA4 c \xC2\xA9 \xE2\x84\xA2 \xE2\x80\xA2 caf\xC3\xA9 \xE2\x94\x81\xE2\x95\xAD\n");
+              "\xE2\x89\xA4 c \xC2\xA9 \xE2\x84\xA2 \xE2\x80\xA2 caf\xC3\xA9 \xE2\x94\x81\xE2\x95\xAD "
+              "\xE2\x9C\x94\xE2\x9C\x93\xE2\x9C\x97\n");
   ASSERT_EQ(Messages(r), "");
-  EXPECT_EQ(r.records[0].text, "\"Quote\" -- it's... a -> b <= c (c) TM \xF9 caf\x82 \xC4\xDA");
+  EXPECT_EQ(r.records[0].text, "\"Quote\" -- it's... a -> b <= c (c) TM \xF9 caf\x82 \xC4\xDA \xFB\xFBx");
+  // A U+FFFD of the source is a character like another; bytes that are not
+  // UTF-8 are told apart, once each.
+  auto fffd = Md("a \xEF\xBF\xBD b\n\nc \xFF\xFE d\n");
+  EXPECT_EQ(Messages(fffd), "a.md:1:3 w the character \xEF\xBF\xBD has no code page 437 form and shows as ?\n"
+                            "a.md:3:3 w the line is not valid UTF-8 here; the book shows ?\n");
 }
 
 TEST(MarkdownTest, OtherCharactersShowAsQuestionMarksWithAWarningOrAnErrorWhenStrict) {

@@ -72,7 +72,55 @@ bool ReadComment(std::string_view html, std::vector<std::string>& keywords, bool
   return true;
 }
 
+bool BreaksAfterSign(char b) {
+  switch (b) {
+    case '/': case '-': case ',': case ';': case '(': case '{': case '[': case '.': case '=': case '&': case '|':
+      return true;
+    default:
+      return false;
+  }
+}
+
 bool IsBlankCell(const Cell& c) { return c.byte == ' ' && !c.inUnit; }
+
+// The cells of an address's number ("[12]"); linkId means nothing on them
+// otherwise (only a link's start mark carries one).
+constexpr int16_t kMarkCell = -1;
+
+bool IsWordCell(const Cell& c) {
+  const unsigned char b = static_cast<unsigned char>(c.byte);
+  return !c.inUnit && c.linkId != kMarkCell && ((b >= 'a' && b <= 'z') || (b >= 'A' && b <= 'Z') ||
+                                                (b >= '0' && b <= '9') || b >= 0x80);
+}
+
+// An address's number stands at the end of the word its link text ends
+// ("[util.promisify()][]ed" shows util.promisify()ed[12]), before any sign.
+void SettleMarks(CellLine& cells) {
+  bool any = false;
+  for (const Cell& c : cells) any |= c.linkId == kMarkCell && c.byte == '[';
+  if (!any) return;
+  CellLine out;
+  out.reserve(cells.size());
+  size_t i = 0;
+  while (i < cells.size()) {
+    if (!(cells[i].linkId == kMarkCell && cells[i].byte == '[')) {
+      out.push_back(cells[i++]);
+      continue;
+    }
+    size_t end = i;
+    while (end < cells.size() && cells[end].linkId == kMarkCell) ++end;
+    size_t word = end;
+    while (word < cells.size() && IsWordCell(cells[word])) ++word;
+    out.insert(out.end(), cells.begin() + static_cast<long>(end), cells.begin() + static_cast<long>(word));
+    for (size_t k = i; k < end; ++k) {
+      Cell c = cells[k];
+      c.linkId = 0;
+      out.push_back(c);
+    }
+    i = word;
+  }
+  cells.swap(out);
+}
 
 void TrimCells(CellLine& cells) {
   size_t first = 0;
@@ -344,7 +392,9 @@ class MarkdownWriter {
         AppendUtf8(url, line, column, text, false);
       }
       out.insert(out.end(), text.begin(), text.end());
-      AppendBytes("[" + std::to_string(planner_.Reference(url)) + "]", line, column, out, false);
+      // Marked, so that SettleMarks can move it behind the rest of its word.
+      const std::string mark = "[" + std::to_string(planner_.Reference(url)) + "]";
+      for (char b : mark) out.push_back(Cell{b, false, kMarkCell, line, column});
       return;
     }
     TrimCells(text);
@@ -450,7 +500,9 @@ class MarkdownWriter {
       bool first = true;
       while (begin < content.size()) {
         const int limit = first ? room : std::max(1, room - 2);
-        size_t end = begin, unitStart = begin;
+        // A piece ends after a blank or a sign where one is in its second
+        // half, so that words stay whole.
+        size_t end = begin, unitStart = begin, lastBreak = 0;
         int shown = 0;
         while (end < content.size()) {
           const Cell& c = content[end];
@@ -460,10 +512,13 @@ class MarkdownWriter {
             unitStart = end;
           shown += !mark;
           ++end;
+          if (!c.inUnit && (c.byte == ' ' || BreaksAfterSign(c.byte)) && shown * 2 >= limit) lastBreak = end;
         }
         if (end < content.size() && content[end].inUnit && content[end - 1].inUnit &&
             content[end - 1].byte != bookformat::kLinkEnd && unitStart > begin)
           end = unitStart;
+        else if (end < content.size() && lastBreak > begin && content[end].byte != ' ')
+          end = lastBreak;
         CellLine piece;
         if (!first) AppendBytes(kContinuation, line, column, piece, false);
         piece.insert(piece.end(), content.begin() + static_cast<long>(begin), content.begin() + static_cast<long>(end));
@@ -596,6 +651,7 @@ class MarkdownWriter {
     FlushIncludes();
     BeginBlock();
     for (CellLine& segment : segments) {
+      SettleMarks(segment);
       if (segment.empty() && segments.size() > 1) {
         PutLine(n, {}, false);
         continue;
@@ -621,6 +677,7 @@ class MarkdownWriter {
       if (!cells.empty()) cells.push_back(Cell{' ', false, 0, s.empty() ? 0 : s[0].line, s.empty() ? 0 : s[0].column});
       cells.insert(cells.end(), s.begin(), s.end());
     }
+    SettleMarks(cells);
     TrimCells(cells);
     DropNameSuffix(cells);
     FlushIncludes();
@@ -820,6 +877,7 @@ class MarkdownWriter {
       if (!into.empty()) into.push_back(Cell{' ', false, 0, s.empty() ? 0 : s[0].line, 0});
       into.insert(into.end(), s.begin(), s.end());
     }
+    SettleMarks(into);
     TrimCells(into);
   }
 

@@ -38,12 +38,20 @@ constexpr Form kForms[] = {
     {0x20AC, "EUR"},   {0x2116, "No."},   {0x2122, "TM"},    {0x2190, "<-"},    {0x2192, "->"},
     {0x21D0, "<="},    {0x21D2, "=>"},    {0x21D4, "<=>"},   {0x2212, "-"},     {0x2215, "/"},
     {0x2217, "*"},     {0x2260, "/="},    {0x2264, "<="},    {0x2265, ">="},    {0x22C5, "\xFA"},
-    {0x2713, "\xFB"},  {0x2714, "\xFB"},  {0x2715, "x"},     {0x2716, "x"},     {0x2717, "x"},
-    {0x2718, "x"},     {0x25AA, "\xFE"},  {0x25AC, "-"},     {0x25B6, ">"},     {0x25BA, ">"},
-    {0x25C0, "<"},     {0x25C4, "<"},     {0x25CB, "o"},     {0x25D8, "\xDB"},  {0x25D9, "o"},
-    {0x25E6, "\xF9"},  {0x2605, "*"},     {0x2606, "*"},     {0x266A, "\x0E"},  {0xFE0E, ""},
-    {0xFE0F, ""},      {0xFEFF, ""},
+    {0x25AA, "\xFE"},  {0x25AC, "-"},     {0x25B6, ">"},     {0x25BA, ">"},     {0x25C0, "<"},
+    {0x25C4, "<"},     {0x25CB, "o"},     {0x25D8, "\xDB"},  {0x25D9, "o"},     {0x25E6, "\xF9"},
+    {0x2605, "*"},     {0x2606, "*"},     {0x266A, "\x0E"},  {0x2705, "\xFB"},  {0x2713, "\xFB"},
+    {0x2714, "\xFB"},  {0x2715, "x"},     {0x2716, "x"},     {0x2717, "x"},     {0x2718, "x"},
+    {0xFE0E, ""},      {0xFE0F, ""},      {0xFEFF, ""},
 };
+
+// The lookup below halves the table: one entry out of order hides others.
+constexpr bool Sorted() {
+  for (size_t i = 1; i < std::size(kForms); ++i)
+    if (kForms[i - 1].from >= kForms[i].from) return false;
+  return true;
+}
+static_assert(Sorted(), "kForms must be sorted by code point");
 
 const char* TableForm(char32_t cp) {
   size_t lo = 0, hi = std::size(kForms);
