@@ -51,7 +51,16 @@ def plain_text(sources):
     for s in sources:
         out = subprocess.run(["pandoc", "-f", "gfm+footnotes", "-t", "plain", "--wrap=none", s],
                              capture_output=True, check=True)
-        text.append(out.stdout.decode("utf-8", "replace"))
+        # pandoc gives a note once for each reference to it; a book lists it once.
+        seen, paragraphs = set(), []
+        for p in re.split(r"\n\s*\n", out.stdout.decode("utf-8", "replace")):
+            m = re.match(r"\[\d+\] ", p)
+            if m:
+                if p[m.end():] in seen:
+                    continue
+                seen.add(p[m.end():])
+            paragraphs.append(p)
+        text.append("\n\n".join(paragraphs))
     return "\n".join(text)
 
 
@@ -61,7 +70,8 @@ def main():
         return 2
     directory, sources = sys.argv[1], sys.argv[2:]
     lines = list(book_lines(directory))
-    book = "\n".join(l for _, _, l in lines)
+    # A kept line too wide goes on behind "» ": the word it parts is one.
+    book = re.sub(r"\n *» ", "", "\n".join(l for _, _, l in lines))
     # The frame shows a title; how is the reader's own matter.
     widest = max(((len(l), n) for n, title, l in lines if not title), default=(0, ""))
     expected = plain_text(sources)

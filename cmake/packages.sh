@@ -1,7 +1,7 @@
 # Shared by ./test and ./run: the Debian packages the kit builds and tests with.
 ZDK_PACKAGES=(cmake ninja-build g++ pkg-config libncurses-dev libpng-dev libchafa-dev
               libglib2.0-dev libgtest-dev tmux
-              libcmark-gfm-dev libcmark-gfm-extensions-dev libimagequant-dev libjpeg-dev
+              libcmark-gfm-dev libcmark-gfm-extensions-dev libxml2-dev libimagequant-dev libjpeg-dev
               ghostscript clang python3
               man-db dpkg-dev file)
 

@@ -500,8 +500,8 @@ class MarkdownWriter {
       bool first = true;
       while (begin < content.size()) {
         const int limit = first ? room : std::max(1, room - 2);
-        // A piece ends after a blank or a sign where one is in its second
-        // half, so that words stay whole.
+        // A piece ends at a blank or after a sign where one is in its
+        // second half, so that words stay whole.
         size_t end = begin, unitStart = begin, lastBreak = 0;
         int shown = 0;
         while (end < content.size()) {
@@ -512,12 +512,16 @@ class MarkdownWriter {
             unitStart = end;
           shown += !mark;
           ++end;
-          if (!c.inUnit && (c.byte == ' ' || BreaksAfterSign(c.byte)) && shown * 2 >= limit) lastBreak = end;
+          // Before a blank (the next piece shows it behind the mark), after a sign.
+          if (!c.inUnit && shown * 2 >= limit) {
+            if (c.byte == ' ' && end - 1 > begin) lastBreak = end - 1;
+            else if (BreaksAfterSign(c.byte)) lastBreak = end;
+          }
         }
         if (end < content.size() && content[end].inUnit && content[end - 1].inUnit &&
             content[end - 1].byte != bookformat::kLinkEnd && unitStart > begin)
           end = unitStart;
-        else if (end < content.size() && lastBreak > begin && content[end].byte != ' ')
+        else if (end < content.size() && lastBreak > begin)
           end = lastBreak;
         CellLine piece;
         if (!first) AppendBytes(kContinuation, line, column, piece, false);
@@ -590,8 +594,11 @@ class MarkdownWriter {
 
   // Cells filled into lines of the room left by the prefixes.
   void Fill(cmark_node* n, CellLine&& cells) {
-    if (HasLongWords(cells, LineRoom()))
-      filler_.AddLine(BreakLongWords(cells, LineRoom()));
+    // A line that would begin with "#" gets a blank before it: a long word
+    // is broken one column short, so that it fits even then.
+    const int room = std::max(1, LineRoom() - 1);
+    if (HasLongWords(cells, room))
+      filler_.AddLine(BreakLongWords(cells, room));
     else
       filler_.AddLine(std::move(cells));
     cells = CellLine();
@@ -710,7 +717,7 @@ class MarkdownWriter {
     Where(n, line, column);
     if (!cells.empty() && cells[0].byte == '#') cells.insert(cells.begin(), Cell{' ', false, 0, line, column});
     BeginBlock();
-    if (ShownWidth(cells) <= LineRoom() || !prefixes_.empty()) {
+    if (ShownWidth(cells) <= LineRoom()) {
       FitKept(n, cells, line, column);
       book_.PutText(source_, cells.data(), cells.size(), level, id, "a heading");
       return;
@@ -1230,7 +1237,7 @@ class MarkdownWriter {
   int listDepth_ = 0;
   int16_t pendingTarget_ = 0;  // the next line's, as a hidden heading
   std::vector<Keyword> pendingKeywords_;
-  ParagraphFiller filler_;
+  ParagraphFiller filler_{false};
 };
 
 }  // namespace

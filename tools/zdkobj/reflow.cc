@@ -77,7 +77,7 @@ void ParagraphFiller::EndLine() {
     }
     // A word at the start of a line joins with one blank: the one before it.
     int gap = firstOfLine ? 1 : blanks;
-    if (!words_.empty() && CannotBeginTextLine(cells_[i].byte)) {
+    if (bindWords_ && !words_.empty() && CannotBeginTextLine(cells_[i].byte)) {
       // Bound to the word before it: the cells between are its gap.
       Word& last = words_.back();
       last.shown += static_cast<int>(i - last.end) + shown;
@@ -132,7 +132,8 @@ void ParagraphFiller::Fill(int width, std::vector<Diagnostic>& diagnostics, cons
     open = true;
     lineBegin = w.begin;
     lineEnd = w.end;
-    lineShown = w.shown;
+    // Unbound, such a word gets a blank before it at the start of a line.
+    lineShown = w.shown + (!bindWords_ && CannotBeginTextLine(word[0].byte));
     lineLinks = w.links;
   }
   if (open) out(cells_.data() + lineBegin, lineEnd - lineBegin);

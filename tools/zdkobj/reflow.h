@@ -41,6 +41,11 @@ class ParagraphFiller {
  public:
   using LineOut = std::function<void(const Cell* cells, size_t count)>;
 
+  // bindWords false: a word that may not begin a line is not bound to the
+  // one before it (a Markdown line gets a blank in front of it instead, so
+  // that a long word stays within the width).
+  explicit ParagraphFiller(bool bindWords = true) : bindWords_(bindWords) {}
+
   // A line's cells are appended to Storage() between BeginLine and EndLine.
   void BeginLine();
   CellLine& Storage() { return cells_; }
@@ -66,6 +71,7 @@ class ParagraphFiller {
   std::vector<Word> words_;
   size_t lineStart_ = 0;
   bool separated_ = false;  // cells_ ends in the blank before a new line
+  bool bindWords_ = true;
 };
 
 // A word wider than room (a long address, say) broken into pieces that fit:
