@@ -30,7 +30,7 @@ void* Realloc(void* old, size_t size) {
 }
 cmark_mem kMemory = {Calloc, Realloc, std::free};
 
-cmark_node* Parse(const std::string& text) {
+cmark_node* Parse(std::string_view text) {
   cmark_gfm_core_extensions_ensure_registered();
   cmark_parser* parser = cmark_parser_new_with_mem(CMARK_OPT_DEFAULT | CMARK_OPT_VALIDATE_UTF8 | CMARK_OPT_FOOTNOTES, &kMemory);
   for (const char* name : {"table", "autolink", "strikethrough", "tasklist"})
@@ -69,20 +69,27 @@ MarkdownDocument::MarkdownDocument(std::string_view bytes, const std::vector<std
   for (std::string_view l : lines)
     ascii_.push_back(std::all_of(l.begin(), l.end(), [](char c) { return (static_cast<unsigned char>(c) & 0x80) == 0; }));
   if (front_.lines == 0) {
-    text_.assign(bytes);
+    root_ = Parse(bytes);  // the parser keeps a copy of its own
   } else {
     // The block's lines become empty, so the parser's line numbers stay.
-    text_.assign(static_cast<size_t>(front_.lines), '\n');
+    std::string text(static_cast<size_t>(front_.lines), '\n');
     for (size_t i = static_cast<size_t>(front_.lines); i < lines.size(); ++i) {
-      text_.append(lines[i]);
-      text_ += '\n';
+      text.append(lines[i]);
+      text += '\n';
     }
+    root_ = Parse(text);
   }
-  root_ = Parse(text_);
 }
 
-MarkdownDocument::~MarkdownDocument() {
+MarkdownDocument::~MarkdownDocument() { ReleaseTree(); }
+
+void MarkdownDocument::ReleaseTree() {
   if (root_) cmark_node_free(root_);
+  root_ = nullptr;
+  headingIds.clear();
+  blockTargets.clear();
+  notes.clear();
+  noteIds.clear();
 }
 
 int MarkdownDocument::CharacterColumn(int line, int byteColumn) const {

@@ -18,12 +18,16 @@ namespace zdkobj {
 class MarkdownDocument {
  public:
   // lines: the source's lines (for positions); bytes: the whole source.
+  // The parser keeps what it needs of bytes: they may go after this.
   MarkdownDocument(std::string_view bytes, const std::vector<std::string_view>& lines);
   ~MarkdownDocument();
   MarkdownDocument(const MarkdownDocument&) = delete;
   MarkdownDocument& operator=(const MarkdownDocument&) = delete;
 
   cmark_node* Root() const { return root_; }
+  // The parsed tree freed, once the source's records are written; the
+  // front matter and the title stay for the sources after it.
+  void ReleaseTree();
   const FrontMatter& Front() const { return front_; }
 
   // Where a node starts: line from 1 and column in characters from 1; a node
@@ -62,7 +66,6 @@ class MarkdownDocument {
   mutable int lastLine_ = 0;
   mutable size_t lastByte_ = 0;
   mutable int lastColumn_ = 1;
-  std::string text_;  // what the parser read: the front matter blanked
   FrontMatter front_;
   cmark_node* root_ = nullptr;
 };

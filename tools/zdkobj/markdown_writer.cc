@@ -1242,6 +1242,10 @@ class MarkdownWriter {
 
 }  // namespace
 
-void EmitMarkdownRecords(BookContext& book, size_t source) { MarkdownWriter(book, source).Run(); }
+void EmitMarkdownRecords(BookContext& book, size_t source) {
+  MarkdownWriter(book, source).Run();
+  // Every other source's links are resolved by now: the tree can go.
+  book.work[source].markdown->ReleaseTree();
+}
 
 }  // namespace zdkobj
