@@ -37,7 +37,7 @@ std::string WarningKindText(WarningKind kind, long long n) {
     case WarningKind::kCharacter:
       return count + (one ? "character" : "characters") + " without a code page 437 form (shown as ?)";
     case WarningKind::kBrokenLink:
-      return count + (one ? "link" : "links") + " to an anchor or a file not in the book (shown as text)";
+      return count + (one ? "link" : "links") + " to an anchor or a source not in the book";
     case WarningKind::kWideLine: return count + (one ? "line" : "lines") + " wider than the reader's window";
     case WarningKind::kCut: return count + (one ? "text" : "texts") + " cut";
     case WarningKind::kLinkLimit: return count + (one ? "line" : "lines") + " with more than 8 links";

@@ -163,15 +163,19 @@ void Blocks(const TableCells& t, int room, std::vector<CellLine>& out) {
       }
       Append(cells, ": ", rowLine, 1);
       cells.insert(cells.end(), value.begin(), value.end());
-      std::vector<CellLine> lines = Wrapped(cells, std::max(1, room - 2));
-      for (size_t k = 0; k < lines.size(); ++k) {
-        if (k == 0) {
-          out.push_back(std::move(lines[k]));
-          continue;
-        }
+      // The first line takes the room, the others the room behind two blanks.
+      std::vector<CellLine> lines = Wrapped(cells, room);
+      if (lines.empty()) continue;
+      out.push_back(std::move(lines[0]));
+      CellLine rest;
+      for (size_t k = 1; k < lines.size(); ++k) {
+        if (!rest.empty()) rest.push_back(Cell{' ', false, 0, rowLine, 1});
+        rest.insert(rest.end(), lines[k].begin(), lines[k].end());
+      }
+      for (CellLine& l : Wrapped(rest, std::max(1, room - 2))) {
         CellLine indented;
         AppendRun(indented, ' ', 2, rowLine, 1);
-        indented.insert(indented.end(), lines[k].begin(), lines[k].end());
+        indented.insert(indented.end(), l.begin(), l.end());
         out.push_back(std::move(indented));
       }
     }
