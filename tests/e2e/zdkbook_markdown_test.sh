@@ -92,7 +92,12 @@ echo ' deep' >> deep.md
 grep -qx 'deep.md:1:201: error: the blocks are nested more than 200 deep' err.txt || { cat err.txt; fail "nesting error"; }
 [[ ! -e DEEP.OBJ && ! -e DEEP.OBJ.new~ ]] || fail "a file was left behind"
 
-# Out of memory: a message and exit 1.
+# Out of memory: a message and exit 1.  (AddressSanitizer needs more address
+# space than any such limit leaves: not under it.)
+if ldd "$bin/zdkobj" 2>/dev/null | grep -q libasan; then
+  echo "ok (no memory limit under AddressSanitizer)"
+  exit 0
+fi
 python3 -c "print('# T\n\n' + 'word ' * 4000000)" > big.md
 ( ulimit -v 200000; "$bin/zdkobj" big.md BIG.OBJ ) > out.txt 2> err.txt; status=$?
 [[ $status -eq 1 ]] || { cat err.txt; fail "out of memory exits $status"; }

@@ -335,6 +335,10 @@ TEST(MarkdownTest, AnUnknownAnchorIsAWarningAtItsPlaceWithTheNearestAnchorOrAnEr
                          "a.md:3:48 w the link leads to c.md, which is not one of the book's sources, so the book "
                          "shows its address\n");
   ASSERT_TRUE(Find(r, "See it and there and x[1]."));
+  // A short name of a longer heading is suggested by its start.
+  EXPECT_EQ(Messages(Md("# DEP0111: binding\n\n[a](#DEP0111)\n")),
+            "a.md:3:1 w no heading in a.md has the anchor \"#DEP0111\"; did you mean \"#dep0111-binding\"? (the book "
+            "shows the link's text alone)\n");
   ConvertOptions strict;
   strict.strict = true;
   auto s = Book(files, strict);
