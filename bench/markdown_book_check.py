@@ -2,9 +2,8 @@
 """Checks a book made from Markdown against the sources it was made from.
 
     bench/markdown_book_check.py BOOKDIR SOURCE.md...
-
-For the book's module files and contents (code page 437, link targets cut
-out as the reader does) it reports:
+For the book's module files (code page 437, link targets cut out as the
+reader does) it reports:
   - the widest line (the reader's window shows 78 columns);
   - HTML tags and footnote marks ([^x]) the book shows that the sources' own
     text does not (pandoc -f gfm -t plain gives the text a reader should see);
@@ -25,12 +24,12 @@ TAG = re.compile(r"</?[A-Za-z][A-Za-z0-9]*(?:[ \t][^<>\n]*)?/?>")
 NOTE = re.compile(r"\[\^[^\]\s]+\]")
 LINK = re.compile(rb"\x11[^\x16\x10]*\x16")
 
-
 def book_lines(directory):
+    # The modules; the contents repeat their headings.  A book of one module
+    # is its contents file.
     names = sorted(glob.glob(os.path.join(directory, "*.ZDX")))
-    toc = os.path.join(directory, "ZDT.TOC")
-    if os.path.exists(toc):
-        names.append(toc)
+    if not names:
+        names = [os.path.join(directory, "ZDT.TOC")]
     for name in names:
         with open(name, "rb") as f:
             for raw in f.read().split(b"\r\n"):
@@ -44,7 +43,6 @@ def book_lines(directory):
                 if raw.startswith(b"\x18"):
                     raw = raw[1:]
                 yield name, False, raw.decode("cp437")
-
 
 def plain_text(sources):
     text = []
@@ -63,7 +61,6 @@ def plain_text(sources):
         text.append("\n\n".join(paragraphs))
     return "\n".join(text)
 
-
 def main():
     if len(sys.argv) < 3:
         print(__doc__.strip().splitlines()[2], file=sys.stderr)
@@ -75,7 +72,6 @@ def main():
     # The frame shows a title; how is the reader's own matter.
     widest = max(((len(l), n) for n, title, l in lines if not title), default=(0, ""))
     expected = plain_text(sources)
-
     failed = False
     print(f"lines: {len(lines)}, widest: {widest[0]} columns ({os.path.basename(widest[1])})")
     if widest[0] > 78:
@@ -93,7 +89,6 @@ def main():
         for tag, n in leaked.most_common(5):
             print(f"  {n} x {tag}")
         failed |= bool(leaked)
-
     want = collections.Counter(WORD.findall(expected))
     got = collections.Counter(WORD.findall(book))
     missing = want - got
@@ -104,7 +99,6 @@ def main():
         print(f"  missing {n} x {word}")
     failed |= share < 99.9
     return 1 if failed else 0
-
 
 if __name__ == "__main__":
     sys.exit(main())

@@ -304,6 +304,8 @@ TEST(MarkdownTest, CharactersTakeTheirNearestCodePage437Form) {
               "\xE2\x9C\x94\xE2\x9C\x93\xE2\x9C\x97\n");
   ASSERT_EQ(Messages(r), "");
   EXPECT_EQ(r.records[0].text, "\"Quote\" -- it's... a -> b <= c (c) TM \xF9 caf\x82 \xC4\xDA \xFB\xFBx");
+  // A letter and its accent written apart become the one letter.
+  EXPECT_EQ(Md("Geisendo\xCC\x88rfer Franc\xCC\xA7ois\n").records[0].text, "Geisend\x94rfer Fran\x87ois");
   // A U+FFFD of the source is a character like another; bytes that are not
   // UTF-8 are told apart, once each.
   auto fffd = Md("a \xEF\xBF\xBD b\n\nc \xFF\xFE d\n");

@@ -102,6 +102,30 @@ const char* BlockForm(char32_t cp) {
   return nullptr;
 }
 
+// A letter and a combining accent written apart ("o" and U+0308): the
+// letter with the accent as one character, or 0.
+char32_t Composed(char letter, char32_t mark) {
+  static const struct {
+    char32_t mark;
+    const char* letters;   // the letters that take it
+    const char32_t* forms;  // their composed forms, in the same order
+  } kMarks[] = {
+      {0x0300, "AEIOUaeiou", U"\u00C0\u00C8\u00CC\u00D2\u00D9\u00E0\u00E8\u00EC\u00F2\u00F9"},
+      {0x0301, "AEIOUaeiouy", U"\u00C1\u00C9\u00CD\u00D3\u00DA\u00E1\u00E9\u00ED\u00F3\u00FA\u00FD"},
+      {0x0302, "AEIOUaeiou", U"\u00C2\u00CA\u00CE\u00D4\u00DB\u00E2\u00EA\u00EE\u00F4\u00FB"},
+      {0x0303, "ANOano", U"\u00C3\u00D1\u00D5\u00E3\u00F1\u00F5"},
+      {0x0308, "AEIOUaeiouy", U"\u00C4\u00CB\u00CF\u00D6\u00DC\u00E4\u00EB\u00EF\u00F6\u00FC\u00FF"},
+      {0x030A, "Aa", U"\u00C5\u00E5"},
+      {0x0327, "Cc", U"\u00C7\u00E7"},
+  };
+  for (const auto& m : kMarks) {
+    if (m.mark != mark) continue;
+    for (size_t i = 0; m.letters[i]; ++i)
+      if (m.letters[i] == letter) return m.forms[i];
+  }
+  return 0;
+}
+
 }  // namespace
 
 bool Cp437FormOf(char32_t cp, std::string& out) {
@@ -191,7 +215,17 @@ std::string MapToCp437(std::string_view utf8, std::vector<UnmappedRun>* unmapped
       continue;
     }
     char32_t cp = 0;
-    bool ok = NextCodePoint(utf8, i, cp) && Cp437FormOf(cp, form);
+    bool ok = NextCodePoint(utf8, i, cp);
+    if (ok && cp >= 0x0300 && cp <= 0x036F && !out.empty() && start > 0 &&
+        static_cast<unsigned char>(utf8[start - 1]) < 0x80) {
+      // The letter just written takes its accent, where code page 437 has both.
+      if (char32_t both = Composed(out.back(), cp); both && Cp437FormOf(both, form) && form.size() == 1) {
+        out.back() = form[0];
+        inRun = false;
+        continue;
+      }
+    }
+    ok = ok && Cp437FormOf(cp, form);
     if (ok) {
       out += form;
       // A vanished character (a joiner, a skin tone) does not end a run.
