@@ -64,32 +64,44 @@ void AppendPlain(cmark_node* node, std::string& out) {
 }  // namespace
 
 MarkdownDocument::MarkdownDocument(std::string_view bytes, const std::vector<std::string_view>& lines)
-    : lines_(lines), front_(ReadFrontMatter(lines)) {
+    : lines_(lines), bytes_(bytes), front_(ReadFrontMatter(lines)) {
   ascii_.reserve(lines.size());
   for (std::string_view l : lines)
     ascii_.push_back(std::all_of(l.begin(), l.end(), [](char c) { return (static_cast<unsigned char>(c) & 0x80) == 0; }));
-  if (front_.lines == 0) {
-    root_ = Parse(bytes);  // the parser keeps a copy of its own
-  } else {
-    // The block's lines become empty, so the parser's line numbers stay.
-    std::string text(static_cast<size_t>(front_.lines), '\n');
-    for (size_t i = static_cast<size_t>(front_.lines); i < lines.size(); ++i) {
-      text.append(lines[i]);
-      text += '\n';
-    }
-    root_ = Parse(text);
-  }
+  Reparse();
 }
 
 MarkdownDocument::~MarkdownDocument() { ReleaseTree(); }
 
+void MarkdownDocument::Reparse() {
+  ReleaseTree();
+  if (front_.lines == 0) {
+    root_ = Parse(bytes_);  // the parser keeps a copy of its own
+  } else {
+    // The block's lines become empty, so the parser's line numbers stay.
+    std::string text(static_cast<size_t>(front_.lines), '\n');
+    for (size_t i = static_cast<size_t>(front_.lines); i < lines_.size(); ++i) {
+      text.append(lines_[i]);
+      text += '\n';
+    }
+    root_ = Parse(text);
+  }
+  // The notes stand at the end, in the parser's numbering.
+  for (cmark_node* n = cmark_node_first_child(root_); n; n = cmark_node_next(n))
+    if (cmark_node_get_type(n) == CMARK_NODE_FOOTNOTE_DEFINITION) notes.push_back(n);
+}
+
 void MarkdownDocument::ReleaseTree() {
   if (root_) cmark_node_free(root_);
   root_ = nullptr;
-  headingIds.clear();
-  blockTargets.clear();
   notes.clear();
-  noteIds.clear();
+}
+
+uint64_t MarkdownDocument::Key(cmark_node* block) {
+  const uint64_t type = static_cast<uint64_t>(cmark_node_get_type(block)) & 0xFFFF;
+  const uint64_t line = static_cast<uint32_t>(cmark_node_get_start_line(block));
+  const uint64_t column = static_cast<uint64_t>(cmark_node_get_start_column(block)) & 0xFFFF;
+  return (line << 32) | (column << 16) | type;
 }
 
 int MarkdownDocument::CharacterColumn(int line, int byteColumn) const {

@@ -18,16 +18,21 @@ namespace zdkobj {
 class MarkdownDocument {
  public:
   // lines: the source's lines (for positions); bytes: the whole source.
-  // The parser keeps what it needs of bytes: they may go after this.
+  // bytes must stay while the document does (it is parsed again).
   MarkdownDocument(std::string_view bytes, const std::vector<std::string_view>& lines);
   ~MarkdownDocument();
   MarkdownDocument(const MarkdownDocument&) = delete;
   MarkdownDocument& operator=(const MarkdownDocument&) = delete;
 
+  // The tree is there after the document is made, for the targets to be
+  // collected, and after Reparse, for the records to be written; between
+  // the two it is freed, so that a book of many sources holds one tree at a
+  // time.  What was learnt of the blocks is kept by their Key.
   cmark_node* Root() const { return root_; }
-  // The parsed tree freed, once the source's records are written; the
-  // front matter and the title stay for the sources after it.
   void ReleaseTree();
+  void Reparse();
+  // A block node's name across parses: its type and where it starts.
+  static uint64_t Key(cmark_node* block);
   const FrontMatter& Front() const { return front_; }
 
   // Where a node starts: line from 1 and column in characters from 1; a node
@@ -46,12 +51,12 @@ class MarkdownDocument {
   // "table", "tasklist", ... for the extensions' nodes.
   static std::string_view TypeName(cmark_node* node);
 
-  std::unordered_map<cmark_node*, int16_t> headingIds;
+  std::unordered_map<uint64_t, int16_t> headingIds;  // by Key
   // A block whose first line is the target of an HTML id written in or
   // before it: that line becomes a hidden heading with this id.
-  std::unordered_map<cmark_node*, int16_t> blockTargets;
-  // The footnotes in the parser's numbering (note n at n - 1), each with the
-  // target id of its first line.
+  std::unordered_map<uint64_t, int16_t> blockTargets;  // by Key
+  // The footnotes in the parser's numbering (note n at n - 1; nodes of the
+  // tree there is), each with the target id of its first line.
   std::vector<cmark_node*> notes;
   std::vector<int16_t> noteIds;
   std::string firstTitleHeading;  // the first level-1 heading, code page 437
@@ -66,6 +71,7 @@ class MarkdownDocument {
   mutable int lastLine_ = 0;
   mutable size_t lastByte_ = 0;
   mutable int lastColumn_ = 1;
+  std::string_view bytes_;
   FrontMatter front_;
   cmark_node* root_ = nullptr;
 };

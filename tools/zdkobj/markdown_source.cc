@@ -89,11 +89,11 @@ void CollectMarkdownTargets(BookContext& book, size_t source) {
   };
   // A block's own target for the ids that lead to its first line.
   auto blockTarget = [&](cmark_node* block, int line, int column) -> const BookTargets::Target* {
-    auto found = doc->blockTargets.find(block);
+    auto found = doc->blockTargets.find(MarkdownDocument::Key(block));
     if (found == doc->blockTargets.end()) {
       const int16_t id = newId(line, column);
       if (id == 0) return nullptr;
-      found = doc->blockTargets.emplace(block, id).first;
+      found = doc->blockTargets.emplace(MarkdownDocument::Key(block), id).first;
     }
     lastTarget = BookTargets::Target{found->second, line, ""};
     return &lastTarget;
@@ -104,7 +104,6 @@ void CollectMarkdownTargets(BookContext& book, size_t source) {
     int line = 0, column = 0;
     doc->Position(n, line, column);
     if (type == CMARK_NODE_FOOTNOTE_DEFINITION) {
-      doc->notes.push_back(n);
       doc->noteIds.push_back(newId(line, column));
       return;
     }
@@ -116,7 +115,7 @@ void CollectMarkdownTargets(BookContext& book, size_t source) {
       const int16_t id = newId(line, column);
       if (id == 0) return;
       BookTargets::Target target{id, line, Cp437Trimmed(text)};
-      doc->headingIds[n] = id;
+      doc->headingIds[MarkdownDocument::Key(n)] = id;
       headingTargets[n] = target;
       // A heading of only signs has no anchor; it is still a heading.
       if (!anchor.empty()) book.targets.Define(source, anchor, target);
@@ -175,6 +174,7 @@ void CollectMarkdownTargets(BookContext& book, size_t source) {
     // Ids after the last block: a line of their own at the end.
     if (const BookTargets::Target* t = blockTarget(doc->Root(), waitingLine, waitingColumn)) define(waiting, *t);
   }
+  doc->ReleaseTree();  // parsed again when its records are written
 }
 
 }  // namespace zdkobj

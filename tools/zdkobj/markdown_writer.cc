@@ -159,7 +159,7 @@ class MarkdownWriter {
     if (source_ == 0) TitleAndAbout();
     Children(doc_.Root(), 0);
     EndSection();
-    if (auto t = doc_.blockTargets.find(doc_.Root()); t != doc_.blockTargets.end()) pendingTarget_ = t->second;
+    if (auto t = doc_.blockTargets.find(MarkdownDocument::Key(doc_.Root())); t != doc_.blockTargets.end()) pendingTarget_ = t->second;
     if (pendingTarget_) {
       // An id after the last line: a line of its own.
       book_.PutText(source_, nullptr, 0, bookformat::kHiddenHeadingLevel, pendingTarget_, "a Markdown line");
@@ -631,7 +631,7 @@ class MarkdownWriter {
 
   void Block(cmark_node* n, int depth) {
     if (TooDeep(n, depth)) return;
-    if (auto t = doc_.blockTargets.find(n); t != doc_.blockTargets.end()) pendingTarget_ = t->second;
+    if (auto t = doc_.blockTargets.find(MarkdownDocument::Key(n)); t != doc_.blockTargets.end()) pendingTarget_ = t->second;
     std::string_view type = MarkdownDocument::TypeName(n);
     if (type == "table") return Table(n, depth);
     switch (cmark_node_get_type(n)) {
@@ -690,7 +690,7 @@ class MarkdownWriter {
     FlushIncludes();
     int line, column;
     Where(n, line, column);
-    auto id = doc_.headingIds.find(n);
+    auto id = doc_.headingIds.find(MarkdownDocument::Key(n));
     HeadingLines(n, cells, level, id == doc_.headingIds.end() ? 0 : id->second);
     if (book_.options.headingKeywords == HeadingKeywords::kLevels1And2 && level <= 2) {
       std::string text = zdkobj::PlainText(CellBytes(cells));
@@ -1243,9 +1243,10 @@ class MarkdownWriter {
 }  // namespace
 
 void EmitMarkdownRecords(BookContext& book, size_t source) {
+  MarkdownDocument& doc = *book.work[source].markdown;
+  doc.Reparse();
   MarkdownWriter(book, source).Run();
-  // Every other source's links are resolved by now: the tree can go.
-  book.work[source].markdown->ReleaseTree();
+  doc.ReleaseTree();
 }
 
 }  // namespace zdkobj
