@@ -94,7 +94,7 @@ grep -qx 'deep.md:1:201: error: the blocks are nested more than 200 deep' err.tx
 
 # Out of memory: a message and exit 1.  (AddressSanitizer needs more address
 # space than any such limit leaves: not under it.)
-if ldd "$bin/zdkobj" 2>/dev/null | grep -q libasan; then
+if grep -qs "ZDK_SANITIZE:BOOL=ON" "${ZDK_BUILD_DIR:-}/CMakeCache.txt" || ldd "$bin/zdkobj" 2>/dev/null | grep -q libasan; then
   echo "ok (no memory limit under AddressSanitizer)"
   exit 0
 fi

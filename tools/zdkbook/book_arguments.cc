@@ -32,7 +32,7 @@ bool IsValidId(const std::string& id) {
 
 const char* const kBookUsage =
     "zdkbook SOURCE... -o DIR [--break N] [--id ID] [--width N] [--pictures 16|256|auto]\n"
-    "        [--keywords headings] [--strict] [--keep-lines]\n"
+    "        [--keywords headings] [--strict] [--keep-lines] [--warnings FILE] [-v]\n"
     "Makes the book in DIR from the sources (Markdown .md files and the kit's own\n"
     "source format, in order): converts them as zdkobj does, builds the book with\n"
     "zdk and its word index with zdkindex, and reports modules, keywords, words and\n"
