@@ -408,7 +408,7 @@ class MarkdownWriter {
     } else {
       for (Cell& c : text) c.inUnit = false;
       std::vector<Diagnostic> none;
-      pieces = Reflow({BreakLongWords(text, static_cast<int>(room))}, static_cast<int>(room), none);
+      pieces = Reflow({BreakLongWords(text, static_cast<int>(room))}, static_cast<int>(room), none, false);
     }
     for (size_t p = 0; p < pieces.size(); ++p) {
       if (p > 0) out.push_back(Cell{' ', false, 0, line, column});
@@ -723,7 +723,7 @@ class MarkdownWriter {
       return;
     }
     std::vector<Diagnostic> none;
-    std::vector<CellLine> lines = Reflow({BreakLongWords(cells, LineRoom())}, LineRoom(), none);
+    std::vector<CellLine> lines = Reflow({BreakLongWords(cells, LineRoom() - 1)}, LineRoom(), none, false);
     for (size_t k = 0; k < lines.size(); ++k) {
       if (k == 0) {
         FitKept(n, lines[k], line, column);

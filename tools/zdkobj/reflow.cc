@@ -226,8 +226,8 @@ CellLine BreakLongWords(const CellLine& cells, int room) {
 }
 
 std::vector<CellLine> Reflow(const std::vector<CellLine>& lines, int width,
-                             std::vector<Diagnostic>& diagnostics) {
-  ParagraphFiller filler;
+                             std::vector<Diagnostic>& diagnostics, bool bindWords) {
+  ParagraphFiller filler(bindWords);
   for (const CellLine& l : lines) filler.AddLine(l);
   std::vector<CellLine> out;
   filler.Fill(width, diagnostics, [&out](const Cell* cells, size_t count) { out.emplace_back(cells, cells + count); });

@@ -84,6 +84,6 @@ bool HasLongWords(const CellLine& cells, int room);
 
 // The words of all lines, filled into new lines (ParagraphFiller in one go).
 std::vector<CellLine> Reflow(const std::vector<CellLine>& lines, int width,
-                             std::vector<Diagnostic>& diagnostics);
+                             std::vector<Diagnostic>& diagnostics, bool bindWords = true);
 
 }  // namespace zdkobj

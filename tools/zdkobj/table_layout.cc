@@ -40,7 +40,7 @@ void Words(const CellLine& cells, int& longestWord, int& longestUnit) {
 std::vector<CellLine> Wrapped(const CellLine& cells, int width) {
   if (cells.empty()) return {};
   std::vector<Diagnostic> none;  // every word fits once broken
-  return Reflow({BreakLongWords(cells, width)}, width, none);
+  return Reflow({BreakLongWords(cells, width)}, width, none, false);
 }
 
 int TotalWidth(const std::vector<int>& widths) {
