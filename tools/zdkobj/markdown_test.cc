@@ -152,6 +152,18 @@ TEST(MarkdownTest, HtmlTablesAreTablesAndHtmlIdsAreTargets) {
   EXPECT_EQ(texts.back(), "[1] https://x.org/");
 }
 
+TEST(MarkdownTest, AHeadingNamedByItsEndOrByAnHtmlIdInItIsReachedByThatName) {
+  auto r = Md("# Top\n\n## Setup {#install}\n\n## <a id=\"api\"></a>The API\n\n[i](#install) [a](#api) [s](#setup)\n");
+  ASSERT_EQ(Messages(r), "");
+  const ObjectRecord* setup = Find(r, "Setup");
+  const ObjectRecord* api = Find(r, "The API");
+  const ObjectRecord& links = r.records.back();
+  ASSERT_TRUE(setup && api) << ::testing::PrintToString(Texts(r));
+  EXPECT_EQ(links.linkIds[0], setup->targetId);
+  EXPECT_EQ(links.linkIds[1], api->targetId);
+  EXPECT_EQ(links.linkIds[2], setup->targetId);
+}
+
 TEST(MarkdownTest, FootnotesAndAddressesEndTheirSection) {
   auto r = Md("# One\n\nA claim[^n] and [a site](https://example.com/a/very/long/address/that/goes/on-and-on).\n\n"
               "[^n]: The note, with [its own](https://example.com/n).\n\n# Two\n\nMore[^n].\n",
@@ -180,6 +192,14 @@ TEST(MarkdownTest, FootnotesAndAddressesEndTheirSection) {
   EXPECT_EQ(note->level, 9);
   EXPECT_EQ(r.records[3].linkIds[0], note->targetId);
   EXPECT_EQ(r.records.back().linkIds[0], note->targetId);
+  // Where the modules break at level 1, each module's list numbers from 1.
+  ConvertOptions modules;
+  modules.moduleLevel = 1;
+  auto m = Book({{"a.md", "# One\n\n[a](https://a.org)\n\n## Sub\n\n[b](https://b.org)\n\n# Two\n\n[c](https://c.org)\n"}},
+                modules);
+  EXPECT_EQ(Texts(m), (std::vector<std::string>{"#TITLE One", "One", "", "a[1]", "", "Sub", "", "b[2]", "",
+                                                std::string(10, '\xC4'), "[1] https://a.org", "[2] https://b.org", "",
+                                                "Two", "", "c[1]", "", std::string(10, '\xC4'), "[1] https://c.org"}));
 }
 
 TEST(MarkdownTest, NestingDeeperThanTwoHundredIsAnErrorAtItsPlace) {
