@@ -13,6 +13,7 @@
 #include "tools/zdkobj/html_fragment.h"
 #include "tools/zdkobj/link_planner.h"
 #include "tools/zdkobj/markdown_document.h"
+#include "tools/zdkobj/markdown_lines.h"
 #include "tools/zdkobj/markdown_source.h"
 #include "tools/zdkobj/md_charmap.h"
 #include "tools/zdkobj/reflow.h"
@@ -25,10 +26,7 @@ namespace {
 using bookformat::ObjectRecord;
 
 constexpr int kCodeIndent = 4;
-constexpr int kLeastRoom = 10;  // a deeply nested paragraph still gets this much
 constexpr size_t kMaxAboutLines = 3, kAboutWidth = 72;
-// A kept line wider than the room goes on behind this mark.
-constexpr const char* kContinuation = "\xAF ";
 
 std::string Cp437Trimmed(std::string_view utf8) { return host::Trim(MapToCp437(utf8, nullptr)); }
 
@@ -70,15 +68,6 @@ bool ReadComment(std::string_view html, std::vector<std::string>& keywords, bool
     start = comma + 1;
   }
   return true;
-}
-
-bool BreaksAfterSign(char b) {
-  switch (b) {
-    case '/': case '-': case ',': case ';': case '(': case '{': case '[': case '.': case '=': case '&': case '|':
-      return true;
-    default:
-      return false;
-  }
 }
 
 bool IsBlankCell(const Cell& c) { return c.byte == ' ' && !c.inUnit; }
@@ -153,26 +142,21 @@ class MarkdownWriter {
         work_(book.work[source]),
         doc_(*work_.markdown),
         src_(*work_.source),
-        planner_(book, source) {}
+        planner_(book, source),
+        lines_(book, source) {}
 
   void Run() {
     if (source_ == 0) TitleAndAbout();
     Children(doc_.Root(), 0);
     EndSection();
-    if (auto t = doc_.blockTargets.find(MarkdownDocument::Key(doc_.Root())); t != doc_.blockTargets.end()) pendingTarget_ = t->second;
-    if (pendingTarget_) {
+    if (auto t = doc_.blockTargets.find(MarkdownDocument::Key(doc_.Root())); t != doc_.blockTargets.end()) lines_.Target(t->second);
+    if (const int16_t id = lines_.TakeTarget()) {
       // An id after the last line: a line of its own.
-      book_.PutText(source_, nullptr, 0, bookformat::kHiddenHeadingLevel, pendingTarget_, "a Markdown line");
-      pendingTarget_ = 0;
+      book_.PutText(source_, nullptr, 0, bookformat::kHiddenHeadingLevel, id, "a Markdown line");
     }
   }
 
  private:
-  struct Prefix {
-    std::string first, rest;  // code page 437
-    bool used = false;
-  };
-
   // ---- positions and messages ----
 
   void Where(cmark_node* n, int& line, int& column) const { doc_.Position(n, line, column); }
@@ -401,7 +385,7 @@ class MarkdownWriter {
     if (text.empty()) AppendBytes(plan.shows.empty() ? std::string("?") : plan.shows, line, column, text, true);
     // A link's text stays on one line: a longer text is several links,
     // each to the same place, parted where the text has a blank.
-    const size_t room = static_cast<size_t>(std::min(LineRoom(), kMaxLineBytes) - 2);
+    const size_t room = static_cast<size_t>(std::min(lines_.Room(), kMaxLineBytes) - 2);
     std::vector<CellLine> pieces;
     if (static_cast<size_t>(ShownWidth(text)) <= room) {
       pieces.push_back(std::move(text));
@@ -446,165 +430,15 @@ class MarkdownWriter {
 
   // ---- lines ----
 
-  // The prefixes drawn: deep nesting draws only those that leave the
-  // least room.
-  size_t DrawnPrefixes() const {
-    int w = 0;
-    size_t n = 0;
-    for (const Prefix& p : prefixes_) {
-      const int pw = static_cast<int>(std::max(p.first.size(), p.rest.size()));
-      if (w + pw > book_.options.width - kLeastRoom) break;
-      w += pw;
-      ++n;
-    }
-    return n;
+  LineWriter::Place At(cmark_node* n) const {
+    LineWriter::Place p;
+    Where(n, p.line, p.column);
+    return p;
   }
-  int PrefixWidth() const {
-    int w = 0;
-    for (size_t i = 0, n = DrawnPrefixes(); i < n; ++i)
-      w += static_cast<int>(std::max(prefixes_[i].first.size(), prefixes_[i].rest.size()));
-    return w;
-  }
-  int LineRoom() const { return std::max(kLeastRoom, book_.options.width - PrefixWidth()); }
 
-  // Before a block that shows: the empty line that parts it from the one before.
-  void BeginBlock() {
-    if (needBlank_) {
-      // An empty line shows the bars of the quotes it stands in, and no
-      // list marker.
-      std::string prefix;
-      for (size_t i = 0, n = DrawnPrefixes(); i < n; ++i) prefix += prefixes_[i].rest;
-      prefix = host::RTrim(prefix);
-      CellLine cells;
-      AppendBytes(prefix, 0, 0, cells, false);
-      book_.PutText(source_, cells.data(), cells.size(), 0, 0, "a Markdown line");
-    }
-    needBlank_ = false;
-  }
   void EndBlock() {
     FlushKeywords();
-    needBlank_ = true;
-  }
-
-  // A line behind the current prefixes.  kept: written as it stands, a
-  // line wider than the room going on in lines behind a mark; otherwise it
-  // was filled to fit.
-  void PutLine(cmark_node* n, const CellLine& content, bool kept) {
-    int line = content.empty() ? 0 : content[0].line, column = content.empty() ? 0 : content[0].column;
-    if (line == 0 && n) Where(n, line, column);
-    if (kept && ShownWidth(content) > LineRoom()) {
-      // The first piece fills the room, the others the room behind the
-      // mark; a link or keyword is not parted unless it is wider than that.
-      const int room = LineRoom();
-      size_t begin = 0;
-      bool first = true;
-      while (begin < content.size()) {
-        const int limit = first ? room : std::max(1, room - 2);
-        // A piece ends at a blank or after a sign where one is in its
-        // second half, so that words stay whole.
-        size_t end = begin, unitStart = begin, lastBreak = 0;
-        int shown = 0;
-        while (end < content.size()) {
-          const Cell& c = content[end];
-          const bool mark = c.byte == bookformat::kKeywordStart || c.byte == bookformat::kKeywordEnd;
-          if (!mark && shown == limit) break;
-          if (c.inUnit && (end == begin || !content[end - 1].inUnit || content[end - 1].byte == bookformat::kLinkEnd))
-            unitStart = end;
-          shown += !mark;
-          ++end;
-          // Before a blank (the next piece shows it behind the mark), after a sign.
-          if (!c.inUnit && shown * 2 >= limit) {
-            if (c.byte == ' ' && end - 1 > begin) lastBreak = end - 1;
-            else if (BreaksAfterSign(c.byte)) lastBreak = end;
-          }
-        }
-        if (end < content.size() && content[end].inUnit && content[end - 1].inUnit &&
-            content[end - 1].byte != bookformat::kLinkEnd && unitStart > begin)
-          end = unitStart;
-        else if (end < content.size() && lastBreak > begin)
-          end = lastBreak;
-        CellLine piece;
-        if (!first) AppendBytes(kContinuation, line, column, piece, false);
-        piece.insert(piece.end(), content.begin() + static_cast<long>(begin), content.begin() + static_cast<long>(end));
-        PutOneLine(n, piece, line, column, true);
-        begin = end;
-        first = false;
-      }
-      return;
-    }
-    PutOneLine(n, content, line, column, kept);
-  }
-
-  void PutOneLine(cmark_node* n, const CellLine& content, int line, int column, bool kept) {
-    CellLine cells;
-    for (size_t i = 0, drawn = DrawnPrefixes(); i < drawn; ++i) {
-      Prefix& p = prefixes_[i];
-      AppendBytes(p.used ? p.rest : p.first, line, column, cells, false);
-    }
-    for (Prefix& p : prefixes_) p.used = true;
-    cells.insert(cells.end(), content.begin(), content.end());
-    while (!cells.empty() && IsBlankCell(cells.back())) cells.pop_back();
-    // The builder would take a line beginning with # for a directive, the
-    // reader one beginning with ↑ for a heading.
-    if (!cells.empty() && CannotBeginTextLine(cells[0].byte)) cells.insert(cells.begin(), Cell{' ', false, 0, line, column});
-    if (kept) FitKept(n, cells, line, column);
-    int level = 0;
-    int16_t id = 0;
-    if (pendingTarget_ && !cells.empty()) {
-      level = bookformat::kHiddenHeadingLevel;
-      id = pendingTarget_;
-      pendingTarget_ = 0;
-    }
-    book_.PutText(source_, cells.data(), cells.size(), level, id, "a Markdown line");
-  }
-
-  // A kept line within an object line's limits: links after the eighth
-  // lose their marks, and bytes after the 98th go, each with a warning.
-  void FitKept(cmark_node* n, CellLine& cells, int line, int column) {
-    int links = 0;
-    bool dropped = false;
-    for (size_t i = 0; i < cells.size(); ++i) {
-      if (cells[i].byte != bookformat::kLinkStart || ++links <= kMaxLinksPerLine) continue;
-      size_t end = i + 1;
-      while (end < cells.size() && cells[end].byte != bookformat::kLinkEnd) ++end;
-      if (end < cells.size()) cells.erase(cells.begin() + static_cast<long>(end));
-      cells.erase(cells.begin() + static_cast<long>(i));
-      --i;
-      dropped = true;
-    }
-    if (dropped)
-      book_.Warn(source_, line, column, "a line holds at most 8 links; the others show as text", WarningKind::kLinkLimit);
-    if (cells.size() <= static_cast<size_t>(kMaxLineBytes)) return;
-    const size_t was = cells.size();
-    cells.resize(kMaxLineBytes);
-    // A link cut in two loses its start mark.
-    for (size_t i = cells.size(); i-- > 0;) {
-      if (cells[i].byte == bookformat::kLinkEnd) break;
-      if (cells[i].byte == bookformat::kLinkStart) {
-        cells.erase(cells.begin() + static_cast<long>(i));
-        break;
-      }
-    }
-    int l = line, c = column;
-    if (n) Where(n, l, c);
-    book_.Warn(source_, l, c,
-               "the line is " + std::to_string(was) + " bytes long and an object line holds 98: the rest is cut",
-               WarningKind::kCut);
-  }
-
-  // Cells filled into lines of the room left by the prefixes.
-  void Fill(cmark_node* n, CellLine&& cells) {
-    // A line that would begin with "#" gets a blank before it: a long word
-    // is broken one column short, so that it fits even then.
-    const int room = std::max(1, LineRoom() - 1);
-    if (HasLongWords(cells, room))
-      filler_.AddLine(BreakLongWords(cells, room));
-    else
-      filler_.AddLine(std::move(cells));
-    cells = CellLine();
-    std::vector<Diagnostic> lost;  // none can arise: every word now fits
-    filler_.Fill(LineRoom(), lost, [&](const Cell* c, size_t count) { PutLine(n, CellLine(c, c + count), false); });
-    for (Diagnostic& d : lost) book_.Error(source_, d.line, d.column, d.message);
+    lines_.SetParting(true);
   }
 
   // ---- blocks ----
@@ -631,7 +465,7 @@ class MarkdownWriter {
 
   void Block(cmark_node* n, int depth) {
     if (TooDeep(n, depth)) return;
-    if (auto t = doc_.blockTargets.find(MarkdownDocument::Key(n)); t != doc_.blockTargets.end()) pendingTarget_ = t->second;
+    if (auto t = doc_.blockTargets.find(MarkdownDocument::Key(n)); t != doc_.blockTargets.end()) lines_.Target(t->second);
     std::string_view type = MarkdownDocument::TypeName(n);
     if (type == "table") return Table(n, depth);
     switch (cmark_node_get_type(n)) {
@@ -656,14 +490,14 @@ class MarkdownWriter {
       return;
     }
     FlushIncludes();
-    BeginBlock();
+    lines_.BeginBlock();
     for (CellLine& segment : segments) {
       SettleMarks(segment);
       if (segment.empty() && segments.size() > 1) {
-        PutLine(n, {}, false);
+        lines_.Line({}, At(n), false);
         continue;
       }
-      Fill(n, std::move(segment));
+      lines_.Fill(std::move(segment));
     }
     EndBlock();
   }
@@ -676,7 +510,7 @@ class MarkdownWriter {
 
   void Heading(cmark_node* n, int depth) {
     const int level = cmark_node_get_heading_level(n);
-    if (prefixes_.empty() && (book_.options.moduleLevel == 0 || level <= book_.options.moduleLevel)) EndSection();
+    if (!lines_.Nested() && (book_.options.moduleLevel == 0 || level <= book_.options.moduleLevel)) EndSection();
     Inline in;
     Inlines(n, in, depth);
     CellLine cells;
@@ -691,7 +525,7 @@ class MarkdownWriter {
     int line, column;
     Where(n, line, column);
     auto id = doc_.headingIds.find(MarkdownDocument::Key(n));
-    HeadingLines(n, cells, level, id == doc_.headingIds.end() ? 0 : id->second);
+    lines_.Heading(cells, level, id == doc_.headingIds.end() ? 0 : id->second, At(n));
     if (book_.options.headingKeywords == HeadingKeywords::kLevels1And2 && level <= 2) {
       std::string text = zdkobj::PlainText(CellBytes(cells));
       if (!text.empty()) pendingKeywords_.push_back({text, line, column});
@@ -711,33 +545,10 @@ class MarkdownWriter {
     TrimCells(cells);
   }
 
-  // A heading wider than the room goes on in text lines below it.
-  void HeadingLines(cmark_node* n, CellLine& cells, int level, int16_t id) {
-    int line, column;
-    Where(n, line, column);
-    if (!cells.empty() && cells[0].byte == '#') cells.insert(cells.begin(), Cell{' ', false, 0, line, column});
-    BeginBlock();
-    if (ShownWidth(cells) <= LineRoom()) {
-      FitKept(n, cells, line, column);
-      book_.PutText(source_, cells.data(), cells.size(), level, id, "a heading");
-      return;
-    }
-    std::vector<Diagnostic> none;
-    std::vector<CellLine> lines = Reflow({BreakLongWords(cells, LineRoom() - 1)}, LineRoom(), none, false);
-    for (size_t k = 0; k < lines.size(); ++k) {
-      if (k == 0) {
-        FitKept(n, lines[k], line, column);
-        book_.PutText(source_, lines[k].data(), lines[k].size(), level, id, "a heading");
-      } else {
-        PutOneLine(n, lines[k], line, column, true);
-      }
-    }
-  }
-
   // Lines kept as written (code), four blanks in, tabs to every 8th column.
   void KeptLines(cmark_node* n, std::string_view literal, int at, int column) {
-    BeginBlock();
-    prefixes_.push_back({std::string(kCodeIndent, ' '), std::string(kCodeIndent, ' '), false});
+    lines_.BeginBlock();
+    lines_.Push(std::string(kCodeIndent, ' '), std::string(kCodeIndent, ' '));
     size_t start = 0;
     while (start < literal.size()) {
       size_t nl = literal.find('\n', start);
@@ -763,10 +574,10 @@ class MarkdownWriter {
       }
       CellLine cells;
       AppendUtf8(expanded, at, FirstColumnOf(at, l, column), cells, false);
-      PutLine(n, cells, true);
+      lines_.Line(cells, At(n), true);
       ++at;
     }
-    prefixes_.pop_back();
+    lines_.Pop();
     EndBlock();
   }
 
@@ -791,25 +602,25 @@ class MarkdownWriter {
   }
 
   void Rule(cmark_node* n) {
-    BeginBlock();
+    lines_.BeginBlock();
     CellLine cells;
     int line, column;
     Where(n, line, column);
-    AppendBytes(std::string(static_cast<size_t>(LineRoom()), '\xC4'), line, column, cells, false);
-    PutLine(n, cells, true);
+    AppendBytes(std::string(static_cast<size_t>(lines_.Room()), '\xC4'), line, column, cells, false);
+    lines_.Line(cells, At(n), true);
     EndBlock();
   }
 
   void Quote(cmark_node* n, int depth) {
-    BeginBlock();
-    prefixes_.push_back({"\xB3 ", "\xB3 ", false});
+    lines_.BeginBlock();
+    lines_.Push("\xB3 ", "\xB3 ");
     Children(n, depth);
-    prefixes_.pop_back();
-    needBlank_ = true;
+    lines_.Pop();
+    lines_.SetParting(true);
   }
 
   void List(cmark_node* n, int depth) {
-    BeginBlock();
+    lines_.BeginBlock();
     const bool ordered = cmark_node_get_list_type(n) == CMARK_ORDERED_LIST;
     const bool tight = cmark_node_get_list_tight(n);
     const char delimiter = cmark_node_get_list_delim(n) == CMARK_PAREN_DELIM ? ')' : '.';
@@ -830,29 +641,29 @@ class MarkdownWriter {
         marker = listDepth_ % 2 == 0 ? "\xF9 " : "- ";
       }
       if (!firstItem && !tight) {
-        needBlank_ = true;
-        BeginBlock();
+        lines_.SetParting(true);
+        lines_.BeginBlock();
       }
-      needBlank_ = false;
+      lines_.SetParting(false);
       firstItem = false;
-      prefixes_.push_back({marker, std::string(marker.size(), ' '), false});
-      if (!cmark_node_first_child(item)) PutLine(item, {}, false);  // an empty item still shows its marker
+      lines_.Push(marker, std::string(marker.size(), ' '));
+      if (!cmark_node_first_child(item)) lines_.Line({}, At(item), false);  // an empty item still shows its marker
       ++listDepth_;
       Items(item, tight, depth + 1);
       --listDepth_;
-      prefixes_.pop_back();
+      lines_.Pop();
     }
-    needBlank_ = true;
+    lines_.SetParting(true);
   }
 
   // The blocks of an item; in a tight list no empty line parts them.
   void Items(cmark_node* item, bool tight, int depth) {
     bool first = true;
     for (cmark_node* c = cmark_node_first_child(item); c; c = cmark_node_next(c)) {
-      if (first || tight) needBlank_ = first ? needBlank_ : false;
+      if (!first && tight) lines_.SetParting(false);
       first = false;
       Block(c, depth + 1);
-      if (tight) needBlank_ = false;
+      if (tight) lines_.SetParting(false);
     }
   }
 
@@ -890,8 +701,8 @@ class MarkdownWriter {
 
   void WriteTable(cmark_node* n, const TableCells& t) {
     FlushIncludes();
-    BeginBlock();
-    for (const CellLine& l : LayOutTable(t, LineRoom())) PutLine(n, l, true);
+    lines_.BeginBlock();
+    for (const CellLine& l : LayOutTable(t, lines_.Room())) lines_.Line(l, At(n), true);
     EndBlock();
   }
 
@@ -1000,10 +811,8 @@ class MarkdownWriter {
       if (cells.empty()) return;
       // A heading of HTML has no anchor of its own: it is shown as one.
       const int level = name[1] - '0';
-      if (prefixes_.empty() && (book_.options.moduleLevel == 0 || level <= book_.options.moduleLevel)) EndSection();
-      int16_t id = pendingTarget_;
-      pendingTarget_ = 0;
-      HeadingLines(n, cells, level, id);
+      if (!lines_.Nested() && (book_.options.moduleLevel == 0 || level <= book_.options.moduleLevel)) EndSection();
+      lines_.Heading(cells, level, lines_.TakeTarget(), At(n));
       EndBlock();
       return;
     }
@@ -1025,13 +834,13 @@ class MarkdownWriter {
     }
     if (name == "blockquote") {
       HtmlFlush(n, in);
-      BeginBlock();
-      prefixes_.push_back({"\xB3 ", "\xB3 ", false});
+      lines_.BeginBlock();
+      lines_.Push("\xB3 ", "\xB3 ");
       Inline inner;
       HtmlChildren(n, e, base, inner, depth);
       HtmlFlush(n, inner);
-      prefixes_.pop_back();
-      needBlank_ = true;
+      lines_.Pop();
+      lines_.SetParting(true);
       return;
     }
     if (IsHtmlBlock(name) || name == "li") {
@@ -1050,7 +859,7 @@ class MarkdownWriter {
   }
 
   void HtmlList(cmark_node* n, const HtmlNode& e, int base, int depth) {
-    BeginBlock();
+    lines_.BeginBlock();
     const bool ordered = e.name == "ol";
     int number = 1;
     if (const std::string* start = e.Attribute("start")) number = std::max(0, std::atoi(start->c_str()));
@@ -1062,17 +871,17 @@ class MarkdownWriter {
         continue;
       }
       std::string marker = ordered ? std::to_string(number++) + ". " : (listDepth_ % 2 == 0 ? "\xF9 " : "- ");
-      prefixes_.push_back({marker, std::string(marker.size(), ' '), false});
+      lines_.Push(marker, std::string(marker.size(), ' '));
       ++listDepth_;
       Inline in;
       HtmlChildren(n, item, base, in, depth + 1);
       HtmlFlush(n, in);
-      needBlank_ = false;
-      if (!prefixes_.back().used) PutLine(n, {}, false);
+      lines_.SetParting(false);
+      if (!lines_.InnermostUsed()) lines_.Line({}, At(n), false);
       --listDepth_;
-      prefixes_.pop_back();
+      lines_.Pop();
     }
-    needBlank_ = true;
+    lines_.SetParting(true);
   }
 
   // The rows of an HTML table, wherever they stand (thead, tbody, tfoot);
@@ -1141,31 +950,31 @@ class MarkdownWriter {
     if (planner_.ListEmpty()) return;
     const bool restart = book_.options.moduleLevel != 0;
     FlushIncludes();
-    BeginBlock();
+    lines_.BeginBlock();
     CellLine rule;
     AppendBytes(std::string(10, '\xC4'), 0, 0, rule, false);
-    PutOneLine(nullptr, rule, 0, 0, false);
+    lines_.Line(rule, LineWriter::Place{}, false);
     // A note may hold addresses and notes of its own: they join the list.
     for (std::vector<LinkPlanner::Entry> entries = planner_.TakeList(); !entries.empty();
          entries = planner_.TakeList()) {
       for (const LinkPlanner::Entry& e : entries) {
         const std::string mark = "[" + std::to_string(e.number) + "] ";
-        prefixes_.push_back({mark, std::string(mark.size(), ' '), false});
+        lines_.Push(mark, std::string(mark.size(), ' '));
         if (e.note >= 0) {
           cmark_node* note = doc_.notes[static_cast<size_t>(e.note)];
-          pendingTarget_ = e.id;
-          needBlank_ = false;
+          lines_.Target(e.id);
+          lines_.SetParting(false);
           Items(note, true, 1);
-          if (!prefixes_.back().used) PutLine(note, {}, false);
+          if (!lines_.InnermostUsed()) lines_.Line({}, At(note), false);
         } else {
           CellLine cells;
           AppendUtf8(e.address, 0, 0, cells, false);
-          Fill(nullptr, std::move(cells));
+          lines_.Fill(std::move(cells));
         }
-        prefixes_.pop_back();
+        lines_.Pop();
       }
     }
-    needBlank_ = true;
+    lines_.SetParting(true);
     if (restart) planner_.RestartNumbers();
   }
 
@@ -1231,13 +1040,10 @@ class MarkdownWriter {
   MarkdownDocument& doc_;
   const BookSource& src_;
   LinkPlanner planner_;
-  std::vector<Prefix> prefixes_;
-  bool needBlank_ = false;
+  LineWriter lines_;
   bool depthReported_ = false;
   int listDepth_ = 0;
-  int16_t pendingTarget_ = 0;  // the next line's, as a hidden heading
   std::vector<Keyword> pendingKeywords_;
-  ParagraphFiller filler_{false};
 };
 
 }  // namespace
