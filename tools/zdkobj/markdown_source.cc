@@ -25,8 +25,6 @@ void Walk(cmark_node* root, Visit visit) {
   cmark_iter_free(it);
 }
 
-std::string Cp437Trimmed(std::string_view utf8) { return host::Trim(MapToCp437(utf8, nullptr)); }
-
 // "{#name}" at the end of a heading's text: the name, and the text before it.
 bool NameSuffix(std::string& text, std::string& name) {
   std::string t = host::RTrim(text);

@@ -13,6 +13,7 @@
 #include "tools/zdkobj/html_fragment.h"
 #include "tools/zdkobj/link_planner.h"
 #include "tools/zdkobj/markdown_document.h"
+#include "tools/zdkobj/markdown_inlines.h"
 #include "tools/zdkobj/markdown_lines.h"
 #include "tools/zdkobj/markdown_source.h"
 #include "tools/zdkobj/md_charmap.h"
@@ -28,107 +29,6 @@ using bookformat::ObjectRecord;
 constexpr int kCodeIndent = 4;
 constexpr size_t kMaxAboutLines = 3, kAboutWidth = 72;
 
-std::string Cp437Trimmed(std::string_view utf8) { return host::Trim(MapToCp437(utf8, nullptr)); }
-
-// Blanks, tabs and line ends off both sides (HTML's literal ends in a line end).
-std::string_view TrimWhite(std::string_view s) {
-  auto white = [](char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; };
-  while (!s.empty() && white(s.front())) s.remove_prefix(1);
-  while (!s.empty() && white(s.back())) s.remove_suffix(1);
-  return s;
-}
-
-bool StartsWithIgnoringCase(std::string_view s, std::string_view head) {
-  if (s.size() < head.size()) return false;
-  for (size_t i = 0; i < head.size(); ++i) {
-    char c = s[i];
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    if (c != head[i]) return false;
-  }
-  return true;
-}
-
-// The keywords of a "<!-- keywords: a, b -->" comment, or false for any other
-// HTML.  A comment without keywords sets comment only.
-bool ReadComment(std::string_view html, std::vector<std::string>& keywords, bool& comment) {
-  std::string t(TrimWhite(html));
-  comment = false;
-  if (t.size() < 7 || t.compare(0, 4, "<!--") != 0 || t.compare(t.size() - 3, 3, "-->") != 0) return false;
-  std::string inner(TrimWhite(std::string_view(t).substr(4, t.size() - 7)));
-  if (inner.find("-->") != std::string::npos) return false;  // more than one comment
-  comment = true;
-  if (!StartsWithIgnoringCase(inner, "keywords:")) return true;
-  std::string list = inner.substr(9);
-  size_t start = 0;
-  while (start <= list.size()) {
-    size_t comma = list.find(',', start);
-    if (comma == std::string::npos) comma = list.size();
-    std::string k(TrimWhite(std::string_view(list).substr(start, comma - start)));
-    if (!k.empty()) keywords.push_back(k);
-    start = comma + 1;
-  }
-  return true;
-}
-
-bool IsBlankCell(const Cell& c) { return c.byte == ' ' && !c.inUnit; }
-
-// The cells of an address's number ("[12]"); linkId means nothing on them
-// otherwise (only a link's start mark carries one).
-constexpr int16_t kMarkCell = -1;
-
-bool IsWordCell(const Cell& c) {
-  const unsigned char b = static_cast<unsigned char>(c.byte);
-  return !c.inUnit && c.linkId != kMarkCell && ((b >= 'a' && b <= 'z') || (b >= 'A' && b <= 'Z') ||
-                                                (b >= '0' && b <= '9') || b >= 0x80);
-}
-
-// An address's number stands at the end of the word its link text ends
-// ("[util.promisify()][]ed" shows util.promisify()ed[12]), before any sign.
-void SettleMarks(CellLine& cells) {
-  bool any = false;
-  for (const Cell& c : cells) any |= c.linkId == kMarkCell && c.byte == '[';
-  if (!any) return;
-  CellLine out;
-  out.reserve(cells.size());
-  size_t i = 0;
-  while (i < cells.size()) {
-    if (!(cells[i].linkId == kMarkCell && cells[i].byte == '[')) {
-      out.push_back(cells[i++]);
-      continue;
-    }
-    size_t end = i;
-    while (end < cells.size() && cells[end].linkId == kMarkCell) ++end;
-    size_t word = end;
-    while (word < cells.size() && IsWordCell(cells[word])) ++word;
-    out.insert(out.end(), cells.begin() + static_cast<long>(end), cells.begin() + static_cast<long>(word));
-    for (size_t k = i; k < end; ++k) {
-      Cell c = cells[k];
-      c.linkId = 0;
-      out.push_back(c);
-    }
-    i = word;
-  }
-  cells.swap(out);
-}
-
-void TrimCells(CellLine& cells) {
-  size_t first = 0;
-  while (first < cells.size() && IsBlankCell(cells[first])) ++first;
-  cells.erase(cells.begin(), cells.begin() + static_cast<long>(first));
-  while (!cells.empty() && IsBlankCell(cells.back())) cells.pop_back();
-}
-
-// HTML elements that stand as blocks of their own.
-bool IsHtmlBlock(const std::string& name) {
-  static const char* const kBlocks[] = {"p",       "div",     "section", "article",    "header", "footer",
-                                        "main",    "nav",     "aside",   "center",     "details", "summary",
-                                        "figure",  "figcaption", "dl",   "dt",         "dd",     "address",
-                                        "form",    "fieldset", "caption", "body",      "html"};
-  for (const char* b : kBlocks)
-    if (name == b) return true;
-  return false;
-}
-
 bool IsHtmlHidden(const std::string& name) {
   return name == "script" || name == "style" || name == "head" || name == "title" || name == "template" ||
          name == "noscript";
@@ -143,7 +43,8 @@ class MarkdownWriter {
         doc_(*work_.markdown),
         src_(*work_.source),
         planner_(book, source),
-        lines_(book, source) {}
+        lines_(book, source),
+        inlines_(book, source, doc_, planner_, lines_, pendingKeywords_, depthReported_) {}
 
   void Run() {
     if (source_ == 0) TitleAndAbout();
@@ -167,251 +68,7 @@ class MarkdownWriter {
     book_.Warn(source_, line, column, message, kind);
   }
 
-  // ---- text into cells ----
-
-  // UTF-8 text as cells at a place; characters without a code page 437
-  // form are reported there.
-  void AppendUtf8(std::string_view utf8, int line, int column, CellLine& out, bool unit) {
-    std::vector<UnmappedRun> runs;
-    std::string bytes = MapToCp437(utf8, &runs);
-    for (const UnmappedRun& r : runs) ReportUnmapped(line, column + CharactersBefore(utf8, r.offset), r);
-    out.reserve(out.size() + bytes.size());
-    for (size_t i = 0; i < bytes.size(); ++i)
-      out.push_back(Cell{bytes[i], unit, 0, line, column + static_cast<int>(std::min<size_t>(i, 2000))});
-  }
-
-  void AppendText(cmark_node* n, std::string_view utf8, CellLine& out, bool unit) {
-    int line, column;
-    Where(n, line, column);
-    AppendUtf8(utf8, line, column, out, unit);
-  }
-
-  static int CharactersBefore(std::string_view utf8, size_t offset) {
-    int n = 0;
-    for (size_t i = 0; i < offset && i < utf8.size(); ++i) n += (static_cast<unsigned char>(utf8[i]) & 0xC0) != 0x80;
-    return n;
-  }
-
-  void ReportUnmapped(int line, int column, const UnmappedRun& r) {
-    // The parser put U+FFFD for each byte that was not UTF-8; those were
-    // reported with the source's lines.  Any other U+FFFD is a character
-    // like another.
-    bool replacements = r.text.size() % 3 == 0;
-    for (size_t i = 0; i + 3 <= r.text.size() && replacements; i += 3)
-      replacements = r.text.compare(i, 3, "\xEF\xBF\xBD") == 0;
-    if (replacements && doc_.LineIsMalformed(line)) return;
-    const bool one = r.count == 1;
-    std::string what = one ? "the character " + r.text + " has" : std::to_string(r.count) + " characters (" + r.text + ") have";
-    if (book_.options.strict)
-      book_.Error(source_, line, column, what + " no code page 437 form");
-    else
-      book_.Warn(source_, line, column, what + " no code page 437 form and show" + (one ? "s" : "") + " as ?",
-                 WarningKind::kCharacter);
-  }
-
-  void AppendBytes(std::string_view bytes, int line, int column, CellLine& out, bool unit) {
-    for (char b : bytes) out.push_back(Cell{b, unit, 0, line, column});
-  }
-
-  // ---- inlines ----
-
-  struct Inline {
-    std::vector<CellLine> segments{1};  // split at hard line breaks
-    bool inLink = false;                 // a link's text: no nested links
-    // An <a href> of inline HTML: where its text begins, and where it leads.
-    struct OpenLink {
-      size_t segment, at;
-      std::string href;
-      int line, column;
-    };
-    std::vector<OpenLink> openLinks;
-    int supDepth = 0;
-  };
-
-  void Inlines(cmark_node* parent, Inline& in, int depth) {
-    for (cmark_node* c = cmark_node_first_child(parent); c; c = cmark_node_next(c)) InlineNode(c, in, depth + 1);
-  }
-
-  void InlineNode(cmark_node* n, Inline& in, int depth) {
-    if (depth > kMaxDepth) {
-      if (!depthReported_) {
-        int line, column;
-        Where(n, line, column);
-        book_.Error(source_, line, column, "the text is nested more than " + std::to_string(kMaxDepth) + " deep");
-        depthReported_ = true;
-      }
-      return;
-    }
-    CellLine& out = in.segments.back();
-    switch (cmark_node_get_type(n)) {
-      case CMARK_NODE_TEXT:
-      case CMARK_NODE_CODE:
-        AppendText(n, cmark_node_get_literal(n), out, in.inLink);
-        return;
-      case CMARK_NODE_SOFTBREAK:
-        AppendSpace(n, out, in.inLink);
-        return;
-      case CMARK_NODE_LINEBREAK:
-        if (in.inLink)
-          AppendSpace(n, out, true);
-        else
-          in.segments.emplace_back();
-        return;
-      case CMARK_NODE_HTML_INLINE:
-        return InlineHtml(n, in);
-      case CMARK_NODE_FOOTNOTE_REFERENCE:
-        return NoteReference(n, in);
-      case CMARK_NODE_LINK:
-      case CMARK_NODE_IMAGE:
-        if (in.inLink) return Inlines(n, in, depth);
-        return Link(n, in, depth);
-      default:
-        return Inlines(n, in, depth);
-    }
-  }
-
-  void AppendSpace(cmark_node* n, CellLine& out, bool unit) {
-    int line, column;
-    Where(n, line, column);
-    out.push_back(Cell{' ', unit, 0, line, column});
-  }
-
-  // Inline HTML comes tag by tag: a <br> breaks the line, <sup> shows "^",
-  // <a href> ... </a> is a link, a comment may give keywords; any other tag
-  // shows nothing and its text shows.
-  void InlineHtml(cmark_node* n, Inline& in) {
-    std::string_view html = cmark_node_get_literal(n);
-    std::vector<std::string> keywords;
-    bool comment = false;
-    if (ReadComment(html, keywords, comment)) {
-      QueueKeywords(n, keywords);
-      return;
-    }
-    HtmlTag tag = ReadHtmlTag(TrimWhite(html));
-    int line, column;
-    Where(n, line, column);
-    if (tag.name == "br" && !tag.closing) {
-      if (in.inLink)
-        AppendSpace(n, in.segments.back(), true);
-      else
-        in.segments.emplace_back();
-    } else if (tag.name == "sup") {
-      if (!tag.closing) AppendBytes("^", line, column, in.segments.back(), in.inLink);
-    } else if (tag.name == "img" && !tag.closing) {
-      if (const std::string* alt = tag.Attribute("alt")) AppendUtf8(*alt, line, column, in.segments.back(), in.inLink);
-    } else if (tag.name == "a" && !in.inLink) {
-      const std::string* href = tag.closing ? nullptr : tag.Attribute("href");
-      if (href && !href->empty()) {
-        in.openLinks.push_back({in.segments.size() - 1, in.segments.back().size(), *href, line, column});
-      } else if (tag.closing && !in.openLinks.empty()) {
-        Inline::OpenLink open = in.openLinks.back();
-        in.openLinks.pop_back();
-        if (open.segment + 1 != in.segments.size()) return;  // a line break inside: the text alone
-        CellLine& out = in.segments.back();
-        CellLine text(out.begin() + static_cast<long>(open.at), out.end());
-        out.resize(open.at);
-        LinkCells(planner_.Plan(open.href, false, open.line, open.column), text, open.href, open.line,
-                  open.column, out);
-      }
-    } else if (IsHtmlBlock(tag.name) || tag.name == "li" || tag.name == "tr") {
-      AppendBytes(" ", line, column, in.segments.back(), in.inLink);
-    }
-  }
-
-  void NoteReference(cmark_node* n, Inline& in) {
-    int line, column;
-    Where(n, line, column);
-    const char* literal = cmark_node_get_literal(n);
-    int number = 0;
-    int16_t id = 0;
-    CellLine& out = in.segments.back();
-    if (!literal || !planner_.Note(std::atoi(literal), number, id)) {
-      AppendBytes("[?]", line, column, out, in.inLink);
-      return;
-    }
-    const std::string mark = "[" + std::to_string(number) + "]";
-    if (in.inLink) {
-      AppendBytes(mark, line, column, out, true);
-      return;
-    }
-    out.push_back(Cell{bookformat::kLinkStart, true, id, line, column});
-    AppendBytes(mark, line, column, out, true);
-    out.push_back(Cell{bookformat::kLinkEnd, true, 0, line, column});
-  }
-
-  void Link(cmark_node* n, Inline& in, int depth) {
-    const bool image = cmark_node_get_type(n) == CMARK_NODE_IMAGE;
-    int line, column;
-    Where(n, line, column);
-    const std::string url = cmark_node_get_url(n) ? cmark_node_get_url(n) : "";
-    LinkPlan plan = planner_.Plan(url, image, line, column);
-    CellLine text;
-    {
-      Inline inner;
-      inner.inLink = plan.kind == LinkPlan::kTarget;
-      Inlines(n, inner, depth);
-      for (CellLine& s : inner.segments) text.insert(text.end(), s.begin(), s.end());
-    }
-    LinkCells(plan, text, url, line, column, in.segments.back());
-  }
-
-  // A planned link's cells: a target's link marks around its text (its own
-  // text when the link has none), an address's text and its number.
-  void LinkCells(const LinkPlan& plan, CellLine text, const std::string& url, int line, int column, CellLine& out) {
-    if (plan.kind == LinkPlan::kText) {
-      out.insert(out.end(), text.begin(), text.end());
-      return;
-    }
-    if (plan.kind == LinkPlan::kReference) {
-      for (Cell& c : text) c.inUnit = false;
-      const std::string shown = host::Trim(CellBytes(text));
-      // An autolink shows its address already.
-      const std::string address = MapToCp437(url, nullptr);
-      if (shown == address || "mailto:" + shown == address) {
-        out.insert(out.end(), text.begin(), text.end());
-        return;
-      }
-      if (shown.empty()) {
-        text.clear();
-        AppendUtf8(url, line, column, text, false);
-      }
-      out.insert(out.end(), text.begin(), text.end());
-      // Marked, so that SettleMarks can move it behind the rest of its word.
-      const std::string mark = "[" + std::to_string(planner_.Reference(url)) + "]";
-      for (char b : mark) out.push_back(Cell{b, false, kMarkCell, line, column});
-      return;
-    }
-    TrimCells(text);
-    if (text.empty()) AppendBytes(plan.shows.empty() ? std::string("?") : plan.shows, line, column, text, true);
-    // A link's text stays on one line: a longer text is several links,
-    // each to the same place, parted where the text has a blank.
-    const size_t room = static_cast<size_t>(std::min(lines_.Room(), kMaxLineBytes) - 2);
-    std::vector<CellLine> pieces;
-    if (static_cast<size_t>(ShownWidth(text)) <= room) {
-      pieces.push_back(std::move(text));
-    } else {
-      for (Cell& c : text) c.inUnit = false;
-      std::vector<Diagnostic> none;
-      pieces = Reflow({BreakLongWords(text, static_cast<int>(room))}, static_cast<int>(room), none, false);
-    }
-    for (size_t p = 0; p < pieces.size(); ++p) {
-      if (p > 0) out.push_back(Cell{' ', false, 0, line, column});
-      out.push_back(Cell{bookformat::kLinkStart, true, plan.id, line, column});
-      for (Cell c : pieces[p]) {
-        c.inUnit = true;
-        out.push_back(c);
-      }
-      out.push_back(Cell{bookformat::kLinkEnd, true, 0, line, column});
-    }
-  }
-
   // ---- keywords ----
-
-  void QueueKeywords(cmark_node* n, const std::vector<std::string>& keywords) {
-    int line, column;
-    Where(n, line, column);
-    for (const std::string& k : keywords) pendingKeywords_.push_back({Cp437Trimmed(k), line, column});
-  }
 
   void FlushKeywords() {
     for (const auto& k : pendingKeywords_) {
@@ -443,21 +100,19 @@ class MarkdownWriter {
 
   // ---- blocks ----
 
-  static constexpr int kMaxDepth = 200;
-
   void Children(cmark_node* parent, int depth) {
     for (cmark_node* c = cmark_node_first_child(parent); c; c = cmark_node_next(c)) Block(c, depth + 1);
   }
 
-  // Blocks nest as deep as the source says, up to kMaxDepth: deeper ones
+  // Blocks nest as deep as the source says, up to kMaxMarkdownDepth: deeper ones
   // are an error at their place (the walk is recursive, and the stack is
   // not without end).
   bool TooDeep(cmark_node* n, int depth) {
-    if (depth <= kMaxDepth) return false;
+    if (depth <= kMaxMarkdownDepth) return false;
     if (!depthReported_) {
       int line, column;
       Where(n, line, column);
-      book_.Error(source_, line, column, "the blocks are nested more than " + std::to_string(kMaxDepth) + " deep");
+      book_.Error(source_, line, column, "the blocks are nested more than " + std::to_string(kMaxMarkdownDepth) + " deep");
       depthReported_ = true;
     }
     return true;
@@ -503,16 +158,16 @@ class MarkdownWriter {
   }
 
   void Paragraph(cmark_node* n, int depth) {
-    Inline in;
-    Inlines(n, in, depth);
+    InlineText in;
+    inlines_.Inlines(n, in, depth);
     Segments(n, in.segments);
   }
 
   void Heading(cmark_node* n, int depth) {
     const int level = cmark_node_get_heading_level(n);
     if (!lines_.Nested() && (book_.options.moduleLevel == 0 || level <= book_.options.moduleLevel)) EndSection();
-    Inline in;
-    Inlines(n, in, depth);
+    InlineText in;
+    inlines_.Inlines(n, in, depth);
     CellLine cells;
     for (CellLine& s : in.segments) {
       if (!cells.empty()) cells.push_back(Cell{' ', false, 0, s.empty() ? 0 : s[0].line, s.empty() ? 0 : s[0].column});
@@ -573,7 +228,7 @@ class MarkdownWriter {
         i = j;
       }
       CellLine cells;
-      AppendUtf8(expanded, at, FirstColumnOf(at, l, column), cells, false);
+      inlines_.AppendUtf8(expanded, at, FirstColumnOf(at, l, column), cells, false);
       lines_.Line(cells, At(n), true);
       ++at;
     }
@@ -606,7 +261,7 @@ class MarkdownWriter {
     CellLine cells;
     int line, column;
     Where(n, line, column);
-    AppendBytes(std::string(static_cast<size_t>(lines_.Room()), '\xC4'), line, column, cells, false);
+    InlineWriter::AppendBytes(std::string(static_cast<size_t>(lines_.Room()), '\xC4'), line, column, cells, false);
     lines_.Line(cells, At(n), true);
     EndBlock();
   }
@@ -681,8 +336,8 @@ class MarkdownWriter {
       t.rowLines.push_back(line);
       int c = 0;
       for (cmark_node* cell = cmark_node_first_child(row); cell && c < t.columns; cell = cmark_node_next(cell), ++c) {
-        Inline in;
-        Inlines(cell, in, depth + 1);
+        InlineText in;
+        inlines_.Inlines(cell, in, depth + 1);
         JoinSegments(in.segments, t.rows.back()[static_cast<size_t>(c)]);
       }
     }
@@ -714,20 +369,20 @@ class MarkdownWriter {
     bool comment = false;
     if (ReadComment(html, keywords, comment)) {
       // A comment shows nothing; keywords go in at its place.
-      QueueKeywords(n, keywords);
+      inlines_.QueueKeywords(n, keywords);
       FlushKeywords();
       return;
     }
     int line, column;
     Where(n, line, column);
-    HtmlNode root = ParseHtmlFragment(html, kMaxDepth - depth);
-    Inline in;
+    HtmlNode root = ParseHtmlFragment(html, kMaxMarkdownDepth - depth);
+    InlineText in;
     HtmlChildren(n, root, line, in, depth);
     HtmlFlush(n, in);
   }
 
   // The paragraph the inline HTML gathered so far, if it shows anything.
-  void HtmlFlush(cmark_node* n, Inline& in) {
+  void HtmlFlush(cmark_node* n, InlineText& in) {
     bool any = false;
     for (CellLine& s : in.segments) {
       TrimCells(s);
@@ -737,15 +392,15 @@ class MarkdownWriter {
       while (!in.segments.empty() && in.segments.back().empty()) in.segments.pop_back();
       Segments(n, in.segments);
     }
-    in = Inline{};
+    in = InlineText{};
   }
 
-  void HtmlChildren(cmark_node* n, const HtmlNode& e, int base, Inline& in, int depth) {
+  void HtmlChildren(cmark_node* n, const HtmlNode& e, int base, InlineText& in, int depth) {
     for (const HtmlNode& c : e.children) HtmlElement(n, c, base, in, depth + 1);
   }
 
   // HTML text: white space of any kind is one blank.
-  void HtmlText(const std::string& text, int line, Inline& in) {
+  void HtmlText(const std::string& text, int line, InlineText& in) {
     std::string collapsed;
     collapsed.reserve(text.size());
     bool white = false;
@@ -758,44 +413,44 @@ class MarkdownWriter {
       }
       white = w;
     }
-    AppendUtf8(collapsed, line, 1, in.segments.back(), in.inLink);
+    inlines_.AppendUtf8(collapsed, line, 1, in.segments.back(), in.inLink);
   }
 
-  void HtmlElement(cmark_node* n, const HtmlNode& e, int base, Inline& in, int depth) {
+  void HtmlElement(cmark_node* n, const HtmlNode& e, int base, InlineText& in, int depth) {
     const int line = base + std::max(0, e.line - 1);
     if (e.name.empty()) return HtmlText(e.text, line, in);
     const std::string& name = e.name;
     if (IsHtmlHidden(name)) return;
     if (name == "br") {
       if (in.inLink)
-        AppendBytes(" ", line, 1, in.segments.back(), true);
+        InlineWriter::AppendBytes(" ", line, 1, in.segments.back(), true);
       else
         in.segments.emplace_back();
       return;
     }
     if (name == "sup") {
-      AppendBytes("^", line, 1, in.segments.back(), in.inLink);
+      InlineWriter::AppendBytes("^", line, 1, in.segments.back(), in.inLink);
       return HtmlChildren(n, e, base, in, depth);
     }
     if (name == "img") {
-      if (const std::string* alt = e.Attribute("alt")) AppendUtf8(*alt, line, 1, in.segments.back(), in.inLink);
+      if (const std::string* alt = e.Attribute("alt")) inlines_.AppendUtf8(*alt, line, 1, in.segments.back(), in.inLink);
       return;
     }
     if (name == "input") {
       const std::string* type = e.Attribute("type");
-      if (type && *type == "checkbox") AppendBytes(e.Attribute("checked") ? "[x] " : "[ ] ", line, 1, in.segments.back(), in.inLink);
+      if (type && *type == "checkbox") InlineWriter::AppendBytes(e.Attribute("checked") ? "[x] " : "[ ] ", line, 1, in.segments.back(), in.inLink);
       return;
     }
     if (name == "a" && !in.inLink) {
       const std::string* href = e.Attribute("href");
       if (!href || href->empty()) return HtmlChildren(n, e, base, in, depth);
       LinkPlan plan = planner_.Plan(*href, false, line, 1);
-      Inline inner;
+      InlineText inner;
       inner.inLink = plan.kind == LinkPlan::kTarget;
       HtmlChildren(n, e, base, inner, depth);
       CellLine text;
       JoinSegments(inner.segments, text);
-      return LinkCells(plan, text, *href, line, 1, in.segments.back());
+      return inlines_.LinkCells(plan, text, *href, line, 1, in.segments.back());
     }
     if (in.inLink) return HtmlChildren(n, e, base, in, depth);
     if (name == "hr") {
@@ -804,7 +459,7 @@ class MarkdownWriter {
     }
     if (name.size() == 2 && name[0] == 'h' && name[1] >= '1' && name[1] <= '6') {
       HtmlFlush(n, in);
-      Inline text;
+      InlineText text;
       HtmlChildren(n, e, base, text, depth);
       CellLine cells;
       JoinSegments(text.segments, cells);
@@ -836,7 +491,7 @@ class MarkdownWriter {
       HtmlFlush(n, in);
       lines_.BeginBlock();
       lines_.Push("\xB3 ", "\xB3 ");
-      Inline inner;
+      InlineText inner;
       HtmlChildren(n, e, base, inner, depth);
       HtmlFlush(n, inner);
       lines_.Pop();
@@ -865,7 +520,7 @@ class MarkdownWriter {
     if (const std::string* start = e.Attribute("start")) number = std::max(0, std::atoi(start->c_str()));
     for (const HtmlNode& item : e.children) {
       if (item.name != "li") {
-        Inline stray;
+        InlineText stray;
         HtmlElement(n, item, base, stray, depth + 1);
         HtmlFlush(n, stray);
         continue;
@@ -873,7 +528,7 @@ class MarkdownWriter {
       std::string marker = ordered ? std::to_string(number++) + ". " : (listDepth_ % 2 == 0 ? "\xF9 " : "- ");
       lines_.Push(marker, std::string(marker.size(), ' '));
       ++listDepth_;
-      Inline in;
+      InlineText in;
       HtmlChildren(n, item, base, in, depth + 1);
       HtmlFlush(n, in);
       lines_.SetParting(false);
@@ -908,7 +563,7 @@ class MarkdownWriter {
     // A caption stands above the table.
     for (const HtmlNode& c : e.children)
       if (c.name == "caption") {
-        Inline in;
+        InlineText in;
         HtmlChildren(n, c, base, in, depth);
         HtmlFlush(n, in);
       }
@@ -921,7 +576,7 @@ class MarkdownWriter {
       std::vector<CellLine> cells;
       for (const HtmlNode& cell : row->children) {
         if (cell.name != "td" && cell.name != "th") continue;
-        Inline in;
+        InlineText in;
         HtmlChildren(n, cell, base, in, depth + 1);
         CellLine joined;
         JoinSegments(in.segments, joined);
@@ -952,7 +607,7 @@ class MarkdownWriter {
     FlushIncludes();
     lines_.BeginBlock();
     CellLine rule;
-    AppendBytes(std::string(10, '\xC4'), 0, 0, rule, false);
+    InlineWriter::AppendBytes(std::string(10, '\xC4'), 0, 0, rule, false);
     lines_.Line(rule, LineWriter::Place{}, false);
     // A note may hold addresses and notes of its own: they join the list.
     for (std::vector<LinkPlanner::Entry> entries = planner_.TakeList(); !entries.empty();
@@ -968,7 +623,7 @@ class MarkdownWriter {
           if (!lines_.InnermostUsed()) lines_.Line({}, At(note), false);
         } else {
           CellLine cells;
-          AppendUtf8(e.address, 0, 0, cells, false);
+          inlines_.AppendUtf8(e.address, 0, 0, cells, false);
           lines_.Fill(std::move(cells));
         }
         lines_.Pop();
@@ -1029,11 +684,6 @@ class MarkdownWriter {
     }
   }
 
-  struct Keyword {
-    std::string text;  // code page 437
-    int line, column;
-  };
-
   BookContext& book_;
   size_t source_;
   SourceWork& work_;
@@ -1043,7 +693,8 @@ class MarkdownWriter {
   LineWriter lines_;
   bool depthReported_ = false;
   int listDepth_ = 0;
-  std::vector<Keyword> pendingKeywords_;
+  std::vector<PendingKeyword> pendingKeywords_;
+  InlineWriter inlines_;
 };
 
 }  // namespace

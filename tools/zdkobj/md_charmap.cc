@@ -1,5 +1,6 @@
 #include "tools/zdkobj/md_charmap.h"
 
+#include "host/basic_text.h"
 #include "host/codepage437.h"
 
 namespace zdkobj {
@@ -243,5 +244,7 @@ std::string MapToCp437(std::string_view utf8, std::vector<UnmappedRun>* unmapped
   }
   return out;
 }
+
+std::string Cp437Trimmed(std::string_view utf8) { return host::Trim(MapToCp437(utf8, nullptr)); }
 
 }  // namespace zdkobj
