@@ -1,6 +1,8 @@
 // The records of one Markdown source, block by block: the block writer.
-// Where links lead is the link planner's (link_planner.h), how a table
-// fits the line the table layout's (table_layout.h); HTML comes read by
+// A block's inlines become cells in the inline writer (markdown_inlines.h),
+// where links lead is the link planner's (link_planner.h), how a table fits
+// the line the table layout's (table_layout.h), and the lines go behind
+// their prefixes in the line writer (markdown_lines.h).  HTML comes read by
 // libxml2 (html_fragment.h) and is mapped here onto the same blocks.
 #include <cmark-gfm-core-extensions.h>
 #include <cmark-gfm.h>
