@@ -142,7 +142,7 @@ class Maker {
       if (!zdkobj::HasErrors(result.diagnostics))
         included = zdkobj::IncludeFiles(result.includes, sources, options.placement);
       for (zdkobj::Diagnostic& d : included.diagnostics) result.diagnostics.push_back(std::move(d));
-      zdkobj::WriteStandardError(zdkobj::DiagnosticsText(result.diagnostics, result.moreWarnings));
+      zdkobj::WriteStandardError(zdkobj::ReportDiagnostics(c, result));
       if (zdkobj::HasErrors(result.diagnostics)) {
         output.Discard();
         Complain("the sources have errors; no book made");

@@ -43,21 +43,23 @@ void BookContext::Error(size_t source, int line, int column, std::string message
   work[source].diagnostics.push_back({line, column, std::move(message)});
 }
 
-bool BookContext::RoomForWarning(size_t source) {
+bool BookContext::RoomForWarning(size_t source, WarningKind kind) {
   SourceWork& w = work[source];
-  if (w.keptWarnings < kMaxKeptWarnings) return true;
+  if (options.keepAllWarnings || w.keptWarnings < kMaxKeptWarnings) return true;
   ++w.moreWarnings;
+  ++w.warningKinds[static_cast<size_t>(kind)];
   return false;
 }
 
-void BookContext::Warn(size_t source, int line, int column, std::string message) {
+void BookContext::Warn(size_t source, int line, int column, std::string message, WarningKind kind) {
   SourceWork& w = work[source];
-  if (w.keptWarnings == kMaxKeptWarnings) {
+  ++w.warningKinds[static_cast<size_t>(kind)];
+  if (!options.keepAllWarnings && w.keptWarnings >= kMaxKeptWarnings) {
     ++w.moreWarnings;
     return;
   }
   ++w.keptWarnings;
-  w.diagnostics.push_back({line, column, std::move(message), true});
+  w.diagnostics.push_back({line, column, std::move(message), true, kind});
 }
 
 void BookContext::PutText(size_t source, const Cell* cells, size_t count, int level, int16_t targetId,
@@ -110,7 +112,8 @@ void BookContext::MakeRecord(size_t source, const Cell* cells, size_t count, int
       r.linkIds[static_cast<size_t>(n - 1)] = c.linkId;
     }
   }
-  if (shown > kShownColumns && count <= static_cast<size_t>(kMaxLineBytes) && RoomForWarning(source)) {
+  if (shown > kShownColumns && count <= static_cast<size_t>(kMaxLineBytes) &&
+      RoomForWarning(source, WarningKind::kWideLine)) {
     // Where the reader's window ends: the first column it does not show.
     int column = 0;
     const Cell* firstHidden = cells;
@@ -122,7 +125,8 @@ void BookContext::MakeRecord(size_t source, const Cell* cells, size_t count, int
       }
     Warn(source, firstHidden->line, firstHidden->column,
          "the line is " + std::to_string(shown) + " columns wide; the reader shows " +
-             std::to_string(kShownColumns) + ", the rest is never seen");
+             std::to_string(kShownColumns) + ", the rest is never seen",
+         WarningKind::kWideLine);
   }
   if (level >= 1 && level <= 8) NoteHeading();
 }

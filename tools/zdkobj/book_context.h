@@ -3,6 +3,7 @@
 // diagnostics.  Inside the converter only.
 #pragma once
 
+#include <array>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -24,6 +25,8 @@ struct SourceWork {
   std::vector<Diagnostic> diagnostics;
   size_t keptWarnings = 0;
   long long moreWarnings = 0;
+  // Every warning counted by its kind, kept or not.
+  std::array<long long, static_cast<size_t>(WarningKind::kCount)> warningKinds{};
   // Kit format: the target id of each line that defines a target, in line
   // order, as numbered when the targets were collected.
   std::vector<std::pair<int, int16_t>> targetLines;
@@ -49,10 +52,10 @@ class BookContext {
   long long RecordCount() const { return records_; }
 
   void Error(size_t source, int line, int column, std::string message);
-  void Warn(size_t source, int line, int column, std::string message);
+  void Warn(size_t source, int line, int column, std::string message, WarningKind kind = WarningKind::kOther);
   // False once the source's warnings are no longer kept, only counted: then
   // a warning is counted here and its message need not be made.
-  bool RoomForWarning(size_t source);
+  bool RoomForWarning(size_t source, WarningKind kind = WarningKind::kOther);
 
   // A text or heading record from cells: the link ids taken from the link
   // marks, the limits of an object line checked (keptWhy says why the line

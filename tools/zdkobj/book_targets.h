@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "tools/zdkobj/markup_parser.h"
@@ -69,6 +70,9 @@ class BookTargets {
   static long FindIndex(const File& f, std::string_view name);
   std::vector<File> files_;
   long long requested_ = 0;
+  // Each normalised path's source (the first of the same path): a link
+  // to another source is found without looking at every one.
+  std::unordered_map<std::string, size_t> byPath_;
 };
 
 }  // namespace zdkobj
