@@ -262,9 +262,12 @@ std::unique_ptr<TerminalBackend> OpenTerminalBackend(std::string& error) {
 
   t.look.unicode = CodesetIsUtf8(nl_langinfo(CODESET));
   t.look.colours = ColourDepth::kNone;
-  if (has_colors()) {
+  // With NO_COLOR curses is not even asked for colours: starting them
+  // sends the terminal colour sequences of its own.
+  const std::string noColour = GetEnvironment("NO_COLOR");
+  if (has_colors() && noColour.empty()) {
     start_color();
-    t.look.colours = ChooseColourDepth(COLORS, COLOR_PAIRS, GetEnvironment("NO_COLOR"));
+    t.look.colours = ChooseColourDepth(COLORS, COLOR_PAIRS, noColour);
   }
   if (t.look.colours != ColourDepth::kNone) {
     const bool sixteen = t.look.colours != ColourDepth::kEight;
