@@ -109,6 +109,14 @@ CellShow ShowCell(ScreenCell cell, bool link, const TerminalLook& look) {
     if (fore >= 8 && fore != back) (show.reverse ? show.underline : show.bold) = true;
   } else {
     const bool sixteen = look.colours != ColourDepth::kEight;
+    if (look.colours != ColourDepth::k256 && fore == back + 8) {
+      // A bright colour on its own dark one (bright white hot letters on
+      // the grey bar): in the terminal's own palette the two are nearly
+      // alike (1.3:1 in xterm's), so the letter is black, or white on a
+      // dark background, and marked by underline instead.
+      fore = LightBackground(back) ? 0 : 15;
+      show.underline = true;
+    }
     int pair = TerminalColourPair(fore, back, sixteen);
     if (pair == 0) {
       // Invisible on the PC too: a blank in another pair of that
@@ -118,6 +126,8 @@ CellShow ShowCell(ScreenCell cell, bool link, const TerminalLook& look) {
       pair = TerminalColourPair(fore, back, sixteen);
     }
     show.pair = pair;
+    show.fore = fore;
+    show.back = back;
     show.bold = !sixteen && fore >= 8;
   }
   if (byte == 0) byte = ' ';

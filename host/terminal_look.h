@@ -17,6 +17,9 @@
 //   - 16: the terminal's own palette (DOS 1 blue is its 4, DOS 4 red its 1,
 //     ...; 8-15 its bright colours), whose colours the terminal decides;
 //   - 8: the same with the bright foregrounds as bold;
+//   at 16 and 8 a bright colour on its own dark one (the hot letters, bright
+//   white on grey), nearly alike in such palettes, shows as black on a light
+//   background (white on a dark one), underlined;
 //   - none (a terminal without colours, or NO_COLOR set to anything but the
 //     empty string): attributes only.  A light background (the menu bar, the
 //     boxes, the selection) is reverse video, a dark one (the text window)
@@ -70,6 +73,7 @@ struct CellShow {
   char32_t glyph = U' ';
   int pair = 0;  // colour pair, 0 for the terminal's default colours
   bool bold = false, reverse = false, underline = false;
+  int fore = 7, back = 0;  // the DOS colours of the pair
   bool operator==(const CellShow&) const = default;
 };
 // How a cell shows; link: it lies within a link's marks.

@@ -73,11 +73,11 @@ TEST(ShowCell, ShouldShowEveryPartOfTheScreenApartWithoutColours) {
   const CellShow selectedEntry = Show('a', 7, 1, none);    // inside the reversed menu
   const CellShow hotOnEntry = Show('F', 15, 1, none);      // its hot letter
   const CellShow heading = Show('a', 15, 1, none);         // highlighted line
-  EXPECT_EQ(window, (CellShow{U'a', 0, false, false, false}));
-  EXPECT_EQ(bar, (CellShow{U'a', 0, false, true, false}));
-  EXPECT_EQ(hotOnBar, (CellShow{U'F', 0, false, true, true}));
+  EXPECT_EQ(window, (CellShow{U'a', 0, false, false, false, 7, 0}));
+  EXPECT_EQ(bar, (CellShow{U'a', 0, false, true, false, 7, 0}));
+  EXPECT_EQ(hotOnBar, (CellShow{U'F', 0, false, true, true, 7, 0}));
   EXPECT_NE(selectedEntry.reverse, bar.reverse);
-  EXPECT_EQ(hotOnEntry, (CellShow{U'F', 0, true, false, false}));
+  EXPECT_EQ(hotOnEntry, (CellShow{U'F', 0, true, false, false, 7, 0}));
   EXPECT_TRUE(heading.bold);
   // No colour pair at all.
   for (int f = 0; f < 16; ++f)
@@ -96,8 +96,8 @@ TEST(ShowCell, ShouldUnderlineLinksAtEveryDepthAndUseAsciiOutsideUtf8) {
   EXPECT_EQ(Show(0x11, 7, 1, ColourDepth::k256, false, false).glyph, U'<');
   EXPECT_EQ(Show(0xC9, 7, 1, ColourDepth::kNone, false, false).glyph, U'+');
   // Eight colours: bright as bold.
-  EXPECT_TRUE(Show('F', 15, 7, ColourDepth::kEight).bold);
-  EXPECT_FALSE(Show('F', 15, 7, ColourDepth::kSixteen).bold);
+  EXPECT_TRUE(Show('a', 15, 1, ColourDepth::kEight).bold);
+  EXPECT_FALSE(Show('a', 15, 1, ColourDepth::kSixteen).bold);
 }
 
 TEST(LinkCells, ShouldMarkTheTextBetweenTheMarksOfARow) {
@@ -167,6 +167,35 @@ TEST(TerminalColourOf, ShouldShowEveryPairTheProgramsUseAtAContrastOfThreeWith25
                                   Xterm256Rgb(TerminalColourOf(back, ColourDepth::k256)));
     EXPECT_GE(ratio, 3.0) << fore << " on " << back;
   }
+  // With sixteen or eight colours the terminal's palette decides; as
+  // shown, the pairs reach 3:1 in xterm's palette and in the VGA's.
+  using Palette = std::array<std::array<int, 3>, 16>;
+  const Palette xterm = {{{0, 0, 0},       {205, 0, 0},   {0, 205, 0},     {205, 205, 0},
+                          {0, 0, 238},     {205, 0, 205}, {0, 205, 205},   {229, 229, 229},
+                          {127, 127, 127}, {255, 0, 0},   {0, 255, 0},     {255, 255, 0},
+                          {92, 92, 255},   {255, 0, 255}, {0, 255, 255},   {255, 255, 255}}};
+  const Palette vga = {{{0, 0, 0},      {0, 0, 170},    {0, 170, 0},    {0, 170, 170},
+                        {170, 0, 0},    {170, 0, 170},  {170, 85, 0},   {170, 170, 170},
+                        {85, 85, 85},   {85, 85, 255},  {85, 255, 85},  {85, 255, 255},
+                        {255, 85, 85},  {255, 85, 255}, {255, 255, 85}, {255, 255, 255}}};
+  for (ColourDepth depth : {ColourDepth::kSixteen, ColourDepth::kEight})
+    for (const Palette* palette : {&xterm, &vga})
+      for (auto [fore, back] : used) {
+        const CellShow show = ShowCell(ScreenCell{'F', MakeAttribute(fore, back)}, false,
+                                       TerminalLook{true, depth});
+        // Bold shows as the bright colour with eight colours.
+        const int f = TerminalColourOf(show.fore, depth) + (show.bold && show.fore >= 8 ? 8 : 0);
+        const double ratio =
+            Contrast((*palette)[static_cast<size_t>(f)],
+                     (*palette)[static_cast<size_t>(TerminalColourOf(show.back, depth))]);
+        EXPECT_GE(ratio, 3.0) << fore << " on " << back << " at depth " << int(depth);
+      }
+  // The hot letters there: black, underlined.
+  const CellShow hot =
+      ShowCell(ScreenCell{'F', MakeAttribute(15, 7)}, false, TerminalLook{true, ColourDepth::kSixteen});
+  EXPECT_EQ(hot.fore, 0);
+  EXPECT_TRUE(hot.underline);
+
   // The table itself: the cube and the grey ramp.
   EXPECT_EQ(Xterm256Rgb(16), (std::array<int, 3>{0, 0, 0}));
   EXPECT_EQ(Xterm256Rgb(19), (std::array<int, 3>{0, 0, 175}));

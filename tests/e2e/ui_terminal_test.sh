@@ -66,12 +66,13 @@ shows "button=1 field=[Xhello] case=[X] word=[X] radio=2" ||
 [[ $(display '#{mouse_any_flag}') == 0 ]] || fail "mouse reports left on"
 
 # --- A terminal of eight colours: bright foregrounds in bold ---------------------
-# The hot letter "F" is bright white on the grey bar; it must not vanish.
+# The hot letter "F" is bright white on the grey bar; it must not vanish, nor
+# be white on the terminal's light grey: black, underlined.
 start colours8 80 25 "env TERM=screen '$demo' dialog"
 shows "Demo dialog" || fail "the dialog is not shown with TERM=screen"
 [[ $(screen | sed -n 1p) == " File  Edit  View"* ]] ||
   fail "menu bar with eight colours: $(screen | sed -n 1p)"
-screen -e | sed -n 1p | grep -q $'\e\\[1m\e\\[37mF\|\e\\[1;37mF' ||
+screen -e | sed -n 1p | grep -q $'\e\\[30m\e\\[47m \e\\[4mF' ||
   fail "hot letter with eight colours: $(screen -e | sed -n 1p | cat -v)"
 keys Escape
 [[ $(wait_status) == 0 ]] || fail "eight-colour dialog exit status"
