@@ -1,6 +1,7 @@
 #include "host/display_backend.h"
 
 #include <algorithm>
+#include <csignal>
 
 namespace host {
 
@@ -109,19 +110,20 @@ void DisplayBackend::ApplyLeadingMouseEvents(bool presses) {
 
 void DisplayBackend::HoldBackBlindInput() {
   if (ShowsGrid()) return;
-  bool interrupted = false, mouseDropped = false;
-  std::deque<InputEvent> kept;
+  bool mouseDropped = false;
+  int end = -1;  // the first request to end: 0 for q, SIGINT for Ctrl+C
   for (const InputEvent& event : queue_) {
-    if (event.kind == InputEvent::Kind::kKey) {
-      if (event.key.ascii == 'q' || event.key.ascii == 'Q') kept.push_back(event);
-      if (event.key.ascii == 3) interrupted = true;
-    } else {
+    if (event.kind != InputEvent::Kind::kKey) {
       mouseDropped = true;
+    } else if (end < 0 && (event.key.ascii == 'q' || event.key.ascii == 'Q')) {
+      end = 0;
+    } else if (end < 0 && event.key.ascii == 3) {
+      end = SIGINT;
     }
   }
-  queue_.swap(kept);
+  queue_.clear();
   if (mouseDropped) mouse_.ReleaseAll();
-  if (interrupted) Interrupted();
+  if (end >= 0) EndRequested(end);
 }
 
 std::optional<DosKey> DisplayBackend::TakeKey() {

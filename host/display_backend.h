@@ -20,9 +20,10 @@
 // grid as they arrive (MouseOnGrid).
 //
 // A terminal too small for the grid (under 80 x 24) shows a request to
-// enlarge it; meanwhile the program is given no key but q (and Q), nor any
-// mouse report: nothing typed blind acts on what cannot be seen.  Ctrl+C
-// then ends the program as an interrupt from outside would (Interrupted).
+// enlarge it; meanwhile the program is given no key and no mouse report:
+// nothing typed blind acts on what cannot be seen.  Two keys are taken
+// there: q (or Q) ends the program as the request offers, Ctrl+C as an
+// interrupt from outside would (EndRequested).
 #pragma once
 
 #include <deque>
@@ -150,8 +151,10 @@ class DisplayBackend : public MousePump {
   // False only when the device knows that a look without waiting would find
   // nothing new (it looked a moment ago); the default always looks.
   virtual bool DeviceMayHaveInput() { return true; }
-  // Ctrl+C typed while the terminal is too small to show the grid.
-  virtual void Interrupted() {}
+  // While the terminal is too small to show the grid: q typed (sig 0) or
+  // Ctrl+C (SIGINT).  The terminal ends the program: the termination action
+  // first, then with status 0 for q, by the signal for Ctrl+C.
+  virtual void EndRequested(int sig) { (void)sig; }
   // Told of every key taken, before the program sees it.
   virtual void KeyTaken(const DosKey& key) { (void)key; }
   // Shows screen on the device.

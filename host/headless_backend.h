@@ -85,8 +85,9 @@ class HeadlessBackend : public DisplayBackend {
   int TerminalRows() const { return rows_; }
   int TerminalColumns() const { return columns_; }
 
-  // Ctrl+C typed while the emulated terminal was too small.
-  int Interrupts() const { return interrupts_; }
+  // The requests to end while the emulated terminal was too small, as
+  // EndRequested had them (0 for q, SIGINT for Ctrl+C).
+  const std::vector<int>& EndRequests() const { return endRequests_; }
 
   GridSize TerminalSize() override { return GridSize{rows_, columns_}; }
   bool WaitsForUser() override { return !script_.empty(); }
@@ -101,7 +102,7 @@ class HeadlessBackend : public DisplayBackend {
   void ReadEvents(int timeoutMs, std::deque<InputEvent>& out) override;
   int HeldModifiers() override { return heldModifiers_; }
   bool DeviceMayHaveInput() override { return !script_.empty(); }
-  void Interrupted() override { ++interrupts_; }
+  void EndRequested(int sig) override { endRequests_.push_back(sig); }
   void KeyTaken(const DosKey& key) override {
     if (observer_) observer_(key);
   }
@@ -124,7 +125,8 @@ class HeadlessBackend : public DisplayBackend {
   int rows_ = kScreenRows, columns_ = kScreenColumns;
   GridPlace shownPlace_;
   MouseOnGrid onGrid_;
-  int beeps_ = 0, presents_ = 0, suspends_ = 0, interrupts_ = 0;
+  int beeps_ = 0, presents_ = 0, suspends_ = 0;
+  std::vector<int> endRequests_;
   int blockingWaits_ = 0, timedWaits_ = 0;
   bool closed_ = false;
   int heldModifiers_ = -1;

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <optional>
 #include <string>
 
@@ -271,7 +272,7 @@ TEST(EnlargeRequestLines, ShouldFitTheRequestIntoTheTerminal) {
   EXPECT_FALSE(TerminalTooSmall(GridSize{24, 80}));
 }
 
-TEST(HeadlessBackend, ShouldTakeOnlyQWhileTheTerminalIsTooSmall) {
+TEST(HeadlessBackend, ShouldTakeOnlyQAndCtrlCWhileTheTerminalIsTooSmall) {
   HeadlessBackend display;
   ScreenModel screen;
   display.Attach(screen);
@@ -283,8 +284,9 @@ TEST(HeadlessBackend, ShouldTakeOnlyQWhileTheTerminalIsTooSmall) {
   EXPECT_EQ(display.TerminalRow(1).substr(0, 38), "Please enlarge the terminal to 80 x 24");
   for (int i = 0; i < 12; ++i)
     if (std::optional<DosKey> key = display.TakeKey()) taken += static_cast<char>(key->ascii);
-  EXPECT_EQ(taken, "qQy");
-  EXPECT_EQ(display.Interrupts(), 1);            // Ctrl+C
+  EXPECT_EQ(taken, "y");
+  // q, then Ctrl+C, then Q: each ends the program on a terminal.
+  EXPECT_EQ(display.EndRequests(), (std::vector<int>{0, SIGINT, 0}));
   EXPECT_EQ(display.Mouse().PressCount(0), 0);   // the click went too
 }
 

@@ -356,7 +356,7 @@ GridSize TerminalBackend::TerminalSize() {
   return GridSize{LINES > 0 ? LINES : 1, COLS > 0 ? COLS : 1};
 }
 
-void TerminalBackend::Interrupted() { Terminate(SIGINT); }
+void TerminalBackend::EndRequested(int sig) { Terminate(sig); }
 
 void TerminalBackend::Show(const ScreenModel& screen) {
   Impl& t = *impl_;
@@ -460,6 +460,12 @@ void TerminalBackend::Terminate(int sig) {
   t.terminating = true;
   if (t.terminationAction) t.terminationAction();
   Close();
+  if (sig == 0) {
+    // Asked to quit: as at the program's own end, without returning into
+    // what it was doing when the terminal became too small.
+    std::fflush(nullptr);
+    _exit(0);
+  }
   EndBySignal(sig);
 }
 

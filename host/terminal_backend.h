@@ -63,13 +63,14 @@ class TerminalBackend : public DisplayBackend {
   void ReadEvents(int timeoutMs, std::deque<InputEvent>& out) override;
   int HeldModifiers() override;
   bool DeviceMayHaveInput() override;
-  void Interrupted() override;
+  void EndRequested(int sig) override;
 
  private:
   friend std::unique_ptr<TerminalBackend> OpenTerminalBackend(std::string& error);
   TerminalBackend();
   // Runs the termination action, restores the terminal and ends the program
-  // by sig; nothing while the program is already ending.
+  // by sig, or with status 0 for sig 0; nothing while the program is
+  // already ending.
   void Terminate(int sig);
   // Gives curses the terminal's new size and repaints everything.
   void Resized();

@@ -84,6 +84,12 @@ tmx resize-window -t "$session" -x 40 -y 15
 shows "Please enlarge" || fail "no request after the second resize"
 keys C-c
 [[ $(written "$tmp/small.exit") == 130 ]] || fail "Ctrl+C at 40 x 15: $(cat "$tmp/small.exit" 2>/dev/null)"
+ls "$work" | grep -qv 'BKM' && fail "work files left after Ctrl+C: $(ls "$work")"
+reader smallq 60 20
+shows "press q to quit" || fail "no enlarge request at 60 x 20"
+keys q
+[[ $(written "$tmp/smallq.exit") == 0 ]] || fail "q at 60 x 20: $(cat "$tmp/smallq.exit" 2>/dev/null)"
+ls "$work" | grep -qv 'BKM' && fail "work files left after q: $(ls "$work")"
 fresh_server
 
 # --- Ctrl+Z stops the reader, fg brings its screen back --------------------------
