@@ -132,7 +132,11 @@ new_session pic 80 24 "stty ixon ixoff; cd '$tmp' && TERM=xterm-256color '$zdtp'
 shows "Enter file name:" || fail "no prompt"
 [[ $(flow) == "-ixon -ixoff " ]] || fail "flow control at the prompt: $(flow)"
 keys RED Enter
-sleep 1
+for ((i = 0; i < 100; i++)); do
+  screen -e | grep -qE '(38|48);(2;255;0;0|5;196|5;9)' && break
+  sleep 0.05
+done
+screen -e | grep -qE '(38|48);(2;255;0;0|5;196|5;9)' || fail "no picture"
 [[ $(flow) == "-ixon -ixoff " ]] || fail "flow control with the picture: $(flow)"
 keys C-s
 shows "STATUS=0" || fail "Ctrl+S froze the picture viewer"
