@@ -95,7 +95,9 @@ for way in exchange renames; do
       [[ $way == renames && $state == "no book directory" && -d book.zdkbook-tmp/old ]] ||
         fail "$way round $r after SIGKILL: $state"
     fi
-    left=$([[ -e book.zdkbook-tmp ]] && echo yes || echo no)
+    # A run killed before it marked its work directory leaves it empty, and
+    # the next run removes that without a word; a marked one is reported.
+    left=$([[ -e book.zdkbook-tmp/ZDKBOOK.RUN ]] && echo yes || echo no)
     # A zdk or zdkindex the killed run started may still be at work: its
     # work directory is in use until it ends, and the next run says so.
     said=""
