@@ -56,7 +56,7 @@ bool FindKeywordIn(const std::string& file, const std::string& topic, std::strin
       continue;
     const size_t comma = target.rfind(',');
     name = host::Trim(target.substr(0, comma));
-    line = comma == std::string::npos ? 0 : static_cast<int>(host::Val(target.substr(comma + 1)));
+    line = comma == std::string::npos ? 0 : NumberOf(target.substr(comma + 1));
     return true;
   }
   return false;

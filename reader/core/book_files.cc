@@ -4,6 +4,7 @@
 #include "common/kit_layout.h"
 #include "host/basic_text.h"
 #include "host/environment.h"
+#include "host/file_tree.h"
 #include "host/files.h"
 #include "host/path_text.h"
 #include "host/run_error.h"
@@ -41,6 +42,11 @@ std::string ReadConfiguredBook(const std::string& programDir) {
 }
 
 }  // namespace
+
+bool InBookTrees(const BookFiles& files, const std::string& name) {
+  if (files.bookTrees.empty()) return host::ResolvesInside(name, {host::RealDirectory(files.bookDir)});
+  return host::ResolvesInside(name, files.bookTrees);
+}
 
 std::string DropExtension(const std::string& bookName) {
   size_t lastSeparator = bookName.find_last_of("/\\");
@@ -100,9 +106,13 @@ bool FindBookFiles(BookFiles& files, const std::string& commandTail,
   files.helpBook = common::FindFileDirectory(helpDir + "ZDT.HLP") + "ZDT.HLP";
   files.popupHelpFile = common::FindFileDirectory(popupDir + "ZDTPOP.HLP") + "ZDTPOP.HLP";
 
+  files.bookTrees = {host::RealDirectory(files.bookDir)};
+  for (const std::string* kitFile : {&files.helpBook, &files.popupHelpFile})
+    if (common::FileReadable(*kitFile)) files.bookTrees.push_back(host::RealDirectoryOf(*kitFile));
+
   // A book that cannot be opened leaves nothing behind: the work
   // directories are made only for one that can.
-  if (!common::FileReadable(files.mainFile)) return false;
+  if (!common::FileReadable(files.mainFile) || !InBookTrees(files, files.mainFile)) return false;
   OpenWorkDirectories(files);
   return true;
 }

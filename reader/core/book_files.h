@@ -2,6 +2,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "host/run_directory.h"
 
@@ -27,6 +28,11 @@ struct BookFiles {
   std::string indexFile;    // stem ".IDX"
   std::string helpBook;
   std::string popupHelpFile;
+  // The trees, as real paths ending in "/", that every file the reader
+  // opens on the book's behalf must lie in: the book's directory, and the
+  // directories where start-up found the kit's help files.  Fixed at
+  // start-up, before any control line can name a file.
+  std::vector<std::string> bookTrees;
   // The work files.
   std::string workFile;
   std::string resultsFile;
@@ -43,6 +49,11 @@ struct BookFiles {
 // contents does not exist; nothing has been drawn, made or written then.
 bool FindBookFiles(BookFiles& files, const std::string& commandTail,
                    const std::string& programDirectory);
+
+// Whether the file, "..", symbolic links and all resolved, lies in one of
+// the book's trees (with none fixed yet: in the book's directory), so that
+// a book cannot have the reader show, print or search the user's files.
+bool InBookTrees(const BookFiles& files, const std::string& name);
 
 // "/" appended to a non-empty directory that does not end in a separator.
 std::string WithTrailingSeparator(const std::string& directory);
