@@ -7,6 +7,7 @@
 #include "bookformat/markup.h"
 #include "common/file_utils.h"
 #include "host/basic_text.h"
+#include "host/dos_names.h"
 #include "host/files.h"
 #include "host/run_directory.h"
 #include "host/run_error.h"
@@ -206,10 +207,20 @@ void ObeyControlLine(ReaderState& state, const std::string& line, LoadProgress& 
       state.moduleTitle = FrameTitle(state, host::RTrim(argument));
       progress.titled = true;
       break;
-    case bookformat::kTempDirLetter:
-      state.files.tempDir = WithTrailingSeparator(Trim(argument));
+    case bookformat::kTempDirLetter: {
+      // The book may move the bookmark file only to a directory that is
+      // the user's own and that no one else can write to; anything else
+      // (another user's directory, /tmp, one not there yet, which anyone
+      // might make) is ignored.
+      const std::string directory = WithTrailingSeparator(Trim(argument));
+      const std::string hostName = host::ToHostSeparators(directory);
+      if (directory.empty() || !host::DirectoryExists(hostName) ||
+          !host::WorkDirectoryRefusal(hostName).empty())
+        break;
+      state.files.tempDir = directory;
       RebuildWorkFileNames(state.files);
       break;
+    }
     case bookformat::kPrinterLetter:
       state.printerType = number;
       break;

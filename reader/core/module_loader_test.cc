@@ -197,12 +197,33 @@ TEST_F(LoadModuleTest, KeepsTheFirstFiveOfSevenAboutLines) {
 
 TEST_F(LoadModuleTest, MovesTheBookmarksWithATempDirectoryLineAndKeepsTheRunsOwnFiles) {
   const std::string history = state_.files.historyFile;
+  ASSERT_EQ(mkdir(book_.Path("work").c_str(), 0700), 0);
   book_.WriteLines("M.ZDX", {"\x1bU " + book_.Dir() + "work ", "x"});
   Load("M.ZDX");
   EXPECT_EQ(state_.files.tempDir, book_.Dir() + "work/");
   EXPECT_EQ(state_.files.bookmarkFile, book_.Dir() + "work/{ZDT}BKM.TMP");
   EXPECT_EQ(state_.files.historyFile, history);
   EXPECT_NE(ReadFile(history).find("M.ZDX"), std::string::npos);
+}
+
+TEST_F(LoadModuleTest, ATempDirectoryLineNamingADirectoryNotTheUsersOwnIsIgnored) {
+  // A book may not choose where the user's files go: only a directory of
+  // the user's own that no one else can write to takes the bookmarks.
+  const std::string before = state_.files.bookmarkFile;
+  ASSERT_EQ(mkdir(book_.Path("open").c_str(), 0700), 0);
+  ASSERT_EQ(chmod(book_.Path("open").c_str(), 0777), 0);
+  ASSERT_EQ(mkdir(book_.Path("theirs").c_str(), 0700), 0);
+  std::vector<std::string> refused = {book_.Dir() + "open", book_.Dir() + "missing", "/tmp",
+                                      book_.Dir() + "ZDT.TOC"};
+  if (geteuid() == 0 && chown(book_.Path("theirs").c_str(), 65534, 65534) == 0)
+    refused.push_back(book_.Dir() + "theirs");
+  for (const std::string& directory : refused) {
+    SCOPED_TRACE(directory);
+    book_.WriteLines("M.ZDX", {"\x1bU" + directory, "x"});
+    state_.currentFile.clear();
+    Load("M.ZDX");
+    EXPECT_EQ(state_.files.bookmarkFile, before);
+  }
 }
 
 TEST_F(LoadModuleTest, ResolvesLinksAgainstALinkDirectory) {
@@ -353,6 +374,21 @@ TEST_F(LoadModuleTest, AFileThatFailsAsItIsReadIsReportedAndTheDocumentStays) {
       << state_.ui.screen.RowText(11);
   EXPECT_EQ(state_.currentFile, book_.Dir() + "M.ZDX");
   EXPECT_EQ(Line(1), "shown");
+}
+
+TEST_F(LoadModuleTest, ABookmarkWithACraftedTargetLineIsWrittenBack) {
+  // The merge with entries added meanwhile compares target lines: one far
+  // beyond any integer must not overflow.
+  const std::string crafted = Link("A.ZDX,240000000000000000000", "  crafted ");
+  book_.WriteLines("{ZDT}BKM.TMP", {"\x1bTBookmarks", crafted});
+  Load("{ZDT}BKM.TMP");
+  ASSERT_EQ(state_.currentFile, state_.files.bookmarkFile);
+  book_.WriteLines("{ZDT}BKM.TMP", {"\x1bTBookmarks", crafted, Link("B.ZDX,2", "  added ")});
+  book_.WriteLines("ZDT00001.ZDX", {"x"});
+  Load("ZDT00001.ZDX");
+  const std::string marks = book_.Read("{ZDT}BKM.TMP");
+  EXPECT_NE(marks.find("  crafted "), std::string::npos);
+  EXPECT_NE(marks.find("  added "), std::string::npos);
 }
 
 TEST(NumberOf, RoundsAndHoldsCraftedNumbersToTheRangeOfInt) {
