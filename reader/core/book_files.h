@@ -22,6 +22,9 @@ struct BookFiles {
   host::RunDirectory runDirectory;
   // A work directory refused at start-up and why, for the user: "" when none.
   std::string workDirectoryNotice;
+  // The hint that says the kit's guide is shown, no book having been given
+  // or found: "" when a book was.
+  std::string guideNotice;
   std::string mainFile;     // the contents, stem ".TOC"
   std::string moduleList;   // stem ".MFL"
   std::string keywordFile;  // stem ".KYW"
@@ -45,8 +48,11 @@ struct BookFiles {
 // Fills every name from the command tail (the book name, possibly empty)
 // and the directory of the running program ("" when the platform cannot
 // tell; the environment variables ZDT and ZDK then stand in), and opens the
-// work directories (work_files.h).  Returns false when the book's table of
-// contents does not exist; nothing has been drawn, made or written then.
+// work directories (work_files.h).  With no book name given nor configured
+// and no ZDT.TOC found, the book is the kit's guide when it is there
+// (guideNotice says so).  Returns false when the book's table of contents
+// does not exist or leads out of its directory; nothing has been drawn,
+// made or written then.
 bool FindBookFiles(BookFiles& files, const std::string& commandTail,
                    const std::string& programDirectory);
 
