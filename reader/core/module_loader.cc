@@ -351,8 +351,8 @@ namespace {
 // contents their {ZDT}n.TOC files, each only while the file before it is
 // full (a shorter file is the last, whatever an older build left beside
 // it); after the keyword index the keyword files that follow it in the
-// module list.  False (and the document and the window as they were) when
-// it is too large for the memory guard; true otherwise.
+// module list.  Too large for the memory guard, or failing as it is read:
+// the document and the window stay as they were.
 enum class ReadOutcome { kRead, kTooLarge, kUnreadable };
 
 ReadOutcome ReadModule(ReaderState& state, const std::string& name) {
