@@ -20,7 +20,8 @@ COMMAND is one or more steps joined by "&&", each a program and its
 arguments (split as the shell splits words, but no shell runs them: a step
 costs its own process only).  A step may end with "> FILE" or "< FILE"; a
 word with * or ? is expanded once, before timing, in sorted order; a step
-whose first word is "-" may fail (grep -l that finds nothing), any other
+"@FILE" stands for the lines of FILE, one argument each (a list
+longer than a command line may be); a step whose first word is "-" may fail (grep -l that finds nothing), any other
 failure stops the benchmark.  --setup runs SHELL (through bash, untimed)
 before each run of LABEL.  --stat evaluates EXPR over the labels (their wall
 milliseconds) for every round, e.g. "ratio=zdk/cp" or
@@ -67,7 +68,10 @@ def make_step(words):
         words = words[:-2]
     argv = []
     for w in words:
-        if any(c in w for c in "*?"):
+        if w.startswith("@") and len(w) > 1:
+            with open(w[1:]) as f:
+                argv.extend(line for line in f.read().split("\n") if line)
+        elif any(c in w for c in "*?"):
             found = sorted(glob.glob(w))
             argv.extend(found if found else [w])
         else:
