@@ -41,6 +41,18 @@ bench_median() {
     END { if (NR == 0) print 0; else if (NR % 2) print v[(NR + 1) / 2]; else print (v[NR / 2] + v[NR / 2 + 1]) / 2 }'
 }
 
+# bench_quartiles N...: "median (lower-upper quartile)" of the numbers.
+bench_quartiles() {
+  printf '%s\n' "$@" | sort -g | awk '{ v[NR] = $1 }
+    function at(q,   p, i) { p = q * (NR - 1); i = int(p) + 1; return i >= NR ? v[NR] : v[i] + (v[i + 1] - v[i]) * (p - int(p)) }
+    END { if (NR == 0) print "-"; else printf "%.2f (%.2f-%.2f)", at(0.5), at(0.25), at(0.75) }'
+}
+
+# bench_cpu_ns PID: the processor time the threads of a running process have
+# had so far, in nanoseconds (the scheduler's own count, /proc/PID/task/*/
+# schedstat, not the 10 ms clock ticks of /proc/PID/stat).
+bench_cpu_ns() { cat /proc/"$1"/task/*/schedstat 2>/dev/null | awk '{ s += $1 } END { printf "%d", s }'; }
+
 # bench_calc EXPR: awk arithmetic, two decimals.
 bench_calc() { awk "BEGIN { printf \"%.2f\", $1 }"; }
 
