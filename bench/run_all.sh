@@ -16,6 +16,10 @@ here="$(cd "$(dirname "$0")" && pwd)"
 . "$here/lib.sh"
 root="$(cd "$here/.." && pwd)"
 build="${1:-$root/build}"
+# The peers (cmark-gfm, pandoc, makeinfo, netpbm), installed when this runs
+# as root; otherwise the rows of a missing one say so.
+. "$root/cmake/packages.sh"
+if [[ $(id -u) -eq 0 ]]; then (ensure_packages "${ZDK_BENCH_PACKAGES[@]}") || true; fi
 cmake -S "$root" -B "$build" -G Ninja >/dev/null && cmake --build "$build" >/dev/null ||
   { echo "the build failed" >&2; exit 1; }
 build="$(cd "$build" && pwd)"

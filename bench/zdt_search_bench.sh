@@ -3,9 +3,9 @@
 # built by zdk, indexed by zdkindex): the real zdt on a terminal (tmux), the
 # time from Enter in the SEARCH dialog until the reader shows the outcome and
 # sleeps again, and the processor time zdt used for it (nanoseconds of the
-# scheduler's count, bench_cpu_ns).  The wall time includes tmux's capture
-# and the 5 ms polling: the floor of the method, Ctrl+S until the dialog
-# shows, is measured in the same rounds.  Each case runs ZDT_SEARCH_RUNS
+# scheduler's count, bench_cpu_ns).  The wall time includes tmux's key
+# delivery, a 1 ms polling and one screen capture at least: the floor of the
+# method, Ctrl+S until the dialog shows, is measured in the same rounds.  Each case runs ZDT_SEARCH_RUNS
 # rounds (default 5), the search and the floor taking turns at going first;
 # medians and quartiles.  Cases:
 #   index, one word    "printer": in nearly every module, so the results
@@ -40,7 +40,21 @@ temp="$(mktemp -d)"
 trap 'tmux -L "$sock" kill-server 2>/dev/null || true; rm -rf "$temp"' EXIT
 screen() { tmux -L "$sock" capture-pane -p -t s; }
 keys() { tmux -L "$sock" send-keys -t s "$@"; }
-sleeping() { [[ "$(awk '{ print $3 }' "/proc/$1/stat")" == S ]]; }
+# The checks of the timed waits fork nothing until the reader sleeps: its
+# state is read by the shell itself, and the shell naps on a pipe that never
+# has data (read -t), so the wait is polled every millisecond; only then is
+# the screen captured (tmux, some milliseconds).
+sleeping() { local s; read -r s < "/proc/$1/stat"; s="${s##*) }"; [[ "${s%% *}" == S ]]; }
+exec {nap}<> <(:)
+nap() { read -r -t 0.001 -u "$nap" _ || true; }
+# until_shown TEXT: polls until the reader sleeps with TEXT on the screen.
+until_shown() {
+  local i
+  for ((i = 0; i < 600000; i++)); do
+    if sleeping "$pid" && screen | grep -qF -- "$1"; then return 0; fi
+    nap
+  done
+}
 now() { local t=${EPOCHREALTIME/./}; echo "${t}000"; }  # ns, no process forked
 wait_for() {  # text, up to 60 s
   for _ in $(seq 6000); do screen | grep -qF -- "$1" && return 0; sleep 0.01; done
@@ -82,10 +96,7 @@ search_once() {  # text quick(1/0) outcome-text
   c0="$(bench_cpu_ns "$pid")"
   t0="$(now)"
   keys Enter
-  for _ in $(seq 60000); do
-    if screen | grep -qF -- "$3" && sleeping "$pid"; then break; fi
-    sleep 0.005
-  done
+  until_shown "$3"
   t1="$(now)"
   c1="$(bench_cpu_ns "$pid")"
   us=$(((t1 - t0) / 1000))
@@ -102,10 +113,7 @@ floor_once() {
   local t0 t1
   t0="$(now)"
   keys C-s
-  for _ in $(seq 60000); do
-    if screen | grep -qF -- "Search for" && sleeping "$pid"; then break; fi
-    sleep 0.005
-  done
+  until_shown "Search for"
   t1="$(now)"
   keys Escape
   wait_for "Table of contents"
