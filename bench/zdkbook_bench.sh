@@ -76,11 +76,14 @@ bench_summary "zdkbook, $lines-line Markdown set" "$book ms" "$floor ms cat+cp -
 
 if command -v pandoc >/dev/null && command -v makeinfo >/dev/null; then
   # One Texinfo document from all the files, as zdkbook makes one book;
-  # makeinfo --force writes the Info file in spite of the set's stale links.
+  # makeinfo --force writes the Info file in spite of the set's repeated node
+  # names and stale links, and only with no limit on the number of those
+  # errors (past 100 it stops early and writes nothing).
   bench_pair --runs "$(( (runs + 1) / 2 ))" --setup "book=rm -rf ../out" \
     --stat "pandoc_ratio=pandoc/book" \
     "book=$zdkbook $quoted -o ../out" \
-    "pandoc=pandoc -f gfm -t texinfo --standalone $quoted -o ../set.texi && - makeinfo --force --no-warn ../set.texi -o ../set.info"
+    "pandoc=pandoc -f gfm -t texinfo --standalone $quoted -o ../set.texi && makeinfo --force --no-warn --error-limit=1000000 ../set.texi -o ../set.info"
+  [[ -s ../set.info ]] || { echo "makeinfo wrote no Info file" >&2; exit 1; }
   printf '%-34s %20s %22s %20s %5s\n' "book, against pandoc + makeinfo" "$(bench_spread book)" "$(bench_spread pandoc)" \
     "$(bench_spread pandoc_ratio)" ">=20"
   bench_summary "zdkbook against pandoc+makeinfo (x faster)" "$book ms" "$pandoc ms pandoc+makeinfo" \
@@ -102,7 +105,7 @@ else
   bench_summary "zdkobj Markdown, against cmark-gfm" "-" "(no cmark-gfm)" - 1.5
 fi
 cd ..
-rm -rf out copy out.html OUT.OBJ set.texi set.info
+rm -rf out copy out.html OUT.OBJ set.texi set.info*
 
 # Scaling: the same set 1, 4 and 16 times over, converted in one run each.
 for k in 4 16; do python3 "$here/doc_set.py" "set$k" --skip skip --copies "$k"; done
