@@ -34,9 +34,9 @@ ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.2f", a / b }'; }
 
 # The book: the generator cuts a record at 98 bytes and sometimes a link with
 # it, whose lone start mark no source can hold; the dump shows it as a ◄,
-# which is taken out so that the dump converts.  A record cut just after a
-# blank dumps as "text \" (kept as written) and converts back without the
-# blank: the blank is taken out too, so that the source dumps back to itself.
+# which is taken out so that the dump converts.  Where it ended a kept line
+# ("text ◄\"), the blank before it goes too: the record's trailing blanks are
+# padding, so the source would not dump back to itself.
 python3 "$here/gen_object.py" GEN.OBJ
 "$zdkobj" --dump GEN.OBJ 2>/dev/null | sed -e 's/◄//g' -e 's/ *\\$/\\/' > book.txt
 "$zdkobj" book.txt BOOK.OBJ > convert.log 2>&1 || { echo "zdkobj cannot convert the dump, see $dir/convert.log" >&2; exit 1; }
