@@ -54,8 +54,8 @@ run "zdtp: pictures to PNG, against netpbm's pcxtoppm" "$here/zdtp_bench.sh" "$b
 run "zdt: idle and a burst of keys" "$here/zdt_bench.sh" "$build"
 
 section "Summary (ratio = figure / peer unless the row says otherwise; spread: its quartiles)"
-printf '%-46s %-18s %-30s %7s %-13s %5s %4s\n' what figure peer ratio spread goal met
+printf '%-46s %-18s %-30s %7s %-15s %5s %4s\n' what figure peer ratio spread goal met
 while IFS=$'\t' read -r what figure peer ratio goal spread; do
-  printf '%-46s %-18s %-30s %7s %-13s %5s %4s\n' "$what" "$figure" "$peer" "$ratio" "$spread" "$goal" \
+  printf '%-46s %-18s %-30s %7s %-15s %5s %4s\n' "$what" "$figure" "$peer" "$ratio" "$spread" "$goal" \
     "$(bench_meets "$ratio" "$goal")"
 done < "$BENCH_SUMMARY"
