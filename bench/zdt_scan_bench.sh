@@ -62,7 +62,7 @@ for n in 1185 4096; do
   mkdir -p "$dir"
   scan_book "$dir" "$n"
   (cd "$dir/book" && sed -e 's/\r$//' -e 's/ *$//' ZDT.MFL | while IFS= read -r f; do
-    [[ -f "$f" ]] && printf '%s\n' "$dir/book/$f"; done) > "$dir/files"
+    if [[ -f "$f" ]]; then printf '%s\n' "$dir/book/$f"; fi; done) > "$dir/files"
   lines=$(xargs -d '\n' cat < "$dir/files" | grep -c '' || true)
   cd "$temp"
   TEMP="$temp" bench_pair --runs "$scan_runs" \
