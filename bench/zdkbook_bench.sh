@@ -56,9 +56,19 @@ if [[ -s skip ]]; then
   echo "left out, the converter refuses them today: $(sort -u skip | tr '\n' ' ')"
 fi
 
-# The same extensions as zdkobj's converter attaches (read from its source).
-extensions=$(grep -o 'for (const char\* name : {[^}]*}' "$root/tools/zdkobj/markdown_document.cc" 2>/dev/null |
-  grep -o '"[a-z]*"' | tr -d '"' | tr '\n' ' ')
+# The same extensions as zdkobj's converter attaches: those of cmark-gfm's
+# whose names its sources hold as strings (the four of GitHub's Markdown
+# when the sources cannot be read); footnotes are an extension in some
+# versions of the library and an option in others.
+extensions=""
+converter=()
+for f in "$root"/tools/zdkobj/*.cc; do [[ $f == *_test.cc ]] || converter+=("$f"); done
+if command -v cmark-gfm >/dev/null && ((${#converter[@]})); then
+  for e in $(cmark-gfm --list-extensions | tail -n +2); do
+    if grep -qs "\"$e\"" "${converter[@]}"; then extensions+=" $e"; fi
+  done
+  if grep -qs CMARK_OPT_FOOTNOTES "${converter[@]}" && [[ $extensions != *footnotes* ]]; then extensions+=" footnotes"; fi
+fi
 [[ -n "$extensions" ]] || extensions="table autolink strikethrough tasklist"
 cmark_args=""
 for e in $extensions; do cmark_args+=" -e $e"; done
@@ -96,6 +106,7 @@ fi
 if command -v cmark-gfm >/dev/null; then
   bench_pair --runs "$runs" --stat "cmark_ratio=obj/cmark" \
     "obj=$zdkobj $quoted ../OUT.OBJ" "cmark=cmark-gfm $cmark_args $quoted > ../out.html"
+  echo "cmark-gfm with the converter's extensions:$extensions"
   printf '%-34s %20s %22s %20s %5s\n' "zdkobj, against cmark-gfm" "$(bench_spread obj)" "$(bench_spread cmark)" \
     "$(bench_spread cmark_ratio)" 1.5
   bench_summary "zdkobj Markdown, against cmark-gfm" "$obj ms" "$cmark ms cmark-gfm" "$cmark_ratio" 1.5 \
