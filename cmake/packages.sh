@@ -3,7 +3,8 @@ ZDK_PACKAGES=(cmake ninja-build g++ pkg-config libncurses-dev libpng-dev libchaf
               libglib2.0-dev libgtest-dev tmux
               libcmark-gfm-dev libcmark-gfm-extensions-dev libimagequant-dev libjpeg-dev
               ghostscript clang python3
-              man-db dpkg-dev file)
+              man-db dpkg-dev file
+              libxml2-dev zlib1g-dev mandoc pandoc)
 
 ensure_packages() {
   local missing=() p

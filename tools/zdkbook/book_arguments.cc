@@ -1,5 +1,7 @@
 #include "tools/zdkbook/book_arguments.h"
 
+#include "tools/zdkman/source_kinds.h"
+
 namespace zdkbook {
 
 namespace {
@@ -32,11 +34,13 @@ bool IsValidId(const std::string& id) {
 
 const char* const kBookUsage =
     "zdkbook SOURCE... -o DIR [--break N] [--id ID] [--width N] [--pictures 16|256|auto]\n"
-    "        [--keywords headings] [--strict] [--keep-lines]\n"
-    "Makes the book in DIR from the sources (Markdown .md files and the kit's own\n"
-    "source format, in order): converts them as zdkobj does, builds the book with\n"
-    "zdk and its word index with zdkindex, and reports modules, keywords, words and\n"
-    "warnings. DIR is made if it is not there; a failed run leaves DIR as it was.\n"
+    "        [--keywords headings] [--strict] [--keep-lines] [--from FORMAT]\n"
+    "Makes the book in DIR from the sources (Markdown .md files, manual pages such\n"
+    "as ls.1.gz, .rst, .org, .html, .dbk, .epub and .tex files through pandoc, and\n"
+    "the kit's own source format, in order): converts them as zdkobj does, builds\n"
+    "the book with zdk and its word index with zdkindex, and reports modules,\n"
+    "keywords, words and warnings. DIR is made if it is not there; a failed run\n"
+    "leaves DIR as it was. With manual pages the modules break at each page.\n"
     "  --break N     break modules at headings of level N (1-8; 0: zdk chooses)\n"
     "  --id ID       the file identifier of the modules (1-3 letters or digits)\n"
     "  --width N     reflow paragraphs to N columns (1-78, default 76)\n"
@@ -44,6 +48,8 @@ const char* const kBookUsage =
     "                auto (default): chosen by each picture\n"
     "  --keywords headings   every heading of level 1 or 2 is a keyword too\n"
     "  --strict      a character without a code page 437 form is an error\n"
+    "  --from FORMAT read every source as FORMAT: man, markdown, kit, or a format\n"
+    "                pandoc reads (rst, org, html, docbook, epub, latex, ...)\n"
     "Then: zdt DIR/ZDT.TOC. zdkobj --help describes the sources.\n";
 
 BookArguments ParseBookArguments(int argc, char** argv) {
@@ -68,6 +74,10 @@ BookArguments ParseBookArguments(int argc, char** argv) {
         b.problem = "--id takes 1 to 3 letters, digits, _ or -";
       else
         b.id = value;
+    } else if (Is(arg, "--from")) {
+      if (!TakeValue(argc, argv, i, value)) value.clear();
+      b.problem = zdkman::FromProblem(value);
+      b.from = value;
     } else if (zdkobj::ParseConversionOption(argc, argv, i, a)) {
       continue;
     } else if (arg.size() > 1 && arg[0] == '-') {

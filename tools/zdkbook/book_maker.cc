@@ -10,6 +10,8 @@
 #include "host/run_error.h"
 #include "tools/zdkbook/book_summary.h"
 #include "tools/zdkbook/child_steps.h"
+#include "tools/zdkbook/progress_line.h"
+#include "tools/zdkman/book_sources.h"
 #include "tools/zdkobj/command_line.h"
 #include "tools/zdkobj/converter.h"
 #include "tools/zdkobj/include_files.h"
@@ -60,7 +62,8 @@ class Maker {
         programs_(programs),
         dir_(WithoutTrailingSlashes(a.directory)),
         stage_(dir_ + ".zdkbook-tmp/"),
-        book_(stage_ + kBookFolder + "/") {}
+        book_(stage_ + kBookFolder + "/"),
+        breakLevel_(a.breakLevel) {}
 
   int Run() {
     if (!Check()) return 1;
@@ -117,13 +120,22 @@ class Maker {
   }
 
   bool Convert() {
-    std::vector<std::string> contents;
-    std::vector<zdkobj::BookSource> sources;
     const zdkobj::Arguments& c = a_.conversion;
-    if (std::string why = zdkobj::ReadSources(c, contents, sources, c.files.size()); !why.empty()) {
+    zdkman::BookSources read;
+    std::string why = zdkman::ReadBookSources(c, a_.from, stage_, &progress_, read);
+    progress_.End();
+    for (const std::string& w : read.warnings) zdkobj::WriteStandardError("zdkbook: warning: " + w + "\n");
+    if (read.moreWarnings) zdkobj::WriteStandardError("zdkbook: ... and " + std::to_string(read.moreWarnings) + " more warnings\n");
+    warnings_ += static_cast<long long>(read.warnings.size() + read.moreWarnings);
+    if (!why.empty()) {
       Complain(why);
       return false;
     }
+    // A manual page is a module of its own: the builder's own choice would
+    // break a long page at its sections.
+    if (read.hasManPages && breakLevel_ == 0) breakLevel_ = 1;
+    const std::vector<zdkobj::BookSource>& sources = read.sources;
+    progress_.Begin("converting the sources", 0);
     zdkobj::ConvertOptions options = zdkobj::OptionsFor(c);
     options.placement.mode = zdkobj::IncludePlacement::Mode::kGathered;
     options.placement.directory = stage_;
@@ -133,6 +145,7 @@ class Maker {
     try {
       output.Open();
       result = zdkobj::ConvertBook(sources, options, &output);
+      progress_.End();
       if (!zdkobj::HasErrors(result.diagnostics))
         included = zdkobj::IncludeFiles(result.includes, sources, options.placement);
       for (zdkobj::Diagnostic& d : included.diagnostics) result.diagnostics.push_back(std::move(d));
@@ -144,6 +157,7 @@ class Maker {
       }
       output.Commit();
     } catch (const host::RunError& e) {
+      progress_.End();
       output.Discard();
       Complain("cannot write " + stage_ + kObjectFile + ": " + zdkobj::ErrorText(e));
       return false;
@@ -154,7 +168,7 @@ class Maker {
     Say("converted " + Plural(static_cast<long>(sources.size()), "source", "sources") + ": " +
         Plural(result.recordCount, "line", "lines") +
         (pictures ? ", " + Plural(pictures, "picture", "pictures") : std::string()) +
-        zdkobj::WarningCountText(result.diagnostics, result.moreWarnings));
+        zdkobj::WarningCountText(result.diagnostics, result.moreWarnings) + zdkman::BookSourcesSummary(read));
     return true;
   }
 
@@ -164,14 +178,16 @@ class Maker {
       cmd.WriteLine(kObjectFile);
       cmd.WriteLine(std::string(kBookFolder) + "/");
       cmd.WriteLine("");
-      cmd.WriteLine(std::to_string(a_.breakLevel));
+      cmd.WriteLine(std::to_string(breakLevel_));
       cmd.WriteLine(a_.id);
       cmd.Close();
     } catch (const host::RunError& e) {
       Complain("cannot write " + stage_ + kCommandFile + ": " + zdkobj::ErrorText(e));
       return false;
     }
+    progress_.Begin("building the book with zdk", 0);
     int status = RunLogged(stage_, kBuildLog, programs_ + "zdk", {kCommandFile});
+    progress_.End();
     std::vector<std::string> log = ReadLines(stage_ + kBuildLog);
     if (status != 0) return Failed("zdk", status, log);
     // The builder's warnings name their subject on the line before.
@@ -192,7 +208,9 @@ class Maker {
   }
 
   bool Index() {
+    progress_.Begin("indexing the book with zdkindex", 0);
     int status = RunLogged(book_, std::string("../") + kIndexLog, programs_ + "zdkindex", {"ZDT.MFL", kIndexWork});
+    progress_.End();
     if (status != 0) return Failed("zdkindex", status, ReadLines(stage_ + kIndexLog));
     BookCounts counts = CountBook(book_, a_.id);
     Say("indexed " + Plural(counts.words, "word", "words"));
@@ -274,6 +292,8 @@ class Maker {
   const std::string book_;   // ends in "/"
   bool staged_ = false;
   long long warnings_ = 0;
+  int breakLevel_;  // the builder's: --break, or 1 for manual pages
+  ProgressLine progress_;
 };
 
 }  // namespace

@@ -1,0 +1,571 @@
+#include "tools/zdkman/man_book.h"
+
+#include <zlib.h>
+
+#include <algorithm>
+#include <atomic>
+#include <memory>
+#include <chrono>
+#include <mutex>
+#include <thread>
+#include <unordered_map>
+
+#include "host/codepage437.h"
+#include "host/files.h"
+#include "host/run_error.h"
+#include "tools/zdkman/helper_programs.h"
+#include "tools/zdkman/man_layout.h"
+#include "tools/zdkman/man_names.h"
+#include "tools/zdkman/parallel.h"
+#include "tools/zdkobj/md_charmap.h"
+
+namespace zdkman {
+
+namespace {
+
+constexpr size_t kStartBytes = 4096;
+constexpr char kMarkStart = 0x11;
+constexpr char kMarkEnd = 0x10;
+constexpr const char* kTitleDash = "\xC4";  // ─, the nearest code page 437 has to a dash between words
+constexpr size_t kMaxKeywordLine = 98;
+
+struct Page {
+  std::string file;  // as given
+  std::string real;  // resolved, "" when it names nothing
+  ManName name;
+  std::string soTarget;  // the file its .so names, resolved ("" for none)
+  bool so = false;
+  long chapter = -1;  // the chapter it is an alias of, or its own
+};
+
+struct Chapter {
+  size_t page = 0;  // the page whose name titles it
+  std::string formatted;  // the file mandoc formats
+  std::vector<ManName> names;  // its pages' names, its own first
+  LaidOutPage laidOut;
+  bool skipped = false;
+  std::string why;
+  std::string title;  // code page 437
+  std::vector<ManName> nameLineNames;
+  std::atomic<bool> referenced{false};
+  std::string text;  // the kit source of the chapter
+};
+
+std::string BaseName(const std::string& path) {
+  size_t slash = path.find_last_of('/');
+  return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+std::string DirectoryPart(const std::string& path) {
+  size_t slash = path.find_last_of('/');
+  return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
+}
+
+// A file that is no manual page by its name (given with --from man): its
+// name without the extensions, no section.
+ManName NameOf(const std::string& file) {
+  if (auto n = ManNameOfFile(file)) return *n;
+  std::string base = BaseName(file);
+  if (base.size() > 3 && base.compare(base.size() - 3, 3, ".gz") == 0) base.resize(base.size() - 3);
+  size_t dot = base.find_last_of('.');
+  if (dot != std::string::npos && dot > 0) base.resize(dot);
+  return {base, ""};
+}
+
+std::string ReferenceOrName(const ManName& n) { return n.section.empty() ? n.name : ReferenceText(n); }
+
+// A file's name in code page 437, "?" for what it lacks.
+std::string Cp437Of(const std::string& utf8) { return zdkobj::MapToCp437(utf8, nullptr); }
+
+class Stepper {
+ public:
+  explicit Stepper(Progress* p) : p_(p) {}
+  void Begin(const char* step, size_t total) {
+    if (p_) p_->Begin(step, total);
+  }
+  void Advance(size_t done) {
+    if (p_) p_->Advance(done);
+  }
+
+ private:
+  Progress* p_;
+};
+
+class BookMaker {
+ public:
+  BookMaker(const std::vector<std::string>& files, const ManBookOptions& options, Progress* progress)
+      : options_(options), step_(progress) {
+    pages_.resize(files.size());
+    for (size_t i = 0; i < files.size(); ++i) pages_[i].file = files[i];
+  }
+
+  ManBook Make() {
+    const std::string mandoc = FindMandoc();
+    if (mandoc.empty()) {
+      book_.problem = "manual pages are read with mandoc, which is not installed (Debian package: mandoc)";
+      return std::move(book_);
+    }
+    Survey();
+    Group();
+    if (!Format(mandoc)) return std::move(book_);
+    LayOut();
+    Names();
+    Link();
+    Assemble();
+    return std::move(book_);
+  }
+
+ private:
+  void Warn(const std::string& file, const std::string& message) {
+    std::lock_guard<std::mutex> guard(warningsLock_);
+    if (book_.warnings.size() < kMaxManWarnings)
+      book_.warnings.push_back(file + ": " + message);
+    else
+      ++book_.moreWarnings;
+  }
+
+  // Every page resolved and looked into: is it an alias by .so?
+  void Survey() {
+    step_.Begin("reading the pages", pages_.size());
+    std::atomic<size_t> done{0};
+    std::thread watch = Watch(done);
+    ParallelFor(pages_.size(), options_.jobs, done, [this](size_t i) {
+      Page& p = pages_[i];
+      p.name = NameOf(p.file);
+      p.real = host::RealPath(p.file);
+      if (p.real.empty()) return;
+      try {
+        std::string so = SoRequestOf(PageStart(host::ReadFileBytes(p.real)));
+        if (so.empty()) return;
+        p.so = true;
+        // A .so names its file from the manual's top directory (man1/x.1),
+        // or beside the page.
+        const std::string dir = DirectoryPart(p.file.find('/') == std::string::npos ? "./" + p.file : p.file);
+        const std::string top = DirectoryPart(dir.substr(0, dir.size() - 1));
+        for (const std::string& candidate : {top + so, top + so + ".gz", dir + BaseName(so), dir + BaseName(so) + ".gz"}) {
+          std::string real = host::RealPath(candidate);
+          if (!real.empty() && real != p.real) {
+            p.soTarget = real;
+            break;
+          }
+        }
+      } catch (const host::RunError&) {
+        p.real.clear();
+      }
+    });
+    Stop(watch);
+  }
+
+  // Pages that are one file (symbolic links) or that a .so sends to a page
+  // of the set become names of one chapter.  The chapter takes the name of
+  // the page that is the file itself, else of the first page given.
+  void Group() {
+    std::unordered_map<std::string, size_t> byFile;  // resolved path -> chapter
+    for (size_t i = 0; i < pages_.size(); ++i) {
+      Page& p = pages_[i];
+      if (p.real.empty()) {
+        ++book_.skipped;
+        Warn(p.file, "cannot read it; left out");
+        continue;
+      }
+      if (p.so) continue;
+      auto [at, fresh] = byFile.try_emplace(p.real, chapters_.size());
+      if (fresh) {
+        chapters_.push_back(std::make_unique<Chapter>());
+        chapters_.back()->page = i;
+        chapters_.back()->formatted = p.real;
+      } else if (BaseName(p.real) == BaseName(p.file) && BaseName(pages_[chapters_[at->second]->page].file) != BaseName(p.real)) {
+        chapters_[at->second]->page = i;
+      }
+      p.chapter = static_cast<long>(at->second);
+    }
+    for (size_t i = 0; i < pages_.size(); ++i) {
+      Page& p = pages_[i];
+      if (!p.so || p.real.empty()) continue;
+      if (auto it = byFile.find(p.soTarget); !p.soTarget.empty() && it != byFile.end()) {
+        p.chapter = static_cast<long>(it->second);
+        continue;
+      }
+      // Its page is not in the set: mandoc formats the file it names (it
+      // would look for it from the working directory).
+      auto [at, fresh] = byFile.try_emplace(p.real + "\n.so", chapters_.size());
+      chapters_.push_back(std::make_unique<Chapter>());
+      chapters_.back()->page = i;
+      chapters_.back()->formatted = p.soTarget.empty() ? p.real : p.soTarget;
+      p.chapter = static_cast<long>(at->second);
+    }
+    // The chapters in the order of the pages that name them.
+    std::vector<size_t> order(chapters_.size());
+    for (size_t c = 0; c < order.size(); ++c) order[c] = c;
+    std::stable_sort(order.begin(), order.end(),
+                     [this](size_t a, size_t b) { return chapters_[a]->page < chapters_[b]->page; });
+    std::vector<long> placeOf(chapters_.size());
+    std::vector<std::unique_ptr<Chapter>> sorted;
+    for (size_t k = 0; k < order.size(); ++k) {
+      placeOf[order[k]] = static_cast<long>(k);
+      sorted.push_back(std::move(chapters_[order[k]]));
+    }
+    chapters_ = std::move(sorted);
+    for (Page& p : pages_)
+      if (p.chapter >= 0) p.chapter = placeOf[static_cast<size_t>(p.chapter)];
+    for (auto& c : chapters_) c->names.push_back(pages_[c->page].name);
+    for (size_t i = 0; i < pages_.size(); ++i) {
+      const Page& p = pages_[i];
+      if (p.chapter < 0) continue;
+      Chapter& c = *chapters_[static_cast<size_t>(p.chapter)];
+      if (i == c.page) continue;
+      ++book_.aliases;
+      bool known = false;
+      for (const ManName& n : c.names) known |= n == p.name;
+      if (!known) c.names.push_back(p.name);
+    }
+  }
+
+  bool Format(const std::string& mandoc) {
+    const std::string dir = options_.workDirectory + "man";
+    if (!host::DirectoryExists(dir) && !host::MakeDirectory(dir)) {
+      book_.problem = "cannot make the directory " + dir + " for mandoc's output";
+      return false;
+    }
+    formatDir_ = dir + "/";
+    std::vector<std::string> files;
+    for (const auto& c : chapters_) files.push_back(c->formatted);
+    step_.Begin("formatting the pages with mandoc", files.size());
+    std::atomic<bool> finished{false};
+    std::thread watch([&] {
+      while (!finished) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        long long n = host::FileLength(formatDir_ + "done");
+        if (n > 0) step_.Advance(static_cast<size_t>(n));
+      }
+    });
+    int status = -1;
+    try {
+      status = FormatManPages(mandoc, files, dir, options_.jobs);
+    } catch (const host::RunError&) {
+    }
+    finished = true;
+    watch.join();
+    host::RemoveHostFile(formatDir_ + "done");
+    if (status != 0 && status != 123) {
+      for (size_t i = 0; i < chapters_.size(); ++i) {
+        host::RemoveHostFile(formatDir_ + std::to_string(i) + ".h");
+        host::RemoveHostFile(formatDir_ + std::to_string(i) + ".e");
+      }
+      host::RemoveEmptyDirectory(dir);
+      book_.problem = status >= 128 && status < 160 ? "mandoc was stopped (signal " + std::to_string(status - 128) + ")"
+                                                    : "mandoc could not format the pages (exit status " +
+                                                          std::to_string(status) + ")";
+      return false;
+    }
+    return true;
+  }
+
+  void LayOut() {
+    InitHtmlParser();
+    step_.Begin("laying out the pages", chapters_.size());
+    std::atomic<size_t> done{0};
+    std::thread watch = Watch(done);
+    ParallelFor(chapters_.size(), options_.jobs, done, [this](size_t i) {
+      Chapter& c = *chapters_[i];
+      const std::string html = formatDir_ + std::to_string(i) + ".h", said = formatDir_ + std::to_string(i) + ".e";
+      std::string bytes, messages;
+      try {
+        bytes = host::ReadFileBytes(html);
+        messages = host::ReadFileBytes(said);
+      } catch (const host::RunError&) {
+      }
+      host::RemoveHostFile(html);
+      host::RemoveHostFile(said);
+      // The last line is mandoc's exit status; 5 and above: it read nothing.
+      while (!messages.empty() && messages.back() == '\n') messages.pop_back();
+      size_t cut = messages.find_last_of('\n');
+      int status = std::atoi(messages.c_str() + (cut == std::string::npos ? 0 : cut + 1));
+      std::string first = cut == std::string::npos ? std::string() : messages.substr(0, messages.find('\n'));
+      if (status >= 5 || bytes.empty()) {
+        c.skipped = true;
+        c.why = "mandoc cannot read it" + (first.empty() ? std::string() : " (" + first + ")");
+        return;
+      }
+      c.laidOut = LayOutManHtml(bytes, options_.width);
+      if (!c.laidOut.hasText) {
+        c.skipped = true;
+        c.why = "mandoc finds no text in it";
+      }
+    });
+    Stop(watch);
+    host::RemoveEmptyDirectory(formatDir_.substr(0, formatDir_.size() - 1));
+    for (auto& c : chapters_) {
+      const std::string& file = pages_[c->page].file;
+      if (c->skipped) {
+        ++book_.skipped;
+        Warn(file, c->why + "; left out");
+        continue;
+      }
+      if (c->laidOut.unmapped > 0)
+        Warn(file, std::to_string(c->laidOut.unmapped) +
+                       (c->laidOut.unmapped == 1 ? " character has no code page 437 form and shows as ?"
+                                                  : " characters have no code page 437 form and show as ?"));
+    }
+  }
+
+  // The chapters' titles and the names their NAME lines give.
+  void Names() {
+    for (size_t i = 0; i < chapters_.size(); ++i) {
+      Chapter& c = *chapters_[i];
+      if (c.skipped) continue;
+      const ManName& own = c.names[0];
+      std::string names, description;
+      const std::string& line = c.laidOut.nameText;
+      size_t dash = line.find(" - ");
+      size_t length = 3;
+      if (size_t d2 = line.find(" -- "); d2 != std::string::npos && (dash == std::string::npos || d2 < dash)) {
+        dash = d2;
+        length = 4;
+      }
+      if (dash != std::string::npos) {
+        names = line.substr(0, dash);
+        description = line.substr(dash + length);
+      }
+      c.title = Cp437Of(ReferenceOrName(own));
+      while (!description.empty() && description.back() == ' ') description.pop_back();
+      if (!description.empty()) c.title += std::string(" ") + kTitleDash + " " + description;
+      if (c.title.size() > static_cast<size_t>(options_.width)) {
+        size_t cut = c.title.rfind(' ', static_cast<size_t>(options_.width) - 3);
+        c.title = c.title.substr(0, cut == std::string::npos || cut < 10 ? static_cast<size_t>(options_.width) - 3 : cut) + "...";
+      }
+      size_t at = 0;
+      while (at < names.size()) {
+        size_t end = names.find(',', at);
+        if (end == std::string::npos) end = names.size();
+        std::string n = names.substr(at, end - at);
+        while (!n.empty() && n.front() == ' ') n.erase(0, 1);
+        while (!n.empty() && n.back() == ' ') n.pop_back();
+        if (!n.empty() && n.find(' ') == std::string::npos && !own.section.empty())
+          c.nameLineNames.push_back({n, own.section});
+        at = end + 1;
+      }
+      for (size_t k = 0; k < c.names.size(); ++k) AddName(c.names[k], i, true);
+    }
+    for (size_t i = 0; i < chapters_.size(); ++i)
+      for (const ManName& n : chapters_[i]->nameLineNames) AddName(n, i, false);
+  }
+
+  void AddName(const ManName& n, size_t chapter, bool strong) {
+    std::vector<Entry>& entries = byName_[n.name];
+    for (const Entry& e : entries)
+      if (e.section == n.section) return;
+    entries.push_back({n.section, chapter, strong});
+  }
+
+  // The chapter a reference leads to: the page of that name and section,
+  // else of that name in a section of the same number (openssl(1) for
+  // openssl.1ssl); -1 for none.
+  long Find(const ManName& ref) const {
+    auto it = byName_.find(ref.name);
+    if (it == byName_.end()) return -1;
+    for (const Entry& e : it->second)
+      if (e.section == ref.section) return static_cast<long>(e.chapter);
+    for (const Entry& e : it->second)
+      if (!e.section.empty() && e.section[0] == ref.section[0]) return static_cast<long>(e.chapter);
+    return -1;
+  }
+
+  // Which chapters a link reaches: they need a target name.
+  void Link() {
+    step_.Begin("linking the pages", chapters_.size());
+    std::atomic<size_t> done{0};
+    std::thread watch = Watch(done);
+    ParallelFor(chapters_.size(), options_.jobs, done, [this](size_t i) {
+      const Chapter& c = *chapters_[i];
+      if (c.skipped) return;
+      ForEachReference(c.laidOut.body, [&](std::string_view visible) {
+        if (auto ref = ParseReference(visible)) {
+          long to = Find(*ref);
+          if (to >= 0 && static_cast<size_t>(to) != i) chapters_[static_cast<size_t>(to)]->referenced = true;
+        }
+      });
+    });
+    Stop(watch);
+  }
+
+  template <typename F>
+  static void ForEachReference(const std::string& body, F f) {
+    for (size_t at = body.find(kMarkStart); at != std::string::npos; at = body.find(kMarkStart, at + 1)) {
+      size_t end = body.find(kMarkEnd, at);
+      if (end == std::string::npos) return;
+      f(std::string_view(body).substr(at + 1, end - at - 1));
+    }
+  }
+
+  static std::string TargetName(size_t chapter) { return "man" + std::to_string(chapter); }
+
+  // Markup of the kit's format written as text.
+  static void Escape(std::string_view text, std::string& out) {
+    for (char c : text) {
+      if (c == '[' || c == ']' || c == '{' || c == '}' || c == '|' || c == '\\') out += '\\';
+      out += c;
+    }
+  }
+
+  std::string ChapterText(size_t i) const {
+    const Chapter& c = *chapters_[i];
+    std::string out = "= ";
+    Escape(c.title, out);
+    if (c.referenced) out += " {#" + TargetName(i) + "}";
+    out += '\n';
+    std::vector<std::string> keywords;
+    auto keyword = [&](const ManName& n) {
+      std::string k = "#KEYWORD " + Cp437Of(ReferenceOrName(n));
+      if (k.size() > kMaxKeywordLine) k.resize(kMaxKeywordLine);
+      for (const std::string& seen : keywords)
+        if (seen == k) return;
+      keywords.push_back(k);
+    };
+    for (const ManName& n : c.names) keyword(n);
+    for (const ManName& n : c.nameLineNames) {
+      auto it = byName_.find(n.name);
+      bool ownName = false;
+      if (it != byName_.end())
+        for (const Entry& e : it->second) ownName |= e.section == n.section && e.chapter == i;
+      if (ownName) keyword(n);
+    }
+    for (const std::string& k : keywords) out += k + '\n';
+    const std::string& body = c.laidOut.body;
+    size_t at = 0;
+    while (at < body.size()) {
+      size_t end = body.find('\n', at);
+      if (end == std::string::npos) end = body.size();
+      const char kind = body[at];
+      std::string_view text = std::string_view(body).substr(at + 1, end - at - 1);
+      at = end + 1;
+      if (kind == kBlankLine) {
+        out += '\n';
+      } else if (kind == kSectionLine || kind == kSubsectionLine) {
+        out += kind == kSectionLine ? "== " : "=== ";
+        Escape(text, out);
+        out += '\n';
+      } else {
+        // A line the reader or the builder would read as something else
+        // gets a blank in front.
+        if (!text.empty() && (text[0] == '#' || text[0] == '\x18' || text[0] == '=')) out += ' ';
+        size_t from = 0;
+        while (from < text.size()) {
+          size_t mark = text.find(kMarkStart, from);
+          if (mark == std::string_view::npos) {
+            Escape(text.substr(from), out);
+            break;
+          }
+          Escape(text.substr(from, mark - from), out);
+          size_t close = text.find(kMarkEnd, mark);
+          if (close == std::string_view::npos) close = text.size();
+          std::string_view visible = text.substr(mark + 1, close - mark - 1);
+          long to = -1;
+          if (auto ref = ParseReference(visible)) to = Find(*ref);
+          if (to >= 0 && static_cast<size_t>(to) != i) {
+            out += "[[" + TargetName(static_cast<size_t>(to)) + "|";
+            Escape(visible, out);
+            out += "]]";
+          } else {
+            Escape(visible, out);
+          }
+          from = close + 1;
+        }
+        // Kept as laid out: a lone "\" at the end.
+        out += "\\\n";
+      }
+    }
+    // UTF-8, as a source file is, line by line: the line ends are no
+    // characters of code page 437.
+    std::string utf8;
+    utf8.reserve(out.size() + out.size() / 8);
+    size_t from = 0;
+    while (from < out.size()) {
+      size_t end = out.find('\n', from);
+      if (end == std::string::npos) end = out.size();
+      utf8 += host::Cp437ToUtf8(std::string_view(out).substr(from, end - from));
+      utf8 += '\n';
+      from = end + 1;
+    }
+    return utf8;
+  }
+
+  void Assemble() {
+    step_.Begin("writing the chapters", chapters_.size());
+    std::atomic<size_t> done{0};
+    std::thread watch = Watch(done);
+    ParallelFor(chapters_.size(), options_.jobs, done, [this](size_t i) {
+      if (!chapters_[i]->skipped) chapters_[i]->text = ChapterText(i);
+    });
+    Stop(watch);
+    size_t size = 0;
+    for (const auto& c : chapters_) size += c->text.size();
+    book_.text.reserve(size + 32);
+    if (options_.withTitle) book_.text += "#TITLE Manual pages\n";
+    for (auto& c : chapters_) {
+      if (c->skipped) continue;
+      book_.text += c->text;
+      std::string().swap(c->text);
+      std::string().swap(c->laidOut.body);
+      ++book_.chapters;
+    }
+  }
+
+  std::thread Watch(std::atomic<size_t>& done) {
+    watching_ = true;
+    return std::thread([this, &done] {
+      while (watching_) {
+        step_.Advance(done);
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+      }
+      step_.Advance(done);
+    });
+  }
+
+  void Stop(std::thread& watch) {
+    watching_ = false;
+    watch.join();
+  }
+
+  struct Entry {
+    std::string section;
+    size_t chapter;
+    bool strong;
+  };
+
+  const ManBookOptions& options_;
+  Stepper step_;
+  std::vector<Page> pages_;
+  std::vector<std::unique_ptr<Chapter>> chapters_;
+  std::unordered_map<std::string, std::vector<Entry>> byName_;
+  std::string formatDir_;
+  std::mutex warningsLock_;
+  std::atomic<bool> watching_{false};
+  ManBook book_;
+};
+
+}  // namespace
+
+std::string PageStart(const std::string& bytes) {
+  if (bytes.size() < 2 || static_cast<unsigned char>(bytes[0]) != 0x1F || static_cast<unsigned char>(bytes[1]) != 0x8B)
+    return bytes.substr(0, kStartBytes);
+  z_stream z{};
+  if (inflateInit2(&z, 16 + MAX_WBITS) != Z_OK) return {};
+  std::string out(kStartBytes, '\0');
+  z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(bytes.data()));
+  z.avail_in = static_cast<uInt>(bytes.size());
+  z.next_out = reinterpret_cast<Bytef*>(out.data());
+  z.avail_out = static_cast<uInt>(out.size());
+  int r = inflate(&z, Z_SYNC_FLUSH);
+  size_t made = out.size() - z.avail_out;
+  inflateEnd(&z);
+  if (r != Z_OK && r != Z_STREAM_END && r != Z_BUF_ERROR) return {};
+  out.resize(made);
+  return out;
+}
+
+ManBook MakeManBook(const std::vector<std::string>& files, const ManBookOptions& options, Progress* progress) {
+  return BookMaker(files, options, progress).Make();
+}
+
+}  // namespace zdkman

@@ -1,0 +1,45 @@
+// A set of manual pages as one source of the kit's own format: each page a
+// chapter (a level-1 heading "ls(1) ─ list directory contents", its
+// sections as level-2 headings), every name of the page a keyword ("ls(1)";
+// the names of its symbolic links and .so aliases too, which get no chapter
+// of their own), and every reference name(section) to a page of the set a
+// link to its chapter.
+//
+// The pages are formatted by mandoc, many at a time, and laid out on a
+// thread per processor the process may use.  A page mandoc cannot read, or
+// in which it finds no text, is left out with a warning and counted.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "tools/zdkman/progress.h"
+
+namespace zdkman {
+
+struct ManBookOptions {
+  int width = 76;
+  std::string workDirectory;  // for mandoc's output, ends in "/"
+  unsigned jobs = 1;
+  bool withTitle = false;  // begin with "#TITLE Manual pages"
+};
+
+struct ManBook {
+  std::string text;  // the kit source, UTF-8
+  size_t chapters = 0;
+  size_t aliases = 0;
+  size_t skipped = 0;
+  std::vector<std::string> warnings;  // "FILE: ..." , the first kMaxManWarnings
+  size_t moreWarnings = 0;
+  std::string problem;  // why no page could be converted (mandoc missing ...)
+};
+
+constexpr size_t kMaxManWarnings = 200;
+
+ManBook MakeManBook(const std::vector<std::string>& files, const ManBookOptions& options, Progress* progress);
+
+// The first bytes of a page's file, uncompressed when it is gzip'd (enough
+// to see a .so request).
+std::string PageStart(const std::string& bytes);
+
+}  // namespace zdkman
