@@ -4,9 +4,10 @@
 // for the user again; wall time and the processor time of this process.
 // The next keys are handed over only then, so the scan's Cancel check never
 // finds one waiting.
-//   zdt_bench_search BOOK_DIR NOINDEX_DIR [RUNS]
+//   zdt_bench_search BOOK_DIR NOINDEX_DIR [RUNS [WORD]]
 // BOOK_DIR holds the book and its index, NOINDEX_DIR the same book without
-// it (the full scan); both are read only, the work files go to TEMP.
+// it (the full scan); both are read only, the work files go to TEMP.  With
+// WORD only that word is searched, through the index, and it must be found.
 // Prints one line per case, tab-separated: case, text, median wall ms,
 // median processor ms (RUNS searches each, default 5, after one that warms
 // the page cache).
@@ -135,7 +136,7 @@ void RunCase(const Case& c, const std::string& book, int runs) {
 
 int main(int argc, char** argv) {
   if (argc < 3) {
-    std::fprintf(stderr, "usage: zdt_bench_search BOOK_DIR NOINDEX_DIR [RUNS]\n");
+    std::fprintf(stderr, "usage: zdt_bench_search BOOK_DIR NOINDEX_DIR [RUNS [WORD]]\n");
     return 1;
   }
   const std::string book = std::filesystem::absolute(argv[1]).string() + "/";
@@ -148,6 +149,10 @@ int main(int argc, char** argv) {
       {"index then scan", "printer search", false, false, true},
       {"full scan", "zymurgy", true, true, false},
   };
+  if (argc > 4) {
+    RunCase({"index, one word", argv[4], true, false, true}, book, runs);
+    return 0;
+  }
   for (const Case& c : cases) RunCase(c, c.noIndex ? noIndex : book, runs);
   return 0;
 }
