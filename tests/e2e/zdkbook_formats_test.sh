@@ -111,6 +111,18 @@ if command -v pandoc > /dev/null; then
   done
   ! grep -aq 'Unknown.Fil' docs/*.ZDX || fail "a link between the files did not resolve"
   grep -aq $'\026questions\020' docs/*.ZDX || fail "no link to the questions"
+  # gzip'd, as Debian keeps its documentation: the other file's link still
+  # names it without ".gz".
+  gzip -k README.rst
+  "$bin/zdkbook" README.rst.gz notes.org -o gzdocs > out.txt 2>&1 || fail "README.rst.gz: $(cat out.txt)"
+  grep -aq $'\026 *Install it' gzdocs/ZDT.TOC || fail "README.rst.gz was not read"
+  ! grep -aq 'Unknown.Fil' gzdocs/*.ZDX || fail "a link to README.rst did not reach README.rst.gz"
+  # Debian's own, when this machine has them.
+  for f in /usr/share/doc/libjansson4/README.rst /usr/share/doc/libdata-dpath-perl/todo.org; do
+    [[ -f $f ]] || continue
+    "$bin/zdkbook" "$f" -o debian > out.txt 2>&1 || fail "$f: $(cat out.txt)"
+    (( $(grep -ac $'^\021' debian/ZDT.TOC) >= 2 )) || fail "$f: its headings are not in the contents"
+  done
   # A text file is read as another format only when --from says so.
   cp README.rst readme.txt
   "$bin/zdkbook" --from rst readme.txt -o fromrst > out.txt 2>&1 || fail "--from rst: $(cat out.txt)"

@@ -1,7 +1,10 @@
 #include "tools/zdkman/book_sources.h"
 
 #include "host/environment.h"
+#include "host/files.h"
+#include "host/run_error.h"
 #include "host/system_info.h"
+#include "tools/zdkman/gzip_text.h"
 #include "tools/zdkman/man_book.h"
 #include "tools/zdkman/pandoc_source.h"
 #include "tools/zdkman/source_kinds.h"
@@ -11,6 +14,13 @@ namespace zdkman {
 namespace {
 
 constexpr const char* kManSourceName = "(manual pages)";
+// A gzip'd source larger than this uncompressed is cut here (a bomb would
+// fill the memory).
+constexpr size_t kMaxUncompressed = size_t{1} << 30;
+
+std::string Absolute(const std::string& here, const std::string& name) {
+  return !name.empty() && name[0] == '/' ? name : here + name;
+}
 
 std::string Count(size_t n, const char* one, const char* many) {
   return std::to_string(n) + " " + (n == 1 ? one : many);
@@ -29,7 +39,7 @@ std::string ReadBookSources(const zdkobj::Arguments& conversion, const std::stri
     kinds.push_back(SourceKindOf(f, from));
     if (kinds.back().reader == SourceKind::kManPage)
       manFiles.push_back(f);
-    else if (kinds.back().reader != SourceKind::kPandoc)
+    else if (kinds.back().reader != SourceKind::kPandoc && !kinds.back().gzip)
       own.files.push_back(f);
   }
   std::vector<std::string> ownContents;
@@ -63,6 +73,36 @@ std::string ReadBookSources(const zdkobj::Arguments& conversion, const std::stri
   for (size_t i = 0; i < files.size(); ++i) {
     zdkobj::BookSource s;
     std::string bytes;
+    // A gzip'd source is its uncompressed self, named without ".gz" for the
+    // links of the other sources.
+    std::string file = files[i];
+    if (kinds[i].gzip && kinds[i].reader != SourceKind::kManPage) {
+      std::string plain;
+      try {
+        if (!host::CanOpenForReading(files[i])) return "cannot read " + files[i] + ": file not found";
+        if (!Gunzip(host::ReadFileBytes(files[i]), plain, kMaxUncompressed))
+          return "cannot read " + files[i] + ": it is no whole gzip file";
+      } catch (const host::RunError& e) {
+        return "cannot read " + files[i] + ": " + zdkobj::ErrorText(e);
+      }
+      s.name = files[i];
+      s.path = Absolute(here, files[i].substr(0, files[i].size() - 3));
+      if (kinds[i].reader != SourceKind::kPandoc) {
+        s.format = kinds[i].reader == SourceKind::kMarkdown ? zdkobj::SourceFormat::kMarkdown
+                                                            : zdkobj::SourceFormat::kKit;
+        out.contents.push_back(std::move(plain));
+        out.sources.push_back(std::move(s));
+        continue;
+      }
+      file = workDirectory + "source" + std::to_string(i) + "." + kinds[i].pandocFormat;
+      try {
+        host::TextOutput o(file);
+        o.Write(plain);
+        o.Close();
+      } catch (const host::RunError& e) {
+        return "cannot write " + file + ": " + zdkobj::ErrorText(e);
+      }
+    }
     switch (kinds[i].reader) {
       case SourceKind::kManPage:
         if (manPlaced) continue;
@@ -76,13 +116,15 @@ std::string ReadBookSources(const zdkobj::Arguments& conversion, const std::stri
       case SourceKind::kPandoc: {
         std::string warnings;
         if (progress) progress->Begin("converting " + files[i] + " with pandoc", 0);
-        if (std::string why = ConvertThroughPandoc(files[i], kinds[i].pandocFormat, workDirectory, i, bytes, warnings);
-            !why.empty())
-          return why;
+        std::string why = ConvertThroughPandoc(file, files[i], kinds[i].pandocFormat, workDirectory, i, bytes, warnings);
+        if (file != files[i]) host::RemoveHostFile(file);
+        if (!why.empty()) return why;
         if (!warnings.empty()) out.warnings.push_back(files[i] + ": pandoc: " + warnings);
         ++out.converted;
-        s.name = files[i];
-        s.path = !files[i].empty() && files[i][0] == '/' ? files[i] : here + files[i];
+        if (file == files[i]) {
+          s.name = files[i];
+          s.path = Absolute(here, files[i]);
+        }
         s.format = zdkobj::SourceFormat::kMarkdown;
         break;
       }

@@ -1,7 +1,5 @@
 #include "tools/zdkman/man_book.h"
 
-#include <zlib.h>
-
 #include <algorithm>
 #include <atomic>
 #include <memory>
@@ -13,6 +11,7 @@
 #include "host/codepage437.h"
 #include "host/files.h"
 #include "host/run_error.h"
+#include "tools/zdkman/gzip_text.h"
 #include "tools/zdkman/helper_programs.h"
 #include "tools/zdkman/man_layout.h"
 #include "tools/zdkman/man_names.h"
@@ -547,21 +546,10 @@ class BookMaker {
 }  // namespace
 
 std::string PageStart(const std::string& bytes) {
-  if (bytes.size() < 2 || static_cast<unsigned char>(bytes[0]) != 0x1F || static_cast<unsigned char>(bytes[1]) != 0x8B)
-    return bytes.substr(0, kStartBytes);
-  z_stream z{};
-  if (inflateInit2(&z, 16 + MAX_WBITS) != Z_OK) return {};
-  std::string out(kStartBytes, '\0');
-  z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(bytes.data()));
-  z.avail_in = static_cast<uInt>(bytes.size());
-  z.next_out = reinterpret_cast<Bytef*>(out.data());
-  z.avail_out = static_cast<uInt>(out.size());
-  int r = inflate(&z, Z_SYNC_FLUSH);
-  size_t made = out.size() - z.avail_out;
-  inflateEnd(&z);
-  if (r != Z_OK && r != Z_STREAM_END && r != Z_BUF_ERROR) return {};
-  out.resize(made);
-  return out;
+  if (!IsGzip(bytes)) return bytes.substr(0, kStartBytes);
+  std::string start;
+  if (!Gunzip(bytes, start, kStartBytes)) return {};
+  return start;
 }
 
 ManBook MakeManBook(const std::vector<std::string>& files, const ManBookOptions& options, Progress* progress) {

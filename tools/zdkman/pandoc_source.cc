@@ -28,13 +28,13 @@ std::string FirstLines(const std::string& log) {
 
 }  // namespace
 
-std::string ConvertThroughPandoc(const std::string& file, const std::string& format,
+std::string ConvertThroughPandoc(const std::string& file, const std::string& name, const std::string& format,
                                  const std::string& workDirectory, size_t number, std::string& markdown,
                                  std::string& warnings) {
   const std::string pandoc = FindPandoc();
   if (pandoc.empty())
-    return file + " is read through pandoc, which is not installed (Debian package: pandoc)";
-  if (!host::CanOpenForReading(file)) return "cannot read " + file + ": file not found";
+    return name + " is read through pandoc, which is not installed (Debian package: pandoc)";
+  if (!host::CanOpenForReading(file)) return "cannot read " + name + ": file not found";
   const std::string real = host::RealPath(file);
   const std::string output = workDirectory + "pandoc" + std::to_string(number) + ".md";
   const std::string log = workDirectory + "pandoc" + std::to_string(number) + ".log";
@@ -53,7 +53,7 @@ std::string ConvertThroughPandoc(const std::string& file, const std::string& for
     return {};
   }
   std::string why = FirstLines(said);
-  return "pandoc cannot read " + file + " as " + format + " (exit status " + std::to_string(status) + ")" +
+  return "pandoc cannot read " + name + " as " + format + " (exit status " + std::to_string(status) + ")" +
          (why.empty() ? "" : ": " + why);
 }
 

@@ -9,9 +9,10 @@
 namespace zdkman {
 
 // The Markdown of file (read as format) in markdown, and pandoc's warnings,
-// on one line, in warnings; "" or why not.  The work files, named after
-// number, go into workDirectory (ending in "/") and are removed again.
-std::string ConvertThroughPandoc(const std::string& file, const std::string& format,
+// on one line, in warnings; "" or why not, naming the source by name.  The
+// work files, named after number, go into workDirectory (ending in "/") and
+// are removed again.
+std::string ConvertThroughPandoc(const std::string& file, const std::string& name, const std::string& format,
                                  const std::string& workDirectory, size_t number, std::string& markdown,
                                  std::string& warnings);
 

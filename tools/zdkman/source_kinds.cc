@@ -27,9 +27,7 @@ SourceKind FromFormat(const std::string& from) {
   return {SourceKind::kPandoc, from};
 }
 
-}  // namespace
-
-SourceKind SourceKindOf(std::string_view name, std::string_view from) {
+SourceKind KindOf(std::string_view name, std::string_view from) {
   if (!from.empty()) return FromFormat(Lower(from));
   const std::string ext = Extension(name);
   if (ext == "md" || ext == "markdown") return {SourceKind::kMarkdown, {}};
@@ -43,6 +41,15 @@ SourceKind SourceKindOf(std::string_view name, std::string_view from) {
   for (const auto& p : kPandoc)
     if (ext == p.extension) return {SourceKind::kPandoc, p.format};
   return {SourceKind::kKit, {}};
+}
+
+}  // namespace
+
+SourceKind SourceKindOf(std::string_view name, std::string_view from) {
+  const bool gz = name.size() > 3 && Lower(name.substr(name.size() - 3)) == ".gz";
+  SourceKind kind = KindOf(gz && !ManNameOfFile(name) ? name.substr(0, name.size() - 3) : name, from);
+  kind.gzip = gz && kind.reader != SourceKind::kManPage;
+  return kind;
 }
 
 std::string FromProblem(std::string_view from) {

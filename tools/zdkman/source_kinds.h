@@ -10,6 +10,9 @@
 //                              text file is read as another format only
 //                              with --from)
 //
+// Any of them but a manual page may be gzip'd (README.rst.gz, as Debian
+// keeps its documentation): the name without ".gz" decides.
+//
 // --from takes man, markdown (md, gfm, commonmark), kit, or a format pandoc
 // reads (rst, org, html, docbook, epub, latex, textile, mediawiki, ...).
 #pragma once
@@ -22,6 +25,7 @@ namespace zdkman {
 struct SourceKind {
   enum Reader { kKit, kMarkdown, kManPage, kPandoc } reader = kKit;
   std::string pandocFormat;  // for kPandoc
+  bool gzip = false;         // a .gz to uncompress first (not a manual page)
 };
 
 // The kind for name; from is --from's value ("" when not given).

@@ -34,6 +34,14 @@ TEST(SourceKindsTest, ANameOrFromDecidesHowASourceIsRead) {
     EXPECT_EQ(k.reader, c.reader) << c.name << " " << c.from;
     EXPECT_EQ(k.pandocFormat, c.format) << c.name << " " << c.from;
   }
+  // gzip'd documentation: the name without ".gz" decides; mandoc reads a
+  // gzip'd page itself.
+  SourceKind rst = SourceKindOf("/usr/share/doc/yq/README.rst.gz", "");
+  EXPECT_EQ(rst.reader, SourceKind::kPandoc);
+  EXPECT_EQ(rst.pandocFormat, "rst");
+  EXPECT_TRUE(rst.gzip);
+  EXPECT_EQ(SourceKindOf("NEWS.md.gz", "").reader, SourceKind::kMarkdown);
+  EXPECT_FALSE(SourceKindOf("ls.1.gz", "").gzip);
   EXPECT_EQ(FromProblem("rst"), "");
   EXPECT_NE(FromProblem("-f x"), "");
 }
