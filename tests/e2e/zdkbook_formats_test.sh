@@ -111,6 +111,12 @@ if command -v pandoc > /dev/null; then
   done
   ! grep -aq 'Unknown.Fil' docs/*.ZDX || fail "a link between the files did not resolve"
   grep -aq $'\026questions\020' docs/*.ZDX || fail "no link to the questions"
+  # HTML headings reached by their ids from another file.
+  printf '<h1 id="top">Guide</h1><h2 id="sec-install">Installing it</h2><p>See <a href="b.html#faq-1">the faq</a>.</p>' > a.html
+  printf '<h1>B</h1><h2 id="faq-1">Why?</h2><p>Back to <a href="a.html#sec-install">installing</a>.</p>' > b.html
+  "$bin/zdkbook" a.html b.html -o html > out.txt 2>&1 || fail "HTML with ids: $(cat out.txt)"
+  grep -aq $'\021ZDT00002.ZDX,2\026the faq\020' html/ZDT00001.ZDX || fail "a.html has no link to b.html#faq-1"
+  grep -aq $'\021ZDT00001.ZDX,2\026installing\020' html/ZDT00002.ZDX || fail "b.html has no link to a.html#sec-install"
   # gzip'd, as Debian keeps its documentation: the other file's link still
   # names it without ".gz".
   gzip -k README.rst

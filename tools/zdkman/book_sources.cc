@@ -6,6 +6,7 @@
 #include "host/system_info.h"
 #include "tools/zdkman/gzip_text.h"
 #include "tools/zdkman/man_book.h"
+#include "tools/zdkman/pandoc_links.h"
 #include "tools/zdkman/pandoc_source.h"
 #include "tools/zdkman/source_kinds.h"
 
@@ -70,6 +71,8 @@ std::string ReadBookSources(const zdkobj::Arguments& conversion, const std::stri
   out.sources.clear();
   size_t nextOwn = 0;
   bool manPlaced = false;
+  std::vector<ConvertedFile> converted;
+  std::vector<size_t> convertedAt;  // in out.contents
   for (size_t i = 0; i < files.size(); ++i) {
     zdkobj::BookSource s;
     std::string bytes;
@@ -116,7 +119,9 @@ std::string ReadBookSources(const zdkobj::Arguments& conversion, const std::stri
       case SourceKind::kPandoc: {
         std::string warnings;
         if (progress) progress->Begin("converting " + files[i] + " with pandoc", 0);
-        std::string why = ConvertThroughPandoc(file, files[i], kinds[i].pandocFormat, workDirectory, i, bytes, warnings);
+        std::vector<std::pair<std::string, std::string>> headings;
+        std::string why = ConvertThroughPandoc(file, files[i], kinds[i].pandocFormat, workDirectory, i, bytes,
+                                               warnings, headings);
         if (file != files[i]) host::RemoveHostFile(file);
         if (!why.empty()) return why;
         if (!warnings.empty()) out.warnings.push_back(files[i] + ": pandoc: " + warnings);
@@ -126,6 +131,8 @@ std::string ReadBookSources(const zdkobj::Arguments& conversion, const std::stri
           s.path = Absolute(here, files[i]);
         }
         s.format = zdkobj::SourceFormat::kMarkdown;
+        converted.push_back({s.path, std::move(headings), nullptr});
+        convertedAt.push_back(out.contents.size());
         break;
       }
       default:
@@ -139,6 +146,8 @@ std::string ReadBookSources(const zdkobj::Arguments& conversion, const std::stri
     out.contents.push_back(std::move(bytes));
     out.sources.push_back(std::move(s));
   }
+  for (size_t k = 0; k < converted.size(); ++k) converted[k].markdown = &out.contents[convertedAt[k]];
+  RewriteHeadingLinks(converted);
   // The views last: the strings have stopped moving.
   for (size_t i = 0; i < out.sources.size(); ++i) out.sources[i].bytes = out.contents[i];
   if (out.sources.empty()) return "no page and no source could be read";

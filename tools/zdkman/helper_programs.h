@@ -24,9 +24,11 @@ std::string FindPandoc();
 int FormatManPages(const std::string& mandoc, const std::vector<std::string>& pages, const std::string& directory,
                    unsigned jobs);
 
-// Converts source from format to GitHub Markdown in output; what pandoc
-// said goes to log.  Its exit status (127: it could not run).
+// Converts source from format to GitHub Markdown in output through the Lua
+// filter (which is handed headings as the metadata zdk-headings); what
+// pandoc said goes to log.  Its exit status (127: it could not run).
 int ConvertWithPandoc(const std::string& pandoc, const std::string& format, const std::string& source,
-                      const std::string& output, const std::string& log);
+                      const std::string& output, const std::string& log, const std::string& filter,
+                      const std::string& headings);
 
 }  // namespace zdkman

@@ -5,6 +5,8 @@
 #pragma once
 
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace zdkman {
 
@@ -12,8 +14,10 @@ namespace zdkman {
 // on one line, in warnings; "" or why not, naming the source by name.  The
 // work files, named after number, go into workDirectory (ending in "/") and
 // are removed again.
+// headings gets each heading's identifier and text, in order (see
+// pandoc_links.h).
 std::string ConvertThroughPandoc(const std::string& file, const std::string& name, const std::string& format,
                                  const std::string& workDirectory, size_t number, std::string& markdown,
-                                 std::string& warnings);
+                                 std::string& warnings, std::vector<std::pair<std::string, std::string>>& headings);
 
 }  // namespace zdkman
