@@ -25,6 +25,7 @@ constexpr int kMinTextWidth = 30;  // what nesting leaves at least
 constexpr int kMaxHang = 24;
 constexpr int kColumnGap = 2;
 constexpr int kMinColumn = 8;
+constexpr int kMaxDepth = 100;
 
 // Characters mandoc writes for roff's escapes that the general mapping
 // leaves as "?": accents standing alone, angle brackets, the pieces of big
@@ -84,6 +85,25 @@ bool HasClass(xmlNode* n, std::string_view cls) {
   }
   return false;
 }
+
+// Visits the nodes below n in document order, without recursion (a hostile
+// page may nest without end); visit returns false to skip a node's children.
+template <typename Visit>
+void Walk(xmlNode* n, Visit visit) {
+  for (xmlNode* c = n->children; c;) {
+    if (visit(c) && c->type == XML_ELEMENT_NODE && c->children) {
+      c = c->children;
+      continue;
+    }
+    while (!c->next) {
+      c = c->parent;
+      if (!c || c == n) return;
+    }
+    c = c->next;
+  }
+}
+
+bool IsText(const xmlNode* n) { return n->type == XML_TEXT_NODE || n->type == XML_CDATA_SECTION_NODE; }
 
 bool IsBlockName(const char* name) {
   static const char* const kBlocks[] = {"p",  "div", "dl", "dt", "dd", "ul",  "ol",  "li",         "table", "pre",
@@ -146,7 +166,7 @@ std::vector<std::string> Fill(const std::vector<std::string>& words, size_t firs
   std::string line;
   size_t shown = 0;
   int marks = 0;
-  auto room = [&] { return lines.empty() ? firstWidth : width; };
+  auto room = [&] { return std::max<size_t>(lines.empty() ? firstWidth : width, 1); };
   auto finish = [&] {
     lines.push_back(line);
     line.clear();
@@ -246,7 +266,17 @@ class Writer {
   }
 
   void Children(xmlNode* n) {
-    for (xmlNode* c = n->children; c; c = c->next) Block(c);
+    if (++depth_ > kMaxDepth) {
+      // Nesting no page of mandoc's has: its text, without the structure,
+      // walked without recursion.
+      Walk(n, [this](xmlNode* c) {
+        if (IsText(c)) AddText(reinterpret_cast<const char*>(c->content));
+        return true;
+      });
+    } else {
+      for (xmlNode* c = n->children; c; c = c->next) Block(c);
+    }
+    --depth_;
   }
 
   // Text with HTML's blanks: every run of white space one blank.
@@ -268,7 +298,7 @@ class Writer {
     return cp;
   }
 
-  int Indent() const { return std::min(indent_, width_ - kMinTextWidth); }
+  int Indent() const { return std::clamp(indent_, 0, width_ - kMinTextWidth); }
 
   // The gathered text as a filled paragraph at the indent.
   void Flush() {
@@ -309,10 +339,7 @@ class Writer {
     if (cp.empty()) return;
     if (cp.size() > static_cast<size_t>(width_)) cp.resize(static_cast<size_t>(width_));
     const bool section = Is(n, "h1");
-    if (section) {
-      section_ = cp == "NAME" ? Section::kName : cp == "SYNOPSIS" ? Section::kSynopsis : Section::kOther;
-      indent_ = 0;
-    }
+    if (section) section_ = cp == "NAME" ? Section::kName : cp == "SYNOPSIS" ? Section::kSynopsis : Section::kOther;
     EmitPendingTerm();
     if (!page_.body.empty() && LastKind() != kBlankLine) Emit(kBlankLine, "");
     Emit(section ? kSectionLine : kSubsectionLine, cp);
@@ -374,14 +401,13 @@ class Writer {
   }
 
   static void RawText(xmlNode* n, std::string& out) {
-    for (xmlNode* c = n->children; c; c = c->next) {
-      if (c->type == XML_TEXT_NODE || c->type == XML_CDATA_SECTION_NODE)
+    Walk(n, [&out](xmlNode* c) {
+      if (IsText(c))
         out += reinterpret_cast<const char*>(c->content);
       else if (Is(c, "br"))
         out += '\n';
-      else if (c->type == XML_ELEMENT_NODE)
-        RawText(c, out);
-    }
+      return true;
+    });
   }
 
   void Indented(xmlNode* n, int step) {
@@ -552,40 +578,38 @@ class Writer {
   }
 
   void CollectRows(xmlNode* n, std::vector<std::vector<std::string>>& rows) {
-    for (xmlNode* c = n->children; c; c = c->next) {
-      if (Is(c, "tr")) {
-        std::vector<std::string> row;
-        for (xmlNode* cell = c->children; cell; cell = cell->next) {
-          if (!Is(cell, "td") && !Is(cell, "th")) continue;
-          std::string text;
-          CellText(cell, text);
-          std::string cp = Cp437(text);
-          while (!cp.empty() && cp.back() == ' ') cp.pop_back();
-          size_t start = cp.find_first_not_of(' ');
-          row.push_back(start == std::string::npos ? std::string() : cp.substr(start));
-        }
-        if (!row.empty()) rows.push_back(std::move(row));
-      } else if (c->type == XML_ELEMENT_NODE && !Is(c, "table")) {
-        CollectRows(c, rows);
+    Walk(n, [&](xmlNode* c) {
+      if (Is(c, "table")) return false;
+      if (!Is(c, "tr")) return true;
+      std::vector<std::string> row;
+      for (xmlNode* cell = c->children; cell; cell = cell->next) {
+        if (!Is(cell, "td") && !Is(cell, "th")) continue;
+        std::string text;
+        CellText(cell, text);
+        std::string cp = Cp437(text);
+        while (!cp.empty() && cp.back() == ' ') cp.pop_back();
+        size_t start = cp.find_first_not_of(' ');
+        row.push_back(start == std::string::npos ? std::string() : cp.substr(start));
       }
-    }
+      if (!row.empty()) rows.push_back(std::move(row));
+      return false;
+    });
   }
 
   static void CellText(xmlNode* n, std::string& out) {
-    for (xmlNode* c = n->children; c; c = c->next) {
-      if (c->type == XML_TEXT_NODE || c->type == XML_CDATA_SECTION_NODE) {
+    Walk(n, [&out](xmlNode* c) {
+      if (IsText(c)) {
         for (const char* p = reinterpret_cast<const char*>(c->content); *p; ++p) {
           char ch = *p;
           if (ch == '\n' || ch == '\t' || ch == '\r') ch = ' ';
           if (ch == ' ' && !out.empty() && out.back() == ' ') continue;
           out += ch;
         }
-      } else if (Is(c, "br")) {
-        if (!out.empty() && out.back() != ' ') out += ' ';
-      } else if (c->type == XML_ELEMENT_NODE) {
-        CellText(c, out);
+      } else if (Is(c, "br") && !out.empty() && out.back() != ' ') {
+        out += ' ';
       }
-    }
+      return true;
+    });
   }
 
   // A blank line between blocks, none at the start of one.
@@ -630,6 +654,7 @@ class Writer {
   enum class Section { kNone, kName, kSynopsis, kOther };
 
   const int width_;
+  int depth_ = 0;
   LaidOutPage page_;
   std::string inline_;  // UTF-8, blanks collapsed
   int indent_ = 0;

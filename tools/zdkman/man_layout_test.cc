@@ -119,6 +119,24 @@ TEST(ManLayoutTest, TextBecomesCodePage437) {
   EXPECT_EQ(p.unmapped, 1u);
 }
 
+TEST(ManLayoutTest, HostileNestingEndsWithTheTextKept) {
+  // A section heading inside an indented block, and blocks nested deeper
+  // than any page (the parser itself stops at 256 levels): every line
+  // still inside the width, the text of the deep blocks kept.
+  auto lines = Lines(Page("<dl><dt>x</dt><dd><h1 class=\"Sh\">INSIDE</h1>text</dd></dl><p class=\"Pp\">after</p>"));
+  EXPECT_EQ(lines.back(), "Tafter");
+  for (int levels : {120, 20000}) {
+    std::string deep;
+    for (int i = 0; i < levels; ++i) deep += "<div class=\"Bd-indent\"><b>";
+    deep += "word <pre>kept</pre>";
+    LaidOutPage p = LayOutManHtml(Page(deep), 40);
+    if (levels < 256) {
+      EXPECT_NE(p.body.find("word kept"), std::string::npos) << p.body;
+    }
+    for (const std::string& l : Lines(Page(deep))) EXPECT_LE(l.size(), 41u);
+  }
+}
+
 TEST(ManLayoutTest, APageWithoutTextHasNone) {
   EXPECT_FALSE(LayOutManHtml(Page(""), 76).hasText);
   EXPECT_FALSE(LayOutManHtml("", 76).hasText);
