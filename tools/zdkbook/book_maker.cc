@@ -77,7 +77,7 @@ class Maker {
     BookCounts counts = CountBook(dir_ + "/", a_.id);
     Say(dir_ + "/ZDT.TOC is ready: " + Plural(counts.modules, "module", "modules") + ", " +
         Plural(counts.keywords, "keyword", "keywords") + ", " + Plural(counts.words, "word", "words") + ", " +
-        Plural(warnings_, "warning", "warnings") + " (read it with: zdt " + dir_ + "/ZDT.TOC)");
+        Plural(warnings_, "warning", "warnings") + sourcesSummary_ + " (read it with: zdt " + dir_ + "/ZDT.TOC)");
     return 0;
   }
 
@@ -165,10 +165,11 @@ class Maker {
     warnings_ += zdkobj::WarningCount(result.diagnostics, result.moreWarnings);
     long pictures = 0;
     for (const zdkobj::IncludeUse& use : result.includes) pictures += use.picture;
-    Say("converted " + Plural(static_cast<long>(sources.size()), "source", "sources") + ": " +
+    Say("converted " + Plural(static_cast<long>(c.files.size()), "source", "sources") + ": " +
         Plural(result.recordCount, "line", "lines") +
         (pictures ? ", " + Plural(pictures, "picture", "pictures") : std::string()) +
         zdkobj::WarningCountText(result.diagnostics, result.moreWarnings) + zdkman::BookSourcesSummary(read));
+    sourcesSummary_ = zdkman::BookSourcesSummary(read);
     return true;
   }
 
@@ -293,6 +294,7 @@ class Maker {
   bool staged_ = false;
   long long warnings_ = 0;
   int breakLevel_;  // the builder's: --break, or 1 for manual pages
+  std::string sourcesSummary_;  // "; 120 manual pages (3 aliases)" or ""
   ProgressLine progress_;
 };
 
