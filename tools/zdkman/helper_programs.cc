@@ -8,19 +8,33 @@ namespace zdkman {
 
 namespace {
 
-// $1 the output directory, $2 the jobs, $3 the list: NUL-separated pairs of
-// a page's number and its path.  xargs gives each shell 64 pairs and runs
-// the shells side by side.
+// $1 the output directory, $2 the jobs, $3 the list, $4 the pages to a run
+// of mandoc, $5 mandoc's directory.  The list holds NUL-separated items,
+// each a page's number, ":" and its path, so that no split of xargs parts a
+// number from its path.  A page to a run: each shell runs mandoc for each of
+// its 64 items; else each shell gets a run's items and turns them into the
+// paths for one mandoc.
 constexpr const char* kFormatScript =
-    "d=$1 jobs=$2 list=$3\n"
-    "exec xargs -0 -n 128 -P \"$jobs\" /bin/sh -c '\n"
-    "d=$1; shift\n"
-    "while [ $# -ge 2 ]; do\n"
-    "  mandoc -T html -O fragment -- \"$2\" >\"$d/$1.h\" 2>\"$d/$1.e\"\n"
-    "  echo \"$?\" >>\"$d/$1.e\"\n"
-    "  printf x >>\"$d/done\"\n"
-    "  shift 2\n"
-    "done' zdkman \"$d\" <\"$list\"\n";
+    "d=$1 jobs=$2 list=$3 per=$4 PATH=\"$5:$PATH\"\n"
+    "export PATH\n"
+    "if [ \"$per\" = 1 ]; then\n"
+    "  exec xargs -0 -n 64 -P \"$jobs\" /bin/sh -c '\n"
+    "  d=$1; shift\n"
+    "  for a; do\n"
+    "    n=${a%%:*}\n"
+    "    echo 1 >\"$d/$n.e\"\n"
+    "    mandoc -T html -O fragment -- \"${a#*:}\" >\"$d/$n.h\" 2>>\"$d/$n.e\"\n"
+    "    echo \"$?\" >>\"$d/$n.e\"\n"
+    "    printf x >>\"$d/done\"\n"
+    "  done' zdkman \"$d\" <\"$list\"\n"
+    "fi\n"
+    "exec xargs -0 -n \"$per\" -P \"$jobs\" /bin/sh -c '\n"
+    "d=$1; shift; first=${1%%:*}\n"
+    "echo \"$#\" >\"$d/$first.e\"\n"
+    "for a; do set -- \"$@\" \"${a#*:}\"; shift; done\n"
+    "mandoc -T html -O fragment -- \"$@\" >\"$d/$first.h\" 2>>\"$d/$first.e\"\n"
+    "echo \"$?\" >>\"$d/$first.e\"\n"
+    "for a; do printf x; done >>\"$d/done\"' zdkman \"$d\" <\"$list\"\n";
 
 // $1 pandoc, $2 the format, $3 the source, $4 the output, $5 the log, $6
 // the Lua filter, $7 the file it writes.
@@ -34,23 +48,20 @@ std::string FindMandoc() { return host::FindOnPath("mandoc"); }
 std::string FindPandoc() { return host::FindOnPath("pandoc"); }
 
 int FormatManPages(const std::string& mandoc, const std::vector<std::string>& pages, const std::string& directory,
-                   unsigned jobs) {
+                   unsigned jobs, unsigned perRun) {
   const std::string list = directory + "/pages";
   {
     host::TextOutput out(list);
     for (size_t i = 0; i < pages.size(); ++i) {
-      out.Write(std::to_string(i));
-      out.Write(std::string_view("\0", 1));
-      out.Write(pages[i]);
+      out.Write(std::to_string(i) + ":" + pages[i]);
       out.Write(std::string_view("\0", 1));
     }
     out.Close();
   }
-  // mandoc is found where FindMandoc found it: its directory goes first on
-  // the script's PATH.
-  std::string dir = mandoc.substr(0, mandoc.find_last_of('/'));
-  std::string script = "PATH=\"$4:$PATH\"\n" + std::string(kFormatScript);
-  int status = host::RunAndWait("/bin/sh", {"-c", script, "zdkman", directory, std::to_string(jobs), list, dir});
+  // mandoc is the one FindMandoc found: its directory goes first on PATH.
+  const std::string dir = mandoc.substr(0, mandoc.find_last_of('/'));
+  int status = host::RunAndWait("/bin/sh", {"-c", kFormatScript, "zdkman", directory, std::to_string(jobs), list,
+                                            std::to_string(perRun), dir});
   host::RemoveHostFile(list);
   return status;
 }

@@ -15,14 +15,19 @@ namespace zdkman {
 std::string FindMandoc();
 std::string FindPandoc();
 
-// Formats pages[i] with mandoc into directory/I.h (the HTML) and
-// directory/I.e (what mandoc said, then a line with its exit status), jobs
-// pages at a time; a byte is appended to directory/done after each page, so
-// that another thread can follow the run.  The exit status of the run: 0, or
-// 123 when a page's mandoc failed (its .e tells), anything else when the run
-// itself failed (stopped by a signal, xargs missing).
+// Formats the pages with mandoc, perRun pages to a run of it (each run of
+// mandoc costs a millisecond before its first page; but mandoc reads only
+// the first file of a run uncompressed, so gzip'd pages take a run each),
+// jobs runs side by side.
+// The run of the pages from number N on writes directory/N.h, their HTML one
+// page after the other, and directory/N.e: a line with the number of its
+// pages, what mandoc said, a line with its exit status.  A byte is appended
+// to directory/done for each page formatted, so that another thread can
+// follow the run.  The exit status of the whole: 0, or 123 when a run of
+// mandoc failed (its .e tells), anything else when the whole failed
+// (stopped by a signal, xargs missing).
 int FormatManPages(const std::string& mandoc, const std::vector<std::string>& pages, const std::string& directory,
-                   unsigned jobs);
+                   unsigned jobs, unsigned perRun);
 
 // Converts source from format to GitHub Markdown in output through the Lua
 // filter (which is handed headings as the metadata zdk-headings); what

@@ -27,6 +27,7 @@ constexpr char kMarkStart = 0x11;
 constexpr char kMarkEnd = 0x10;
 constexpr const char* kTitleDash = "\xC4";  // ─, the nearest code page 437 has to a dash between words
 constexpr size_t kMaxKeywordLine = 98;
+constexpr unsigned kPagesPerRun = 32;
 
 struct Page {
   std::string file;  // as given
@@ -42,6 +43,7 @@ struct Chapter {
   std::string formatted;  // the file mandoc formats
   std::vector<ManName> names;  // its pages' names, its own first
   LaidOutPage laidOut;
+  bool laidOutDone = false;
   bool skipped = false;
   std::string why;
   std::string title;  // code page 437
@@ -230,9 +232,21 @@ class BookMaker {
     std::vector<std::string> files;
     for (const auto& c : chapters_) files.push_back(c->formatted);
     step_.Begin("formatting the pages with mandoc", files.size());
+    // mandoc takes a gzip'd page only as the first of a run.
+    bool gzipped = false;
+    for (const std::string& f : files) gzipped |= f.size() > 3 && f.compare(f.size() - 3, 3, ".gz") == 0;
+    if (!RunMandoc(mandoc, files, gzipped ? 1 : kPagesPerRun)) return false;
+    mandoc_ = mandoc;
+    return true;
+  }
+
+  // mandoc over files into formatDir_, its progress followed when follow;
+  // false (the problem told) when the run as a whole failed.
+  bool RunMandoc(const std::string& mandoc, const std::vector<std::string>& files, unsigned perRun,
+                 bool follow = true) {
     std::atomic<bool> finished{false};
     std::thread watch([&] {
-      while (!finished) {
+      while (follow && !finished) {
         std::this_thread::sleep_for(std::chrono::milliseconds(100));
         long long n = host::FileLength(formatDir_ + "done");
         if (n > 0) step_.Advance(static_cast<size_t>(n));
@@ -240,59 +254,87 @@ class BookMaker {
     });
     int status = -1;
     try {
-      status = FormatManPages(mandoc, files, dir, options_.jobs);
+      status = FormatManPages(mandoc, files, formatDir_.substr(0, formatDir_.size() - 1), options_.jobs, perRun);
     } catch (const host::RunError&) {
     }
     finished = true;
     watch.join();
     host::RemoveHostFile(formatDir_ + "done");
-    if (status != 0 && status != 123) {
-      for (size_t i = 0; i < chapters_.size(); ++i) {
-        host::RemoveHostFile(formatDir_ + std::to_string(i) + ".h");
-        host::RemoveHostFile(formatDir_ + std::to_string(i) + ".e");
-      }
-      host::RemoveEmptyDirectory(dir);
-      book_.problem = status >= 128 && status < 160 ? "mandoc was stopped (signal " + std::to_string(status - 128) + ")"
-                                                    : "mandoc could not format the pages (exit status " +
-                                                          std::to_string(status) + ")";
-      return false;
+    if (status == 0 || status == 123) return true;
+    for (size_t i = 0; i < files.size(); ++i) {
+      host::RemoveHostFile(formatDir_ + std::to_string(i) + ".h");
+      host::RemoveHostFile(formatDir_ + std::to_string(i) + ".e");
     }
-    return true;
+    host::RemoveEmptyDirectory(formatDir_.substr(0, formatDir_.size() - 1));
+    book_.problem = status >= 128 && status < 160 ? "mandoc was stopped (signal " + std::to_string(status - 128) + ")"
+                                                  : "mandoc could not format the pages (exit status " +
+                                                        std::to_string(status) + ")";
+    return false;
   }
 
+  // The runs of mandoc: the number of the first page of each and its pages.
+  struct Run {
+    size_t first = 0, count = 0;
+  };
+
+  std::vector<Run> Runs(size_t pages) const {
+    std::vector<Run> runs;
+    for (size_t first = 0; first < pages;) {
+      std::string said;
+      try {
+        said = host::ReadFileBytes(formatDir_ + std::to_string(first) + ".e");
+      } catch (const host::RunError&) {
+      }
+      size_t count = static_cast<size_t>(std::atol(said.c_str()));
+      if (count == 0 || count > pages - first) break;
+      runs.push_back({first, count});
+      first += count;
+    }
+    return runs;
+  }
+
+  // Each page of a run's HTML: mandoc begins every page with its head table
+  // (text it escapes, so no page's text can hold it).
+  static std::vector<std::string_view> SplitPages(std::string_view html) {
+    static constexpr std::string_view kHead = "<table class=\"head\">";
+    std::vector<std::string_view> pages;
+    size_t at = html.find(kHead);
+    while (at != std::string_view::npos) {
+      size_t next = html.find(kHead, at + kHead.size());
+      pages.push_back(html.substr(at, next == std::string_view::npos ? std::string_view::npos : next - at));
+      at = next;
+    }
+    return pages;
+  }
+
+  // The pages of each run laid out, the runs shared out over the workers.
+  // A run whose HTML does not split into its pages (mandoc gave up on one)
+  // is formatted again a page at a time.
   void LayOut() {
     InitHtmlParser();
     step_.Begin("laying out the pages", chapters_.size());
     std::atomic<size_t> done{0};
     std::thread watch = Watch(done);
-    ParallelFor(chapters_.size(), options_.jobs, done, [this](size_t i) {
-      Chapter& c = *chapters_[i];
-      const std::string html = formatDir_ + std::to_string(i) + ".h", said = formatDir_ + std::to_string(i) + ".e";
-      std::string bytes, messages;
-      try {
-        bytes = host::ReadFileBytes(html);
-        messages = host::ReadFileBytes(said);
-      } catch (const host::RunError&) {
-      }
-      host::RemoveHostFile(html);
-      host::RemoveHostFile(said);
-      // The last line is mandoc's exit status; 5 and above: it read nothing.
-      while (!messages.empty() && messages.back() == '\n') messages.pop_back();
-      size_t cut = messages.find_last_of('\n');
-      int status = std::atoi(messages.c_str() + (cut == std::string::npos ? 0 : cut + 1));
-      std::string first = cut == std::string::npos ? std::string() : messages.substr(0, messages.find('\n'));
-      if (status >= 5 || bytes.empty()) {
-        c.skipped = true;
-        c.why = "mandoc cannot read it" + (first.empty() ? std::string() : " (" + first + ")");
-        return;
-      }
-      c.laidOut = LayOutManHtml(bytes, options_.width);
-      if (!c.laidOut.hasText) {
-        c.skipped = true;
-        c.why = "mandoc finds no text in it";
-      }
-    });
+    std::vector<size_t> again;
+    LayOutRuns(Runs(chapters_.size()), nullptr, done, again);
+    if (!again.empty()) {
+      std::vector<std::string> files;
+      for (size_t i : again) files.push_back(chapters_[i]->formatted);
+      std::vector<size_t> lost;
+      if (RunMandoc(mandoc_, files, 1, false)) LayOutRuns(Runs(files.size()), &again, done, lost);
+      book_.problem.clear();
+    }
     Stop(watch);
+    // A page no run of mandoc gave back is one it cannot read.
+    for (auto& c : chapters_)
+      if (!c->laidOutDone) {
+        c->skipped = true;
+        c->why = "mandoc cannot read it";
+      }
+    try {
+      for (const std::string& f : host::ListMatchingFiles(formatDir_ + "*")) host::RemoveHostFile(f);
+    } catch (const host::RunError&) {
+    }
     host::RemoveEmptyDirectory(formatDir_.substr(0, formatDir_.size() - 1));
     for (auto& c : chapters_) {
       const std::string& file = pages_[c->page].file;
@@ -306,6 +348,44 @@ class BookMaker {
                        (c->laidOut.unmapped == 1 ? " character has no code page 437 form and shows as ?"
                                                   : " characters have no code page 437 form and show as ?"));
     }
+  }
+
+  // Lays out the pages of runs; chapterOf maps a page of the runs to its
+  // chapter (nullptr: the same number).  The chapters of runs that do not
+  // split into their pages go into failed.
+  void LayOutRuns(const std::vector<Run>& runs, const std::vector<size_t>* chapterOf, std::atomic<size_t>& done,
+                  std::vector<size_t>& failed) {
+    std::mutex failedLock;
+    std::atomic<size_t> runsDone{0};
+    ParallelFor(runs.size(), options_.jobs, runsDone, [&](size_t r) {
+      const Run& run = runs[r];
+      const std::string html = formatDir_ + std::to_string(run.first) + ".h";
+      const std::string said = formatDir_ + std::to_string(run.first) + ".e";
+      std::string bytes;
+      try {
+        bytes = host::ReadFileBytes(html);
+      } catch (const host::RunError&) {
+      }
+      host::RemoveHostFile(html);
+      host::RemoveHostFile(said);
+      std::vector<std::string_view> pages = SplitPages(bytes);
+      auto chapter = [&](size_t k) { return chapterOf ? (*chapterOf)[run.first + k] : run.first + k; };
+      if (pages.size() != run.count) {
+        std::lock_guard<std::mutex> guard(failedLock);
+        for (size_t k = 0; k < run.count; ++k) failed.push_back(chapter(k));
+        return;
+      }
+      for (size_t k = 0; k < run.count; ++k) {
+        Chapter& c = *chapters_[chapter(k)];
+        c.laidOut = LayOutManHtml(pages[k], options_.width);
+        c.laidOutDone = true;
+        if (!c.laidOut.hasText) {
+          c.skipped = true;
+          c.why = "mandoc finds no text in it";
+        }
+        ++done;
+      }
+    });
   }
 
   // The chapters' titles and the names their NAME lines give.
@@ -538,6 +618,7 @@ class BookMaker {
   std::vector<std::unique_ptr<Chapter>> chapters_;
   std::unordered_map<std::string, std::vector<Entry>> byName_;
   std::string formatDir_;
+  std::string mandoc_;
   std::mutex warningsLock_;
   std::atomic<bool> watching_{false};
   ManBook book_;

@@ -76,14 +76,13 @@ class ManBookTest : public ::testing::Test {
     dir_.Write("work/.keep", "");
   }
 
-  ManBook Make() {
+  ManBook Make(std::vector<std::string> names = {"empty.1", "fr.1", "frob.1", "twiddle.1", "tw.1", "zap.1.gz"}) {
     ManBookOptions options;
     options.workDirectory = dir_.Path("work/");
     options.jobs = 3;
     options.withTitle = true;
     std::vector<std::string> files;
-    for (const char* f : {"empty.1", "fr.1", "frob.1", "twiddle.1", "tw.1", "zap.1.gz"})
-      files.push_back(dir_.Path(std::string("man1/") + f));
+    for (const std::string& f : names) files.push_back(dir_.Path("man1/" + f));
     return MakeManBook(files, options, nullptr);
   }
 
@@ -137,6 +136,17 @@ TEST_F(ManBookTest, TheKitReadsTheBookWithoutAComplaint) {
   EXPECT_EQ(headings, 3);
   EXPECT_EQ(links, 4);
   EXPECT_FALSE(std::filesystem::exists(dir_.Path("work/man"))) << "mandoc's files stayed";
+}
+
+TEST_F(ManBookTest, PlainPagesShareARunOfMandocAndKeepTheirOwnText) {
+  // Without a gzip'd page mandoc formats several pages in one run; its
+  // output is split back into the pages, an empty and a binary one among
+  // them.
+  dir_.Write("man1/noise.1", std::string("\x01\x02\xFF\xFE\0binary", 11));
+  ManBook b = Make({"frob.1", "empty.1", "noise.1", "twiddle.1"});
+  EXPECT_EQ(b.chapters, 3u) << b.text;
+  EXPECT_TRUE(Holds(b.text, "turns knobs; see [[man3|twiddle(1)]] and nothere(1).\\\n")) << b.text;
+  EXPECT_TRUE(Holds(b.text, "== SEE ALSO\n[[man0|frob(1)]], [[man0|frobnicate(1)]]\\\n")) << b.text;
 }
 
 TEST(PageStartTest, UncompressesTheBeginningOfAGzipFile) {
