@@ -149,6 +149,7 @@ class Maker {
       if (!zdkobj::HasErrors(result.diagnostics))
         included = zdkobj::IncludeFiles(result.includes, sources, options.placement);
       for (zdkobj::Diagnostic& d : included.diagnostics) result.diagnostics.push_back(std::move(d));
+      read.PlaceDiagnostics(result.diagnostics);
       zdkobj::WriteStandardError(zdkobj::DiagnosticsText(result.diagnostics, result.moreWarnings));
       if (zdkobj::HasErrors(result.diagnostics)) {
         output.Discard();

@@ -1,5 +1,7 @@
 #include "tools/zdkman/book_sources.h"
 
+#include <algorithm>
+
 #include "host/environment.h"
 #include "host/files.h"
 #include "host/run_error.h"
@@ -64,6 +66,7 @@ std::string ReadBookSources(const zdkobj::Arguments& conversion, const std::stri
     out.manSkipped = man.skipped;
     out.warnings = std::move(man.warnings);
     out.moreWarnings = man.moreWarnings;
+    out.manChapterStarts = std::move(man.chapterStarts);
   }
 
   const std::string here = host::WorkingDirectory();
@@ -152,6 +155,19 @@ std::string ReadBookSources(const zdkobj::Arguments& conversion, const std::stri
   for (size_t i = 0; i < out.sources.size(); ++i) out.sources[i].bytes = out.contents[i];
   if (out.sources.empty()) return "no page and no source could be read";
   return {};
+}
+
+void BookSources::PlaceDiagnostics(std::vector<zdkobj::Diagnostic>& diagnostics) const {
+  for (zdkobj::Diagnostic& d : diagnostics) {
+    if (d.file != kManSourceName || manChapterStarts.empty()) continue;
+    auto after = std::upper_bound(manChapterStarts.begin(), manChapterStarts.end(), static_cast<long>(d.line),
+                                  [](long line, const auto& start) { return line < start.first; });
+    if (after == manChapterStarts.begin()) continue;
+    const auto& [first, page] = *(after - 1);
+    d.file = page;
+    d.message += " (in the text converted from the page)";
+    d.line = static_cast<int>(d.line - first + 1);
+  }
 }
 
 std::string BookSourcesSummary(const BookSources& s) {

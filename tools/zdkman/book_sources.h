@@ -23,6 +23,11 @@ struct BookSources {
   bool hasManPages = false;
   std::vector<std::string> warnings;  // "FILE: ..."
   size_t moreWarnings = 0;
+  std::vector<std::pair<long, std::string>> manChapterStarts;  // see ManBook
+
+  // Messages about the manual pages' source name the page they are about,
+  // and the line in the text converted from it.
+  void PlaceDiagnostics(std::vector<zdkobj::Diagnostic>& diagnostics) const;
 };
 
 // from is --from's value, or "".  workDirectory (ending in "/") takes the

@@ -581,8 +581,11 @@ class BookMaker {
     for (const auto& c : chapters_) size += c->text.size();
     book_.text.reserve(size + 32);
     if (options_.withTitle) book_.text += "#TITLE Manual pages\n";
+    long line = options_.withTitle ? 2 : 1;
     for (auto& c : chapters_) {
       if (c->skipped) continue;
+      book_.chapterStarts.emplace_back(line, pages_[c->page].file);
+      line += static_cast<long>(std::count(c->text.begin(), c->text.end(), '\n'));
       book_.text += c->text;
       std::string().swap(c->text);
       std::string().swap(c->laidOut.body);

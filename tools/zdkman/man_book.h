@@ -11,6 +11,7 @@
 #pragma once
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "tools/zdkman/progress.h"
@@ -32,6 +33,9 @@ struct ManBook {
   std::vector<std::string> warnings;  // "FILE: ..." , the first kMaxManWarnings
   size_t moreWarnings = 0;
   std::string problem;  // why no page could be converted (mandoc missing ...)
+  // Where each chapter begins in text (its line, from 1) and the page it
+  // was made of, in order: messages about the text name the page.
+  std::vector<std::pair<long, std::string>> chapterStarts;
 };
 
 constexpr size_t kMaxManWarnings = 200;
