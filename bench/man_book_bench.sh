@@ -13,6 +13,9 @@
 #                (bench/zdt_bench_search.cc, in-process, median of
 #                ZDT_SEARCH_RUNS, default 5)
 #
+# MAN_BENCH_EVERY=K takes every K-th page only (all sides the same pages:
+# man -K searches a manual path of copies of them).
+#
 #   bench/man_book_bench.sh [BUILD_DIR]     (default: build)
 #   MAN_BENCH_DIR=/usr/share/man/man8 MAN_BENCH_WORD=symlink bench/man_book_bench.sh
 set -euo pipefail
@@ -29,9 +32,19 @@ export LC_ALL=C.UTF-8
 
 root="$build/bench/man_book"
 rm -rf "$root" && mkdir -p "$root/work"
-pages=("$dir"/*)
+every="${MAN_BENCH_EVERY:-1}"
+section="${dir##*/man}"
+mkdir -p "$root/manpath/man$section"
+pages=()
+i=0
+for p in "$dir"/*; do
+  if ((i++ % every == 0)); then
+    pages+=("$p")
+    cp "$p" "$root/manpath/man$section/"
+  fi
+done
 jobs=$(nproc)
-echo "pages: ${#pages[@]} files in $dir, $(du -sh "$dir" | cut -f1); $jobs processors"
+echo "pages: ${#pages[@]} files of $dir (every $every), $(du -cshL "$root/manpath" | tail -1 | cut -f1); $jobs processors"
 
 now() { date +%s%N; }
 secs() { awk -v n="$1" 'BEGIN { printf "%.2f", n / 1e9 }'; }
@@ -55,19 +68,19 @@ else
   echo "zdkbook made no book (see $root/zdkbook.err); the figures below stand without it"
 fi
 
-# The floor: mandoc formatting every page for a terminal.
+# The floor: mandoc formatting every page for a terminal, a run of it for
+# each page (mandoc uncompresses only the first file of a run).
 t0=$(now)
-printf '%s\0' "${pages[@]}" | xargs -0 -n 64 -P "$jobs" mandoc -T utf8 >/dev/null 2>&1 || true
+printf '%s\0' "${pages[@]}" | xargs -0 -n 1 -P "$jobs" mandoc -T utf8 >/dev/null 2>&1 || true
 floor=$(($(now) - t0))
 t0=$(now)
-printf '%s\0' "${pages[@]}" | xargs -0 -n 64 mandoc -T utf8 >/dev/null 2>&1 || true
+printf '%s\0' "${pages[@]}" | xargs -0 -n 1 mandoc -T utf8 >/dev/null 2>&1 || true
 serial=$(($(now) - t0))
 printf '%-34s %8s s (%s s one at a time)\n' "mandoc -T utf8, $jobs at a time" "$(secs "$floor")" "$(secs "$serial")"
 
-# man -K over the same section.
-section="${dir##*/man}"
+# man -K over the same pages.
 t0=$(now)
-hits=$(/usr/bin/time -f '%M' -o "$root/man.mem" man -K -w -s "$section" "$word" 2>/dev/null | wc -l || true)
+hits=$(/usr/bin/time -f '%M' -o "$root/man.mem" man -M "$root/manpath" -K -w -s "$section" "$word" 2>/dev/null | wc -l || true)
 mank=$(($(now) - t0))
 printf '%-34s %8s s, peak %d MB, %d pages\n' "man -K -s $section $word" "$(secs "$mank")" \
   $(($(tail -1 "$root/man.mem") / 1024)) "$hits"

@@ -4,6 +4,8 @@
 #include <atomic>
 #include <memory>
 #include <chrono>
+#include <condition_variable>
+#include <functional>
 #include <mutex>
 #include <thread>
 #include <unordered_map>
@@ -78,6 +80,42 @@ std::string ReferenceOrName(const ManName& n) { return n.section.empty() ? n.nam
 // A file's name in code page 437, "?" for what it lacks.
 std::string Cp437Of(const std::string& utf8) { return zdkobj::MapToCp437(utf8, nullptr); }
 
+// Calls tick every tenth of a second on a thread of its own, and once more
+// when stopped; stopping does not wait for the tenth to end.
+class Ticker {
+ public:
+  explicit Ticker(std::function<void()> tick) : tick_(std::move(tick)), thread_([this] { Run(); }) {}
+  ~Ticker() { Stop(); }
+  void Stop() {
+    {
+      std::lock_guard<std::mutex> guard(lock_);
+      if (stopped_) return;
+      stopped_ = true;
+    }
+    wake_.notify_all();
+    thread_.join();
+  }
+
+ private:
+  void Run() {
+    std::unique_lock<std::mutex> guard(lock_);
+    while (!stopped_) {
+      guard.unlock();
+      tick_();
+      guard.lock();
+      wake_.wait_for(guard, std::chrono::milliseconds(100), [this] { return stopped_; });
+    }
+    guard.unlock();
+    tick_();
+  }
+
+  std::function<void()> tick_;
+  std::mutex lock_;
+  std::condition_variable wake_;
+  bool stopped_ = false;
+  std::thread thread_;  // last: it starts once the rest is made
+};
+
 class Stepper {
  public:
   explicit Stepper(Progress* p) : p_(p) {}
@@ -129,7 +167,7 @@ class BookMaker {
   void Survey() {
     step_.Begin("reading the pages", pages_.size());
     std::atomic<size_t> done{0};
-    std::thread watch = Watch(done);
+    auto watch = Watch(done);
     ParallelFor(pages_.size(), options_.jobs, done, [this](size_t i) {
       Page& p = pages_[i];
       p.name = NameOf(p.file);
@@ -154,7 +192,7 @@ class BookMaker {
         p.real.clear();
       }
     });
-    Stop(watch);
+    watch->Stop();
   }
 
   // Pages that are one file (symbolic links) or that a .so sends to a page
@@ -244,12 +282,12 @@ class BookMaker {
   // false (the problem told) when the run as a whole failed.
   bool RunMandoc(const std::string& mandoc, const std::vector<std::string>& files, unsigned perRun,
                  bool follow = true) {
-    std::atomic<bool> finished{false};
-    std::thread watch([&] {
-      while (follow && !finished) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(100));
-        long long n = host::FileLength(formatDir_ + "done");
+    Ticker watch([&] {
+      if (!follow) return;
+      try {
+        long long n = host::FileLength(formatDir_ + "done");  // a byte a page
         if (n > 0) step_.Advance(static_cast<size_t>(n));
+      } catch (const host::RunError&) {  // not made yet
       }
     });
     int status = -1;
@@ -257,8 +295,7 @@ class BookMaker {
       status = FormatManPages(mandoc, files, formatDir_.substr(0, formatDir_.size() - 1), options_.jobs, perRun);
     } catch (const host::RunError&) {
     }
-    finished = true;
-    watch.join();
+    watch.Stop();
     host::RemoveHostFile(formatDir_ + "done");
     if (status == 0 || status == 123) return true;
     for (size_t i = 0; i < files.size(); ++i) {
@@ -314,7 +351,7 @@ class BookMaker {
     InitHtmlParser();
     step_.Begin("laying out the pages", chapters_.size());
     std::atomic<size_t> done{0};
-    std::thread watch = Watch(done);
+    auto watch = Watch(done);
     std::vector<size_t> again;
     LayOutRuns(Runs(chapters_.size()), nullptr, done, again);
     if (!again.empty()) {
@@ -324,7 +361,7 @@ class BookMaker {
       if (RunMandoc(mandoc_, files, 1, false)) LayOutRuns(Runs(files.size()), &again, done, lost);
       book_.problem.clear();
     }
-    Stop(watch);
+    watch->Stop();
     // A page no run of mandoc gave back is one it cannot read.
     for (auto& c : chapters_)
       if (!c->laidOutDone) {
@@ -454,7 +491,7 @@ class BookMaker {
   void Link() {
     step_.Begin("linking the pages", chapters_.size());
     std::atomic<size_t> done{0};
-    std::thread watch = Watch(done);
+    auto watch = Watch(done);
     ParallelFor(chapters_.size(), options_.jobs, done, [this](size_t i) {
       const Chapter& c = *chapters_[i];
       if (c.skipped) return;
@@ -465,7 +502,7 @@ class BookMaker {
         }
       });
     });
-    Stop(watch);
+    watch->Stop();
   }
 
   template <typename F>
@@ -572,11 +609,11 @@ class BookMaker {
   void Assemble() {
     step_.Begin("writing the chapters", chapters_.size());
     std::atomic<size_t> done{0};
-    std::thread watch = Watch(done);
+    auto watch = Watch(done);
     ParallelFor(chapters_.size(), options_.jobs, done, [this](size_t i) {
       if (!chapters_[i]->skipped) chapters_[i]->text = ChapterText(i);
     });
-    Stop(watch);
+    watch->Stop();
     size_t size = 0;
     for (const auto& c : chapters_) size += c->text.size();
     book_.text.reserve(size + 32);
@@ -593,20 +630,8 @@ class BookMaker {
     }
   }
 
-  std::thread Watch(std::atomic<size_t>& done) {
-    watching_ = true;
-    return std::thread([this, &done] {
-      while (watching_) {
-        step_.Advance(done);
-        std::this_thread::sleep_for(std::chrono::milliseconds(100));
-      }
-      step_.Advance(done);
-    });
-  }
-
-  void Stop(std::thread& watch) {
-    watching_ = false;
-    watch.join();
+  std::unique_ptr<Ticker> Watch(std::atomic<size_t>& done) {
+    return std::make_unique<Ticker>([this, &done] { step_.Advance(done); });
   }
 
   struct Entry {
@@ -623,7 +648,6 @@ class BookMaker {
   std::string formatDir_;
   std::string mandoc_;
   std::mutex warningsLock_;
-  std::atomic<bool> watching_{false};
   ManBook book_;
 };
 
