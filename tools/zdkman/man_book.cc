@@ -4,15 +4,13 @@
 #include <atomic>
 #include <memory>
 #include <chrono>
-#include <condition_variable>
-#include <functional>
 #include <mutex>
 #include <thread>
 #include <unordered_map>
 
-#include "host/codepage437.h"
 #include "host/files.h"
 #include "host/run_error.h"
+#include "tools/zdkman/chapter_source.h"
 #include "tools/zdkman/gzip_text.h"
 #include "tools/zdkman/helper_programs.h"
 #include "tools/zdkman/man_layout.h"
@@ -28,7 +26,6 @@ constexpr size_t kStartBytes = 4096;
 constexpr char kMarkStart = 0x11;
 constexpr char kMarkEnd = 0x10;
 constexpr const char* kTitleDash = "\xC4";  // ─, the nearest code page 437 has to a dash between words
-constexpr size_t kMaxKeywordLine = 98;
 constexpr unsigned kPagesPerRun = 32;
 
 struct Page {
@@ -79,42 +76,6 @@ std::string ReferenceOrName(const ManName& n) { return n.section.empty() ? n.nam
 
 // A file's name in code page 437, "?" for what it lacks.
 std::string Cp437Of(const std::string& utf8) { return zdkobj::MapToCp437(utf8, nullptr); }
-
-// Calls tick every tenth of a second on a thread of its own, and once more
-// when stopped; stopping does not wait for the tenth to end.
-class Ticker {
- public:
-  explicit Ticker(std::function<void()> tick) : tick_(std::move(tick)), thread_([this] { Run(); }) {}
-  ~Ticker() { Stop(); }
-  void Stop() {
-    {
-      std::lock_guard<std::mutex> guard(lock_);
-      if (stopped_) return;
-      stopped_ = true;
-    }
-    wake_.notify_all();
-    thread_.join();
-  }
-
- private:
-  void Run() {
-    std::unique_lock<std::mutex> guard(lock_);
-    while (!stopped_) {
-      guard.unlock();
-      tick_();
-      guard.lock();
-      wake_.wait_for(guard, std::chrono::milliseconds(100), [this] { return stopped_; });
-    }
-    guard.unlock();
-    tick_();
-  }
-
-  std::function<void()> tick_;
-  std::mutex lock_;
-  std::condition_variable wake_;
-  bool stopped_ = false;
-  std::thread thread_;  // last: it starts once the rest is made
-};
 
 class Stepper {
  public:
@@ -516,29 +477,18 @@ class BookMaker {
 
   static std::string TargetName(size_t chapter) { return "man" + std::to_string(chapter); }
 
-  // Markup of the kit's format written as text.
-  static void Escape(std::string_view text, std::string& out) {
-    for (char c : text) {
-      if (c == '[' || c == ']' || c == '{' || c == '}' || c == '|' || c == '\\') out += '\\';
-      out += c;
-    }
-  }
-
   std::string ChapterText(size_t i) const {
     const Chapter& c = *chapters_[i];
-    std::string out = "= ";
-    Escape(c.title, out);
-    if (c.referenced) out += " {#" + TargetName(i) + "}";
-    out += '\n';
-    std::vector<std::string> keywords;
+    ChapterParts parts;
+    parts.title = c.title;
+    if (c.referenced) parts.targetName = TargetName(i);
     auto keyword = [&](const ManName& n) {
-      std::string k = "#KEYWORD " + Cp437Of(ReferenceOrName(n));
-      if (k.size() > kMaxKeywordLine) k.resize(kMaxKeywordLine);
-      for (const std::string& seen : keywords)
-        if (seen == k) return;
-      keywords.push_back(k);
+      std::string k = Cp437Of(ReferenceOrName(n));
+      if (std::find(parts.keywords.begin(), parts.keywords.end(), k) == parts.keywords.end())
+        parts.keywords.push_back(k);
     };
     for (const ManName& n : c.names) keyword(n);
+    // A name of the NAME line, when the name leads to this chapter.
     for (const ManName& n : c.nameLineNames) {
       auto it = byName_.find(n.name);
       bool ownName = false;
@@ -546,64 +496,12 @@ class BookMaker {
         for (const Entry& e : it->second) ownName |= e.section == n.section && e.chapter == i;
       if (ownName) keyword(n);
     }
-    for (const std::string& k : keywords) out += k + '\n';
-    const std::string& body = c.laidOut.body;
-    size_t at = 0;
-    while (at < body.size()) {
-      size_t end = body.find('\n', at);
-      if (end == std::string::npos) end = body.size();
-      const char kind = body[at];
-      std::string_view text = std::string_view(body).substr(at + 1, end - at - 1);
-      at = end + 1;
-      if (kind == kBlankLine) {
-        out += '\n';
-      } else if (kind == kSectionLine || kind == kSubsectionLine) {
-        out += kind == kSectionLine ? "== " : "=== ";
-        Escape(text, out);
-        out += '\n';
-      } else {
-        // A line the reader or the builder would read as something else
-        // gets a blank in front.
-        if (!text.empty() && (text[0] == '#' || text[0] == '\x18' || text[0] == '=')) out += ' ';
-        size_t from = 0;
-        while (from < text.size()) {
-          size_t mark = text.find(kMarkStart, from);
-          if (mark == std::string_view::npos) {
-            Escape(text.substr(from), out);
-            break;
-          }
-          Escape(text.substr(from, mark - from), out);
-          size_t close = text.find(kMarkEnd, mark);
-          if (close == std::string_view::npos) close = text.size();
-          std::string_view visible = text.substr(mark + 1, close - mark - 1);
-          long to = -1;
-          if (auto ref = ParseReference(visible)) to = Find(*ref);
-          if (to >= 0 && static_cast<size_t>(to) != i) {
-            out += "[[" + TargetName(static_cast<size_t>(to)) + "|";
-            Escape(visible, out);
-            out += "]]";
-          } else {
-            Escape(visible, out);
-          }
-          from = close + 1;
-        }
-        // Kept as laid out: a lone "\" at the end.
-        out += "\\\n";
-      }
-    }
-    // UTF-8, as a source file is, line by line: the line ends are no
-    // characters of code page 437.
-    std::string utf8;
-    utf8.reserve(out.size() + out.size() / 8);
-    size_t from = 0;
-    while (from < out.size()) {
-      size_t end = out.find('\n', from);
-      if (end == std::string::npos) end = out.size();
-      utf8 += host::Cp437ToUtf8(std::string_view(out).substr(from, end - from));
-      utf8 += '\n';
-      from = end + 1;
-    }
-    return utf8;
+    parts.body = &c.laidOut.body;
+    return ChapterSource(parts, [&](std::string_view visible) {
+      long to = -1;
+      if (auto ref = ParseReference(visible)) to = Find(*ref);
+      return to >= 0 && static_cast<size_t>(to) != i ? TargetName(static_cast<size_t>(to)) : std::string();
+    });
   }
 
   void Assemble() {
