@@ -119,6 +119,17 @@ if command -v pandoc > /dev/null; then
   "$bin/zdkbook" a.html b.html -o html > out.txt 2>&1 || fail "HTML with ids: $(cat out.txt)"
   grep -aq $'\021ZDT00002.ZDX,2\026the faq\020' html/ZDT00001.ZDX || fail "a.html has no link to b.html#faq-1"
   grep -aq $'\021ZDT00001.ZDX,2\026installing\020' html/ZDT00002.ZDX || fail "b.html has no link to a.html#sec-install"
+  # An EPUB (made here by pandoc) and a LaTeX file: the chapters and the
+  # links between them; a picture inside the EPUB keeps its text.
+  printf '# Chapter one\n\n![the picture](pic.png)\n\n# Chapter two\n\nSee [one](#chapter-one).\n' > e.md
+  printf 'PNG' > pic.png
+  pandoc e.md --metadata title=E -o e.epub 2> /dev/null || fail "pandoc cannot write an EPUB"
+  printf '\\documentclass{article}\\begin{document}\\section{Intro}Hello.\\end{document}\n' > t.tex
+  "$bin/zdkbook" e.epub t.tex -o epub > out.txt 2>&1 || fail "EPUB and LaTeX: $(cat out.txt)"
+  for h in 'Chapter one' 'Chapter two' 'Intro'; do
+    grep -aq $'\026 *'"$h" epub/ZDT.TOC || fail "no contents entry for $h"
+  done
+  grep -aq $'\026one\020' epub/*.ZDX && grep -aq 'the picture' epub/*.ZDX || fail "the EPUB's link or picture text"
   # gzip'd, as Debian keeps its documentation: the other file's link still
   # names it without ".gz".
   gzip -k README.rst

@@ -122,7 +122,7 @@ std::string ReadBookSources(const zdkobj::Arguments& conversion, const std::stri
       case SourceKind::kPandoc: {
         std::string warnings;
         if (progress) progress->Begin("converting " + files[i] + " with pandoc", 0);
-        std::vector<std::pair<std::string, std::string>> headings;
+        std::vector<PandocHeading> headings;
         std::string why = ConvertThroughPandoc(file, files[i], kinds[i].pandocFormat, workDirectory, i, bytes,
                                                warnings, headings);
         if (file != files[i]) host::RemoveHostFile(file);

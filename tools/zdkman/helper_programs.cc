@@ -37,10 +37,10 @@ constexpr const char* kFormatScript =
     "for a; do printf x; done >>\"$d/done\"' zdkman \"$d\" <\"$list\"\n";
 
 // $1 pandoc, $2 the format, $3 the source, $4 the output, $5 the log, $6
-// the Lua filter, $7 the file it writes.
+// the Lua filter, $7 the file it writes, $8 more metadata for it.
 constexpr const char* kPandocScript =
-    "exec \"$1\" -f \"$2\" -t gfm --wrap=none --lua-filter=\"$6\" -M \"zdk-headings=$7\" -o \"$4\" -- \"$3\" "
-    "</dev/null >\"$5\" 2>&1\n";
+    "exec \"$1\" -f \"$2\" -t gfm --wrap=none --lua-filter=\"$6\" -M \"zdk-headings=$7\" -M \"$8\" "
+    "-o \"$4\" -- \"$3\" </dev/null >\"$5\" 2>&1\n";
 
 }  // namespace
 
@@ -68,9 +68,9 @@ int FormatManPages(const std::string& mandoc, const std::vector<std::string>& pa
 
 int ConvertWithPandoc(const std::string& pandoc, const std::string& format, const std::string& source,
                       const std::string& output, const std::string& log, const std::string& filter,
-                      const std::string& headings) {
-  return host::RunAndWait("/bin/sh",
-                          {"-c", kPandocScript, "zdkman", pandoc, format, source, output, log, filter, headings});
+                      const std::string& headings, bool innerPictures) {
+  return host::RunAndWait("/bin/sh", {"-c", kPandocScript, "zdkman", pandoc, format, source, output, log, filter,
+                                      headings, innerPictures ? "zdk-inner-pictures=1" : "zdk-none=1"});
 }
 
 }  // namespace zdkman

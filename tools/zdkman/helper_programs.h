@@ -30,10 +30,11 @@ int FormatManPages(const std::string& mandoc, const std::vector<std::string>& pa
                    unsigned jobs, unsigned perRun);
 
 // Converts source from format to GitHub Markdown in output through the Lua
-// filter (which is handed headings as the metadata zdk-headings); what
-// pandoc said goes to log.  Its exit status (127: it could not run).
+// filter (which is handed headings as the metadata zdk-headings, and
+// zdk-inner-pictures when innerPictures); what pandoc said goes to log.  Its
+// exit status (127: it could not run).
 int ConvertWithPandoc(const std::string& pandoc, const std::string& format, const std::string& source,
                       const std::string& output, const std::string& log, const std::string& filter,
-                      const std::string& headings);
+                      const std::string& headings, bool innerPictures);
 
 }  // namespace zdkman

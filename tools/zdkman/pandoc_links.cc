@@ -23,9 +23,10 @@ void RewriteHeadingLinks(std::vector<ConvertedFile>& files) {
   for (const ConvertedFile& f : files) {
     zdkobj::AnchorSet anchors;
     std::map<std::string, std::string>& byId = anchorsOf[zdkobj::NormalPath(f.path)];
-    for (const auto& [id, text] : f.headings) {
-      std::string anchor = anchors.Add(text);
-      if (!id.empty() && id != anchor && !anchor.empty()) byId.emplace(id, anchor);
+    for (const PandocHeading& h : f.headings) {
+      std::string anchor = anchors.Add(h.text);
+      for (const std::string& id : h.ids)
+        if (id != anchor && !anchor.empty()) byId.emplace(id, anchor);
     }
   }
   for (ConvertedFile& f : files) {

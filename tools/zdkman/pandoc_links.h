@@ -11,10 +11,16 @@
 
 namespace zdkman {
 
+// A heading of a converted file: its text and the identifiers that lead to
+// it (its own, and those of the sections and anchors before it).
+struct PandocHeading {
+  std::string text;
+  std::vector<std::string> ids;
+};
+
 struct ConvertedFile {
   std::string path;  // the source's absolute path, as links from other sources name it
-  // Each heading of the file in order: pandoc's identifier and its text.
-  std::vector<std::pair<std::string, std::string>> headings;
+  std::vector<PandocHeading> headings;  // in order
   std::string* markdown = nullptr;  // rewritten in place
 };
 

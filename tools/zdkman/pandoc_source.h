@@ -8,16 +8,19 @@
 #include <utility>
 #include <vector>
 
+#include "tools/zdkman/pandoc_links.h"
+
 namespace zdkman {
 
 // The Markdown of file (read as format) in markdown, and pandoc's warnings,
 // on one line, in warnings; "" or why not, naming the source by name.  The
 // work files, named after number, go into workDirectory (ending in "/") and
 // are removed again.
-// headings gets each heading's identifier and text, in order (see
-// pandoc_links.h).
+// headings gets each heading's text and identifiers, in order (see
+// pandoc_links.h).  Pictures inside the file (an EPUB's) give way to their
+// text.
 std::string ConvertThroughPandoc(const std::string& file, const std::string& name, const std::string& format,
                                  const std::string& workDirectory, size_t number, std::string& markdown,
-                                 std::string& warnings, std::vector<std::pair<std::string, std::string>>& headings);
+                                 std::string& warnings, std::vector<PandocHeading>& headings);
 
 }  // namespace zdkman
