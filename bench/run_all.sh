@@ -34,6 +34,7 @@ run() {  # title script args...
 
 run "zdk: building a book, against cp of the object file + cat of the book" "$here/zdk_bench.sh" "$build"
 run "zdkindex: indexing a book, against wc -w over its module files" "$here/zdkindex_bench.sh" "$build"
+run "zdk, zdkindex, zdkbook: cost per line from 1x to 16x (1,000,000 lines)" "$here/scaling_bench.sh" "$build"
 if [[ -x "$here/zdkobj_bench.sh" ]]; then
   run "zdkobj: source text to object file, against its floor" "$here/zdkobj_bench.sh" "$build"
 else
@@ -45,6 +46,7 @@ run "zdt: the book search in-process, against grep -l over the module files" "$h
 run "zdt: the book search on a terminal (tmux)" "$here/zdt_search_bench.sh" "$build"
 run "zdtp: pictures to PNG, against netpbm's pcxtoppm | pnmtopng" "$here/zdtp_bench.sh" "$build"
 run "zdt: idle and a burst of keys" "$here/zdt_bench.sh" "$build"
+run "zdt: loading a large module, against reading its lines" "$here/zdt_load_bench.sh" "$build"
 
 section "Summary (ratio = figure / peer)"
 printf '%-44s %-30s %-22s %6s %5s %4s\n' what figure peer ratio goal met

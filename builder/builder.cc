@@ -39,9 +39,12 @@ int CriticalError(BuilderState& state, int number) {
   CloseEverything(state);
   host::Console& con = state.console;
   con.ClearScreen();
-  con.WriteLine("ZDKMAKE: Critical Error Handler");
-  con.WriteLine("Error: " + host::NumberText(9000 + number) + "-" + host::NumberText(0));
-  if (!state.criticalNote.empty()) con.WriteLine("zdk: " + state.criticalNote);
+  ShowMessageLine(state, "ZDKMAKE: Critical Error Handler");
+  ShowMessageLine(state, "Error: " + host::NumberText(9000 + number) + "-" + host::NumberText(0));
+  if (!state.criticalNote.empty()) {
+    if (con.IsTerminal()) con.WriteLine("zdk: " + state.criticalNote);
+    con.WriteMessage(state.criticalNote);
+  }
   con.Beep();
   con.Beep();
   con.ShowCursor(true);
@@ -107,7 +110,8 @@ void ShowSummary(BuilderState& state) {
                 ", " + (n == 0 ? "no" : std::to_string(n)) + (n == 1 ? " warning" : " warnings"));
 }
 
-// False after the refusal of an #INCLUDE file (the message is shown).
+// False after a refusal: a book too large for its files, an #INCLUDE file
+// (the message is shown).
 bool RunPhases(BuilderState& state) {
   ScanObjectFile(state);
   int16_t breakLevel = state.settings.breakLevel;
@@ -115,6 +119,11 @@ bool RunPhases(BuilderState& state) {
   if (breakLevel < 1 || breakLevel > 8) breakLevel = ChooseBreakLevel(state);
   state.settings.breakLevel = breakLevel;
   AssignTargets(state, breakLevel);
+  // A book its files cannot number is refused before any of them is written.
+  if (std::string problem = state.shape.Problem(); !problem.empty()) {
+    FatalError(state, problem);
+    return false;
+  }
   if (!state.noHeadings) {
     std::string toc = common::StripPath(state.names.tocFile);
     state.moduleList->WriteLine(host::PadRight(toc, bookformat::kModuleListWidth));
@@ -136,7 +145,9 @@ int StopInterrupted(BuilderState& state, int signal) {
   CloseEverything(state);
   host::Console& con = state.console;
   con.ClearScreen();
-  con.WriteLine("zdk: interrupted; " + state.settings.destDir + " holds what it held before this build");
+  const std::string line = "interrupted; " + state.settings.destDir + " holds what it held before this build";
+  if (con.IsTerminal()) con.WriteLine("zdk: " + line);
+  con.WriteMessage(line);
   con.ShowCursor(true);
   return 128 + signal;
 }

@@ -189,9 +189,9 @@ TEST_F(RebuildTest, OnlyRegularFilesAreIncluded) {
   recs.push_back(Rec("#INCLUDE " + dir_.Dir() + "PIPE.PCX"));
   recs.push_back(Rec("#INCLUDE " + dir_.Dir() + "ZERO.PCX"));
   ASSERT_EQ(Build(recs), kExitDone);
-  EXPECT_NE(console_.text.find(dir_.Dir() + "PIPE.PCX\n   ^   Warning: #INCLUDE file not found\n"),
+  EXPECT_NE(console_.messages.find("Warning: #INCLUDE file not found: " + dir_.Dir() + "PIPE.PCX\n"),
             std::string::npos);
-  EXPECT_NE(console_.text.find(dir_.Dir() + "ZERO.PCX\n   ^   Warning: #INCLUDE file not found\n"),
+  EXPECT_NE(console_.messages.find("Warning: #INCLUDE file not found: " + dir_.Dir() + "ZERO.PCX\n"),
             std::string::npos);
   EXPECT_FALSE(Exists("PIPE.PCX"));
   EXPECT_FALSE(Exists("ZERO.PCX"));

@@ -8,6 +8,7 @@
 #include "builder/progress.h"
 #include "common/file_utils.h"
 #include "host/basic_text.h"
+#include "host/file_tree.h"
 #include "host/files.h"
 
 namespace builder {
@@ -73,6 +74,23 @@ std::set<std::string> OwnFileNames(const BuilderState& state) {
   return names;
 }
 
+// An object file received from someone else could copy the user's own files
+// (/etc/passwd, ../../secret.txt, a link to ~/.bashrc) into the book.  The
+// copy is made as it always was, but a file from outside the object file's
+// directory is named on rows 22 and 23, and in the closing list.
+void WarnIfOutsideObjectDirectory(BuilderState& state, const std::string& name) {
+  std::string found = name;
+  if (common::FileExists(found) == 0) return;  // the missing-file warning follows
+  if (host::ResolvesInside(found, {host::RealDirectoryOf(state.settings.objectFile)})) return;
+  const std::string real = host::RealPath(found);
+  ClearRow(state, kWarningRow);
+  ShowWarning(state, kWarningRow, 1, real);
+  ShowWarning(state, kWarningRow + 1, 4,
+              "^   Warning: #INCLUDE file outside the object file's directory");
+  NoteWarning(state, "Warning: #INCLUDE file outside the object file's directory: " + real);
+  state.console.Beep();
+}
+
 }  // namespace
 
 std::string CopyIncludeFile(BuilderState& state, const std::string& value, const std::string& directory) {
@@ -80,6 +98,7 @@ std::string CopyIncludeFile(BuilderState& state, const std::string& value, const
   std::string dir = host::Trim(directory);
   if (dir.empty() || (dir.back() != '/' && dir.back() != '\\')) dir += '/';
   std::string fileName = host::UCase(common::StripPath(name));
+  WarnIfOutsideObjectDirectory(state, name);
   CopyFile(state, name, dir + fileName);
   return fileName;
 }

@@ -24,7 +24,7 @@ TEST(CopyFile, ACopyOntoItselfIsRefusedHoweverTheNamesAreWritten) {
   WriteFile(dir.Dir() + "a.pcx", "picture");
   std::filesystem::create_directory(dir.Dir() + "sub");
   CopyFile(state, dir.Dir() + "a.pcx", dir.Dir() + "sub/../A.PCX");
-  EXPECT_EQ(con.text, "Warning: file cannot be copied onto itself\n");
+  EXPECT_EQ(con.messages, "Warning: file cannot be copied onto itself: " + dir.Dir() + "a.pcx\n");
   EXPECT_EQ(con.beeps, 1);
   EXPECT_EQ(host::ReadFileBytes(dir.Dir() + "a.pcx"), "picture");
 }
@@ -45,6 +45,38 @@ TEST(CopyFile, CopiesWholeFilesAndWarnsAboutMissingOnes) {
   EXPECT_FALSE(std::filesystem::exists(dir.Dir() + "GONE.PCX"));
   EXPECT_EQ(con.screen[21], host::PadRight(dir.Dir() + "gone.pcx", 80));
   EXPECT_EQ(con.screen[22], host::PadRight("   ^   Warning: #INCLUDE file not found", 80));
+}
+
+TEST(CopyIncludeFile, WarnsOfEachFileOutsideTheObjectFilesDirectoryAndCopiesItAllTheSame) {
+  TempDirectory dir;
+  std::filesystem::create_directories(dir.Dir() + "src/pics");
+  std::filesystem::create_directory(dir.Dir() + "book");
+  WriteFile(dir.Dir() + "secret.txt", "S");
+  WriteFile(dir.Dir() + "src/pics/in.pcx", "P");
+  std::filesystem::create_symlink(dir.Dir() + "secret.txt", dir.Dir() + "src/LINK.TXT");
+  RecordingConsole con;
+  BuilderState state(con);
+  state.settings.objectFile = dir.Dir() + "src/BOOK.OBJ";
+  const std::string real = host::RealPath(dir.Dir() + "secret.txt");
+  const std::string warning = "Warning: #INCLUDE file outside the object file's directory";
+  for (const std::string& include :
+       {dir.Dir() + "secret.txt", dir.Dir() + "src/../secret.txt", dir.Dir() + "src/LINK.TXT"}) {
+    con.text.clear();
+    state.warnings.clear();
+    CopyIncludeFile(state, include, dir.Dir() + "book");
+    // Not a terminal: the warning is one line that names its file.
+    EXPECT_EQ(con.text, warning + ": " + real + "\n") << include;
+    EXPECT_EQ(state.warnings, std::vector<std::string>{warning + ": " + real}) << include;
+  }
+  con.text.clear();
+  // Below the object file's directory, and with the object file named as
+  // zdk's command file may name it.
+  state.settings.objectFile = dir.Dir() + "src\\BOOK.OBJ";
+  EXPECT_EQ(CopyIncludeFile(state, dir.Dir() + "src/pics/in.pcx", dir.Dir() + "book"), "IN.PCX");
+  EXPECT_EQ(con.text, "");
+  state.output.Commit();
+  EXPECT_EQ(host::ReadFileBytes(dir.Dir() + "book/SECRET.TXT"), "S");
+  EXPECT_EQ(host::ReadFileBytes(dir.Dir() + "book/LINK.TXT"), "S");
 }
 
 TEST(CopyIncludeFile, NamesTheCopyInCapitalsAndIgnoresTheRestOfTheLine) {
@@ -74,11 +106,11 @@ TEST(ProgramFiles, CopiedFromBesideTheBuilderKeepingExecutePermission) {
   state.output.Commit();
   EXPECT_TRUE(host::IsExecutableFile(book + "zdt"));
   EXPECT_EQ(host::ReadFileBytes(book + "ZDTPOP.HLP"), "help");
-  // A missing one says what the book will lack, on a terminal as below the
+  // A missing one says what the book will lack, in a message line after the
   // file's name.
-  EXPECT_EQ(con.text, "Including ZDT program files\n" + tools +
-                          "ZDT.HLP\n   ^   Warning: reader file not found; the book will lack the reader's help\n" +
-                          tools + "zdtp\n   ^   Warning: reader file not found; the book will lack the picture viewer\n");
+  EXPECT_EQ(con.text, "Including ZDT program files\nWarning: " + tools +
+                          "ZDT.HLP: reader file not found; the book will lack the reader's help\nWarning: " + tools +
+                          "zdtp: reader file not found; the book will lack the picture viewer\n");
   EXPECT_EQ(state.warnings,
             (std::vector<std::string>{
                 "Warning: " + tools + "ZDT.HLP: reader file not found; the book will lack the reader's help",
@@ -88,7 +120,7 @@ TEST(ProgramFiles, CopiedFromBesideTheBuilderKeepingExecutePermission) {
   state.settings.destDir = tools;
   CopyProgramFiles(state);
   EXPECT_EQ(host::ReadFileBytes(tools + "zdt"), "#!/bin/sh\n");
-  EXPECT_NE(con.text.find("Warning: file cannot be copied onto itself\n"), std::string::npos);
+  EXPECT_NE(con.text.find("Warning: file cannot be copied onto itself: "), std::string::npos);
 }
 
 TEST(ProgramFiles, InAnInstalledKitTheHelpFilesComeFromShareZdk) {

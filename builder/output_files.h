@@ -11,7 +11,7 @@
 // The work files (the target and keyword lists) get names of their own in
 // the work directory, created exclusively and 0600: two builds sharing a
 // work directory never mix their records, and a link planted under the
-// described name is never followed.
+// usual fixed name is never followed.
 //
 // A file under a free name is made on the file writer's thread while the
 // build goes on (host/file_writer.h); every other step on the book's files

@@ -59,15 +59,15 @@ void ShowProgress(BuilderState& state, long long current, long long total) {
 
 void ShowWarning(BuilderState& state, int row, int column, const std::string& text) {
   host::Console& con = state.console;
-  if (con.IsTerminal()) {
-    con.Locate(row, column);
-    con.Write(text);
-  } else {
-    con.WriteLine(host::Space(column - 1) + text);
-  }
+  if (!con.IsTerminal()) return;  // NoteWarning gives its line
+  con.Locate(row, column);
+  con.Write(text);
 }
 
-void NoteWarning(BuilderState& state, const std::string& line) { state.warnings.push_back(line); }
+void NoteWarning(BuilderState& state, const std::string& line) {
+  state.warnings.push_back(line);
+  state.console.WriteMessage(line);
+}
 
 void ClearRow(BuilderState& state, int row) {
   if (!state.console.IsTerminal()) return;
@@ -75,17 +75,24 @@ void ClearRow(BuilderState& state, int row) {
   state.console.Write(host::Space(80));
 }
 
+void ShowMessageLine(BuilderState& state, const std::string& line) {
+  if (state.console.IsTerminal()) state.console.WriteLine(line);
+  state.console.WriteMessage(line);
+}
+
 void Refuse(BuilderState& state, const std::string& message) {
-  state.console.WriteLine("Error: " + message);
+  ShowMessageLine(state, "Error: " + message);
   state.console.Beep();
 }
 
 void FatalError(BuilderState& state, const std::string& message) {
   host::Console& con = state.console;
-  // Below the phase box, so the message does not land inside it.
-  if (con.IsTerminal() && state.progress.boxShown) con.Locate(kBoxTop + 5, 1);
-  con.WriteLine();
-  con.WriteLine("Error: " + message);
+  if (con.IsTerminal()) {
+    // Below the phase box, so the message does not land inside it.
+    if (state.progress.boxShown) con.Locate(kBoxTop + 5, 1);
+    con.WriteLine();
+  }
+  ShowMessageLine(state, "Error: " + message);
   con.Beep();
 }
 

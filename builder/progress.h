@@ -20,11 +20,13 @@ constexpr int kWarningRow = 22;
 
 void ShowPhase(BuilderState& state, const std::string& title);
 void ShowProgress(BuilderState& state, long long current, long long total);
-// Text for row 22 or 23 at a column; a line of its own when not on a terminal.
+// Text for row 22 or 23 at a column (terminal only).
 void ShowWarning(BuilderState& state, int row, int column, const std::string& text);
-// Keeps a warning, as one plain line, for the repetition after the final
-// clear.
+// A warning as one plain line: the message line (Console::WriteMessage),
+// and kept for the repetition after the final clear of a terminal.
 void NoteWarning(BuilderState& state, const std::string& line);
+// A line of the screen (terminal only) that is also a message line.
+void ShowMessageLine(BuilderState& state, const std::string& line);
 // Blanks the row (terminal only).
 void ClearRow(BuilderState& state, int row);
 // "Error: " + message and a beep: the orderly refusals of the settings checks.

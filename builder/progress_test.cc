@@ -48,8 +48,11 @@ TEST(ProgressDisplay, PlainLinesShowEachTitleOnceAndNoBar) {
   ShowProgress(state, 1, 2);
   ShowPhase(state, "#INCLUDE A.PCX");
   ShowPhase(state, "Processing #INCLUDE files");
+  // The screen form of a warning is for the screen; its line is a message.
   ShowWarning(state, 23, 4, "^   Warning");
-  EXPECT_EQ(con.text, "Processing #INCLUDE files\n#INCLUDE A.PCX\n   ^   Warning\n");
+  NoteWarning(state, "Warning: A.PCX");
+  EXPECT_EQ(con.text, "Processing #INCLUDE files\n#INCLUDE A.PCX\nWarning: A.PCX\n");
+  EXPECT_EQ(con.messages, "Warning: A.PCX\n");
 }
 
 }  // namespace

@@ -7,9 +7,12 @@
 #include "builder/progress.h"
 #include "common/file_utils.h"
 #include "host/basic_text.h"
+#include "host/dos_names.h"
 #include "host/environment.h"
 #include "host/files.h"
+#include "host/run_directory.h"
 #include "host/run_error.h"
+#include "host/standard_options.h"
 
 namespace builder {
 
@@ -74,8 +77,17 @@ const char* const kLabels[5] = {
 
 CommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
   CommandLine cl;
+  bool options = true;
   for (const std::string& word : arguments) {
-    if (UCase(host::Left(word, 3)) == "/B=") {
+    if (options && word == "--") {
+      options = false;
+      continue;
+    }
+    if (options && host::LooksLikeOption(word)) {
+      if (cl.unknownOption.empty()) cl.unknownOption = word;
+      continue;
+    }
+    if (options && UCase(host::Left(word, 3)) == "/B=") {
       cl.hasBreakOption = true;
       // Out of range selects the automatic choice, as any level outside 1-8 does.
       cl.breakOption = ClampToRange(host::Val(Mid(word, 4)), 0);
@@ -199,8 +211,12 @@ void ApplyTreatments(Settings& s) {
   if (s.mainOutput.empty()) s.mainOutput = bookformat::kDefaultMainFile;
   s.uniqueId = Trim(s.uniqueId);
   if (s.uniqueId.empty()) s.uniqueId = bookformat::kDefaultUniqueId;
-  std::string temp = Trim(host::GetEnvironment("Temp"));
-  if (temp.empty()) temp = Trim(host::GetEnvironment("TEMP"));
+  // Never the current directory: it may be one the user cannot write, or a
+  // book's directory.
+  std::string temp;
+  for (const char* variable : {"Temp", "TEMP", "TMPDIR"})
+    if (temp.empty()) temp = Trim(host::GetEnvironment(variable));
+  if (temp.empty()) temp = "/tmp";
   s.workDir = AsDirectory(temp);
 }
 
@@ -233,6 +249,24 @@ bool CheckSettings(BuilderState& state) {
   return true;
 }
 
+// A work directory another user owns, or others can write to without the
+// sticky bit, could let them read or replace the work lists while the book is
+// built: /tmp serves instead, and the warning says so.
+void RefuseSharedWorkDirectory(BuilderState& state) {
+  std::string& dir = state.settings.workDir;
+  if (dir.empty()) return;
+  const std::string why = host::ScratchDirectoryRefusal(host::ToHostSeparators(dir));
+  if (why.empty()) return;
+  const std::string fallback = Trim(dir) == "/tmp/" || Trim(dir) == "/tmp" ? "" : "/tmp/";
+  const std::string warning = "Warning: work directory " + dir + " not used (" + why +
+                              "); the work files go to " +
+                              (fallback.empty() ? "the current directory" : fallback);
+  state.console.WriteLine(warning);
+  NoteWarning(state, warning);
+  state.console.Beep();
+  dir = fallback;
+}
+
 }  // namespace
 
 std::optional<int> ReadSettings(BuilderState& state, const CommandLine& commandLine) {
@@ -240,6 +274,7 @@ std::optional<int> ReadSettings(BuilderState& state, const CommandLine& commandL
                                                     : ReadCommandFile(state, commandLine.commandFile);
   if (!read) return kExitRefused;
   ApplyTreatments(state.settings);
+  RefuseSharedWorkDirectory(state);
   if (!CheckSettings(state)) return kExitRefused;
   state.settings.hasBreakOption = commandLine.hasBreakOption;
   state.settings.breakOption = commandLine.breakOption;

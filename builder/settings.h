@@ -12,11 +12,14 @@ namespace builder {
 
 // What the command line asks for.  The first word that is not "/B=" names
 // the command file (further such words join it with a blank, as one DOS
-// command tail); a "/B=" word in any letter case gives the break level.
+// command tail); a "/B=" word in any letter case gives the break level.  A
+// word that begins with "-" is an option zdk does not have, unless it comes
+// after "--", which makes every later word part of the name.
 struct CommandLine {
   std::string commandFile;  // empty: ask the questions
   bool hasBreakOption = false;
   int16_t breakOption = 0;
+  std::string unknownOption;  // the first one, when there is one
 };
 CommandLine ParseCommandLine(const std::vector<std::string>& arguments);
 

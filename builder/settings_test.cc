@@ -2,6 +2,7 @@
 #include "builder/settings.h"
 
 #include "builder/builder_test_support.h"
+#include "tests/support/scoped_env.h"
 
 namespace builder::testing {
 namespace {
@@ -16,6 +17,16 @@ TEST(ParseCommandLine, FirstWordNamesTheCommandFileAndBOptionSetsTheLevel) {
   EXPECT_EQ(ParseCommandLine({"/B=99999"}).breakOption, 0);
   EXPECT_FALSE(ParseCommandLine({"a.cmd"}).hasBreakOption);
   EXPECT_EQ(ParseCommandLine({}).commandFile, "");
+}
+
+TEST(ParseCommandLine, AWordInTheFormOfAnOptionIsUnknownUntilDoubleDash) {
+  EXPECT_EQ(ParseCommandLine({"-x", "book.cmd"}).unknownOption, "-x");
+  EXPECT_EQ(ParseCommandLine({"book.cmd", "--help", "-y"}).unknownOption, "--help");
+  EXPECT_EQ(ParseCommandLine({"-"}).commandFile, "-");
+  CommandLine cl = ParseCommandLine({"/b=3", "--", "-x.cmd", "/B=2"});
+  EXPECT_EQ(cl.unknownOption, "");
+  EXPECT_EQ(cl.commandFile, "-x.cmd /B=2");
+  EXPECT_EQ(cl.breakOption, 3);
 }
 
 TEST(Answers, TextAnswersAreRefusedWhenTheyHoldAComma) {
@@ -90,6 +101,31 @@ TEST_F(SettingsTest, RefusalsPrintTheirErrorBeepAndEndWithStatusOne) {
   }
 }
 
+TEST_F(SettingsTest, RefusalsAreMessageLinesAndOnATerminalLinesOfTheScreen) {
+  for (bool terminal : {false, true}) {
+    console_ = RecordingConsole(terminal);
+    EXPECT_EQ(RunBuilder({dir_.Dir() + "nothere.cmd"}, console_), kExitRefused);
+    const std::string line = "Error: Command file (" + dir_.Dir() + "nothere.cmd) not found!\n";
+    EXPECT_EQ(console_.messages, line);
+    EXPECT_TRUE(console_.text.ends_with(line)) << terminal;
+  }
+}
+
+TEST_F(SettingsTest, WorkFilesGoToTempThenTmpdirNeverTheCurrentDirectory) {
+  // Directories that are not there, so that the failure names them.
+  const std::string none = dir_.Dir() + "none", none1 = none + "1";
+  struct Case {
+    const char *temp, *tmpdir;
+    std::string shown;
+  } cases[] = {{nullptr, none.c_str(), none + "/"}, {none1.c_str(), none.c_str(), none1 + "/"}};
+  for (const Case& c : cases) {
+    test_support::ScopedEnv temp1("Temp", nullptr), temp2("TEMP", c.temp), tmpdir("TMPDIR", c.tmpdir);
+    console_ = RecordingConsole();
+    EXPECT_EQ(Build({Rec("H", 1, 1)}), kExitRefused);
+    EXPECT_EQ(console_.messages, "Error: Unable to write " + c.shown + "{ZDK}.{X}\n") << console_.text;
+  }
+}
+
 TEST_F(SettingsTest, MissingAndShortCommandFiles) {
   EXPECT_EQ(RunBuilder({dir_.Dir() + "nothere.cmd"}, console_), kExitRefused);
   EXPECT_TRUE(console_.text.ends_with("Error: Command file (" + dir_.Dir() + "nothere.cmd) not found!\n"));
@@ -101,7 +137,7 @@ TEST_F(SettingsTest, MissingAndShortCommandFiles) {
   EXPECT_EQ(RunBuilder({dir_.Dir() + "SHORT.CMD"}, console_), kExitCritical);
   EXPECT_TRUE(console_.text.ends_with("Input (object) file:a.obj\nDestination directory:out\n"
                                       "ZDKMAKE: Critical Error Handler\nError:  9062 - 0 \n"
-                                      "zdk: the command file ended before its fifth line\n"))
+                                      "the command file ended before its fifth line\n"))
       << console_.text;
   EXPECT_EQ(console_.beeps, 2);
 }
@@ -145,7 +181,7 @@ TEST_F(SettingsTest, PromptsRefuseBadAnswersAndAskAgain) {
 TEST_F(SettingsTest, PromptModeStopsOnAMissingObjectFile) {
   console_ = RecordingConsole(false, {""});
   EXPECT_EQ(RunBuilder({}, console_), kExitRefused);
-  EXPECT_TRUE(console_.text.ends_with("Input (object) file ? \n\nError: No object file \n"));
+  EXPECT_TRUE(console_.text.ends_with("Input (object) file ? \nError: No object file \n"));
   console_ = RecordingConsole(false, {"  gone.obj "});
   EXPECT_EQ(RunBuilder({}, console_), kExitRefused);
   EXPECT_TRUE(console_.text.ends_with("\nError: File not found: gone.obj\n"));
@@ -159,7 +195,7 @@ TEST_F(SettingsTest, InputEndingBeforeTheLastAnswerIsInputPastEnd) {
     console_ = RecordingConsole(false, answers);
     EXPECT_EQ(RunBuilder({}, console_), kExitCritical) << answers.size();
     EXPECT_TRUE(console_.text.ends_with("ZDKMAKE: Critical Error Handler\nError:  9062 - 0 \n"
-                                        "zdk: no answer: end of input\n"))
+                                        "no answer: end of input\n"))
         << console_.text;
   }
   EXPECT_EQ(BookFiles(), std::vector<std::string>{});

@@ -1,9 +1,10 @@
 # zdk_add_test(NAME name SOURCES a_test.cc ... LIBS lib ...)
 # One GoogleTest binary per library; cases are registered with CTest one by
-# one.  Every test binary gets the shared test support.
+# one.  Every test binary gets the shared test support.  Nothing when
+# BUILD_TESTING is off.
 function(zdk_add_test)
   cmake_parse_arguments(T "" "NAME" "SOURCES;LIBS" ${ARGN})
-  if(NOT T_SOURCES)
+  if(NOT T_SOURCES OR NOT BUILD_TESTING)
     return()
   endif()
   add_executable(${T_NAME} ${T_SOURCES})

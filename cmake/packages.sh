@@ -1,14 +1,42 @@
-# Shared by ./test and ./run: the Debian packages the kit builds and tests with.
-ZDK_PACKAGES=(cmake ninja-build g++ pkg-config libncurses-dev libpng-dev libchafa-dev
-              libglib2.0-dev libgtest-dev tmux
-              libcmark-gfm-dev libcmark-gfm-extensions-dev libimagequant-dev libjpeg-dev
-              ghostscript clang python3
-              man-db dpkg-dev file
-              libxml2-dev zlib1g-dev mandoc pandoc)
+# Shared by ./run and ./test: the Debian packages the kit needs.  ./run
+# installs those that building and installing the kit needs; ./test also
+# those that its tests, fuzz harnesses and package checks need.  One package
+# a line.
+ZDK_BUILD_PACKAGES=(
+  cmake
+  ninja-build
+  g++
+  pkg-config
+  libncurses-dev
+  libpng-dev
+  libchafa-dev
+  libglib2.0-dev
+  libcmark-gfm-dev
+  libcmark-gfm-extensions-dev
+  libxml2-dev
+  libimagequant-dev
+  libjpeg-dev
+  zlib1g-dev
+)
+ZDK_TEST_PACKAGES=(
+  libgtest-dev
+  tmux
+  ghostscript
+  clang
+  python3
+  man-db
+  dpkg-dev
+  file
+  lintian
+  mandoc
+  pandoc
+)
 
+# ensure_packages PACKAGE...: installs those that are missing (as root), or
+# names them and stops.
 ensure_packages() {
   local missing=() p
-  for p in "${ZDK_PACKAGES[@]}"; do
+  for p in "$@"; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
   done
   ((${#missing[@]} == 0)) && return 0

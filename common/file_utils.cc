@@ -107,7 +107,7 @@ std::string RelativeToDirectory(const std::string& path, const std::string& dire
 }
 
 int CountOccurrences(const std::string& text, const std::string& pattern) {
-  // Position by position as described (overlaps count, an empty pattern
+  // Position by position, as the DOS routine counted (overlaps count, an empty pattern
   // counts every position), without building a substring for each.
   std::string_view t = text;
   int count = 0;

@@ -42,7 +42,8 @@ int Raw(host::PrinterDevice& printer, std::string_view bytes) {
 
 // A control byte of the book's text would be a command to a printer that
 // takes escape sequences (ESC SP on an Epson sets the spacing, 0x18 cancels
-// the line); it prints as a blank, as on PostScript.
+// the line, ESC %-12345X starts PJL on whatever printer stands behind a
+// plain text spooler); it prints as a blank, as on PostScript.
 std::string BlankControls(const std::string& line) {
   std::string out = line;
   for (char& c : out)
@@ -113,7 +114,7 @@ int PrinterLine(host::PrinterDevice& printer, const std::string& line, int print
       return result;
     }
     default:
-      return TextLine(printer, line);
+      return TextLine(printer, BlankControls(line));
   }
 }
 

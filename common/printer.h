@@ -13,8 +13,8 @@
 // Epson (the graphics character table, ESC t 1) and the HP LaserJet (the PC-8
 // symbol set, ESC ( 10U), and the PostScript prologue (printer_postscript.h)
 // re-encodes Courier for it and draws the box characters.  Control bytes of
-// a line (0-31, 127) print as blanks on the Epson, IBM and HP printers, as
-// they do on PostScript, so a book's text cannot send printer commands.
+// a line (0-31, 127) print as blanks on every type, as they do on
+// PostScript, so a book's text cannot send printer commands.
 #pragma once
 
 #include <string>

@@ -11,6 +11,7 @@
 #include "host/codepage437.h"
 #include "tests/support/ghostscript.h"
 #include "tests/support/temp_directory.h"
+#include "tests/support/wait_until.h"
 
 namespace common {
 namespace {
@@ -120,19 +121,23 @@ TEST_F(PrinterTest, EndPageSendsEachTypesPageEnd) {
   EXPECT_EQ(Sent([](host::PrinterDevice& p) { return PrinterEndPage(p, 1); }).size(), 10u);
 }
 
-TEST_F(PrinterTest, ControlBytesOfTheTextPrintAsBlanksOnPrintersThatTakeCommands) {
+TEST_F(PrinterTest, ControlBytesOfTheTextPrintAsBlanksOnEveryPrinter) {
   const std::string line = std::string("a\x1B (b\x18" "c\x7F\x00\td\r\n\x0C", 14) + "\xC9\xCD";
   const std::string blanked = "a  (b c   d   \xC9\xCD";
   struct Case {
     int type;
     std::string bytes;
   } cases[] = {
-      {1, line + kCrLf},  // plain text: as it stands
+      // Behind a plain text printer stands whatever the spooler feeds, often
+      // a printer that takes escape sequences after all (PJL, PCL).
+      {1, blanked + kCrLf},
+      {9, blanked + kCrLf},
       {2, kEsc + "F" + blanked + kCrLf},
       {3, kEsc + "F" + blanked + kCrLf},
       {4, kEsc + "(s0B" + blanked + kCrLf},
-      {5, "/Courier findfont 10 scalefont setfont\r\n(     a  \\050b c\x7F  d   \xC9\xCD) show\r\n"
-          "newline\r\n"},
+      {5,
+       "/Courier findfont 10 scalefont setfont\r\n(     a  \\050b c\x7F  d   \xC9\xCD) show\r\n"
+       "newline\r\n"},
   };
   for (const auto& c : cases)
     EXPECT_EQ(Sent([&](host::PrinterDevice& p) { return PrinterLine(p, line, c.type, false); }), c.bytes)
@@ -260,11 +265,14 @@ TEST_F(PrinterTest, APrinterThatCannotBeOpenedGivesOneWheneverBytesAreSent) {
 TEST_F(PrinterTest, AFailingCommandGivesOne) {
   std::vector<std::unique_ptr<host::PrinterDevice>> printers;
   for (int type = 1; type <= 5; ++type) {
-    printers.push_back(std::make_unique<host::PrinterDevice>("|exit 1"));
+    // The command stops reading, says so, and fails.
+    const std::string closed = dir_.Path("closed" + std::to_string(type));
+    printers.push_back(
+        std::make_unique<host::PrinterDevice>("|exec 0<&-; : > '" + closed + "'; exit 1"));
     PrinterStart(*printers.back(), type);
     PrinterLine(*printers.back(), "first", type, false);  // may still fit into the pipe
+    ASSERT_TRUE(test_support::WaitForFile(closed)) << type;
   }
-  usleep(200 * 1000);  // every command has ended by now
   for (int type = 1; type <= 5; ++type) {
     host::PrinterDevice& printer = *printers[static_cast<size_t>(type - 1)];
     EXPECT_EQ(PrinterLine(printer, "second", type, true), 1) << type;

@@ -49,28 +49,29 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   host::HeadlessBackend backend;
   zdt::ReaderState state(backend);
   zdt::AttachViews(state);
-  state.bookDir = dir;
-  state.tempDir = dir;
-  state.mainFile = dir + "ZDT.TOC";
-  zdt::RebuildWorkFileNames(state);
+  state.files.bookDir = dir;
+  state.files.tempDir = dir;
+  state.files.mainFile = dir + "ZDT.TOC";
+  zdt::RebuildWorkFileNames(state.files);
 
   std::string name = "FUZZ.ZDX";
-  state.lineCount = zdt::LoadModule(state, name);
+  zdt::LoadModule(state, name);
   zdt::DrawTextFrame(state);
   zdt::ScrollTextWindow(state, 0);
-  for (int k = 0; k <= state.linkCount; ++k) {
-    zdt::HopToNextLink(state);
-    (void)zdt::LinkAtCursor(state);
+  for (int k = 0; k <= state.document.LinkCount(); ++k) {
+    zdt::HopToNextLink(state.document, state.view, WindowOf(state));
+    (void)zdt::LinkAtCursor(state.document, state.view);
   }
-  zdt::HopToPreviousLink(state);
-  zdt::BeginSelection(state);
-  zdt::CursorDown(state, state.textRows + 1);
-  zdt::CursorToLineEnd(state);
+  zdt::HopToPreviousLink(state.document, state.view, WindowOf(state));
+  zdt::BeginSelection(state.view);
+  zdt::CursorDown(state, state.view.textRows + 1);
+  zdt::CursorToLineEnd(state.document, state.view);
   zdt::ScrollTextWindow(state, 0);
-  zdt::EndSelection(state);
-  for (int i = 1; i <= state.lineCount; ++i) (void)zdt::StripMarkup(state.docLines[i]);
+  zdt::EndSelection(state.view, WindowOf(state));
+  for (int i = 1; i <= state.document.LineCount(); ++i)
+    (void)zdt::StripMarkup(state.document.Line(i));
   (void)zdt::StripMarkup(bytes);
 
-  unlink(state.historyFile.c_str());
+  unlink(state.files.historyFile.c_str());
   return 0;
 }

@@ -101,7 +101,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     case 0:
       WriteFile(dir + "ZDT.TOC", content);
       if (zdt::StartReader(state, dir + "ZDT.TOC", dir)) {
-        for (int k = 0; k <= state.linkCount; ++k) zdt::HopToNextLink(state);
+        for (int k = 0; k <= state.document.LinkCount(); ++k)
+          zdt::HopToNextLink(state.document, state.view, WindowOf(state));
         Dispatch(state, zdt::key::kF6);
         Dispatch(state, zdt::key::kF5);
       }
@@ -113,7 +114,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     case 2:
     case 3:
       if (zdt::StartReader(state, dir + "ZDT.TOC", dir)) {
-        WriteFile(which == 2 ? state.bookmarkFile : state.historyFile, content);
+        WriteFile(which == 2 ? state.files.bookmarkFile : state.files.historyFile, content);
         Dispatch(state, which == 2 ? zdt::code::kViewBookmarks : zdt::code::kViewHistory);
         Dispatch(state, zdt::key::kEsc);
         Dispatch(state, zdt::key::kF6);
@@ -133,7 +134,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       break;
     }
   }
-  zdt::DeleteWorkFiles(state);
+  zdt::DeleteWorkFiles(state.files);
   std::error_code ec;
   for (const auto& e : std::filesystem::directory_iterator(dir, ec)) std::filesystem::remove_all(e.path(), ec);
   return 0;

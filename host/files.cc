@@ -368,6 +368,15 @@ bool IsSameFile(std::string_view a, std::string_view b) {
   return sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
 }
 
+bool ResolvedFileIdentity(std::string_view name, unsigned long long& device, unsigned long long& inode) {
+  auto p = ResolveExisting(name);
+  struct stat st;
+  if (!p || stat(p->c_str(), &st) != 0) return false;
+  device = static_cast<unsigned long long>(st.st_dev);
+  inode = static_cast<unsigned long long>(st.st_ino);
+  return true;
+}
+
 unsigned PermissionsOf(std::string_view name, unsigned fallback) {
   auto p = ResolveExisting(name);
   struct stat st;
@@ -442,6 +451,17 @@ bool FileHolds(std::string_view name, std::string_view bytes, unsigned permissio
   if (same) same = read(fd, &extra, 1) == 0;
   close(fd);
   return same;
+}
+
+std::string NonRegularKind(std::string_view name) {
+  auto p = ResolveExisting(name);
+  struct stat st;
+  if (!p || lstat(p->c_str(), &st) != 0 || S_ISREG(st.st_mode)) return "";
+  if (S_ISDIR(st.st_mode)) return "a directory";
+  if (S_ISLNK(st.st_mode)) return "a symbolic link";
+  if (S_ISFIFO(st.st_mode)) return "a FIFO";
+  if (S_ISSOCK(st.st_mode)) return "a socket";
+  return "a device";
 }
 
 bool IsSymbolicLink(std::string_view name) {

@@ -62,6 +62,9 @@ void RenameFile(std::string_view from, std::string_view to);
 std::vector<std::string> ListMatchingFiles(std::string_view pattern);
 // True when both names resolve to the same file (device and inode).
 bool IsSameFile(std::string_view a, std::string_view b);
+// The device and inode a name resolves to, for telling many files apart
+// with one look at each; false when it names no file.
+bool ResolvedFileIdentity(std::string_view name, unsigned long long& device, unsigned long long& inode);
 // True when both are regular files with the same permission bits and the
 // same bytes (then either can stand for the other).  Never throws.
 bool HaveSameContent(std::string_view a, std::string_view b);
@@ -77,6 +80,10 @@ unsigned PermissionsOf(std::string_view name, unsigned fallback);
 bool IsOwnRegularFile(std::string_view name);
 // True when name itself is a symbolic link (where it points does not matter).
 bool IsSymbolicLink(std::string_view name);
+// What stands under name when it is neither missing nor a regular file: "a
+// directory", "a symbolic link", "a device", "a FIFO" or "a socket" (name
+// itself, not what a link points to).  Empty otherwise.  Never throws.
+std::string NonRegularKind(std::string_view name);
 // The absolute path of the file or directory name resolves to, every ".",
 // ".." and symbolic link on the way resolved; empty when it names nothing.
 std::string RealPath(std::string_view name);

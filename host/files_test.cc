@@ -249,6 +249,18 @@ namespace {
 // A pipe can be read where a command file is read (a script may hand one
 // over /dev/stdin), and opening one that has no writer must not wait for one.
 // As a book file it is refused, like a device.
+TEST_F(FilesTest, WhatIsNoRegularFileIsNamedByItsKind) {
+  fs::create_directory("dir");
+  ASSERT_EQ(mkfifo("fifo", 0600), 0);
+  fs::create_symlink("plain", "link");
+  TextOutput("plain").Close();
+  const std::pair<const char*, const char*> cases[] = {
+      {"plain", ""}, {"PLAIN", ""}, {"missing", ""}, {"dir", "a directory"},
+      {"fifo", "a FIFO"}, {"link", "a symbolic link"}, {"/dev/null", "a device"},
+  };
+  for (const auto& [name, kind] : cases) EXPECT_EQ(NonRegularKind(name), kind) << name;
+}
+
 TEST(FilesPipes, OpeningAPipeWithoutAWriterNeverWaits) {
   test_support::TempDirectory dir(test_support::TempDirectory::kStay);
   std::string fifo = dir.Path("PIPE");

@@ -8,6 +8,8 @@
 // one ends the program at once, as the signal would have.
 #pragma once
 
+#include <signal.h>
+
 namespace host {
 
 // What ThrowIfInterrupted throws: the signal that asked the program to stop.
@@ -21,5 +23,19 @@ void CatchInterrupts();
 int PendingInterrupt();
 // Throws Interrupted when a signal has been noted.
 void ThrowIfInterrupted();
+
+// Holds SIGINT, SIGTERM and SIGHUP back while it lives, for a few calls
+// that must all be made once the first is (a second Ctrl+C would otherwise
+// end the program between them); one sent meanwhile arrives at its end.
+class InterruptsHeld {
+ public:
+  InterruptsHeld();
+  ~InterruptsHeld();
+  InterruptsHeld(const InterruptsHeld&) = delete;
+  InterruptsHeld& operator=(const InterruptsHeld&) = delete;
+
+ private:
+  sigset_t saved_;
+};
 
 }  // namespace host

@@ -3,8 +3,6 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
-#include <spawn.h>
-#include <sys/wait.h>
 #include <time.h>
 #include <unistd.h>
 
@@ -16,8 +14,6 @@
 #include "host/dos_names.h"
 #include "host/environment.h"
 #include "host/run_error.h"
-
-extern char** environ;
 
 namespace host {
 
@@ -56,22 +52,15 @@ class SigpipeGuard {
   bool wasPending_ = false;
 };
 
-// The steps of every wait, the time a cancelled command has to exit on end
-// of input, and the time it has after SIGTERM.
+// The steps of every wait, and the time a cancelled command has to exit on
+// end of input (and again after SIGTERM).
 constexpr int kWaitStepMs = 50;
 constexpr int kCancelGraceMs = 1000;
-constexpr int kTerminateGraceMs = 1000;
 
 long NowMs() {
   timespec now{};
   clock_gettime(CLOCK_MONOTONIC, &now);
   return static_cast<long>(now.tv_sec) * 1000 + now.tv_nsec / 1000000;
-}
-
-void SleepMs(int ms) {
-  timespec pause{ms / 1000, (ms % 1000) * 1000000L};
-  while (nanosleep(&pause, &pause) != 0 && errno == EINTR) {
-  }
 }
 
 }  // namespace
@@ -128,47 +117,22 @@ bool PrinterDevice::Open() {
     Fail("no printer command after \"|\"");
     return false;
   }
-  int ends[2];
-  if (pipe2(ends, O_CLOEXEC) != 0) {
-    Fail(std::string("pipe: ") + std::strerror(errno));
-    return false;
-  }
+  ChildOptions options;
   // Only the reader's end is non-blocking; the command reads as usual.
-  fcntl(ends[1], F_SETFL, fcntl(ends[1], F_GETFL) | O_NONBLOCK);
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_adddup2(&actions, ends[0], STDIN_FILENO);
+  options.input = ChildOptions::Input::kPipe;
+  options.nonBlockingInput = true;
   // The spooler's chatter ("request id is ...") would land on the reader's
   // screen.
-  posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
-  posix_spawn_file_actions_adddup2(&actions, STDOUT_FILENO, STDERR_FILENO);
-  posix_spawnattr_t attributes;
-  posix_spawnattr_init(&attributes);
-  sigset_t none, pipeOnly;
-  sigemptyset(&none);
-  sigemptyset(&pipeOnly);
-  sigaddset(&pipeOnly, SIGPIPE);
-  posix_spawnattr_setsigmask(&attributes, &none);
-  posix_spawnattr_setsigdefault(&attributes, &pipeOnly);
+  options.output = ChildOptions::Output::kNull;
+  options.errorWithOutput = true;
   // A process group of its own, so that a cancelled job can end the command
   // with everything it started.
-  posix_spawnattr_setpgroup(&attributes, 0);
-  posix_spawnattr_setflags(&attributes,
-                           POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETPGROUP);
-  const char* argv[] = {"sh", "-c", command.c_str(), nullptr};
-  pid_t pid = -1;
-  int spawned =
-      posix_spawn(&pid, "/bin/sh", &actions, &attributes, const_cast<char* const*>(argv), environ);
-  posix_spawn_file_actions_destroy(&actions);
-  posix_spawnattr_destroy(&attributes);
-  close(ends[0]);
-  if (spawned != 0) {
-    close(ends[1]);
-    Fail(std::string("cannot run /bin/sh: ") + std::strerror(spawned));
+  options.ownGroup = true;
+  if (!command_.Start("/bin/sh", {"-c", command}, options)) {
+    Fail("cannot run " + command_.StartFailure());
     return false;
   }
-  child_ = pid;
-  fd_ = ends[1];
+  fd_ = command_.InputDescriptor();
   return true;
 }
 
@@ -246,68 +210,42 @@ bool PrinterDevice::WriteRaw(std::string_view bytes) {
 
 bool PrinterDevice::WriteLineEnd() { return WriteRaw("\r\n"); }
 
-// Waits for the command to exit, at most limitMs (no limit when negative),
-// asking the hook between steps when askHook is set.  1: it exited (status
-// set), 0: the time is up, -1: the hook cancelled.
-int PrinterDevice::WaitForCommand(int& status, int limitMs, bool askHook) {
-  const long start = NowMs();
-  int step = 1;
-  for (;;) {
-    pid_t got = waitpid(child_, &status, WNOHANG);
-    if (got == child_) return 1;
-    if (got < 0 && errno != EINTR) {
-      status = 0;
-      Fail(std::string("waitpid: ") + std::strerror(errno));
-      return 1;
-    }
-    if (askHook && AskToCancel()) return -1;
-    if (limitMs >= 0 && NowMs() - start >= limitMs) return 0;
-    // Quick commands are reaped at once, slow ones looked at every step.
-    SleepMs(step);
-    step = std::min(step * 2, kWaitStepMs);
-  }
-}
-
 bool PrinterDevice::FinishCommand() {
-  int status = 0;
-  if (WaitForCommand(status, -1, true) < 0) {
+  if (!command_.Wait(-1, [this] { return AskToCancel(); })) {
     cancelled_ = true;
     Fail("cancelled");
     EndCommand();
     return false;
   }
-  child_ = -1;
   if (failed_) return false;
-  if (WIFEXITED(status) && WEXITSTATUS(status) == 0) return true;
-  if (WIFEXITED(status))
-    Fail("the printer command exited with status " + std::to_string(WEXITSTATUS(status)));
+  if (command_.ExitedNormally() && command_.Status() == 0) return true;
+  if (command_.ExitedNormally())
+    Fail("the printer command exited with status " + std::to_string(command_.Status()));
+  else if (command_.EndSignal() != 0)
+    Fail("the printer command ended by signal " + std::to_string(command_.EndSignal()));
   else
-    Fail("the printer command ended by signal " + std::to_string(WTERMSIG(status)));
+    Fail("the printer command's end could not be told");
   return false;
 }
 
 // A cancelled job's end: end of input, a short while to exit, then the
 // command's process group is terminated, and killed if it stays.
 void PrinterDevice::EndCommand() {
-  if (fd_ >= 0) close(fd_);
+  CloseDevice();
+  command_.Stop(kCancelGraceMs);
+}
+
+// The job's descriptor: a command's input belongs to its child.
+void PrinterDevice::CloseDevice() {
+  if (IsCommand())
+    command_.CloseInput();
+  else if (fd_ >= 0)
+    close(fd_);
   fd_ = -1;
-  if (child_ <= 0) return;
-  int status = 0;
-  if (WaitForCommand(status, kCancelGraceMs, false) == 0) {
-    kill(-child_, SIGTERM);
-    kill(-child_, SIGCONT);  // a stopped command takes it only when it runs
-    if (WaitForCommand(status, kTerminateGraceMs, false) == 0) {
-      kill(-child_, SIGKILL);
-      while (waitpid(child_, &status, 0) < 0 && errno == EINTR) {
-      }
-    }
-  }
-  child_ = -1;
 }
 
 void PrinterDevice::Reset() {
   fd_ = -1;
-  child_ = -1;
   failed_ = false;
   column_ = 0;
 }
@@ -320,14 +258,17 @@ bool PrinterDevice::EndJob() {
     return false;
   }
   bool ok = !failed_;
-  if (fd_ >= 0) {
+  if (fd_ >= 0 && !IsCommand()) {
     if (close(fd_) != 0 && errno != EINTR) {
       Fail(std::string("close: ") + std::strerror(errno));
       ok = false;
     }
     fd_ = -1;
   }
-  if (child_ > 0 && !FinishCommand()) ok = false;
+  if (IsCommand()) {
+    CloseDevice();
+    if (command_.Running() && !FinishCommand()) ok = false;
+  }
   Reset();
   return ok;
 }

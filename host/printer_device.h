@@ -2,7 +2,8 @@
 //
 // The destination is a text (normally the environment variable ZDT_PRINTER):
 //   - "|command": each job is piped to one run of the command through
-//     /bin/sh -c (the user's own setting: running it is the job).  The
+//     /bin/sh -c, started by the kit's child runner (the user's own command
+//     line: running it as a shell would is the job).  The
 //     command's output is discarded, so it cannot spoil the reader's screen;
 //     a non-zero exit, a death by signal or a broken pipe is a printer error.
 //   - anything else: a file or device path, resolved as every other name;
@@ -51,6 +52,8 @@
 #include <functional>
 #include <string>
 #include <string_view>
+
+#include "host/child_process.h"
 
 namespace host {
 
@@ -104,15 +107,15 @@ class PrinterDevice {
   bool AskToCancel();
   void Fail(const std::string& why);
   bool FinishCommand();
-  int WaitForCommand(int& status, int limitMs, bool askHook);
   void EndCommand();
+  void CloseDevice();
   void Reset();
 
   std::string destination_;
   int width_ = kDefaultWidth;
   int column_ = 0;
   int fd_ = -1;
-  pid_t child_ = -1;
+  ChildProcess command_;
   bool failed_ = false;
   bool cancelled_ = false;
   std::string failure_;

@@ -10,6 +10,7 @@
 
 #include "tests/support/scoped_env.h"
 #include "tests/support/temp_directory.h"
+#include "tests/support/wait_until.h"
 
 namespace host {
 namespace {
@@ -201,23 +202,25 @@ TEST_F(PrinterDeviceTest, EndJobAsksTheHookWhileTheCommandWorks) {
 
 TEST_F(PrinterDeviceTest, ACancelledCommandGetsEndOfInputThenIsTerminatedThenKilled) {
   struct Case {
-    std::string command;
-    std::string marker;  // what the command left behind
+    std::string command;  // makes READY once its traps are set
+    std::string marker;   // what the command left behind
   } cases[] = {
       // Exits at the end of its input: it finishes as it would.
-      {"cat > /dev/null; echo finished > MARKER", "finished\n"},
+      {": > READY; cat > /dev/null; echo finished > MARKER", "finished\n"},
       // Does not: SIGTERM.
-      {"trap 'echo terminated > MARKER; exit 1' TERM; sleep 30 & wait", "terminated\n"},
+      {"trap 'echo terminated > MARKER; exit 1' TERM; : > READY; sleep 30 & wait", "terminated\n"},
       // Ignores SIGTERM too (and so does its sleep): SIGKILL.
-      {"trap '' TERM; echo started > MARKER; sleep 30", "started\n"},
+      {"trap '' TERM; echo started > MARKER; : > READY; sleep 30", "started\n"},
   };
   for (const auto& c : cases) {
     std::string marker = dir_.Path("marker" + std::to_string(&c - cases));
+    std::string ready = dir_.Path("ready" + std::to_string(&c - cases));
     std::string command = c.command;
     command.replace(command.find("MARKER"), 6, "'" + marker + "'");
+    command.replace(command.find("READY"), 5, "'" + ready + "'");
     PrinterDevice printer("|" + command);
     EXPECT_TRUE(printer.WriteText("text"));
-    usleep(100 * 1000);  // the command has set its traps
+    ASSERT_TRUE(test_support::WaitForFile(ready)) << c.command;
     printer.CancelJob();
     EXPECT_TRUE(printer.Cancelled()) << c.command;
     EXPECT_FALSE(printer.JobOpen()) << c.command;

@@ -3,6 +3,10 @@
 // marked in it, and the 80 x 25 screen as the cursor placed the text.
 // Answers to prompts come from a list; input is never a terminal.  Only
 // tests and fuzz harnesses include this.
+//
+// Message lines (WriteMessage) are kept in messages; a console that is not
+// a terminal also writes them into text and transcript, where standard
+// output and standard error taken together would show them.
 #pragma once
 
 #include <array>
@@ -42,6 +46,11 @@ class RecordingConsole : public Console {
       }
     }
   }
+  void ReturnToColumnOne() override {
+    text += '\r';
+    transcript += '\r';
+    column_ = 1;
+  }
   void Locate(int row, int column) override {
     row_ = row;
     column_ = column;
@@ -63,11 +72,19 @@ class RecordingConsole : public Console {
     return true;
   }
   void WaitForKey() override { transcript += "<KEY>"; }
+  bool WaitsForKey() const override { return terminal_; }  // a recorded terminal has a user
+  void WriteMessage(std::string_view cp437Text) override {
+    messages += cp437Text;
+    messages += '\n';
+    if (!terminal_) WriteLine(cp437Text);
+  }
 
   // Everything written, in order.
   std::string text;
   // text with "<CLS>", "<BEEP>" and "<KEY>" where those happened.
   std::string transcript;
+  // The message lines, each ended by a new line.
+  std::string messages;
   // Row r, column c is screen[r - 1][c - 1].
   std::array<std::string, kRows> screen;
   int beeps = 0;

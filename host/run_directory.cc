@@ -67,6 +67,30 @@ std::string StateDirectory(std::string_view program) {
   return WithSlash(home) + ".local/state/" + std::string(program) + "/";
 }
 
+std::string WorkDirectoryRefusal(std::string_view directory) {
+  const std::string path = directory.empty() ? "." : std::string(directory);
+  struct stat st;
+  if (stat(path.c_str(), &st) != 0) return "";
+  if (!S_ISDIR(st.st_mode)) return "it is not a directory";
+  if (st.st_uid != geteuid()) {
+    const passwd* pw = getpwuid(st.st_uid);
+    return "it belongs to " +
+           (pw && pw->pw_name ? std::string(pw->pw_name) : "user " + std::to_string(st.st_uid));
+  }
+  if (st.st_mode & (S_IWGRP | S_IWOTH)) return "others can write to it";
+  return "";
+}
+
+std::string ScratchDirectoryRefusal(std::string_view directory) {
+  const std::string path = directory.empty() ? "." : std::string(directory);
+  struct stat st;
+  if (stat(path.c_str(), &st) != 0) return "";
+  if (!S_ISDIR(st.st_mode)) return "it is not a directory";
+  if (st.st_uid != geteuid() && st.st_uid != 0) return WorkDirectoryRefusal(directory);
+  if ((st.st_mode & (S_IWGRP | S_IWOTH)) && !(st.st_mode & S_ISVTX)) return "others can write to it";
+  return "";
+}
+
 bool MakePrivateDirectories(std::string_view directory) { return MakeDirectory(directory, 0700, true); }
 
 bool RunDirectory::Create(std::string_view parent, std::string_view prefix) {

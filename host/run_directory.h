@@ -22,6 +22,22 @@ namespace host {
 // ignored, as the base-directory rules say.  Nothing is created.
 std::string StateDirectory(std::string_view program);
 
+// Why the directory may not hold the user's work files, or "" when it may.
+// As ssh asks of ~/.ssh, it must be the user's own and no one else may write
+// to it, wherever a link to it leads: another user could otherwise read the
+// notepad and the bookmarks, or put files of theirs in their place.  A name
+// that does not exist is no refusal (it is made, or fails to be).  The reasons
+// read "it belongs to user N", "others can write to it", "it is not a
+// directory".
+std::string WorkDirectoryRefusal(std::string_view directory);
+
+// The same question for a scratch directory whose files are made under unique
+// names, exclusively, 0600 and never through a link (zdk's and zdkindex's work
+// files): a directory everyone may write to serves when it has the sticky bit
+// and belongs to the user or to root, as /tmp does, since no one else can then
+// remove, replace or read such a file.
+std::string ScratchDirectoryRefusal(std::string_view directory);
+
 // Makes the directory and its missing parents with mode 0700; true when it
 // is a directory afterwards (also when it was there already: then it is left
 // as it is).

@@ -42,6 +42,68 @@ TEST(StateDirectory, FollowsTheBaseDirectoryRules) {
   }
 }
 
+TEST(WorkDirectoryRefusal, TakesOnlyTheUsersOwnDirectoriesThatNoOneElseCanWrite) {
+  TempDirectory dir(TempDirectory::kStay);
+  struct Case {
+    std::string name;
+    unsigned mode;  // 0: as made
+    std::string refusal;
+  } cases[] = {
+      {"private", 0700, ""},
+      {"readable", 0755, ""},
+      {"group", 0770, "others can write to it"},
+      {"world", 0777, "others can write to it"},
+      {"sticky", 01777, "others can write to it"},  // as /tmp
+      {"missing", 0, ""},
+  };
+  for (const Case& c : cases) {
+    if (c.mode != 0) {
+      fs::create_directory(dir.Dir() + c.name);
+      fs::permissions(dir.Dir() + c.name, fs::perms(c.mode));
+    }
+    EXPECT_EQ(WorkDirectoryRefusal(dir.Dir() + c.name), c.refusal) << c.name;
+  }
+  // Through a link, what counts is where it leads.
+  fs::create_directory_symlink(dir.Dir() + "world", dir.Dir() + "link");
+  EXPECT_EQ(WorkDirectoryRefusal(dir.Dir() + "link/"), "others can write to it");
+  dir.Write("file", "x");
+  EXPECT_EQ(WorkDirectoryRefusal(dir.Dir() + "file"), "it is not a directory");
+  if (geteuid() == 0) {
+    // Another user's directory, private to them, and a link to it.
+    fs::create_directory(dir.Dir() + "theirs");
+    ASSERT_EQ(chown((dir.Dir() + "theirs").c_str(), 65534, 65534), 0);
+    fs::create_directory_symlink(dir.Dir() + "theirs", dir.Dir() + "to-theirs");
+    EXPECT_EQ(WorkDirectoryRefusal(dir.Dir() + "to-theirs").substr(0, 14), "it belongs to ");
+  }
+}
+
+TEST(ScratchDirectoryRefusal, TakesASharedDirectoryOnlyWithTheStickyBit) {
+  TempDirectory dir(TempDirectory::kStay);
+  struct Case {
+    std::string name;
+    unsigned mode;
+    std::string refusal;
+  } cases[] = {
+      {"private", 0700, ""},
+      {"world", 0777, "others can write to it"},
+      {"group", 0770, "others can write to it"},
+      {"sticky", 01777, ""},
+  };
+  for (const Case& c : cases) {
+    fs::create_directory(dir.Dir() + c.name);
+    fs::permissions(dir.Dir() + c.name, fs::perms(c.mode));
+    EXPECT_EQ(ScratchDirectoryRefusal(dir.Dir() + c.name), c.refusal) << c.name;
+  }
+  EXPECT_EQ(ScratchDirectoryRefusal("/tmp"), "");
+  if (geteuid() == 0) {
+    // Sticky or not, a directory of a third user is theirs to watch.
+    fs::create_directory(dir.Dir() + "theirs");
+    fs::permissions(dir.Dir() + "theirs", fs::perms(01777));
+    ASSERT_EQ(chown((dir.Dir() + "theirs").c_str(), 65534, 65534), 0);
+    EXPECT_EQ(ScratchDirectoryRefusal(dir.Dir() + "theirs").substr(0, 14), "it belongs to ");
+  }
+}
+
 TEST(MakePrivateDirectories, MakesTheMissingOnesWithMode0700) {
   TempDirectory dir(TempDirectory::kStay);
   ASSERT_TRUE(MakePrivateDirectories(dir.Dir() + "a/b/c/"));

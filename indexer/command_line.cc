@@ -1,6 +1,7 @@
 #include "indexer/command_line.h"
 
 #include "host/basic_text.h"
+#include "host/standard_options.h"
 
 namespace indexer {
 
@@ -29,14 +30,14 @@ std::string CutAtFirstDot(const std::string& name) {
 
 }  // namespace
 
-CommandSlots ParseCommandTail(const std::string& tail) {
-  std::string text = host::LTrim(host::UCase(tail));
+CommandSlots ParseCommandTail(const std::string& tail, const std::string& literalTail) {
+  std::string text = host::LTrim(tail);
   std::string slot[4];
   int current = 1;
   long length = static_cast<long>(text.size());
   for (long i = 1; i <= length; ++i) {
     bool optionPlace = i == 1 || text[static_cast<size_t>(i - 2)] == ' ';
-    std::string next = host::Mid(text, i, 3);
+    std::string next = host::UCase(host::Mid(text, i, 3));
     if (optionPlace && next == "/I-") {
       current = 2;
       i += 2;
@@ -47,7 +48,25 @@ CommandSlots ParseCommandTail(const std::string& tail) {
       slot[current] += text[static_cast<size_t>(i - 1)];
     }
   }
+  if (!literalTail.empty()) slot[current] += (slot[current].empty() ? "" : " ") + literalTail;
   return {host::Trim(slot[1]), host::Trim(slot[2]), host::Trim(slot[3])};
+}
+
+CommandWords SplitArguments(int argc, char** argv) {
+  CommandWords words;
+  bool options = true;
+  for (int i = 1; i < argc; ++i) {
+    const std::string word = argv[i];
+    if (options && word == "--") {
+      options = false;
+      continue;
+    }
+    if (options && host::LooksLikeOption(word) && words.unknownOption.empty()) words.unknownOption = word;
+    std::string& to = options ? words.tail : words.literalTail;
+    if (!to.empty()) to += ' ';
+    to += word;
+  }
+  return words;
 }
 
 IndexerNames DeriveNames(const CommandSlots& slots, const std::string& temp) {
@@ -56,7 +75,11 @@ IndexerNames DeriveNames(const CommandSlots& slots, const std::string& temp) {
   if (!FileNameHasDot(names.moduleList)) names.moduleList += ".MFL";
 
   names.indexName = slots.indexName;
-  if (names.indexName.empty()) names.indexName = CutAtFirstDot(names.moduleList) + ".IDX";
+  if (names.indexName.empty()) {
+    const std::string base = CutAtFirstDot(names.moduleList);
+    const size_t start = FileNameStart(base);
+    names.indexName = base.substr(0, start) + host::UCase(base.substr(start)) + ".IDX";
+  }
 
   std::string work = slots.workName;
   if (work.empty()) {

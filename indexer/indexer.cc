@@ -4,12 +4,15 @@
 #include <new>
 #include <optional>
 
+#include "bookformat/book_ceilings.h"
 #include "bookformat/book_names.h"
 #include "common/file_utils.h"
 #include "host/basic_text.h"
 #include "host/dos_names.h"
+#include "host/file_tree.h"
 #include "host/files.h"
 #include "host/interrupts.h"
+#include "host/run_directory.h"
 #include "host/run_error.h"
 #include "indexer/command_line.h"
 #include "indexer/merge.h"
@@ -23,7 +26,7 @@ namespace {
 constexpr long kMinimumBufferSize = 256;
 constexpr long kMaximumBufferSize = 4194304;
 constexpr long long kMemoryShare = 8;  // the buffer takes an eighth of the memory
-constexpr int kLastModuleNumber = 32767;  // module numbers are 16-bit counts
+constexpr int kLastModuleNumber = bookformat::kMaxModules;  // module numbers are 16-bit counts
 constexpr int kOverflowError = 6;
 constexpr int kOutOfStringSpaceError = 14;
 constexpr int kIndexingBlanks = 20;
@@ -59,6 +62,7 @@ struct IndexerState {
   std::string stagedIndex;  // the new index until the run is complete
   std::string bookDirectory;        // as the messages show it
   std::string bookDirectoryOnHost;  // the same directory, resolved once
+  std::string bookTree;             // its real path: where modules may be
   std::optional<WordBuffer> buffer;
   std::optional<MergedIndex> index;
   int moduleNumber = 0;
@@ -106,6 +110,16 @@ class BufferSink : public WordSink {
   RawRecord template_;
 };
 
+// A module of the list that is not indexed: its name (unless the Indexing
+// line has just shown it) and why, in the form of the builder's warnings.
+void ShowModuleWarning(IndexerState& state, const std::string& name, const std::string& why) {
+  Screen& screen = state.screen;
+  screen.EndRow();
+  if (!name.empty()) screen.PrintLine(name);
+  screen.PrintLine("^   Warning: " + why);
+  screen.Beep();
+}
+
 void IndexModule(IndexerState& state, const std::string& shownName, host::TextInput& text) {
   state.screen.ToColumnOne();
   state.screen.PrintLine("Indexing " + shownName + host::Space(kIndexingBlanks));
@@ -120,9 +134,26 @@ void IndexModule(IndexerState& state, const std::string& shownName, host::TextIn
   WordCutter cutter(sink);
   cutter.BeginModule();
   std::string line;
-  while (text.ReadLine(line)) cutter.AddLine(line);
+  // A file that fails while it is read (an I/O error) is a book file that
+  // cannot be read, not a failure of the run; the words read before the
+  // failure stay indexed.  Failures of the merges are the run's own.
+  bool unreadable = false;
+  for (;;) {
+    bool more = false;
+    try {
+      more = text.ReadLine(line);
+    } catch (const host::RunError&) {
+      unreadable = true;
+    }
+    if (!more) break;
+    cutter.AddLine(line);
+  }
   cutter.EndModule();
-  text.Close();
+  try {
+    text.Close();
+  } catch (const host::RunError&) {
+  }
+  if (unreadable) ShowModuleWarning(state, "", "module file cannot be read");
 }
 
 // Opens the module's text file; false when it cannot be opened, which is
@@ -144,6 +175,40 @@ std::string ModuleFileOfLine(const std::string& line) {
   return host::Trim(bar > 1 ? host::Left(line, bar - 1) : line);
 }
 
+// The module a list line names: under its own name, else in the book's
+// directory.  A list is a book file and may come from anyone: a line that
+// leads out of the book's directory (/home/.../.bashrc, ../../secret, a link
+// planted in the book) is not indexed, with a warning naming it; otherwise
+// the book's search would find the user's own words.
+void IndexListedModule(IndexerState& state, const std::string& name) {
+  struct Place {
+    std::string open, shown;
+  };
+  const Place places[] = {{name, name},
+                          {state.bookDirectoryOnHost + name, state.bookDirectory + name}};
+  std::string outside, outsideReal;  // the first place found outside the book
+  for (const Place& place : places) {
+    if (&place == &places[0] && !host::ResolveExisting(name)) continue;
+    const std::string real = host::RealPath(place.open);
+    if (real.empty()) continue;
+    if (!host::RealPathInside(real, {state.bookTree})) {
+      if (outside.empty()) {
+        outside = place.shown;
+        outsideReal = real;
+      }
+      continue;
+    }
+    std::optional<host::TextInput> text;
+    if (OpenModule(place.open, text)) {
+      IndexModule(state, place.shown, *text);
+      return;
+    }
+  }
+  if (!outside.empty())
+    ShowModuleWarning(state, outside,
+                      "module file outside the book's directory, not indexed: " + outsideReal);
+}
+
 void IndexModules(IndexerState& state) {
   state.moduleNumber = 0;
   state.buffer->Clear();
@@ -154,22 +219,33 @@ void IndexModules(IndexerState& state) {
     if (state.moduleNumber == kLastModuleNumber) throw host::RunError(kOverflowError, state.names.moduleList);
     ++state.moduleNumber;
     std::string name = ModuleFileOfLine(line);
-    std::optional<host::TextInput> text;
-    if (!name.empty()) {
-      if (host::ResolveExisting(name) && OpenModule(name, text))
-        IndexModule(state, name, *text);
-      else if (OpenModule(state.bookDirectoryOnHost + name, text))
-        IndexModule(state, state.bookDirectory + name, *text);
-    }
+    if (!name.empty()) IndexListedModule(state, name);
     // A file found nowhere is skipped; its number stays taken.
   }
   if (state.buffer->Count() > 0) Merge(state);
   list.Close();
 }
 
+// The lines of the module file list, each a module number of the index; 0
+// when it cannot be read (the module loop says why).
+long long ModuleListLines(const std::string& moduleList) {
+  long long lines = 0;
+  try {
+    host::TextInput list(moduleList);
+    std::string line;
+    while (list.ReadLine(line)) ++lines;
+  } catch (const host::RunError&) {
+    return 0;
+  }
+  return lines;
+}
+
 void ShowCannotStart(Screen& screen, const std::string& reason) {
-  screen.PrintLine("ZDKINDEX: Error - " + reason);
-  screen.PrintLine("          Unable to proceed");
+  if (screen.IsTerminal()) {
+    screen.PrintLine("ZDKINDEX: Error - " + reason);
+    screen.PrintLine("          Unable to proceed");
+  }
+  screen.Message("Error - " + host::RTrim(reason) + ": unable to proceed");
 }
 
 bool SameFile(const std::string& a, const std::string& b) {
@@ -215,6 +291,7 @@ void ShowBanner(IndexerState& state, long long memory, long size) {
     screen.Beep();
   }
   screen.PrintLine();
+  if (memoryLow) screen.Message("Warning: memory low");
   screen.PrintLine();
   screen.PrintLine("Indexing: " + state.names.moduleList);
   screen.PrintLine("To: " + state.names.indexName);
@@ -230,6 +307,7 @@ void FindBookDirectory(IndexerState& state) {
     state.bookDirectoryOnHost = *resolved;
     if (state.bookDirectoryOnHost.back() != '/') state.bookDirectoryOnHost += '/';
   }
+  state.bookTree = host::RealDirectory(state.bookDirectoryOnHost);
 }
 
 // The index's name as one more line of the book's PACKING.LST, when there is
@@ -254,18 +332,42 @@ int Run(IndexerState& state, const IndexerSettings& settings) {
     return 1;
   }
   state.buffer.emplace(size);
-  // The index is held in memory while it is no larger than the buffer.
+  // The index is held (the run of the group being indexed in memory, the
+  // runs before it in a spill file) while it is no larger than the buffer.
   state.index.emplace(size);
 
   screen.ClearScreen();
-  const CommandSlots slots = ParseCommandTail(settings.commandTail);
-  state.names = DeriveNames(slots, settings.temp);
+  const CommandSlots slots = ParseCommandTail(settings.commandTail, settings.literalTail);
   state.ownWorkName = slots.workName.empty();
+  // A TEMP another user owns, or others can write to without the sticky bit,
+  // could let them read or replace the work file while the index is merged:
+  // /tmp serves instead.
+  std::string temp = settings.temp, tempRefusal;
+  if (state.ownWorkName && !host::Trim(temp).empty())
+    tempRefusal = host::ScratchDirectoryRefusal(host::ToHostSeparators(host::Trim(temp)));
+  const std::string fallback = host::Trim(temp) == "/tmp" ? "" : "/tmp";
+  if (!tempRefusal.empty()) temp = fallback;
+  state.names = DeriveNames(slots, temp);
   ShowBanner(state, memory, size);
+  if (!tempRefusal.empty()) {
+    screen.PrintLine("Warning: TEMP directory " + settings.temp + " not used (" + tempRefusal +
+                     "); the work file goes to " + (fallback.empty() ? "the current directory" : fallback));
+    screen.Beep();
+  }
 
   if (auto conflict = ConflictingNames(state.names)) {
     screen.Beep();
     ShowCannotStart(screen, *conflict);
+    return 1;
+  }
+  // A mistyped name is the user's mistake, not an unexpected error.
+  if (!host::CanOpenForReading(state.names.moduleList)) {
+    screen.Beep();
+    const std::string& list = state.names.moduleList;
+    ShowCannotStart(screen, "Module file list " + list +
+                                (host::DirectoryExists(list)                ? " is a directory"
+                                 : !host::NonRegularKind(list).empty() ? " is not a regular file"
+                                                                        : " not found"));
     return 1;
   }
   if (!state.ownWorkName) {
@@ -277,6 +379,13 @@ int Run(IndexerState& state, const IndexerSettings& settings) {
     state.mergeNames.workFile = state.names.workFile;  // removed at the end
   }
   FindBookDirectory(state);
+  // The index numbers modules in 16 bits: a book with more is refused before
+  // the first module is read, not when its number runs out.
+  if (const long long modules = ModuleListLines(state.names.moduleList); modules > bookformat::kMaxModules) {
+    screen.Beep();
+    ShowCannotStart(screen, bookformat::TooManyModulesText(modules));
+    return 1;
+  }
 
   IndexModules(state);
   state.index->WriteHeld(state.mergeNames);
@@ -289,18 +398,21 @@ int Run(IndexerState& state, const IndexerSettings& settings) {
 
   screen.EndRow();
   screen.PrintLine("ZDKINDEX: Complete, no errors detected");
-  screen.PrintLine("Press any key to continue");
-  screen.WaitForKey();
+  if (screen.WaitsForKey()) {
+    screen.PrintLine("Press any key to continue");
+    screen.WaitForKey();
+  }
   return 0;
 }
 
 void ShowUnexpectedError(Screen& screen, int code) {
   screen.Beep();
-  screen.EndRow();
-  screen.PrintLine("ZDKINDEX Unexpected error " + host::NumberText(9000 + code) + "-" + host::NumberText(0, false));
-  if (code == kOutOfStringSpaceError || code == host::err::kOutOfMemory) screen.PrintLine("   (Insufficient memory)");
-  screen.PrintLine("Press any key to exit");
-  screen.WaitForKey();
+  screen.PrintMessage("ZDKINDEX Unexpected error " + host::NumberText(9000 + code) + "-" + host::NumberText(0, false));
+  if (code == kOutOfStringSpaceError || code == host::err::kOutOfMemory) screen.PrintMessage("   (Insufficient memory)");
+  if (screen.WaitsForKey()) {
+    screen.PrintLine("Press any key to exit");
+    screen.WaitForKey();
+  }
 }
 
 }  // namespace
@@ -319,8 +431,7 @@ int RunIndexer(const IndexerSettings& settings, host::Console& console) {
     return status;
   } catch (const host::Interrupted& i) {
     // The previous index stays as it was; the staged one goes with the state.
-    state.screen.EndRow();
-    state.screen.PrintLine("ZDKINDEX: interrupted; the previous index stays as it was");
+    state.screen.PrintMessage("ZDKINDEX: interrupted; the previous index stays as it was");
     state.screen.Flush();
     return 128 + i.signal;
   } catch (const host::RunError& e) {

@@ -16,6 +16,7 @@ namespace indexer {
 
 struct IndexerSettings {
   std::string commandTail;     // the arguments, joined by blanks
+  std::string literalTail;     // those after "--", the same way
   std::string temp;            // the TEMP variable, as found
   long long availableMemory = 0;
   // Tests only: the buffer size B to use instead of the one memory gives, so

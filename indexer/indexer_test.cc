@@ -12,6 +12,7 @@
 
 #include "host/basic_text.h"
 #include "host/recording_console.h"
+#include "tests/support/file_size_limit.h"
 #include "tests/support/interrupted_run.h"
 #include "tests/support/temp_directory.h"
 
@@ -36,12 +37,11 @@ std::array<uint8_t, 8> Low(uint8_t byte8) { return {0, 0, 0, 0, 0, 0, 0, byte8};
 class IndexerRun : public ::testing::Test {
  protected:
   // The working directory stays where it is: a module is looked for there
-  // before the book directory is tried.  The command tail is taken in
-  // capitals; the directory's name resolves case-insensitively.
+  // before the book directory is tried.  Names are shown as given.
   IndexerRun() : dir_(test_support::TempDirectory::kStay) {}
 
   std::string Dir() const { return dir_.Dir(); }
-  std::string Shown() const { return host::UCase(Dir()); }  // as the messages show it
+  std::string Shown() const { return Dir(); }  // as the messages show it
 
   void WriteFile(const std::string& name, const std::string& bytes) { dir_.Write(name, bytes); }
   std::string ReadFile(const std::string& name) { return dir_.Read(name); }
@@ -79,12 +79,13 @@ class IndexerRun : public ::testing::Test {
 
   std::string Header() const {
     return "<CLS>\nZDK Index builder 1.01\nAvailable memory:  2400000 , buffer size= 10000\n\n"
-           "Indexing: " + Shown() + "BOOK.MFL\nTo: " + Shown() + "BOOK.IDX\nWork file: " + Dir() + "{ZDK}WRK\n";
+           "Indexing: " + Shown() + "book.MFL\nTo: " + Shown() + "BOOK.IDX\nWork file: " + Dir() + "{ZDK}WRK\n";
   }
   std::string IndexingLine(const std::string& file) const {
     return "Indexing " + Shown() + file + std::string(20, ' ') + "\n";
   }
-  static constexpr const char* kComplete = "ZDKINDEX: Complete, no errors detected\nPress any key to continue\n<KEY>";
+  // Not on a terminal: no key is awaited.
+  static constexpr const char* kComplete = "ZDKINDEX: Complete, no errors detected\n";
 
   test_support::TempDirectory dir_;
   std::string output_;
@@ -190,14 +191,15 @@ TEST_F(IndexerRun, TerminalRewritesTheMergeFigureInPlace) {
   WriteBook(1, {{1, "beta alpha alpha\r\nalpha\r\n"}});
   ASSERT_EQ(RunBook(0, true), 0);
   EXPECT_EQ(output_, Header() + IndexingLine("M1.ZDX") +
-                         "Merging  75 % complete.  \rMerging  100 % complete.  Word Count  2\n" + kComplete);
+                         "Merging  75 % complete.  \rMerging  100 % complete.  Word Count  2\n" + kComplete +
+                         "Press any key to continue\n<KEY>");
 }
 
 TEST_F(IndexerRun, OptionsNameTheIndexAndTheWorkFile) {
   WriteBook(1, {{1, "some text\r\n"}});
   ASSERT_EQ(Run(Dir() + "book.mfl /w-" + Dir() + "work.tmp /i-" + Dir() + "out.idx"), 0);
-  EXPECT_NE(output_.find("To: " + Shown() + "OUT.IDX\nWork file: " + Shown() + "WORK\n"), std::string::npos);
-  EXPECT_EQ(ReadFile("OUT.IDX"), Record("SOME", 0, Low(1)) + Record("TEXT", 0, Low(1)));
+  EXPECT_NE(output_.find("To: " + Shown() + "out.idx\nWork file: " + Shown() + "work\n"), std::string::npos);
+  EXPECT_EQ(ReadFile("out.idx"), Record("SOME", 0, Low(1)) + Record("TEXT", 0, Low(1)));
   EXPECT_FALSE(Exists("BOOK.IDX"));
   EXPECT_FALSE(Exists("WORK.$W$"));
 }
@@ -207,7 +209,7 @@ TEST_F(IndexerRun, IndexNameIsNeverAPattern) {
   ASSERT_EQ(Run(Dir() + "book /i-" + Dir() + "*.zdx"), 0);
   EXPECT_EQ(ReadFile("M1.ZDX"), "one\r\n");
   EXPECT_EQ(ReadFile("M2.ZDX"), "two\r\n");
-  EXPECT_EQ(ReadFile("*.ZDX"), Record("ONE", 0, Low(1)) + Record("TWO", 0, Low(2)));
+  EXPECT_EQ(ReadFile("*.zdx"), Record("ONE", 0, Low(1)) + Record("TWO", 0, Low(2)));
 }
 
 TEST_F(IndexerRun, RefusesNamesThatWouldDestroyItsInput) {
@@ -226,8 +228,7 @@ TEST_F(IndexerRun, RefusesNamesThatWouldDestroyItsInput) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.tail);
     EXPECT_EQ(Run(c.tail), 1);
-    EXPECT_TRUE(output_.ends_with("<BEEP>ZDKINDEX: Error - " + c.reason + "\n          Unable to proceed\n"))
-        << output_;
+    EXPECT_TRUE(output_.ends_with("<BEEP>Error - " + c.reason + ": unable to proceed\n")) << output_;
     EXPECT_EQ(ReadFile("BOOK.MFL"), list);
     EXPECT_EQ(ReadFile("X.$W$"), list);
   }
@@ -235,8 +236,11 @@ TEST_F(IndexerRun, RefusesNamesThatWouldDestroyItsInput) {
   // there already under the other spelling stays as it was.
   EXPECT_FALSE(Exists("Y.$W$"));
   WriteFile("Y.$W$", "previous index");
-  EXPECT_EQ(Run(Dir() + "book /w-" + Dir() + "y /i-" + Dir() + "./y.$w$"), 1);
+  EXPECT_EQ(Run(Dir() + "book /w-" + Dir() + "y /i-" + Dir() + "./y.$w$", 0, /*terminal=*/true), 1);
   EXPECT_EQ(ReadFile("Y.$W$"), "previous index");
+  // On a terminal: the two lines of the screen.
+  EXPECT_TRUE(output_.ends_with("<BEEP>ZDKINDEX: Error - The work file is the index file\n          Unable to proceed\n"))
+      << output_;
 }
 
 TEST_F(IndexerRun, WorkFileInADirectoryWithACapitalisedTwin) {
@@ -257,17 +261,27 @@ TEST_F(IndexerRun, WorkFileInADirectoryWithACapitalisedTwin) {
   EXPECT_TRUE(fs::is_empty(dir_.Path("TMP")));
 }
 
-TEST_F(IndexerRun, MissingModuleListIsAnUnexpectedError) {
-  EXPECT_EQ(RunBook(), 2);
-  EXPECT_EQ(output_, Header() + "<BEEP>ZDKINDEX Unexpected error  9053 - 0\nPress any key to exit\n<KEY>");
+TEST_F(IndexerRun, AMissingModuleListIsRefusedNamingIt) {
+  EXPECT_EQ(RunBook(), 1);
+  EXPECT_EQ(output_, Header() + "<BEEP>Error - Module file list " + Dir() + "book.MFL not found: unable to proceed\n");
+  fs::create_directories(dir_.Path("list.mfl"));
+  EXPECT_EQ(Run(Dir() + "list.mfl", 0, /*terminal=*/true), 1);
+  EXPECT_TRUE(output_.ends_with("ZDKINDEX: Error - Module file list " + Dir() + "list.mfl is a directory\n"
+                                "          Unable to proceed\n"))
+      << output_;
 }
 
-TEST_F(IndexerRun, MoreThan32767ModulesOverflow) {
+TEST_F(IndexerRun, MoreThan32767ModulesAreRefusedBeforeTheFirstModuleIsRead) {
   WriteFile("BOOK.MFL", std::string(32767, '\n'));
   EXPECT_EQ(RunBook(), 0);
-  WriteFile("BOOK.MFL", std::string(32768, '\n'));
-  EXPECT_EQ(RunBook(), 2);
-  EXPECT_TRUE(output_.ends_with("ZDKINDEX Unexpected error  9006 - 0\nPress any key to exit\n<KEY>")) << output_;
+  WriteFile("BOOK.IDX", "previous index");
+  WriteFile("M1.ZDX", "words\r\n");
+  WriteFile("BOOK.MFL", "M1.ZDX\r\n" + std::string(32999, '\n'));
+  EXPECT_EQ(RunBook(), 1);
+  EXPECT_EQ(output_, Header() +
+                         "<BEEP>Error - a book holds at most 32,767 modules; this one would have 33,000: "
+                         "raise the break level or make two books: unable to proceed\n");
+  EXPECT_EQ(ReadFile("BOOK.IDX"), "previous index");
 }
 
 // Nothing of a run but the index is left: no temporary beside the index, no
@@ -282,12 +296,16 @@ bool OnlyTheseFiles(const std::string& dir, std::vector<std::string> names) {
 
 TEST_F(IndexerRun, AFailedRunKeepsThePreviousIndexAndLeavesNothingBehind) {
   WriteFile("BOOK.IDX", "previous index");
-  // Two groups merged, then the module number overflows.
+  // Two groups indexed, then the index cannot be written whole (a full disk).
   std::string list;
-  for (int n = 1; n <= 32768; ++n) list += (n == 1 || n == 65 ? "M1.ZDX" : "GONE") + std::string("\r\n");
+  for (int n = 1; n <= 65; ++n) list += (n == 1 || n == 65 ? "M1.ZDX" : "GONE") + std::string("\r\n");
   WriteFile("BOOK.MFL", list);
   WriteFile("M1.ZDX", "words\r\n");
-  EXPECT_EQ(RunBook(), 2);
+  {
+    test_support::FileSizeLimit limit(40);
+    EXPECT_EQ(RunBook(), 2);
+  }
+  EXPECT_TRUE(output_.find("ZDKINDEX Unexpected error  9061 - 0") != std::string::npos) << output_;
   EXPECT_EQ(ReadFile("BOOK.IDX"), "previous index");
   EXPECT_TRUE(OnlyTheseFiles(Dir(), {"BOOK.IDX", "BOOK.MFL", "M1.ZDX"}));
   // A complete run replaces it.
@@ -310,7 +328,7 @@ TEST_F(IndexerRun, CtrlCKeepsThePreviousIndexAndLeavesNothingBehind) {
 TEST_F(IndexerRun, WorkFilesAreNeverWrittenThroughAPlantedLink) {
   WriteBook(2, {{1, "first words\r\n"}, {2, "second words\r\n"}});
   WriteFile("victim", "precious");
-  // The default work file's described name (a link to a file that is not
+  // The default work file's fixed DOS name (a link to a file that is not
   // there yet), and a name given with /W-.
   ASSERT_EQ(symlink("planted", dir_.Path("{ZDK}WRK.$W$").c_str()), 0);
   ASSERT_EQ(RunBook(1), 0);
@@ -357,7 +375,7 @@ TEST(RunIndexer, StopsWhenMemoryIsShort) {
   settings.availableMemory = 256 * 30 - 1;
   RecordingConsole console;
   EXPECT_EQ(RunIndexer(settings, console), 1);
-  EXPECT_EQ(console.transcript, "<CLS>ZDKINDEX: Error - Insufficient memory \n          Unable to proceed\n");
+  EXPECT_EQ(console.transcript, "<CLS>Error - Insufficient memory: unable to proceed\n");
 }
 
 TEST(RunIndexer, WarnsWhenMemoryIsLow) {
@@ -365,10 +383,11 @@ TEST(RunIndexer, WarnsWhenMemoryIsLow) {
   settings.commandTail = "/NO/SUCH/DIR/BOOK";
   settings.availableMemory = 256 * 30 * 8;
   RecordingConsole console;
-  EXPECT_EQ(RunIndexer(settings, console), 2);
-  EXPECT_NE(console.transcript.find("Available memory:  61440 , buffer size= 256 (Warning: memory low)<BEEP>\n"),
+  EXPECT_EQ(RunIndexer(settings, console), 1);
+  EXPECT_NE(console.transcript.find("Available memory:  61440 , buffer size= 256 (Warning: memory low)"),
             std::string::npos)
       << console.transcript;
+  EXPECT_EQ(console.messages.find("Warning: memory low\n"), 0u) << console.messages;
 }
 
 }  // namespace

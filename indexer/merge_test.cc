@@ -163,13 +163,13 @@ TEST_F(MergeTest, GivesTheIndexOfTheShellSortOfEveryEntry) {
   }
 }
 
-// The index held in memory must reach what the described merge reaches:
+// The index held in memory must reach what the merge on disk reaches:
 // after every load the same screen output as the streaming merge (figures,
 // "Word Count"), on a terminal and on a pipe; in the end the same index file,
 // also when it outgrows memory on the way and streams from then on.  The
 // loads are those of a run (one group each, a group again when its buffer
 // was full, an empty load) and some a run never makes (a lower group; with
-// one limit also loads of several groups, which the described sort, by word
+// one limit also loads of several groups, which the DOS sort, by word
 // only, does not order, so that only the two merges are compared there),
 // with words that agree in their first eight or twenty bytes and loads of
 // thousands of distinct words.
@@ -279,7 +279,8 @@ TEST_F(MergeTest, WarnsWhenTheWorkFileIsMissingAndKeepsTheIndex) {
   RecordingConsole console(true);
   Screen screen(console);
   CopyWorkOntoIndex(names_, screen);
-  EXPECT_EQ(Take(console), "\n" + host::UCase(names_.workFile) + "\n^   Warning: file not found<BEEP>");
+  EXPECT_EQ(Take(console), "\n" + names_.workFile + "\n^   Warning: file not found<BEEP>");
+  EXPECT_EQ(console.messages, "Warning: file not found: " + names_.workFile + "\n");
   EXPECT_EQ(host::ReadFileBytes(names_.indexName), before);
 }
 

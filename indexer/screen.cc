@@ -5,7 +5,7 @@ namespace indexer {
 void Screen::Print(std::string_view text) {
   console_.Write(text);
   for (char c : text) {
-    if (c == '\n' || c == '\r')
+    if (c == '\n')
       column_ = 1;
     else
       ++column_;
@@ -19,11 +19,24 @@ void Screen::PrintLine(std::string_view text) {
 
 void Screen::ToColumnOne() {
   if (column_ == 1) return;
-  Print(console_.IsTerminal() ? "\r" : "\n");
+  if (console_.IsTerminal()) {
+    console_.ReturnToColumnOne();
+    column_ = 1;
+  } else {
+    Print("\n");
+  }
 }
 
 void Screen::EndRow() {
   if (column_ != 1) Print("\n");
+}
+
+void Screen::PrintMessage(std::string_view line) {
+  // The row is ended on every console, so that the message does not land
+  // inside it where both streams are read together.
+  EndRow();
+  if (console_.IsTerminal()) PrintLine(line);
+  Message(line);
 }
 
 void Screen::ClearScreen() {

@@ -5,6 +5,9 @@
 // its progress figure in place.  On a terminal that is what happens; when
 // standard output is not a terminal the output is plain lines: a rewrite of
 // the row becomes a new line, and the merge shows only its final figure.
+//
+// Errors and warnings are also message lines (host/console_port.h): on
+// standard error as "zdkindex: ..." unless that is the screen drawn on.
 #pragma once
 
 #include <string_view>
@@ -28,8 +31,15 @@ class Screen {
   // Starts a new row unless the cursor is at column 1 already.
   void EndRow();
   void ClearScreen();
+  // A message line: line itself on standard error (see above); shown on
+  // the screen instead by the caller, as the screen shows it.
+  void Message(std::string_view line) { console_.WriteMessage(line); }
+  // line on the screen (on a terminal only) and as a message line, on a row
+  // of its own.
+  void PrintMessage(std::string_view line);
   void Beep() { console_.Beep(); }
   void WaitForKey() { console_.WaitForKey(); }
+  bool WaitsForKey() const { return console_.WaitsForKey(); }
   void Flush() { console_.Flush(); }
 
  private:

@@ -2,6 +2,7 @@
 
 #include "host/basic_text.h"
 #include "host/console.h"
+#include "host/standard_options.h"
 
 namespace viewer {
 
@@ -13,16 +14,26 @@ constexpr long kLongestTypedName = 80;
 
 CommandLine ParseCommandLine(const std::vector<std::string>& args) {
   CommandLine line;
-  size_t at = 0;
-  if (at < args.size() && args[at] == "--png") {
-    if (at + 1 >= args.size()) {
+  bool options = true;
+  for (size_t at = 0; at < args.size(); ++at) {
+    const std::string& arg = args[at];
+    if (options && arg == "--") {
+      options = false;
+    } else if (options && arg == "--png") {
+      if (at + 1 >= args.size()) {
+        line.valid = false;
+        line.problem = "--png needs the name of the PNG file";
+        return line;
+      }
+      line.pngFile = args[++at];
+    } else if (options && host::LooksLikeOption(arg)) {
       line.valid = false;
+      line.problem = "unknown option " + arg;
       return line;
+    } else if (!line.picture) {
+      line.picture = arg;
     }
-    line.pngFile = args[at + 1];
-    at += 2;
   }
-  if (at < args.size()) line.picture = args[at];
   return line;
 }
 

@@ -3,7 +3,9 @@
 //   zdtp [PICTURE]               shows the picture in the terminal until a key
 //   zdtp --png OUT.png [PICTURE] writes the emulated screen as a PNG instead
 // Only the first picture argument is used; without one the viewer asks for
-// the name.  A name without "." gets ".pcx".
+// the name.  A name without "." gets ".pcx".  Any other word that begins
+// with "-" is an unknown option, not a picture, unless it comes after "--",
+// which ends the options.
 #pragma once
 
 #include <optional>
@@ -14,7 +16,8 @@
 namespace viewer {
 
 struct CommandLine {
-  bool valid = true;                  // false: "--png" without its file
+  bool valid = true;                  // false: "--png" without its file, or an unknown option
+  std::string problem;                // why not valid
   std::optional<std::string> pngFile;
   std::optional<std::string> picture;
 };

@@ -24,6 +24,14 @@ TEST(CommandLine, OnlyThePictureArgumentAfterTheOptionsIsUsed) {
   EXPECT_TRUE(line.valid);
   EXPECT_FALSE(line.picture) << "asks for the name";
   EXPECT_FALSE(ParseCommandLine({"--png"}).valid);
+  // An option is never a picture's name, unless "--" comes first.
+  line = ParseCommandLine({"-h"});
+  EXPECT_FALSE(line.valid);
+  EXPECT_EQ(line.problem, "unknown option -h");
+  line = ParseCommandLine({"--", "-h", "--png"});
+  EXPECT_TRUE(line.valid);
+  EXPECT_EQ(line.picture, "-h");
+  EXPECT_FALSE(line.pngFile);
   EXPECT_FALSE(ParseCommandLine({}).picture);
 }
 

@@ -33,22 +33,28 @@ constexpr const char* kUsage =
     "                 nothing\n"
     "  --help         show this help and exit\n"
     "  --version      show the version and exit\n"
+    "  --             ends the options: PICTURE may begin with \"-\"\n"
     "\n"
     "Environment:\n"
     "  ZDTP_ADAPTER  the adapter emulated: vga (default), ega or cga\n"
     "  TERM          decides between sixel, kitty or iTerm images and character art\n"
     "\n"
-    "Exit status: 0 after a picture, 1 after a message.  See zdtp(1).\n";
+    "\n"
+    "Messages go to standard error (\"zdtp: ...\" unless that is the terminal).\n"
+    "Exit status: 0 after a picture, 1 after a message, 2 for a wrong command\n"
+    "line.  See zdtp(1).\n";
 
+// The viewer's messages go to standard error, named by the program unless
+// that is the terminal the picture was shown on.
 int ShowMessage(const std::string& message) {
-  host::ConsoleWriteLine(message);
   host::ConsoleFlush();
+  host::ConsoleWriteMessage(host::ErrorIsDrawnScreen() ? "" : "zdtp", message);
   return 1;
 }
 
 int Run(const std::vector<std::string>& args) {
   viewer::CommandLine line = viewer::ParseCommandLine(args);
-  if (!line.valid) return ShowMessage(viewer::UsageMessage());
+  if (!line.valid) return host::UsageError("zdtp", line.problem, viewer::UsageMessage());
   viewer::ViewerState state(viewer::AdapterKindFromName(host::GetEnvironment("ZDTP_ADAPTER")));
   // A script asking for a PNG keeps its terminal as it was.
   if (!line.pngFile) host::ConsoleClearScreen();
@@ -75,11 +81,13 @@ int Run(const std::vector<std::string>& args) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (host::AnswerStandardOption(argc, argv, "zdtp", kUsage)) return 0;
+  if (auto status = host::AnswerStandardOption(argc, argv, "zdtp", kUsage)) return *status;
   std::vector<std::string> args(argv + 1, argv + argc);
+  int status;
   try {
-    return Run(args);
+    status = Run(args);
   } catch (const host::RunError& e) {
-    return ShowMessage(viewer::RunTimeErrorMessage(e.Number()));
+    status = ShowMessage(viewer::RunTimeErrorMessage(e.Number()));
   }
+  return host::FinishOutput("zdtp", status);
 }

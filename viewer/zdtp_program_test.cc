@@ -1,5 +1,5 @@
 // The zdtp program as scripts and the reader run it: command line, prompt,
-// messages on standard output, exit status and the PNG it writes.
+// messages on standard error, exit status and the PNG it writes.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
@@ -29,7 +29,8 @@ class ZdtpProgram : public ::testing::Test {
     if (!fs::exists(zdtp_)) GTEST_SKIP() << "zdtp is not built";
   }
 
-  // Runs zdtp in the test directory; returns its exit status, fills out_.
+  // Runs zdtp in the test directory; returns its exit status, fills out_
+  // and err_.
   int Run(const std::vector<std::string>& args, const std::string& input = "",
           const std::string& adapter = "") {
     dir_.Write("stdin.txt", input);
@@ -37,15 +38,16 @@ class ZdtpProgram : public ::testing::Test {
     command += adapter.empty() ? "env -u ZDTP_ADAPTER " : "ZDTP_ADAPTER=" + Quote(adapter) + " ";
     command += Quote(zdtp_.string());
     for (const std::string& a : args) command += " " + Quote(a);
-    command += " <stdin.txt >stdout.txt 2>&1";
+    command += " <stdin.txt >stdout.txt 2>stderr.txt";
     int status = std::system(command.c_str());
     out_ = dir_.Read("stdout.txt");
+    err_ = dir_.Read("stderr.txt");
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
   }
 
   test_support::TempDirectory dir_{test_support::TempDirectory::kStay};
   fs::path zdtp_;
-  std::string out_;
+  std::string out_, err_;
 };
 
 constexpr const char* kPrompt =
@@ -90,16 +92,17 @@ TEST_F(ZdtpProgram, AsksForTheNameWithoutAnArgument) {
   EXPECT_TRUE(dir_.Exists("out.png"));
 
   EXPECT_EQ(Run({}, "NOPE\n"), 1);
-  EXPECT_EQ(out_, std::string(kPrompt) + "ZDTP Error (-1) file NOPE.pcx not found.\n");
+  EXPECT_EQ(out_, kPrompt);
+  EXPECT_EQ(err_, "zdtp: ZDTP Error (-1) file NOPE.pcx not found.\n");
   // At most 80 characters are taken.
   EXPECT_EQ(Run({}, std::string(100, 'A') + "\n"), 1);
-  EXPECT_EQ(out_, std::string(kPrompt) + "ZDTP Error (-1) file " + std::string(80, 'A') + ".pcx not found.\n");
+  EXPECT_EQ(err_, "zdtp: ZDTP Error (-1) file " + std::string(80, 'A') + ".pcx not found.\n");
   // The end of input reads as an empty name.
   EXPECT_EQ(Run({}, ""), 1);
-  EXPECT_EQ(out_, std::string(kPrompt) + "ZDTP Error (-1) file .pcx not found.\n");
+  EXPECT_EQ(err_, "zdtp: ZDTP Error (-1) file .pcx not found.\n");
 }
 
-TEST_F(ZdtpProgram, MessagesGoToStandardOutputWithStatusOne) {
+TEST_F(ZdtpProgram, MessagesGoToStandardErrorWithStatusOne) {
   dir_.Write("BAD.PCX", std::string(200, 'x'));
   std::string wrong = testing::EncodePcx(testing::PatternPicture(1, 8, 8, 8));
   wrong[65] = 3;
@@ -113,17 +116,29 @@ TEST_F(ZdtpProgram, MessagesGoToStandardOutputWithStatusOne) {
       {{"WRONG.PCX"}, "PCX file is in wrong format - It must be a CGA, EGA, VGA, or MCGA image\n"},
       {{"short.pcx"}, "ZDTP Error (-3) unable to read file short.pcx.\n"},
       {{"missing"}, "ZDTP Error (-1) file missing.pcx not found.\n"},
-      {{"--png"}, "Usage: zdtp [--png OUT.png] [PICTURE.PCX]\n"},
       {{"--png", "no/such/dir/out.png", "WRONG.PCX"},
        "PCX file is in wrong format - It must be a CGA, EGA, VGA, or MCGA image\n"},
+      // After "--" an argument that looks like an option is a picture's name.
+      {{"--", "-h"}, "ZDTP Error (-1) file -h.pcx not found.\n"},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(Run(c.args), 1) << c.args[0];
-    EXPECT_EQ(out_, c.output);
+    EXPECT_EQ(err_, "zdtp: " + c.output);
+    EXPECT_EQ(out_, "");
   }
   dir_.Write("GOOD.PCX", testing::EncodePcx(testing::PatternPicture(1, 8, 8, 8)));
   EXPECT_EQ(Run({"--png", "no/such/dir/out.png", "GOOD.PCX"}), 1);
-  EXPECT_EQ(out_, "ZDTP Error: unable to write file no/such/dir/out.png.\n");
+  EXPECT_EQ(err_, "zdtp: ZDTP Error: unable to write file no/such/dir/out.png.\n");
+}
+
+TEST_F(ZdtpProgram, AWrongCommandLineIsAUsageErrorWithStatusTwo) {
+  const std::string usage = "Usage: zdtp [--png OUT.png] [PICTURE.PCX]\n";
+  EXPECT_EQ(Run({"--png"}), 2);
+  EXPECT_EQ(err_, "zdtp: --png needs the name of the PNG file\n" + usage);
+  EXPECT_EQ(Run({"-h"}), 2);
+  EXPECT_EQ(err_, "zdtp: unknown option -h\n" + usage);
+  EXPECT_EQ(Run({"PIC.PCX", "--bogus"}), 2);
+  EXPECT_EQ(out_, "");
 }
 
 TEST_F(ZdtpProgram, ShowsAPictureWithoutWaitingWhenNotOnATerminal) {

@@ -13,6 +13,7 @@
 #include "host/standard_options.h"
 #include "host/environment.h"
 #include "host/terminal_backend.h"
+#include "reader/app/start_place.h"
 #include "reader/app/startup.h"
 #include "reader/core/reader_state.h"
 #include "reader/toolkit/error_traps.h"
@@ -51,21 +52,37 @@ constexpr const char* kUsage =
     "../share/zdk.\n"
     "\n"
     "Exit status: 0 after Exit, 1 when the book is missing or the terminal cannot\n"
-    "show the reader, 2 after the critical error screen.  See zdt(1).\n";
+    "show the reader, 2 after the critical error screen or a wrong command line.\n"
+    "Messages after the screen has gone go to standard error.  See zdt(1).\n";
+
+// Lines for the user after the full-screen display has gone: on standard
+// error, named by the program unless that is the terminal it drew on.
+void ShowAfterScreen(const std::string& line) {
+  host::ConsoleWriteMessage(host::ErrorIsDrawnScreen() ? "" : "zdt", line);
+}
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (host::AnswerStandardOption(argc, argv, "zdt", kUsage)) return 0;
-  // The command tail is the book; the words after it name where to start.
-  const std::string tail = argc > 1 ? argv[1] : "";
+  if (auto status = host::AnswerStandardOption(argc, argv, "zdt", kUsage)) return *status;
+  // The command tail is the book ("--" before it lets it begin with "-");
+  // the words after it name where to start.
+  int book = 1;
+  if (argc > 1 && std::string_view(argv[1]) == "--")
+    book = 2;
+  // Without "--", up to --search (whose text may be anything), a word in
+  // the form of an option is none of the reader's.
+  for (int i = 1; book == 1 && i < argc && std::string_view(argv[i]) != zdt::kSearchOption; ++i)
+    if (host::LooksLikeOption(argv[i]))
+      return host::UsageError("zdt", std::string("unknown option ") + argv[i], kUsage);
+  const std::string tail = argc > book ? argv[book] : "";
   const zdt::StartPlace place =
-      zdt::StartPlaceOf(std::vector<std::string>(argv + std::min(argc, 2), argv + argc));
+      zdt::StartPlaceOf(std::vector<std::string>(argv + std::min(argc, book + 1), argv + argc));
 
   std::string error;
   std::unique_ptr<host::TerminalBackend> terminal = host::OpenTerminalBackend(error);
   if (!terminal) {
-    host::ConsoleWriteLine("zdt: " + error);
+    host::ConsoleWriteMessage("zdt", error);
     return 1;
   }
   std::unique_ptr<zdt::ReaderState> state;
@@ -75,8 +92,8 @@ int main(int argc, char** argv) {
     // The full-screen display vanishes with the terminal's restoration; the
     // two lines are written again where they stay.
     terminal->Close();
-    host::ConsoleWriteLine(zdt::MainFileMissingLine(*state));
-    host::ConsoleWriteLine(zdt::kUnableToContinue);
+    ShowAfterScreen(zdt::MainFileMissingLine(*state));
+    ShowAfterScreen(zdt::kUnableToContinue);
   }
   return status;
 }

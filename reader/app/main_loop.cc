@@ -38,15 +38,16 @@ bool Showing(const ReaderState& state, const std::string& file) {
 // search results only over a selection of several lines, and the history
 // and the results are written back at once.
 void DeleteKey(ReaderState& state) {
-  const bool severalLines = state.selectionActive && state.cursorLine != state.selAnchorLine;
+  const bool severalLines =
+      state.view.selectionActive && state.view.cursorLine != state.view.selAnchorLine;
   if (InNotepad(state)) {
-    DeleteAtCursor(state, ConfirmDeleteLink);
-  } else if (Showing(state, state.bookmarkFile)) {
-    if (severalLines) DeleteAtCursor(state, ConfirmDeleteLink);
-  } else if (Showing(state, state.historyFile) || Showing(state, state.resultsFile)) {
+    DeleteAtCursorAsking(state);
+  } else if (Showing(state, state.files.bookmarkFile)) {
+    if (severalLines) DeleteAtCursorAsking(state);
+  } else if (Showing(state, state.files.historyFile) || Showing(state, state.files.resultsFile)) {
     if (severalLines) {
       const std::string file = state.currentFile;
-      DeleteAtCursor(state, ConfirmDeleteLink);
+      DeleteAtCursorAsking(state);
       SaveWithLinks(state, file);
     }
   }
@@ -59,8 +60,8 @@ void Redraw(ReaderState& state) {
 
 void ShowBookmarks(ReaderState& state) {
   const std::string leftFile = state.currentFile, leftTitle = state.moduleTitle;
-  ShowListView(state, state.bookmarkFile, "Bookmarks");
-  if (state.linkCount <= 0) {
+  ShowListView(state, state.files.bookmarkFile, "Bookmarks");
+  if (state.document.LinkCount() <= 0) {
     MessageBoxHelp(state.ui, "You have no bookmarks.", 14);
     GoBack(state);
     // Back where it was, the document keeps the title it was shown under,
@@ -74,21 +75,21 @@ void ShowBookmarks(ReaderState& state) {
 }
 
 void ShowHelpBook(ReaderState& state) {
-  if (!common::FileReadable(state.helpBook)) {
+  if (!common::FileReadable(state.files.helpBook)) {
     MessageBoxHelp(state.ui, "Detailed help is not available", 2);
     return;
   }
-  state.selectionActive = false;
+  state.view.selectionActive = false;
   PushBack(state);
-  state.lineCount = LoadModule(state, state.helpBook);
+  LoadModule(state, state.files.helpBook);
   DrawTextFrame(state);
-  KeepCursorInView(state);
+  KeepCursorInView(state.document, state.view);
   ScrollTextWindow(state, 0);
 }
 
 // The right button: back, once it has been let go.
 void BackByMouse(ReaderState& state) {
-  state.selectionActive = false;
+  state.view.selectionActive = false;
   while (common::MouseButtons(state.ui.Mouse(), 0) != 0) {
   }
   GoBack(state);
@@ -97,10 +98,10 @@ void BackByMouse(ReaderState& state) {
 
 // g and G: the cursor to the first or the last line, the window with it.
 void GoToLine(ReaderState& state, int line) {
-  EndSelection(state);
-  state.cursorLine = std::max(1, line);
-  state.cursorCol = 1;
-  KeepCursorInView(state);
+  EndSelection(state.view, WindowOf(state));
+  state.view.cursorLine = std::max(1, line);
+  state.view.cursorCol = 1;
+  KeepCursorInView(state.document, state.view);
   ScrollTextWindow(state, 0);
 }
 
@@ -159,7 +160,7 @@ void DispatchCommand(ReaderState& state, int code) {
   if (HandleViewerKey(state, code)) return;
   if (const int menu = MenuOfAltKey(code)) {
     ui.menuMode = 1;
-    state.currentMenu = menu;
+    state.menus.current = menu;
     return;
   }
   switch (code) {
@@ -170,16 +171,16 @@ void DispatchCommand(ReaderState& state, int code) {
         FollowLinkAtCursor(state);
       break;
     case key::kTab:
-      HopToNextLink(state);
+      HopToNextLink(state.document, state.view, WindowOf(state));
       break;
     case key::kShiftTab:
-      HopToPreviousLink(state);
+      HopToPreviousLink(state.document, state.view, WindowOf(state));
       break;
     case key::kCtrlY:
-      if (InNotepad(state) || state.currentFile == state.bookmarkFile ||
-          state.currentFile == state.historyFile)
-        DeleteCursorLine(state);
-      KeepCursorInView(state);
+      if (InNotepad(state) || state.currentFile == state.files.bookmarkFile ||
+          state.currentFile == state.files.historyFile)
+        DeleteCursorLine(state.document, state.view, WindowOf(state));
+      KeepCursorInView(state.document, state.view);
       ScrollTextWindow(state, 0);
       break;
     case key::kDel:
@@ -192,14 +193,14 @@ void DispatchCommand(ReaderState& state, int code) {
       ui.menuMode = 1;
       break;
     case code::kViewHistory:
-      ShowListView(state, state.historyFile, "Research History");
+      ShowListView(state, state.files.historyFile, "Research History");
       PutHint(ui, kDeleteLineHint);
       break;
     case code::kViewResults:
-      ShowListView(state, state.resultsFile, "Search Results");
+      ShowListView(state, state.files.resultsFile, "Search Results");
       break;
     case code::kViewNotepad:
-      ShowListView(state, state.notepadFile, "Notepad");
+      ShowListView(state, state.files.notepadFile, "Notepad");
       break;
     case code::kViewBookmarks:
       ShowBookmarks(state);
@@ -211,29 +212,29 @@ void DispatchCommand(ReaderState& state, int code) {
       GoToLine(state, 1);
       break;
     case code::kLastLine:
-      GoToLine(state, state.lineCount);
+      GoToLine(state, state.document.LineCount());
       break;
     case code::kViewKeywords:
-      ShowListView(state, state.keywordFile, "Keyword Index");
+      ShowListView(state, state.files.keywordFile, "Keyword Index");
       break;
     case key::kCtrlS:
-      state.selectionActive = false;
+      state.view.selectionActive = false;
       state.searchSettings = SearchDialog(state, state.searchSettings);
       ScrollTextWindow(state, 0);
       break;
     case key::kCtrlF:
-      state.selectionActive = false;
+      state.view.selectionActive = false;
       state.searchSettings = FindDialog(state, state.searchSettings);
       break;
     case key::kCtrlG:
     case key::kF3:
-      state.selectionActive = false;
+      state.view.selectionActive = false;
       if (FindNext(state, state.searchSettings) == 0)
         MessageBoxHelp(ui, "No more matches found", 4);
       ScrollTextWindow(state, 0);
       break;
     case key::kEsc:
-      state.selectionActive = false;
+      state.view.selectionActive = false;
       GoBack(state);
       Redraw(state);
       break;
@@ -254,8 +255,8 @@ void DispatchCommand(ReaderState& state, int code) {
       NextReference(state);
       break;
     case key::kCtrlHome:
-      if (state.backDepth > 0) {
-        state.backDepth = 1;
+      if (state.backStack.Depth() > 0) {
+        state.backStack.KeepOldest();
         GoBack(state);
         Redraw(state);
       }
@@ -264,7 +265,7 @@ void DispatchCommand(ReaderState& state, int code) {
       AddBookmark(state);
       break;
     case key::kAltC:
-      state.lineCount = LoadModule(state, state.mainFile);
+      LoadModule(state, state.files.mainFile);
       Redraw(state);
       break;
     case key::kShiftF7:
@@ -308,7 +309,7 @@ void MainLoop(ReaderState& state) {
       if (ui.menuMode) {
         PutHint(ui, "F1=help    Enter=accept    Escape=cancel");
         int entry = 1;
-        ui.commandCode = RunMenu(state, state.currentMenu, entry);
+        ui.commandCode = RunMenu(state, state.menus.current, entry);
         ui.menuMode = 0;
       } else {
         UpdateCursor(state);

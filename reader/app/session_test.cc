@@ -69,7 +69,7 @@ class Session : public test_support::ReaderSession {
 TEST_F(Session, StartsOnTheContentsUnderTheMenuBar) {
   ASSERT_TRUE(Start());
   EXPECT_EQ(state_.currentFile, File("ZDT.TOC"));
-  EXPECT_EQ(state_.mainFile, File("ZDT.TOC"));
+  EXPECT_EQ(state_.files.mainFile, File("ZDT.TOC"));
   EXPECT_EQ(Row(1), host::PadRight(" File    Edit     View     Search      Navigate     Help", 80));
   EXPECT_EQ(Row(2), "\xC9" + host::RepeatChar(33, '\xCD') + " Test Book " +
                         host::RepeatChar(34, '\xCD') + "\xBB");
@@ -98,18 +98,18 @@ TEST_F(Session, FollowsTheWorkedExampleToLine12AndComesBack) {
   ASSERT_TRUE(Start());
   Follow(5, 5);
   EXPECT_EQ(state_.currentFile, File("ZDT00005.ZDX"));
-  EXPECT_EQ(state_.topLine, 12);
-  EXPECT_EQ(state_.cursorLine, 12);
+  EXPECT_EQ(state_.view.topLine, 12);
+  EXPECT_EQ(state_.view.cursorLine, 12);
   EXPECT_EQ(state_.ui.screen.Text(3, 1, 14),
             "\xBA"
             "Five line 12 ");
   EXPECT_EQ(host::RTrim(Row(25)), "HINT: Press Escape to go back");
-  EXPECT_EQ(state_.backDepth, 1);
+  EXPECT_EQ(state_.backStack.Depth(), 1);
   Do(key::kEsc);
   EXPECT_EQ(state_.currentFile, File("ZDT.TOC"));
-  EXPECT_EQ(state_.cursorLine, 5);
-  EXPECT_EQ(state_.cursorCol, 5);
-  EXPECT_EQ(state_.backDepth, 0);
+  EXPECT_EQ(state_.view.cursorLine, 5);
+  EXPECT_EQ(state_.view.cursorCol, 5);
+  EXPECT_EQ(state_.backStack.Depth(), 0);
   // Esc with nothing to go back to leaves the document.
   Do(key::kEsc);
   EXPECT_EQ(state_.currentFile, File("ZDT.TOC"));
@@ -132,24 +132,24 @@ TEST_F(Session, KeepsTheFirstPlaceAfterThirtyLinksAndReturnsTwentyFiveTimes) {
   for (int i = 2; i <= 30; ++i) {
     Follow(1, 1);  // A <-> B
   }
-  EXPECT_EQ(state_.backDepth, 25);
+  EXPECT_EQ(state_.backStack.Depth(), 25);
   for (int i = 1; i <= 25; ++i) Do(key::kEsc);
   EXPECT_EQ(state_.currentFile, File("ZDT.TOC"));
-  EXPECT_EQ(state_.cursorLine, 3);
-  EXPECT_EQ(state_.backDepth, 0);
+  EXPECT_EQ(state_.view.cursorLine, 3);
+  EXPECT_EQ(state_.backStack.Depth(), 0);
 }
 
 TEST_F(Session, WarnsWhenTheStackOverflows) {
   ASSERT_TRUE(Start());
-  state_.backDepth = 25;
-  for (int i = 1; i <= 25; ++i) state_.backStack[i] = Place{"F" + std::to_string(i), i, i};
+  state_.backStack.Clear();
+  for (int i = 1; i <= 25; ++i) state_.backStack.Push(Place{"F" + std::to_string(i), i, i});
   PushBack(state_);
   EXPECT_EQ(host::RTrim(Row(25)), "Warning: stack overflow. reorganizing stack.");
-  EXPECT_EQ(state_.backDepth, 25);
-  EXPECT_EQ(state_.backStack[1].file, "F1");
-  EXPECT_EQ(state_.backStack[2].file, "F3");
-  EXPECT_EQ(state_.backStack[24].file, "F25");
-  EXPECT_EQ(state_.backStack[25].file, File("ZDT.TOC"));
+  EXPECT_EQ(state_.backStack.Depth(), 25);
+  EXPECT_EQ(state_.backStack.At(1).file, "F1");
+  EXPECT_EQ(state_.backStack.At(2).file, "F3");
+  EXPECT_EQ(state_.backStack.At(24).file, "F25");
+  EXPECT_EQ(state_.backStack.At(25).file, File("ZDT.TOC"));
 }
 
 TEST_F(Session, StepsAlongTheModuleList) {
@@ -166,26 +166,26 @@ TEST_F(Session, StepsAlongTheModuleList) {
   EXPECT_EQ(state_.currentFile, File("ZDT.KYW"));
   Do(key::kF5);
   EXPECT_EQ(state_.currentFile, File("ZDT00002.ZDX"));
-  EXPECT_EQ(state_.backDepth, 0);
+  EXPECT_EQ(state_.backStack.Depth(), 0);
 }
 
 TEST_F(Session, PagesIntoTheNextAndPreviousModule) {
   ASSERT_TRUE(Start());
   Do(key::kF6);  // A: 30 lines
   Do(key::kPgDn);
-  EXPECT_EQ(state_.cursorLine, 22);
+  EXPECT_EQ(state_.view.cursorLine, 22);
   Do(key::kPgDn);
-  EXPECT_EQ(state_.cursorLine, 30);
+  EXPECT_EQ(state_.view.cursorLine, 30);
   EXPECT_EQ(host::RTrim(Row(25)), "Hint: press Page Down for next module");
   Do(key::kPgDn);
   EXPECT_EQ(state_.currentFile, File("ZDT00002.ZDX"));
-  EXPECT_EQ(state_.cursorLine, 1);
+  EXPECT_EQ(state_.view.cursorLine, 1);
   Do(key::kPgUp);  // on line 1: the previous module, on its last line
   EXPECT_EQ(state_.currentFile, File("ZDT00001.ZDX"));
-  EXPECT_EQ(state_.cursorLine, 30);
-  EXPECT_EQ(state_.topLine, 10);
+  EXPECT_EQ(state_.view.cursorLine, 30);
+  EXPECT_EQ(state_.view.topLine, 10);
   Do(key::kUp);
-  EXPECT_EQ(state_.cursorLine, 29);
+  EXPECT_EQ(state_.view.cursorLine, 29);
 }
 
 TEST_F(Session, TopReturnsToTheFirstPlaceAfterThreeLinks) {
@@ -193,11 +193,11 @@ TEST_F(Session, TopReturnsToTheFirstPlaceAfterThreeLinks) {
   Follow(3, 1);
   Follow(1, 1);
   Follow(1, 1);
-  EXPECT_EQ(state_.backDepth, 3);
+  EXPECT_EQ(state_.backStack.Depth(), 3);
   Do(key::kCtrlHome);
   EXPECT_EQ(state_.currentFile, File("ZDT.TOC"));
-  EXPECT_EQ(state_.cursorLine, 3);
-  EXPECT_EQ(state_.backDepth, 0);
+  EXPECT_EQ(state_.view.cursorLine, 3);
+  EXPECT_EQ(state_.backStack.Depth(), 0);
   Do(key::kCtrlHome);
   EXPECT_EQ(state_.currentFile, File("ZDT.TOC"));
 }
@@ -208,12 +208,12 @@ TEST_F(Session, ContentsDoNotPushSoEscReturnsBeforeTheLastLink) {
   Follow(1, 1);  // A -> B
   Do(key::kAltC);
   EXPECT_EQ(state_.currentFile, File("ZDT.TOC"));
-  const std::string history = ReadFile(state_.historyFile);
+  const std::string history = ReadFile(state_.files.historyFile);
   Do(key::kAltC);  // shown already: not loaded again
-  EXPECT_EQ(ReadFile(state_.historyFile), history);
+  EXPECT_EQ(ReadFile(state_.files.historyFile), history);
   Do(key::kEsc);
   EXPECT_EQ(state_.currentFile, File("ZDT00001.ZDX"));
-  EXPECT_EQ(state_.backDepth, 1);
+  EXPECT_EQ(state_.backStack.Depth(), 1);
 }
 
 TEST_F(Session, WritesFiveHistoryEntriesForContentsABEscEsc) {
@@ -225,7 +225,7 @@ TEST_F(Session, WritesFiveHistoryEntriesForContentsABEscEsc) {
   auto entry = [&](const std::string& name, const std::string& title) {
     return "\x11" + File(name) + ",1\x16" + title + "\x10\r\n";
   };
-  EXPECT_EQ(ReadFile(state_.historyFile),
+  EXPECT_EQ(ReadFile(state_.files.historyFile),
             entry("ZDT.TOC", "Test Book") + entry("ZDT00001.ZDX", "Chapter A") +
                 entry("ZDT00002.ZDX", "Chapter B") + entry("ZDT00001.ZDX", "Chapter A") +
                 entry("ZDT.TOC", "Test Book"));
@@ -236,32 +236,32 @@ TEST_F(Session, StepsThroughTheReferencesOfTheContentsWithF7AndF8) {
   Follow(3, 1);  // Chapter A
   Do(key::kF8);  // back to the contents, on to the next entry
   EXPECT_EQ(state_.currentFile, File("ZDT00002.ZDX"));
-  EXPECT_EQ(state_.topLine, 3);
+  EXPECT_EQ(state_.view.topLine, 3);
   Do(key::kF7);
   EXPECT_EQ(state_.currentFile, File("ZDT00001.ZDX"));
   Do(key::kF7);  // at the first link: the same target again
   EXPECT_EQ(state_.currentFile, File("ZDT00001.ZDX"));
-  EXPECT_EQ(state_.backDepth, 1);
+  EXPECT_EQ(state_.backStack.Depth(), 1);
 }
 
 TEST_F(Session, HopsBetweenLinksWithTabAndDefersTheRepaint) {
   ASSERT_TRUE(Start());
   CursorTo(1, 1);
   Do(key::kTab);
-  EXPECT_EQ(state_.cursorLine, 3);
-  EXPECT_EQ(state_.cursorCol, 1);
+  EXPECT_EQ(state_.view.cursorLine, 3);
+  EXPECT_EQ(state_.view.cursorCol, 1);
   EXPECT_EQ(state_.ui.redrawPending, 1);
   Do(key::kTab);
   Do(key::kTab);
-  EXPECT_EQ(state_.cursorLine, 5);
-  EXPECT_EQ(state_.cursorCol, 5);
+  EXPECT_EQ(state_.view.cursorLine, 5);
+  EXPECT_EQ(state_.view.cursorCol, 5);
   Do(key::kTab);  // the last link: nothing moves
-  EXPECT_EQ(state_.cursorCol, 5);
+  EXPECT_EQ(state_.view.cursorCol, 5);
   Do(key::kShiftTab);
-  EXPECT_EQ(state_.cursorLine, 4);
+  EXPECT_EQ(state_.view.cursorLine, 4);
   CursorTo(1, 1);
   Do(key::kShiftTab);
-  EXPECT_EQ(state_.cursorLine, 1);
+  EXPECT_EQ(state_.view.cursorLine, 1);
 }
 
 TEST_F(Session, ShowsAnAboutBoxWithFiveOfSevenLinesAndWaitsForOk) {
@@ -318,7 +318,7 @@ TEST_F(Session, WaitsWithTheOkButtonOnRow18UntilEnterOrAClickOnIt) {
   EXPECT_TRUE(backend_.ScriptDone());
   ASSERT_FALSE(seen.empty());
   EXPECT_EQ(seen[0], "\xC3\xC4 \xAE   OK   \xAF\xC0");
-  EXPECT_EQ(Row(18), "\xBA" + host::PadRight(state_.docLines[16], 78).substr(0, 78) + "\xB2");
+  EXPECT_EQ(Row(18), "\xBA" + host::PadRight(state_.document.Line(16), 78).substr(0, 78) + "\xB2");
 }
 
 TEST_F(Session, ShowsTheWaitHintBeforeReadingAFileUnlessKeysAreAhead) {
@@ -340,8 +340,8 @@ TEST_F(Session, DrawsTheWindowWhereRowAndColumnLinesPutIt) {
                                     "\x1bTSmall", "one", "two"});
   ASSERT_TRUE(Start());
   Follow(3, 1);
-  EXPECT_EQ(state_.textTop, 5);
-  EXPECT_EQ(state_.textRows, 16);
+  EXPECT_EQ(state_.view.textTop, 5);
+  EXPECT_EQ(state_.view.textRows, 16);
   EXPECT_EQ(Cell(4, 3).byte, 0xC9);
   EXPECT_EQ(Cell(4, 77).byte, 0xBB);
   EXPECT_EQ(Cell(5, 77).byte, 0x18);
@@ -389,14 +389,14 @@ TEST_F(Session, PutsTheThumbAndTheTitleWhereTheyBelong) {
   Follow(3, 1);
   EXPECT_EQ(state_.ui.screen.Text(2, 19, 3), " TT");
   CursorTo(50, 1);
-  KeepCursorInView(state_);
+  KeepCursorInView(state_.document, state_.view);
   ScrollTextWindow(state_, 0);
-  EXPECT_EQ(state_.thumbRow, 13);
+  EXPECT_EQ(state_.view.thumbRow, 13);
   EXPECT_EQ(Cell(13, 80).byte, ' ');
   EXPECT_EQ(Cell(4, 80).byte, 0xB2);
   CursorTo(100, 1);
   UpdateCursor(state_);
-  EXPECT_EQ(state_.thumbRow, 22);
+  EXPECT_EQ(state_.view.thumbRow, 22);
   EXPECT_EQ(Cell(13, 80).byte, 0xB2);
 }
 
@@ -408,7 +408,7 @@ TEST_F(Session, SelectsWithShiftKeysAndShowsTheSelectionReversed) {
   Do(key::kShiftLeft);
   Do(key::kShiftLeft);
   int l1, c1, l2, c2;
-  GetSelectionRange(state_, l1, c1, l2, c2);
+  GetSelectionRange(state_.view, l1, c1, l2, c2);
   EXPECT_EQ(std::vector<int>({l1, c1, l2, c2}), std::vector<int>({3, 8, 3, 10}));
   const unsigned char reverse = host::MakeAttribute(kBarFore, kBarBack);
   const unsigned char normal = host::MakeAttribute(kTextFore, kTextBack);
@@ -417,12 +417,12 @@ TEST_F(Session, SelectsWithShiftKeysAndShowsTheSelectionReversed) {
   EXPECT_EQ(Cell(5, 11).attribute, reverse);  // column 10
   EXPECT_EQ(Cell(5, 12).attribute, normal);
   Do(key::kShiftDown);
-  GetSelectionRange(state_, l1, c1, l2, c2);
+  GetSelectionRange(state_.view, l1, c1, l2, c2);
   EXPECT_EQ(std::vector<int>({l1, c1, l2, c2}), std::vector<int>({3, 1, 4, 78}));
   EXPECT_EQ(Cell(6, 79).attribute, reverse);
   EXPECT_EQ(Cell(7, 2).attribute, normal);
   Do(key::kDown);  // a plain movement drops it
-  EXPECT_FALSE(state_.selectionActive);
+  EXPECT_FALSE(state_.view.selectionActive);
   EXPECT_EQ(Cell(5, 9).attribute, normal);
 }
 
@@ -433,8 +433,8 @@ TEST_F(Session, PagesAShortDocumentToItsEnd) {
   EXPECT_EQ(Row(8), "\xBA" + host::Space(78) + "\xB2");  // rows 3 + 5 on: blank
   CursorTo(3, 1);
   Do(key::kPgDn);
-  EXPECT_EQ(state_.cursorLine, 5);
-  EXPECT_EQ(state_.topLine, 1);
+  EXPECT_EQ(state_.view.cursorLine, 5);
+  EXPECT_EQ(state_.view.topLine, 1);
   EXPECT_EQ(host::RTrim(Row(25)), "Hint: press Page Down for next module");
 }
 
@@ -446,10 +446,10 @@ TEST_F(Session, ExitDeletesTheWorkFilesButKeepsTheBookmarksAndClearsTheScreen) {
   backend_.Code(key::kTab).Code(key::kEnter).Code(key::kEsc).Code(key::kAltF).Keys("x");
   EXPECT_EQ(RunReader(state_, "", book_.Dir()), kExitNormal);
   EXPECT_TRUE(backend_.ScriptDone());
-  EXPECT_EQ(state_.bookmarkFile, work + "{ZDT}BKM.TMP");
-  EXPECT_EQ(ReadFile(state_.bookmarkFile), "mark\r\n");
-  EXPECT_FALSE(FileExists(state_.notepadFile));
-  EXPECT_FALSE(FileExists(state_.historyFile));
+  EXPECT_EQ(state_.files.bookmarkFile, work + "{ZDT}BKM.TMP");
+  EXPECT_EQ(ReadFile(state_.files.bookmarkFile), "mark\r\n");
+  EXPECT_FALSE(FileExists(state_.files.notepadFile));
+  EXPECT_FALSE(FileExists(state_.files.historyFile));
   // The run's directory went with them.
   EXPECT_EQ(stateHome_.Files(), (std::vector<std::string>{"zdk"}));
   std::vector<std::string> left;
@@ -467,24 +467,24 @@ TEST_F(Session, OpensMenusByAltKeysF10AndClicksOnTitles) {
   backend_.Code(key::kEsc).Click(1, 54).Code(key::kRight).Keys("X");
   EXPECT_EQ(RunReader(state_, "", book_.Dir()), kExitNormal);
   EXPECT_TRUE(backend_.ScriptDone());
-  EXPECT_EQ(state_.currentMenu, 1);
+  EXPECT_EQ(state_.menus.current, 1);
 }
 
 TEST_F(Session, ReopensTheLastMenuWithF10) {
   ASSERT_TRUE(Start());
   Do(key::kAltV);
   EXPECT_EQ(state_.ui.menuMode, 1);
-  EXPECT_EQ(state_.currentMenu, 3);
+  EXPECT_EQ(state_.menus.current, 3);
   int entry = 1;
   backend_.Code(key::kRight).Code(key::kEsc);  // View -> Search, then closed
-  EXPECT_EQ(RunMenu(state_, state_.currentMenu, entry), code::kMenuCancelled);
+  EXPECT_EQ(RunMenu(state_, state_.menus.current, entry), code::kMenuCancelled);
   state_.ui.menuMode = 0;
   Do(key::kF10);
   EXPECT_EQ(state_.ui.menuMode, 1);
-  EXPECT_EQ(state_.currentMenu, 4);
+  EXPECT_EQ(state_.menus.current, 4);
   for (int code : {key::kAltF, key::kAltE, key::kAltV, key::kAltS, key::kAltN, key::kAltH})
     Do(code);
-  EXPECT_EQ(state_.currentMenu, 6);
+  EXPECT_EQ(state_.menus.current, 6);
 }
 
 TEST_F(Session, FollowsALinkByClickingTheCursorCell) {
@@ -505,17 +505,17 @@ TEST_F(Session, SelectsByDraggingTheMouse) {
   int code = ReadKey(state_.ui, 0, 0);
   ASSERT_EQ(code, key::kLeftClick);
   HandleViewerClick(state_, code);
-  EXPECT_TRUE(state_.selectionActive);
-  EXPECT_EQ(state_.selAnchorLine, 1);
-  EXPECT_EQ(state_.selAnchorCol, 4);
-  EXPECT_EQ(state_.cursorLine, 2);
-  EXPECT_EQ(state_.cursorCol, 9);
+  EXPECT_TRUE(state_.view.selectionActive);
+  EXPECT_EQ(state_.view.selAnchorLine, 1);
+  EXPECT_EQ(state_.view.selAnchorCol, 4);
+  EXPECT_EQ(state_.view.cursorLine, 2);
+  EXPECT_EQ(state_.view.cursorCol, 9);
   // A click without a drag leaves no selection.
   backend_.Click(5, 5);
   code = ReadKey(state_.ui, 0, 0);
   HandleViewerClick(state_, code);
-  EXPECT_FALSE(state_.selectionActive);
-  EXPECT_EQ(state_.cursorLine, 3);
+  EXPECT_FALSE(state_.view.selectionActive);
+  EXPECT_EQ(state_.view.cursorLine, 3);
 }
 
 TEST_F(Session, MovesByTheScrollBarArrowsAndTrack) {
@@ -524,15 +524,15 @@ TEST_F(Session, MovesByTheScrollBarArrowsAndTrack) {
   backend_.Click(23, 80);
   int code = ReadKey(state_.ui, 0, 0);
   HandleViewerClick(state_, code);
-  EXPECT_EQ(state_.cursorLine, 2);
+  EXPECT_EQ(state_.view.cursorLine, 2);
   backend_.Click(13, 80);  // the track: (13 - 3) * 30 / 18
   code = ReadKey(state_.ui, 0, 0);
   HandleViewerClick(state_, code);
-  EXPECT_EQ(state_.cursorLine, 16);
+  EXPECT_EQ(state_.view.cursorLine, 16);
   backend_.Click(3, 80);
   code = ReadKey(state_.ui, 0, 0);
   HandleViewerClick(state_, code);
-  EXPECT_EQ(state_.cursorLine, 15);
+  EXPECT_EQ(state_.view.cursorLine, 15);
 }
 
 TEST_F(Session, OpensTheHelpBookWithF1OrSaysItIsMissing) {
@@ -541,19 +541,19 @@ TEST_F(Session, OpensTheHelpBookWithF1OrSaysItIsMissing) {
   Do(key::kF1);
   EXPECT_TRUE(backend_.ScriptDone());
   EXPECT_EQ(state_.currentFile, File("ZDT.TOC"));
-  EXPECT_EQ(state_.backDepth, 0);
+  EXPECT_EQ(state_.backStack.Depth(), 0);
 
   book_.WriteLines("ZDT.HLP", {"\x1bTReader help", Link("ZDT.HLP,3", "keys"), "", "Keys"});
-  state_.helpBook = File("ZDT.HLP");
+  state_.files.helpBook = File("ZDT.HLP");
   Do(key::kF1);
   EXPECT_EQ(state_.currentFile, File("ZDT.HLP"));
-  EXPECT_EQ(state_.backDepth, 1);
+  EXPECT_EQ(state_.backStack.Depth(), 1);
   Follow(1, 1);  // a link into the same file only moves the cursor
   EXPECT_EQ(state_.currentFile, File("ZDT.HLP"));
-  EXPECT_EQ(state_.cursorLine, 3);
-  EXPECT_EQ(state_.backDepth, 2);
+  EXPECT_EQ(state_.view.cursorLine, 3);
+  EXPECT_EQ(state_.backStack.Depth(), 2);
   Do(key::kEsc);
-  EXPECT_EQ(state_.cursorLine, 1);
+  EXPECT_EQ(state_.view.cursorLine, 1);
   Do(key::kEsc);
   EXPECT_EQ(state_.currentFile, File("ZDT.TOC"));
 }
@@ -568,7 +568,7 @@ TEST_F(Session, TogglesInsertBeepsOnCutAndIgnoresTypingOutsideTheNotepad) {
   Do(key::kShiftRight);
   Do(key::kCtrlT);
   EXPECT_EQ(backend_.Beeps(), 1);
-  EXPECT_TRUE(state_.selectionActive);
+  EXPECT_TRUE(state_.view.selectionActive);
   const std::string before = Row(5);
   for (int c :
        {int{'a'}, key::kBackspace, key::kCtrlY, key::kDel, key::kCtrlC, code::kAppendToNotepad,
@@ -585,12 +585,12 @@ TEST_F(Session, GoesBackWithTheRightButton) {
   backend_.Press(10, 10, 1).Pause(2).Release(10, 10, 1).Code(key::kAltF).Keys("x");
   MainLoop(state_);
   EXPECT_EQ(state_.currentFile, File("ZDT.TOC"));
-  EXPECT_EQ(state_.backDepth, 0);
+  EXPECT_EQ(state_.backStack.Depth(), 0);
 }
 
 TEST_F(Session, ShowsTheSearchHintInModulesReachedFromTheResults) {
   ASSERT_TRUE(Start());
-  WriteFile(state_.resultsFile, Crlf({"\x1bTSearch Results", Link("ZDT00001.ZDX,1", "A")}));
+  WriteFile(state_.files.resultsFile, Crlf({"\x1bTSearch Results", Link("ZDT00001.ZDX,1", "A")}));
   std::string results = "{ZDT}SRC.TMP";
   LoadModule(state_, results);
   Follow(1, 1);
@@ -629,7 +629,7 @@ TEST_F(Session, ShowsAPictureWithTheViewerAndTheFullPath) {
   EXPECT_EQ(backend_.Suspends(), 1);
   EXPECT_EQ(book_.Read("ARGS"), book_.Path("pics/photo.pcx") + "\n");
   EXPECT_EQ(state_.currentFile, File("ZDT00001.ZDX"));
-  EXPECT_EQ(state_.backDepth, 1);
+  EXPECT_EQ(state_.backStack.Depth(), 1);
   EXPECT_EQ(host::RTrim(Row(25)), "HINT: Press Escape to go back");
 }
 

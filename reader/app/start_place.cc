@@ -38,9 +38,10 @@ bool IsDocument(const std::string& target) { return !IsPictureOrProgram(target);
 
 // The first entry of the keyword index whose keyword the topic names: its
 // target file name and line, or false.
-bool FindKeyword(const ReaderState& state, const std::string& topic, std::string& name, int& line) {
-  if (!common::FileReadable(state.keywordFile)) return false;
-  host::TextInput in(state.keywordFile);
+bool FindKeywordIn(const std::string& file, const std::string& topic, std::string& name,
+                   int& line) {
+  if (!common::FileReadable(file)) return false;
+  host::TextInput in(file);
   std::string text;
   while (in.ReadLine(text)) {
     const size_t start = text.find(kLinkStart);
@@ -61,18 +62,27 @@ bool FindKeyword(const ReaderState& state, const std::string& topic, std::string
   return false;
 }
 
+// The keyword index and the files that continue it, in order.
+bool FindKeyword(const ReaderState& state, const std::string& topic, std::string& name, int& line) {
+  if (FindKeywordIn(state.files.keywordFile, topic, name, line)) return true;
+  for (const std::string& file : KeywordContinuationFiles(state))
+    if (FindKeywordIn(file, topic, name, line)) return true;
+  return false;
+}
+
 // Opens a link's target from the contents, as following the link does.
 void OpenTarget(ReaderState& state, const std::string& name, int line) {
-  OpenDocumentAt(state, host::UCase(ResolveLinkTarget(state, name, "")), line);
+  OpenDocumentAt(state, host::UCase(ResolveLinkTarget(state.files, name, "")), line);
 }
 
 // The first entry of the contents shown whose heading the topic names:
 // the link's number, or 0.
 int FindHeading(const ReaderState& state, const std::string& topic) {
-  for (int k = 1; k <= state.linkCount; ++k) {
-    const Link& link = state.linkTable[k];
-    if (link.line < 1 || link.line > state.lineCount || !IsDocument(link.target)) continue;
-    const std::string& text = state.docLines[link.line];
+  const Document& document = state.document;
+  for (int k = 1; k <= document.LinkCount(); ++k) {
+    const Link& link = document.LinkAt(k);
+    if (!IsDocument(link.target)) continue;
+    const std::string& text = document.Line(link.line);
     const size_t from = static_cast<size_t>(link.column);  // after the start mark
     const size_t end = text.find(kLinkEnd, from);
     if (Names(std::string_view(text).substr(from, end == std::string::npos ? end : end - from),
@@ -90,8 +100,8 @@ void OpenTopic(ReaderState& state, const std::string& topic) {
     return;
   }
   if (const int k = FindHeading(state, topic)) {
-    state.cursorLine = state.linkTable[k].line;
-    state.cursorCol = state.linkTable[k].column;
+    state.view.cursorLine = state.document.LinkAt(k).line;
+    state.view.cursorCol = state.document.LinkAt(k).column;
     FollowLinkAtCursor(state);
     return;
   }

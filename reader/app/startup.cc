@@ -17,18 +17,24 @@
 
 namespace zdt {
 
+namespace {
+
+constexpr int kWorkDirectoryTopic = 17;
+
+}  // namespace
+
 std::string MainFileMissingLine(const ReaderState& state) {
-  return "ERROR 1: Main file (" + state.mainFile + ") not found.";
+  return "ERROR 1: Main file (" + state.files.mainFile + ") not found.";
 }
 
 void ExitReader(ReaderState& state) {
   // Exit leaves the bookmark list as surely as opening another document
   // does: entries deleted from it stay deleted.
-  if (!state.bookmarkFile.empty() && state.currentFile == state.bookmarkFile &&
-      SaveWithLinks(state, state.bookmarkFile) != 0)
-    MessageBoxHelp(state.ui, "Error saving bookmark (" + state.bookmarkFile + ")", 9);
+  if (!state.files.bookmarkFile.empty() && state.currentFile == state.files.bookmarkFile &&
+      SaveWithLinks(state, state.files.bookmarkFile) != 0)
+    MessageBoxHelp(state.ui, "Error saving bookmark (" + state.files.bookmarkFile + ")", 9);
   HidePointer(state.ui);
-  DeleteWorkFiles(state);
+  DeleteWorkFiles(state.files);
   EndScreen(state.ui);
 }
 
@@ -40,7 +46,7 @@ bool StartReader(ReaderState& state, const std::string& commandTail,
   ClearDocument(state);
   AboutBox(state, 0);
   BuildMenuTable(state);
-  if (!FindBookFiles(state, BookNameOfArgument(commandTail), programDirectory)) {
+  if (!FindBookFiles(state.files, BookNameOfArgument(commandTail), programDirectory)) {
     ClearScreen(ui, 7, 0);
     WriteAt(ui, 1, 1, MainFileMissingLine(state), 7, 0);
     WriteAt(ui, 2, 1, kUnableToContinue, 7, 0);
@@ -49,16 +55,18 @@ bool StartReader(ReaderState& state, const std::string& commandTail,
   // The banner reaches the terminal only now, so a missing book shows
   // nothing but its two lines; it stays while the contents are read.
   Refresh(ui);
-  ui.popupHelpFile = state.popupHelpFile;
-  ui.onTerminate = [&state] { DeleteWorkFiles(state); };
+  ui.popupHelpFile = state.files.popupHelpFile;
+  ui.onTerminate = [&state] { DeleteWorkFiles(state.files); };
   DrawMenuBar(state);
-  state.lineCount = LoadModule(state, state.mainFile);
+  LoadModule(state, state.files.mainFile);
   DrawTextFrame(state);
   ScrollTextWindow(state, 0);
   ui.menuMode = 0;
-  state.currentMenu = 1;
+  state.menus.current = 1;
   ui.commandCode = 0;
   PutHint(ui, "Hint: place cursor on a hypertext link and press enter");
+  if (!state.files.workDirectoryNotice.empty())
+    MessageBoxHelp(ui, state.files.workDirectoryNotice, kWorkDirectoryTopic);
   return true;
 }
 

@@ -49,11 +49,11 @@ TEST(BookNameOfArgument, OpensTheBookInTheDirectory) {
   dir.WriteLines("out.TOC", {"x"});
   host::HeadlessBackend backend;
   ReaderState state(backend);
-  ASSERT_TRUE(FindBookFiles(state, BookNameOfArgument("out"), ""));
+  ASSERT_TRUE(FindBookFiles(state.files, BookNameOfArgument("out"), ""));
   // The book's directory is complete: bookmarks and history recorded in it
   // lead back from any working directory.
-  EXPECT_EQ(state.mainFile, common::CurrentDirectory() + "out/MANUAL.TOC");
-  EXPECT_EQ(state.moduleList, common::CurrentDirectory() + "out/MANUAL.MFL");
+  EXPECT_EQ(state.files.mainFile, common::CurrentDirectory() + "out/MANUAL.TOC");
+  EXPECT_EQ(state.files.moduleList, common::CurrentDirectory() + "out/MANUAL.MFL");
 }
 
 }  // namespace

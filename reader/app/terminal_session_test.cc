@@ -56,11 +56,11 @@ class TerminalSession : public test_support::ReaderSession {
   }
   void Open(const std::string& module, int line = 1) {
     std::string name = module;
-    state_.lineCount = LoadModule(state_, name);
+    LoadModule(state_, name);
     CursorTo(line, 1);
-    state_.topLine = 1;
+    state_.view.topLine = 1;
   }
-  std::string Line(int n) const { return host::RTrim(state_.docLines[n]); }
+  std::string Line(int n) const { return host::RTrim(state_.document.Line(n)); }
   std::string Hint() const { return host::RTrim(Row(25)); }
 };
 
@@ -72,21 +72,21 @@ TEST_F(TerminalSession, TypedAccentedLettersReachAFieldAndFindFindsThemInEitherC
   backend_.Code(key::kCtrlF).Bytes("z\xC3\xBCrich").Code(key::kEnter);
   Run();
   EXPECT_EQ(state_.searchSettings, "  XXz\x81rich");
-  EXPECT_EQ(state_.cursorLine, 3);
-  EXPECT_EQ(state_.cursorCol, 29);
-  EXPECT_EQ(host::Mid(state_.docLines[3], 29, 6), "Z\x9ARICH");
+  EXPECT_EQ(state_.view.cursorLine, 3);
+  EXPECT_EQ(state_.view.cursorCol, 29);
+  EXPECT_EQ(host::Mid(state_.document.Line(3), 29, 6), "Z\x9ARICH");
 }
 
 TEST_F(TerminalSession, TheNotepadTakesAccentedLettersAndTheReaderKeysAsText) {
   Start();
-  ShowListView(state_, state_.notepadFile, "Notepad");
+  ShowListView(state_, state_.files.notepadFile, "Notepad");
   ASSERT_TRUE(InNotepad(state_));
   CursorTo(1, 1);
   backend_.Bytes("Caf\xC3\xA9 cr\xC3\xA8me \xC3\x9F").Keys(" /nqbgG?");
   // Alt+C leaves the notepad, which writes it.
   backend_.Code(key::kAltC);
   Run();
-  const std::string saved = test_support::ReadFile(state_.notepadFile);
+  const std::string saved = test_support::ReadFile(state_.files.notepadFile);
   EXPECT_EQ(
       saved.substr(0, saved.find("\r\n", 11) + 2),
       "\x1bTNotepad\r\n" + host::PadRight("Caf\x82 cr\x8Ame \xE1 /nqbgG?", kLineWidth) + "\r\n");
@@ -98,7 +98,7 @@ TEST_F(TerminalSession, TheKeysOfLessAndInfoMoveThroughTheBook) {
   // G and g: the last and the first line.
   backend_.Keys("G");
   std::vector<int> lines;
-  backend_.OnKeyTaken([&](const host::DosKey&) { lines.push_back(state_.cursorLine); });
+  backend_.OnKeyTaken([&](const host::DosKey&) { lines.push_back(state_.view.cursorLine); });
   backend_.Keys("g").Keys(" ").Keys(" ").Keys("b").Keys("x");
   Run();
   // The lines seen as each next key was taken: after G, g, Space, Space, b,
@@ -128,8 +128,8 @@ TEST_F(TerminalSession, SlashFindsNFindsAgainQuestionMarkHelpsAndQExits) {
   EXPECT_EQ(state_.searchSettings, "  XXparis");
   // The help book was opened from the match.
   EXPECT_EQ(state_.moduleTitle, "Reader help");
-  EXPECT_EQ(state_.backStack[state_.backDepth].file, book_.Path("ZDT00001.ZDX"));
-  EXPECT_EQ(state_.backStack[state_.backDepth].cursorLine, 2);
+  EXPECT_EQ(state_.backStack.Top().file, book_.Path("ZDT00001.ZDX"));
+  EXPECT_EQ(state_.backStack.Top().cursorLine, 2);
   EXPECT_TRUE(backend_.ScriptDone());
 }
 
@@ -141,7 +141,7 @@ TEST_F(TerminalSession, EachWheelStepScrollsThreeLinesAndMovesTheCursorOnlyOutOf
   };
   std::vector<Seen> seen;
   backend_.OnKeyTaken([&](const host::DosKey&) {
-    seen.push_back({state_.topLine, state_.cursorLine});
+    seen.push_back({state_.view.topLine, state_.view.cursorLine});
   });
   backend_.Wheel(1).Wheel(2).Wheel(-1);
   // The terminal's own reports, through the decoder: down, up.
@@ -158,8 +158,8 @@ TEST_F(TerminalSession, EachWheelStepScrollsThreeLinesAndMovesTheCursorOnlyOutOf
   EXPECT_EQ(seen[5].top, 10);  // the decoded down
   EXPECT_EQ(seen[6].top, 7);   // and up
   // Far down: the window stops at the end; the cursor keeps to its top.
-  EXPECT_EQ(state_.topLine, 1);
-  EXPECT_EQ(state_.cursorLine, 21);
+  EXPECT_EQ(state_.view.topLine, 1);
+  EXPECT_EQ(state_.view.cursorLine, 21);
 }
 
 TEST_F(TerminalSession, ALargerTerminalShowsTheScreenInItsMiddleAndMovesTheMouseOntoIt) {
@@ -174,8 +174,8 @@ TEST_F(TerminalSession, ALargerTerminalShowsTheScreenInItsMiddleAndMovesTheMouse
   backend_.Resize(30, 100);
   backend_.Code(key::kF10).Code(key::kEsc);
   Run();
-  EXPECT_EQ(state_.cursorLine, 3);
-  EXPECT_EQ(state_.cursorCol, 5);
+  EXPECT_EQ(state_.view.cursorLine, 3);
+  EXPECT_EQ(state_.view.cursorCol, 5);
   // After the resize the grid stands 2 rows and 10 columns in.
   EXPECT_EQ(backend_.ShownPlace(), (host::GridPlace{2, 10}));
   EXPECT_EQ(backend_.TerminalRow(1), host::Space(100));
@@ -209,11 +209,11 @@ TEST_F(TerminalSession, ATopicOpensTheFirstKeywordElseTheFirstHeadingThatBeginsW
   };
   Start();
   for (const TopicCase& c : cases) {
-    state_.backDepth = 0;
+    state_.backStack.Clear();
     Open("ZDT.TOC");
     OpenStartPlace(state_, StartPlaceOf({c.topic}));
     EXPECT_EQ(state_.currentFile, book_.Path(c.file)) << c.topic;
-    EXPECT_EQ(state_.cursorLine, c.line) << c.topic;
+    EXPECT_EQ(state_.view.cursorLine, c.line) << c.topic;
     EXPECT_EQ(Hint(), "HINT: Press Escape to go back") << c.topic;
     Do(key::kEsc);
     EXPECT_EQ(state_.currentFile, book_.Path("ZDT.TOC")) << c.topic;
@@ -225,15 +225,15 @@ TEST_F(TerminalSession, AnUnknownTopicLeavesTheContentsAndSaysSo) {
   OpenStartPlace(state_, StartPlaceOf({"gardening", "tips"}));
   EXPECT_EQ(state_.currentFile, book_.Path("ZDT.TOC"));
   EXPECT_EQ(Hint(), "Hint: no keyword or heading of this book begins with \"gardening tips\"");
-  EXPECT_EQ(state_.backDepth, 0);
+  EXPECT_EQ(state_.backStack.Depth(), 0);
 }
 
 TEST_F(TerminalSession, SearchAtStartShowsTheResultsOrSaysThereAreNone) {
   Start();
   OpenStartPlace(state_, StartPlaceOf({"--search", "Print", "line", "3"}));
-  EXPECT_EQ(state_.currentFile, state_.resultsFile);
+  EXPECT_EQ(state_.currentFile, state_.files.resultsFile);
   EXPECT_EQ(state_.searchSettings, "  XXPrint line 3");
-  EXPECT_EQ(state_.linkCount, 1);
+  EXPECT_EQ(state_.document.LinkCount(), 1);
   EXPECT_EQ(Hint(), "HINT: Press Escape to go back");
   EXPECT_EQ(Row(3),
             "\xBA" + host::PadRight("Search all modules for \"Print line 3\"", 78) + "\x18");

@@ -49,45 +49,61 @@ std::string DropExtension(const std::string& bookName) {
   return dot == std::string::npos ? bookName : bookName.substr(0, dot);
 }
 
-bool FindBookFiles(ReaderState& state, const std::string& commandTail,
+std::string WithTrailingSeparator(const std::string& directory) {
+  if (directory.empty() || directory.back() == '/' || directory.back() == '\\') return directory;
+  return directory + "/";
+}
+
+void RebuildWorkFileNames(BookFiles& files) {
+  const std::string& run =
+      files.runDirectory.Path().empty() ? files.tempDir : files.runDirectory.Path();
+  files.workFile = run + "{ZDT}WRK.TMP";
+  files.resultsFile = run + "{ZDT}SRC.TMP";
+  files.notepadFile = run + "{ZDT}NOT.TMP";
+  files.historyFile = run + "{ZDT}HST.TMP";
+  files.clipboardFile = run + "{ZDT}EDT.TMP";
+  files.bookmarkFile = files.tempDir + "{ZDT}BKM.TMP";
+}
+
+bool FindBookFiles(BookFiles& files, const std::string& commandTail,
                    const std::string& programDirectory) {
   // The platform names the program's own directory; ZDT and then ZDK stand
   // in when it cannot.
   std::string programDir = Trim(programDirectory);
   if (programDir.empty()) programDir = Trim(host::GetEnvironment("ZDT"));
   if (programDir.empty()) programDir = Trim(host::GetEnvironment("ZDK"));
-  state.programDir = WithTrailingSeparator(programDir);
+  files.programDir = WithTrailingSeparator(programDir);
 
   std::string bookName = Trim(commandTail);
-  if (bookName.empty()) bookName = ReadConfiguredBook(state.programDir);
+  if (bookName.empty()) bookName = ReadConfiguredBook(files.programDir);
   if (bookName.empty()) bookName = "ZDT";
   bookName = DropExtension(bookName);
   const std::string stem = common::StripPath(bookName);
 
-  state.bookDir = common::FindFileDirectory(bookName + ".TOC");
+  files.bookDir = common::FindFileDirectory(bookName + ".TOC");
   // A book named from the working directory (book/ZDT.TOC) is found under a
   // relative directory; the links the reader records (bookmarks, history,
   // results) must lead there from any directory and any other book that
   // shares the work directory, so the book's directory is made complete.
-  if (!state.bookDir.empty() && !host::IsPathSeparator(state.bookDir[0]))
-    state.bookDir = common::CurrentDirectory() + state.bookDir;
+  if (!files.bookDir.empty() && !host::IsPathSeparator(files.bookDir[0]))
+    files.bookDir = common::CurrentDirectory() + files.bookDir;
 
-  state.moduleList = state.bookDir + stem + ".MFL";
-  state.keywordFile = state.bookDir + stem + ".KYW";
-  state.mainFile = state.bookDir + stem + ".TOC";
-  state.indexFile = state.bookDir + stem + ".IDX";
+  files.moduleList = files.bookDir + stem + ".MFL";
+  files.keywordFile = files.bookDir + stem + ".KYW";
+  files.mainFile = files.bookDir + stem + ".TOC";
+  files.indexFile = files.bookDir + stem + ".IDX";
 
   // Beside the program, else in an installed kit's data folder; then the
   // current directory and the search path.
-  const std::string helpDir = common::KitFileDirectory(state.programDir, "ZDT.HLP");
-  const std::string popupDir = common::KitFileDirectory(state.programDir, "ZDTPOP.HLP");
-  state.helpBook = common::FindFileDirectory(helpDir + "ZDT.HLP") + "ZDT.HLP";
-  state.popupHelpFile = common::FindFileDirectory(popupDir + "ZDTPOP.HLP") + "ZDTPOP.HLP";
+  const std::string helpDir = common::KitFileDirectory(files.programDir, "ZDT.HLP");
+  const std::string popupDir = common::KitFileDirectory(files.programDir, "ZDTPOP.HLP");
+  files.helpBook = common::FindFileDirectory(helpDir + "ZDT.HLP") + "ZDT.HLP";
+  files.popupHelpFile = common::FindFileDirectory(popupDir + "ZDTPOP.HLP") + "ZDTPOP.HLP";
 
   // A book that cannot be opened leaves nothing behind: the work
   // directories are made only for one that can.
-  if (!common::FileReadable(state.mainFile)) return false;
-  OpenWorkDirectories(state);
+  if (!common::FileReadable(files.mainFile)) return false;
+  OpenWorkDirectories(files);
   return true;
 }
 

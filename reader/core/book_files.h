@@ -3,18 +3,52 @@
 
 #include <string>
 
-#include "reader/core/reader_state.h"
+#include "host/run_directory.h"
 
 namespace zdt {
 
-// Fills every file-name setting of the state from the command tail (the book
-// name, possibly empty) and the directory of the running program ("" when
-// the platform cannot tell; the environment variables ZDT and ZDK then
-// stand in), and opens the work directories (work_files.h).  Returns false
-// when the book's table of contents does not exist; nothing has been drawn,
-// made or written then.
-bool FindBookFiles(ReaderState& state, const std::string& commandTail,
+// The names of the files the reader opens.  Set at start-up (FindBookFiles)
+// and changed afterwards only by the control lines of a loaded module ("U":
+// the work directory and the work files, "?": the help book, "L": the module
+// list); everything else reads them.  Directories end in "/", or are empty.
+struct BookFiles {
+  std::string programDir;
+  std::string bookDir;
+  // The work directory: the bookmark file, shared by runs and books.
+  std::string tempDir;
+  // The private directory of this run, which holds the other work files
+  // (work_files.h); none held: they go to tempDir too.
+  host::RunDirectory runDirectory;
+  // A work directory refused at start-up and why, for the user: "" when none.
+  std::string workDirectoryNotice;
+  std::string mainFile;     // the contents, stem ".TOC"
+  std::string moduleList;   // stem ".MFL"
+  std::string keywordFile;  // stem ".KYW"
+  std::string indexFile;    // stem ".IDX"
+  std::string helpBook;
+  std::string popupHelpFile;
+  // The work files.
+  std::string workFile;
+  std::string resultsFile;
+  std::string notepadFile;
+  std::string historyFile;
+  std::string clipboardFile;
+  std::string bookmarkFile;
+};
+
+// Fills every name from the command tail (the book name, possibly empty)
+// and the directory of the running program ("" when the platform cannot
+// tell; the environment variables ZDT and ZDK then stand in), and opens the
+// work directories (work_files.h).  Returns false when the book's table of
+// contents does not exist; nothing has been drawn, made or written then.
+bool FindBookFiles(BookFiles& files, const std::string& commandTail,
                    const std::string& programDirectory);
+
+// "/" appended to a non-empty directory that does not end in a separator.
+std::string WithTrailingSeparator(const std::string& directory);
+// WorkFile ... ClipboardFile rebuilt in the run's directory (tempDir when
+// none is held), BookmarkFile in tempDir.
+void RebuildWorkFileNames(BookFiles& files);
 
 // The book name with the extension of its last path component dropped:
 // "./out/GUIDE.XYZ" gives "./out/GUIDE"; a dot in a directory stays.

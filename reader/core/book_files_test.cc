@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "host/headless_backend.h"
+#include "reader/core/reader_state.h"
 #include "tests/support/scoped_env.h"
 #include "tests/support/temp_directory.h"
 
@@ -27,12 +28,12 @@ TEST_F(FindBookFilesTest, TakesTheBookFromTheConfigurationFileWhenNoArgumentIsGi
   book.WriteLines("GUIDE.TOC", {"x"});
   host::HeadlessBackend backend;
   ReaderState state(backend);
-  ASSERT_TRUE(FindBookFiles(state, "  ", ""));
-  EXPECT_EQ(state.mainFile, book.Dir() + "GUIDE.TOC");
-  EXPECT_EQ(state.moduleList, book.Dir() + "GUIDE.MFL");
-  EXPECT_EQ(state.keywordFile, book.Dir() + "GUIDE.KYW");
-  EXPECT_EQ(state.indexFile, book.Dir() + "GUIDE.IDX");
-  EXPECT_EQ(state.bookDir, book.Dir());
+  ASSERT_TRUE(FindBookFiles(state.files, "  ", ""));
+  EXPECT_EQ(state.files.mainFile, book.Dir() + "GUIDE.TOC");
+  EXPECT_EQ(state.files.moduleList, book.Dir() + "GUIDE.MFL");
+  EXPECT_EQ(state.files.keywordFile, book.Dir() + "GUIDE.KYW");
+  EXPECT_EQ(state.files.indexFile, book.Dir() + "GUIDE.IDX");
+  EXPECT_EQ(state.files.bookDir, book.Dir());
 }
 
 TEST_F(FindBookFilesTest, FallsBackToTheBookZdt) {
@@ -40,8 +41,8 @@ TEST_F(FindBookFilesTest, FallsBackToTheBookZdt) {
   book.WriteLines("ZDT.TOC", {"x"});
   host::HeadlessBackend backend;
   ReaderState state(backend);
-  ASSERT_TRUE(FindBookFiles(state, "", ""));
-  EXPECT_EQ(state.mainFile, book.Dir() + "ZDT.TOC");
+  ASSERT_TRUE(FindBookFiles(state.files, "", ""));
+  EXPECT_EQ(state.files.mainFile, book.Dir() + "ZDT.TOC");
 }
 
 TEST_F(FindBookFilesTest, IgnoresTheExtensionOfTheArgumentAndTakesItsDirectory) {
@@ -49,9 +50,9 @@ TEST_F(FindBookFilesTest, IgnoresTheExtensionOfTheArgumentAndTakesItsDirectory) 
   book.WriteLines("books/GUIDE.TOC", {"x"});
   host::HeadlessBackend backend;
   ReaderState state(backend);
-  ASSERT_TRUE(FindBookFiles(state, " " + book.Dir() + "books\\GUIDE.XYZ ", ""));
-  EXPECT_EQ(state.bookDir, book.Dir() + "books\\");
-  EXPECT_EQ(state.mainFile, book.Dir() + "books\\GUIDE.TOC");
+  ASSERT_TRUE(FindBookFiles(state.files, " " + book.Dir() + "books\\GUIDE.XYZ ", ""));
+  EXPECT_EQ(state.files.bookDir, book.Dir() + "books\\");
+  EXPECT_EQ(state.files.mainFile, book.Dir() + "books\\GUIDE.TOC");
 }
 
 TEST_F(FindBookFilesTest, CutsTheExtensionInTheLastComponentOnly) {
@@ -63,15 +64,15 @@ TEST_F(FindBookFilesTest, CutsTheExtensionInTheLastComponentOnly) {
   book.WriteLines("my.dir/GUIDE.TOC", {"x"});
   host::HeadlessBackend backend;
   ReaderState state(backend);
-  EXPECT_TRUE(FindBookFiles(state, "./my.dir/GUIDE", ""));
+  EXPECT_TRUE(FindBookFiles(state.files, "./my.dir/GUIDE", ""));
 }
 
 TEST_F(FindBookFilesTest, ReportsAMissingTableOfContentsWithoutWritingAnything) {
   TempDirectory book;
   host::HeadlessBackend backend;
   ReaderState state(backend);
-  EXPECT_FALSE(FindBookFiles(state, "NOBOOK", ""));
-  EXPECT_EQ(state.mainFile, "NOBOOK.TOC");
+  EXPECT_FALSE(FindBookFiles(state.files, "NOBOOK", ""));
+  EXPECT_EQ(state.files.mainFile, "NOBOOK.TOC");
   EXPECT_TRUE(book.Files().empty());
   EXPECT_TRUE(stateHome_.Files().empty());
 }
@@ -85,26 +86,26 @@ TEST_F(FindBookFilesTest, TakesTheProgramDirectoryFromZdtThenZdk) {
     ScopedEnv zdk("ZDK", "/elsewhere");
     host::HeadlessBackend backend;
     ReaderState state(backend);
-    FindBookFiles(state, "", "");
-    EXPECT_EQ(state.programDir, book.Dir() + "prog/");
-    EXPECT_EQ(state.helpBook, book.Dir() + "prog/ZDT.HLP");
+    FindBookFiles(state.files, "", "");
+    EXPECT_EQ(state.files.programDir, book.Dir() + "prog/");
+    EXPECT_EQ(state.files.helpBook, book.Dir() + "prog/ZDT.HLP");
     // Not found anywhere: the bare name, looked for again when used.
-    EXPECT_EQ(state.popupHelpFile, "ZDTPOP.HLP");
+    EXPECT_EQ(state.files.popupHelpFile, "ZDTPOP.HLP");
   }
   {
     ScopedEnv zdt("ZDT", nullptr);
     ScopedEnv zdk("ZDK", (book.Dir() + "prog/").c_str());
     host::HeadlessBackend backend;
     ReaderState state(backend);
-    FindBookFiles(state, "", "");
-    EXPECT_EQ(state.programDir, book.Dir() + "prog/");
+    FindBookFiles(state.files, "", "");
+    EXPECT_EQ(state.files.programDir, book.Dir() + "prog/");
   }
   {
     ScopedEnv zdt("ZDT", "/ignored");
     host::HeadlessBackend backend;
     ReaderState state(backend);
-    FindBookFiles(state, "", book.Dir() + "prog/");
-    EXPECT_EQ(state.programDir, book.Dir() + "prog/");
+    FindBookFiles(state.files, "", book.Dir() + "prog/");
+    EXPECT_EQ(state.files.programDir, book.Dir() + "prog/");
   }
 }
 
@@ -117,9 +118,9 @@ TEST(FindBookFiles, FindsTheHelpFilesOfAnInstalledKitInShareZdk) {
   book.WriteLines("usr/bin/ZDTPOP.HLP", {"beside the program comes first"});
   host::HeadlessBackend backend;
   ReaderState state(backend);
-  FindBookFiles(state, "", book.Dir() + "usr/bin/");
-  EXPECT_EQ(state.helpBook, book.Dir() + "usr/share/zdk/ZDT.HLP");
-  EXPECT_EQ(state.popupHelpFile, book.Dir() + "usr/bin/ZDTPOP.HLP");
+  FindBookFiles(state.files, "", book.Dir() + "usr/bin/");
+  EXPECT_EQ(state.files.helpBook, book.Dir() + "usr/share/zdk/ZDT.HLP");
+  EXPECT_EQ(state.files.popupHelpFile, book.Dir() + "usr/bin/ZDTPOP.HLP");
 }
 
 }  // namespace

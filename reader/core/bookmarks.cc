@@ -11,7 +11,6 @@
 #include "host/dos_names.h"
 #include "host/files.h"
 #include "host/run_directory.h"
-#include "reader/core/list_editing.h"
 #include "reader/core/module_loader.h"
 #include "reader/core/work_files.h"
 #include "reader/toolkit/dialogs.h"
@@ -37,7 +36,8 @@ constexpr int kBookmarkTitleWidth = 60;
 // lead into whichever book the list is read from next).
 std::string LineWithLinks(const ReaderState& state, int h, bool fullNames) {
   const std::string startMark(1, kLinkStart), endMark(1, kLinkEnd);
-  std::string rest = state.docLines[h];
+  const Document& document = state.document;
+  std::string rest = document.Line(h);
   std::string out;
   int consumed = 0;  // columns of the line before rest
   while (host::InStr(rest, startMark) > 0) {
@@ -46,12 +46,12 @@ std::string LineWithLinks(const ReaderState& state, int h, bool fullNames) {
     // Without an end mark nothing further can be a link; the rest goes out
     // as text.
     if (e == 0) break;
-    const int k = s < e ? LinkStartingAt(state, h, consumed + static_cast<int>(s)) : 0;
+    const int k = s < e ? document.LinkStartingAt(h, consumed + static_cast<int>(s)) : 0;
     if (k > 0) {
-      const Link& link = state.linkTable[k];
+      const Link& link = document.LinkAt(k);
       out += host::Left(rest, s);
-      out +=
-          host::UCase(host::RTrim(fullNames ? QualifyFileName(state, link.target) : link.target));
+      out += host::UCase(
+          host::RTrim(fullNames ? QualifyFileName(state.files, link.target) : link.target));
       out += "," + std::to_string(link.targetLine) + "," + std::to_string(link.column);
       out += kLinkTextStart;
       out += host::Mid(rest, s + 1, e - s);
@@ -71,24 +71,13 @@ bool IsControlLine(const std::string& line) {
   return line.size() > 1 && line[0] == bookformat::kControl;
 }
 
-// The text lines after the first kMaxLines, which the document never held.
-std::vector<std::string> TailPastTheDocument(const std::vector<std::string>& lines) {
-  std::vector<std::string> tail;
-  int textLines = 0;
-  for (const std::string& line : lines) {
-    if (IsControlLine(line)) continue;
-    if (++textLines > kMaxLines) tail.push_back(line);
-  }
-  return tail;
-}
-
 // Every line of the file; none when it is missing or cannot be read.
 std::vector<std::string> LinesOf(const ReaderState& state, const std::string& file) {
   std::vector<std::string> lines;
   std::string probe = file;
   if (common::FileExists(probe) != 1) return lines;
   IgnoreErrorTrap([&] {
-    host::TextInput in(file, AccessFor(state, file));
+    host::TextInput in(file, AccessFor(state.files, file));
     std::string line;
     while (in.ReadLine(line)) lines.push_back(line);
     in.Close();
@@ -113,7 +102,7 @@ std::string EntryKey(const ReaderState& state, const std::string& line) {
     const std::string name = comma >= 2 ? host::Left(t, comma - 1) : t;
     const long long targetLine =
         comma >= 2 ? static_cast<long long>(host::Val(host::Mid(t, comma + 1))) : 0;
-    key += '\n' + host::UCase(host::RTrim(ResolveLinkTarget(state, name, ""))) + "," +
+    key += '\n' + host::UCase(host::RTrim(ResolveLinkTarget(state.files, name, ""))) + "," +
            std::to_string(targetLine);
     from = m + 1;
   }
@@ -142,31 +131,31 @@ std::vector<std::string> AddedSinceLoaded(const ReaderState& state,
 }  // namespace
 
 std::string BookmarkDirectory(const ReaderState& state) {
-  const std::string file = host::ToHostSeparators(state.bookmarkFile);
+  const std::string file = host::ToHostSeparators(state.files.bookmarkFile);
   const size_t slash = file.find_last_of('/');
   return slash == std::string::npos ? std::string("./") : file.substr(0, slash + 1);
 }
 
 void RememberBookmarksAsLoaded(ReaderState& state) {
-  state.bookmarksAsLoaded = LinesOf(state, state.bookmarkFile);
-  state.bookmarksLoadedFrom = state.bookmarkFile;
+  state.bookmarksAsLoaded = LinesOf(state, state.files.bookmarkFile);
+  state.bookmarksLoadedFrom = state.files.bookmarkFile;
 }
 
 void AddBookmark(ReaderState& state) {
   const std::string entry = std::string(1, kLinkStart) + host::UCase(state.currentFile) + "," +
-                            std::to_string(state.cursorLine) + kLinkTextStart + "  " +
+                            std::to_string(state.view.cursorLine) + kLinkTextStart + "  " +
                             host::Left(state.moduleTitle, kBookmarkTitleWidth) + " " + kLinkEnd;
   {
     host::DirectoryLock lock(BookmarkDirectory(state));
     FlagErrorTrap(state.ui, [&] {
-      host::TextOutput out(state.bookmarkFile, host::TextOutput::Mode::kAppend, 0600,
+      host::TextOutput out(state.files.bookmarkFile, host::TextOutput::Mode::kAppend, 0600,
                            host::Access::kOwnFile);
       out.WriteLine(entry);
       out.Close();
     });
   }
   if (state.ui.errorFlag == kErrorFlagFailed) {
-    MessageBoxHelp(state.ui, "Error writing to " + state.bookmarkFile, 9);
+    MessageBoxHelp(state.ui, "Error writing to " + state.files.bookmarkFile, 9);
     return;
   }
   PutHint(state.ui, "A bookmark has been created for this module");
@@ -175,31 +164,25 @@ void AddBookmark(ReaderState& state) {
 int SaveWithLinks(ReaderState& state, const std::string& file) {
   RepaintText(state);
   AnnounceHint(state.ui, "Saving. Please wait.");
-  const bool titleLine =
-      file == state.bookmarkFile || file == state.notepadFile || file == state.historyFile;
+  const bool titleLine = file == state.files.bookmarkFile || file == state.files.notepadFile ||
+                         file == state.files.historyFile;
   const bool shown = file == state.currentFile;
-  const bool merge = shown && file == state.bookmarkFile && state.bookmarksLoadedFrom == file;
+  const bool merge = shown && file == state.files.bookmarkFile && state.bookmarksLoadedFrom == file;
   std::optional<host::DirectoryLock> lock;
-  if (file == state.bookmarkFile) lock.emplace(BookmarkDirectory(state));
-  // A list longer than the document keeps the entries that were never
-  // shown, rather than losing them when it is written back; the bookmark
-  // list also keeps the entries added to its file since it was loaded.
-  std::vector<std::string> tail, added;
-  if (merge) {
-    tail = TailPastTheDocument(state.bookmarksAsLoaded);
-    added = AddedSinceLoaded(state, LinesOf(state, file));
-  } else if (shown) {
-    tail = TailPastTheDocument(LinesOf(state, file));
-  }
+  if (file == state.files.bookmarkFile) lock.emplace(BookmarkDirectory(state));
+  // The bookmark list keeps the entries added to its file since it was
+  // loaded.
+  std::vector<std::string> added;
+  if (merge) added = AddedSinceLoaded(state, LinesOf(state, file));
   FlagErrorTrap(state.ui, [&] {
-    host::TextOutput out(file, host::TextOutput::Mode::kReplace, 0600, AccessFor(state, file));
+    host::TextOutput out(file, host::TextOutput::Mode::kReplace, 0600,
+                         AccessFor(state.files, file));
     if (titleLine) out.Write(std::string(1, bookformat::kControl) + bookformat::kTitleLetter);
     out.WriteLine(StripMarkup(state.moduleTitle));
-    for (int h = 1; h <= state.lineCount && h <= kMaxLines; ++h) {
-      if (state.docLines[h].find(kLinkStart) == std::string::npos) continue;
-      out.WriteLine(LineWithLinks(state, h, file == state.bookmarkFile));
+    for (int h = 1; h <= state.document.LineCount(); ++h) {
+      if (state.document.Line(h).find(kLinkStart) == std::string::npos) continue;
+      out.WriteLine(LineWithLinks(state, h, file == state.files.bookmarkFile));
     }
-    for (const std::string& line : tail) out.WriteLine(line);
     for (const std::string& line : added) out.WriteLine(line);
     out.Close();
   });

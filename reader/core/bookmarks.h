@@ -45,7 +45,7 @@ std::string BookmarkDirectory(const ReaderState& state);
 void RememberBookmarksAsLoaded(ReaderState& state);
 
 // Writes the document to file as a list of links (see above), after the
-// text window's repaint (repaintText) and "Saving. Please wait.".  The new
+// text window's repaint (RepaintText) and "Saving. Please wait.".  The new
 // list replaces the file only when all of it is written.  0 on success,
 // non-zero (99) when the file could not be written; the file then keeps what
 // it held.  The cursor is not moved.

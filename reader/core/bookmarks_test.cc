@@ -31,7 +31,7 @@ class Bookmarks : public ::testing::Test {
  protected:
   Bookmarks() {
     book_.WriteLines("ZDT.TOC", {"\x1bTThe Book", "contents"});
-    FindBookFiles(state_, "", "");
+    FindBookFiles(state_.files, "", "");
     StartScreen(state_.ui);
   }
   void Load(const std::string& name) {
@@ -52,9 +52,9 @@ TEST_F(Bookmarks, TheWorkedExampleInTheHistoryAndTheBookmarks) {
   lines.resize(21, "text");
   book_.WriteLines("ZDT00003.ZDX", lines);
   Load("ZDT00003.ZDX");
-  state_.cursorLine = 14;
+  state_.view.cursorLine = 14;
   AddBookmark(state_);
-  EXPECT_EQ(ReadFile(state_.historyFile),
+  EXPECT_EQ(ReadFile(state_.files.historyFile),
             "\x11" + book_.Dir() + "ZDT00003.ZDX,1\x16Installation\x10\r\n");
   EXPECT_EQ(book_.Read("{ZDT}BKM.TMP"),
             "\x11" + Upper("ZDT00003.ZDX") + ",14\x16  Installation \x10\r\n");
@@ -66,7 +66,7 @@ TEST_F(Bookmarks, ALongTitleIsCutToSixtyAndTwiceGivesTwoEntries) {
   book_.WriteLines("ZDT00004.ZDX", {"\x1bT" + title, "x"});
   Load("ZDT00004.ZDX");
   state_.moduleTitle = title;  // the loader cuts titles to the window's width
-  state_.cursorLine = 37;
+  state_.view.cursorLine = 37;
   AddBookmark(state_);
   AddBookmark(state_);
   const std::string entry =
@@ -75,11 +75,11 @@ TEST_F(Bookmarks, ALongTitleIsCutToSixtyAndTwiceGivesTwoEntries) {
 }
 
 TEST_F(Bookmarks, ABookmarkFileThatCannotBeOpenedIsReported) {
-  state_.bookmarkFile = book_.Dir() + "missing/{ZDT}BKM.TMP";
+  state_.files.bookmarkFile = book_.Dir() + "missing/{ZDT}BKM.TMP";
   bool seen = false;
   backend_.OnKeyTaken([&](const host::DosKey&) {
     seen = true;
-    EXPECT_NE(state_.ui.screen.RowText(11).find("Error writing to " + state_.bookmarkFile),
+    EXPECT_NE(state_.ui.screen.RowText(11).find("Error writing to " + state_.files.bookmarkFile),
               std::string::npos);
   });
   backend_.Code(key::kEnter);
@@ -94,7 +94,7 @@ TEST_F(Bookmarks, SavedListsKeepTheirLinksAndATitleLineWhereTheLoaderWantsOne) {
                    {"\x11zdt00001.zdx,14\x16  One \x10", "", "plain text",
                     "before \x11"
                     "ZDT00002.ZDX\x16two\x10 after \x11ZDT00003.ZDX,2\x16three\x10 end"});
-  Load(state_.bookmarkFile);
+  Load(state_.files.bookmarkFile);
   state_.moduleTitle = "Book\x11marks";
   // The bookmark file keeps full names, shared as it is by every book.
   const std::string expected = "\x11" + Upper("ZDT00001.ZDX") +
@@ -102,14 +102,14 @@ TEST_F(Bookmarks, SavedListsKeepTheirLinksAndATitleLineWhereTheLoaderWantsOne) {
                                "before \x11" +
                                Upper("ZDT00002.ZDX") + ",0,8\x16two\x10 after \x11" +
                                Upper("ZDT00003.ZDX") + ",2,20\x16three\x10 end\r\n";
-  EXPECT_EQ(SaveWithLinks(state_, state_.bookmarkFile), 0);
+  EXPECT_EQ(SaveWithLinks(state_, state_.files.bookmarkFile), 0);
   EXPECT_EQ(book_.Read("{ZDT}BKM.TMP"), "\x1bTBookmarks\r\n" + expected);
   EXPECT_EQ(Hint(), "Saving. Please wait.");
 
   // The search results get their title as a plain line and their targets
   // as stored.
-  EXPECT_EQ(SaveWithLinks(state_, state_.resultsFile), 0);
-  EXPECT_EQ(ReadFile(state_.resultsFile),
+  EXPECT_EQ(SaveWithLinks(state_, state_.files.resultsFile), 0);
+  EXPECT_EQ(ReadFile(state_.files.resultsFile),
             "Bookmarks\r\n"
             "\x11ZDT00001.ZDX,14,1\x16  One \x10\r\n"
             "before \x11ZDT00002.ZDX,0,8\x16two\x10 after "
@@ -117,116 +117,117 @@ TEST_F(Bookmarks, SavedListsKeepTheirLinksAndATitleLineWhereTheLoaderWantsOne) {
 
   // Read back, the list has the same links.
   state_.currentFile.clear();
-  Load(state_.bookmarkFile);
+  Load(state_.files.bookmarkFile);
   EXPECT_EQ(state_.moduleTitle, "Bookmarks");
-  ASSERT_EQ(state_.linkCount, 3);
-  EXPECT_EQ(state_.linkTable[1].target, "ZDT00001.ZDX");
-  EXPECT_EQ(state_.linkTable[1].targetLine, 14);
-  EXPECT_EQ(state_.linkTable[3].target, "ZDT00003.ZDX");
-  EXPECT_EQ(state_.linkTable[3].column, 20);
+  ASSERT_EQ(state_.document.LinkCount(), 3);
+  EXPECT_EQ(state_.document.LinkAt(1).target, "ZDT00001.ZDX");
+  EXPECT_EQ(state_.document.LinkAt(1).targetLine, 14);
+  EXPECT_EQ(state_.document.LinkAt(3).target, "ZDT00003.ZDX");
+  EXPECT_EQ(state_.document.LinkAt(3).column, 20);
 }
 
 TEST_F(Bookmarks, MarksWithoutALinkRecordAreWrittenAsTextAndEndTheirLine) {
-  WriteFile(state_.historyFile, "x\r\n");
-  Load(state_.historyFile);
+  WriteFile(state_.files.historyFile, "x\r\n");
+  Load(state_.files.historyFile);
   state_.moduleTitle = "Research History";
-  state_.lineCount = 3;
-  state_.linkCount = 0;
-  state_.docLines[1] = host::PadRight("a \x11no record\x10 b", kLineWidth);
-  state_.docLines[2] = host::PadRight("stray \x10 then \x11open", kLineWidth);
-  state_.docLines[3] = host::PadRight("\x11", kLineWidth);
-  EXPECT_EQ(SaveWithLinks(state_, state_.historyFile), 0);
-  EXPECT_EQ(ReadFile(state_.historyFile),
+  state_.document.Clear();
+  state_.document.AppendLine("a \x11no record\x10 b");
+  state_.document.AppendLine("stray \x10 then \x11open");
+  state_.document.AppendLine("\x11");
+  EXPECT_EQ(SaveWithLinks(state_, state_.files.historyFile), 0);
+  EXPECT_EQ(ReadFile(state_.files.historyFile),
             "\x1bTResearch History\r\na no record b\r\nstray  then open\r\n\r\n");
 }
 
 TEST_F(Bookmarks, DeletedEntriesAreNotWrittenBack) {
   book_.WriteLines("{ZDT}BKM.TMP",
                    {Link("A.ZDX,1", "a"), Link("B.ZDX,2", "b"), Link("C.ZDX,3", "c")});
-  Load(state_.bookmarkFile);
+  Load(state_.files.bookmarkFile);
   state_.moduleTitle = "Bookmarks";
-  state_.cursorLine = 2;
-  DeleteCursorLine(state_);
-  state_.cursorLine = 1;
-  DeleteCursorLine(state_);
-  EXPECT_EQ(SaveWithLinks(state_, state_.bookmarkFile), 0);
+  state_.view.cursorLine = 2;
+  DeleteCursorLine(state_.document, state_.view, WindowOf(state_));
+  state_.view.cursorLine = 1;
+  DeleteCursorLine(state_.document, state_.view, WindowOf(state_));
+  EXPECT_EQ(SaveWithLinks(state_, state_.files.bookmarkFile), 0);
   EXPECT_EQ(book_.Read("{ZDT}BKM.TMP"),
             "\x1bTBookmarks\r\n\x11" + Upper("C.ZDX") + ",3,1\x16" + "c\x10\r\n");
-  state_.cursorLine = 1;
-  DeleteCursorLine(state_);
-  EXPECT_EQ(SaveWithLinks(state_, state_.bookmarkFile), 0);
+  state_.view.cursorLine = 1;
+  DeleteCursorLine(state_.document, state_.view, WindowOf(state_));
+  EXPECT_EQ(SaveWithLinks(state_, state_.files.bookmarkFile), 0);
   EXPECT_EQ(book_.Read("{ZDT}BKM.TMP"), "\x1bTBookmarks\r\n");
 }
 
-TEST_F(Bookmarks, EntriesPastTheDocumentsRoomSurviveTheWriteBack) {
+TEST_F(Bookmarks, EveryEntryOfALongListIsShownAndWrittenBack) {
+  constexpr int kEntries = 1500;
   std::vector<std::string> lines = {"\x1bTBookmarks"};
-  for (int i = 1; i <= kMaxLines + 2; ++i) lines.push_back(Link("M.ZDX," + std::to_string(i), "m"));
+  for (int i = 1; i <= kEntries; ++i) lines.push_back(Link("M.ZDX," + std::to_string(i), "m"));
   book_.WriteLines("{ZDT}BKM.TMP", lines);
-  Load(state_.bookmarkFile);
-  ASSERT_EQ(state_.lineCount, kMaxLines);
-  state_.cursorLine = 1;
-  DeleteCursorLine(state_);
-  EXPECT_EQ(SaveWithLinks(state_, state_.bookmarkFile), 0);
+  Load(state_.files.bookmarkFile);
+  ASSERT_EQ(state_.document.LineCount(), kEntries);
+  ASSERT_EQ(state_.document.LinkCount(), kEntries);
+  state_.view.cursorLine = 1;
+  DeleteCursorLine(state_.document, state_.view, WindowOf(state_));
+  EXPECT_EQ(SaveWithLinks(state_, state_.files.bookmarkFile), 0);
   const std::string saved = book_.Read("{ZDT}BKM.TMP");
   EXPECT_EQ(saved.find("M.ZDX,1,"), std::string::npos);
-  EXPECT_NE(saved.find("\x11" + Upper("M.ZDX") + ",1024,1\x16m\x10\r\n"), std::string::npos);
-  const std::string unread = "\x11M.ZDX,1025\x16m\x10\r\n\x11M.ZDX,1026\x16m\x10\r\n";
-  ASSERT_GT(saved.size(), unread.size());
-  EXPECT_EQ(saved.substr(saved.size() - unread.size()), unread);
+  std::string expected = "\x1bTBookmarks\r\n";
+  for (int i = 2; i <= kEntries; ++i)
+    expected += "\x11" + Upper("M.ZDX") + "," + std::to_string(i) + ",1\x16m\x10\r\n";
+  EXPECT_EQ(saved, expected);
 }
 
 TEST_F(Bookmarks, WritingTheListBackKeepsWhatWasAddedToTheFileSinceItWasLoaded) {
   book_.WriteLines("{ZDT}BKM.TMP",
                    {"\x1bTBookmarks", Link("A.ZDX,1", "  a "), Link("B.ZDX,2", "  b ")});
-  Load(state_.bookmarkFile);
-  state_.cursorLine = 2;
-  DeleteCursorLine(state_);
+  Load(state_.files.bookmarkFile);
+  state_.view.cursorLine = 2;
+  DeleteCursorLine(state_.document, state_.view, WindowOf(state_));
   // Another reader writes the list back in its own form (with the column
   // field), then adds an entry; this reader bookmarks the list itself.
   book_.WriteLines("{ZDT}BKM.TMP", {"\x1bTBookmarks", Link("A.ZDX,1,1", "  a "),
                                     Link("B.ZDX,2,1", "  b "), Link("C.ZDX,3", "  c ")});
-  state_.cursorLine = 1;
+  state_.view.cursorLine = 1;
   AddBookmark(state_);
   const std::string expected = test_support::Crlf(
       {"\x1bTBookmarks", Link(Upper("A.ZDX") + ",1,1", "  a "), Link("C.ZDX,3", "  c "),
        Link(Upper("{ZDT}BKM.TMP") + ",1", "  Bookmarks ")});
-  EXPECT_EQ(SaveWithLinks(state_, state_.bookmarkFile), 0);
+  EXPECT_EQ(SaveWithLinks(state_, state_.files.bookmarkFile), 0);
   EXPECT_EQ(book_.Read("{ZDT}BKM.TMP"), expected);
   // Written again, nothing doubles.
-  EXPECT_EQ(SaveWithLinks(state_, state_.bookmarkFile), 0);
+  EXPECT_EQ(SaveWithLinks(state_, state_.files.bookmarkFile), 0);
   EXPECT_EQ(book_.Read("{ZDT}BKM.TMP"), expected);
 }
 
 TEST_F(Bookmarks, ABookmarkFileThatIsNotTheUsersOwnFileIsRefusedAndNotFollowed) {
   book_.WriteLines("precious", {"do not touch"});
   const std::string precious = book_.Read("precious");
-  Load(state_.mainFile);
+  Load(state_.files.mainFile);
   auto refused = [&](const char* what) {
     ShowHint(state_.ui, "");
     backend_.Code(key::kEnter);
     AddBookmark(state_);
     EXPECT_TRUE(backend_.ScriptDone()) << what;
     EXPECT_EQ(Hint(), "") << what;
-    EXPECT_EQ(SaveWithLinks(state_, state_.bookmarkFile), 99) << what;
+    EXPECT_EQ(SaveWithLinks(state_, state_.files.bookmarkFile), 99) << what;
     EXPECT_EQ(book_.Read("precious"), precious) << what;
   };
-  ASSERT_EQ(symlink(book_.Path("precious").c_str(), state_.bookmarkFile.c_str()), 0);
+  ASSERT_EQ(symlink(book_.Path("precious").c_str(), state_.files.bookmarkFile.c_str()), 0);
   refused("a link");
-  EXPECT_FALSE(CanReadFile(state_, state_.bookmarkFile));
-  unlink(state_.bookmarkFile.c_str());
-  ASSERT_EQ(mkfifo(state_.bookmarkFile.c_str(), 0600), 0);
+  EXPECT_FALSE(CanReadFile(state_.files, state_.files.bookmarkFile));
+  unlink(state_.files.bookmarkFile.c_str());
+  ASSERT_EQ(mkfifo(state_.files.bookmarkFile.c_str(), 0600), 0);
   refused("a FIFO");
-  unlink(state_.bookmarkFile.c_str());
+  unlink(state_.files.bookmarkFile.c_str());
   if (geteuid() == 0) {
     book_.WriteLines("{ZDT}BKM.TMP", {"theirs"});
-    ASSERT_EQ(chown(state_.bookmarkFile.c_str(), 4321, 4321), 0);
+    ASSERT_EQ(chown(state_.files.bookmarkFile.c_str(), 4321, 4321), 0);
     refused("another user's file");
     EXPECT_EQ(book_.Read("{ZDT}BKM.TMP"), "theirs\r\n");
   }
 }
 
 TEST_F(Bookmarks, AFileThatCannotBeWrittenGivesNinetyNine) {
-  Load(state_.mainFile);
+  Load(state_.files.mainFile);
   EXPECT_EQ(SaveWithLinks(state_, book_.Dir() + "no/such/dir/LIST.TMP"), 99);
   EXPECT_EQ(SaveWithLinks(state_, book_.Dir()), 99);  // a directory
 }

@@ -12,13 +12,13 @@ namespace zdt {
 namespace {
 
 int WriteSelection(ReaderState& state, const std::string& file, host::TextOutput::Mode mode) {
-  if (!state.selectionActive) return 0;
-  const std::vector<std::string> lines = SelectedLines(state);
+  if (!state.view.selectionActive) return 0;
+  const std::vector<std::string> lines = SelectedLines(state.document, state.view);
   FlagErrorTrap(state.ui, [&] {
     // A file the user names keeps its permissions when it is replaced.
     const unsigned permissions =
         mode == host::TextOutput::Mode::kReplace ? host::PermissionsOf(file, 0600) : 0600;
-    host::TextOutput out(file, mode, permissions, AccessFor(state, file));
+    host::TextOutput out(file, mode, permissions, AccessFor(state.files, file));
     for (const std::string& line : lines) out.WriteLine(line);
     out.Close();
   });
@@ -27,19 +27,18 @@ int WriteSelection(ReaderState& state, const std::string& file, host::TextOutput
 
 }  // namespace
 
-std::vector<std::string> SelectedLines(const ReaderState& state) {
+std::vector<std::string> SelectedLines(const Document& document, const View& view) {
   std::vector<std::string> lines;
-  if (!state.selectionActive) return lines;
+  if (!view.selectionActive) return lines;
   int line1, col1, line2, col2;
-  GetSelectionRange(state, line1, col1, line2, col2);
+  GetSelectionRange(view, line1, col1, line2, col2);
   line1 = std::max(1, line1);
-  line2 = std::min(kMaxLines, line2);
   if (line1 == line2) {
     const long length = std::max(0, col2 - col1 + 1);
-    lines.push_back(StripMarkup(host::Mid(state.docLines[line1], col1, length)));
+    lines.push_back(StripMarkup(host::Mid(document.Line(line1), col1, length)));
   } else {
     for (int i = line1; i <= line2; ++i)
-      lines.push_back(StripMarkup(host::Left(state.docLines[i], state.textWidth)));
+      lines.push_back(StripMarkup(host::Left(document.Line(i), view.textWidth)));
   }
   return lines;
 }

@@ -24,6 +24,6 @@ int AppendSelection(ReaderState& state, const std::string& file);
 int ReplaceWithSelection(ReaderState& state, const std::string& file);
 
 // The lines AppendSelection writes, without their line ends.
-std::vector<std::string> SelectedLines(const ReaderState& state);
+std::vector<std::string> SelectedLines(const Document& document, const View& view);
 
 }  // namespace zdt

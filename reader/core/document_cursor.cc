@@ -7,116 +7,90 @@
 
 namespace zdt {
 
-void KeepCursorInView(ReaderState& state) {
-  state.cursorLine = std::max(1, std::min(state.cursorLine, state.lineCount));
-  if (state.cursorLine < state.topLine)
-    state.topLine = state.cursorLine;
-  else if (state.cursorLine > state.topLine + state.textRows)
-    state.topLine = state.cursorLine - state.textRows;
-  if (state.topLine > kMaxLines - state.textRows) state.topLine = kMaxLines - state.textRows;
-  if (state.topLine < 1) state.topLine = 1;
-  state.bottomLine = std::min(state.topLine + state.textRows, kMaxLines);
-  state.cursorCol = std::max(1, std::min(state.cursorCol, state.textWidth));
+void KeepCursorInView(const Document& document, View& view) {
+  view.cursorLine = std::max(1, std::min(view.cursorLine, document.LineCount()));
+  if (view.cursorLine < view.topLine)
+    view.topLine = view.cursorLine;
+  else if (view.cursorLine > view.topLine + view.textRows)
+    view.topLine = view.cursorLine - view.textRows;
+  if (view.topLine < 1) view.topLine = 1;
+  view.bottomLine = view.topLine + view.textRows;
+  view.cursorCol = std::max(1, std::min(view.cursorCol, view.textWidth));
 }
 
-void CursorToLineEnd(ReaderState& state) {
-  const std::string& line = state.docLines[state.cursorLine];
-  for (int k = state.textWidth - 1; k >= 1; --k) {
+void CursorToLineEnd(const Document& document, View& view) {
+  const std::string& line = document.Line(view.cursorLine);
+  for (int k = view.textWidth - 1; k >= 1; --k) {
     if (k <= static_cast<int>(line.size()) && line[k - 1] != ' ') {
-      state.cursorCol = k + 1;
+      view.cursorCol = k + 1;
       return;
     }
   }
 }
 
-void BeginSelection(ReaderState& state) {
-  if (state.selectionActive) return;
-  state.selectionActive = true;
-  state.selAnchorLine = state.cursorLine;
-  state.selAnchorCol = state.cursorCol;
+void BeginSelection(View& view) {
+  if (view.selectionActive) return;
+  view.selectionActive = true;
+  view.selAnchorLine = view.cursorLine;
+  view.selAnchorCol = view.cursorCol;
 }
 
-void EndSelection(ReaderState& state) {
-  if (!state.selectionActive) return;
-  state.selectionActive = false;
-  RepaintText(state);
+void EndSelection(View& view, TextWindow& window) {
+  if (!view.selectionActive) return;
+  view.selectionActive = false;
+  window.Repaint();
 }
 
-void GetSelectionRange(const ReaderState& state, int& line1, int& col1, int& line2, int& col2) {
-  if (state.selAnchorLine == state.cursorLine) {
-    line1 = line2 = state.cursorLine;
-    if (state.cursorCol > state.selAnchorCol) {
-      col1 = state.selAnchorCol;
-      col2 = state.cursorCol - 1;
-    } else if (state.cursorCol < state.selAnchorCol) {
-      col1 = state.cursorCol + 1;
-      col2 = state.selAnchorCol;
+void GetSelectionRange(const View& view, int& line1, int& col1, int& line2, int& col2) {
+  if (view.selAnchorLine == view.cursorLine) {
+    line1 = line2 = view.cursorLine;
+    if (view.cursorCol > view.selAnchorCol) {
+      col1 = view.selAnchorCol;
+      col2 = view.cursorCol - 1;
+    } else if (view.cursorCol < view.selAnchorCol) {
+      col1 = view.cursorCol + 1;
+      col2 = view.selAnchorCol;
     } else {
-      col1 = state.selAnchorCol;
-      col2 = state.selAnchorCol - 1;  // empty
+      col1 = view.selAnchorCol;
+      col2 = view.selAnchorCol - 1;  // empty
     }
     return;
   }
-  line1 = std::min(state.selAnchorLine, state.cursorLine);
-  line2 = std::max(state.selAnchorLine, state.cursorLine);
+  line1 = std::min(view.selAnchorLine, view.cursorLine);
+  line2 = std::max(view.selAnchorLine, view.cursorLine);
   col1 = 1;
-  col2 = state.textWidth;
+  col2 = view.textWidth;
 }
 
-int LinkAtColumn(const ReaderState& state, int line, int column) {
-  if (line < 1 || line > kMaxLines) return 0;
-  const std::string& text = state.docLines[line];
-  for (int k = 1; k <= state.linkCount; ++k) {
-    const Link& link = state.linkTable[k];
-    if (link.line != line) continue;
-    const int c = link.column;
-    if (c < 1 || c > static_cast<int>(text.size()) || text[c - 1] != bookformat::kLinkStart)
-      continue;
-    // e: the end mark's offset from the start mark (1 = the start mark).
-    const long end = host::InStr(c, text, std::string(1, bookformat::kLinkEnd));
-    const int e = end > 0 ? static_cast<int>(end) - c + 1 : 0;
-    if (c <= column && column <= c + e) return k;
-  }
-  return 0;
+int LinkAtCursor(const Document& document, const View& view) {
+  return document.LinkAtColumn(view.cursorLine, view.cursorCol);
 }
 
-int LinkAtCursor(const ReaderState& state) {
-  return LinkAtColumn(state, state.cursorLine, state.cursorCol);
+int NextLinkFromCursor(const Document& document, const View& view) {
+  return document.NextLinkAfter(view.cursorLine, view.cursorCol);
 }
 
-int NextLinkFromCursor(const ReaderState& state) {
-  for (int k = 1; k <= state.linkCount; ++k) {
-    const Link& link = state.linkTable[k];
-    if ((link.line == state.cursorLine && link.column > state.cursorCol) ||
-        link.line > state.cursorLine)
-      return k;
-  }
-  return 0;
-}
-
-int PreviousLinkFromCursor(const ReaderState& state) {
-  for (int k = state.linkCount; k >= 1; --k) {
-    const Link& link = state.linkTable[k];
-    if ((link.line == state.cursorLine && link.column < state.cursorCol) ||
-        link.line < state.cursorLine)
-      return k;
-  }
-  return 0;
+int PreviousLinkFromCursor(const Document& document, const View& view) {
+  return document.PreviousLinkBefore(view.cursorLine, view.cursorCol);
 }
 
 namespace {
 
-void HopTo(ReaderState& state, int k) {
+void HopTo(const Document& document, View& view, TextWindow& window, int k) {
   if (k == 0) return;
-  state.cursorLine = state.linkTable[k].line;
-  state.cursorCol = state.linkTable[k].column;
-  KeepCursorInView(state);
-  state.ui.redrawPending = 1;
+  view.cursorLine = document.LinkAt(k).line;
+  view.cursorCol = document.LinkAt(k).column;
+  KeepCursorInView(document, view);
+  window.RepaintWhenIdle();
 }
 
 }  // namespace
 
-void HopToNextLink(ReaderState& state) { HopTo(state, NextLinkFromCursor(state)); }
-void HopToPreviousLink(ReaderState& state) { HopTo(state, PreviousLinkFromCursor(state)); }
+void HopToNextLink(const Document& document, View& view, TextWindow& window) {
+  HopTo(document, view, window, NextLinkFromCursor(document, view));
+}
+void HopToPreviousLink(const Document& document, View& view, TextWindow& window) {
+  HopTo(document, view, window, PreviousLinkFromCursor(document, view));
+}
 
 }  // namespace zdt

@@ -13,12 +13,14 @@ namespace zdt {
 
 void AppendHistory(ReaderState& state) {
   const std::string& file = state.currentFile;
-  if (host::Trim(file).empty() || file == state.historyFile || file == state.resultsFile) return;
+  if (host::Trim(file).empty() || file == state.files.historyFile ||
+      file == state.files.resultsFile)
+    return;
   std::string entry = std::string(1, bookformat::kLinkStart) + file + "," +
-                      std::to_string(state.cursorLine) + bookformat::kLinkTextStart +
+                      std::to_string(state.view.cursorLine) + bookformat::kLinkTextStart +
                       state.moduleTitle + bookformat::kLinkEnd;
   FlagErrorTrap(state.ui, [&] {
-    host::TextOutput out(state.historyFile, host::TextOutput::Mode::kAppend, 0600,
+    host::TextOutput out(state.files.historyFile, host::TextOutput::Mode::kAppend, 0600,
                          host::Access::kOwnFile);
     out.WriteLine(entry);
     out.Close();

@@ -6,8 +6,8 @@
 
 #include "bookformat/markup.h"
 #include "host/basic_text.h"
+#include "reader/core/document.h"
 #include "reader/core/document_cursor.h"
-#include "reader/toolkit/screen.h"
 
 namespace zdt {
 
@@ -28,48 +28,44 @@ bool BlankFrom(const std::string& line, int column) {
   return true;
 }
 
-// Removes line n of the document: the links on it match nothing, later
-// lines and their links move up, the freed last line is blanked.  With one
-// line only, that line is cleared.
-void RemoveLine(ReaderState& state, int n) {
-  for (int k = 1; k <= state.linkCount; ++k) {
-    Link& link = state.linkTable[k];
-    if (link.line == n)
-      link.line = 0;
-    else if (link.line > n)
-      --link.line;
-  }
-  if (state.lineCount > 1) {
-    std::move(state.docLines.begin() + n + 1, state.docLines.begin() + state.lineCount + 1,
-              state.docLines.begin() + n);
-    state.docLines[state.lineCount] = host::Space(kLineWidth);
-    --state.lineCount;
-  } else {
-    state.docLines[n] = host::Space(kLineWidth);
-  }
+// The link with a mark at column of line n: the one whose start mark stands
+// there, else the one whose marks enclose it; 0 when none.
+int LinkWithMarkAt(const Document& document, int n, int column) {
+  int k = CharAt(document.Line(n), column) == kLinkStart ? document.LinkStartingAt(n, column) : 0;
+  if (k == 0) k = document.LinkAtColumn(n, column);
+  return k;
+}
+
+// The column of the end mark of link k, 0 when its line has none after it.
+int EndMarkOf(const Document& document, int k) {
+  const Link& link = document.LinkAt(k);
+  return static_cast<int>(
+      host::InStr(link.column + 1, document.Line(link.line), std::string(1, kLinkEnd)));
 }
 
 // The selection inside one line, columns c1 ... c2 of the cursor line.
-void DeleteSpan(ReaderState& state, int c1, int c2, const ConfirmLinkDeletion& confirm) {
-  const int n = state.cursorLine;
+void DeleteSpan(Document& document, View& view, int c1, int c2,
+                const ConfirmLinkDeletion& confirm) {
+  const int n = view.cursorLine;
   std::vector<int> kept;  // links whose deletion was declined
   // Each link with a mark in the span is offered once.  A confirmed link
-  // loses its marks, which moves the span; the scan then starts again.
+  // loses its marks (and leaves the table), which moves the span; the scan
+  // then starts again.
   bool rescan = true;
   while (rescan) {
     rescan = false;
     for (int col = c1; col <= c2; ++col) {
-      const std::string& line = state.docLines[n];
-      if (!IsMark(CharAt(line, col))) continue;
-      int k = CharAt(line, col) == kLinkStart ? LinkStartingAt(state, n, col) : 0;
-      if (k == 0) k = LinkAtColumn(state, n, col);
+      if (!IsMark(CharAt(document.Line(n), col))) continue;
+      const int k = LinkWithMarkAt(document, n, col);
       if (k == 0 || std::find(kept.begin(), kept.end(), k) != kept.end()) continue;
-      const int s = state.linkTable[k].column;
-      const int e = static_cast<int>(host::InStr(s + 1, line, std::string(1, kLinkEnd)));
-      if (!confirm(state, col)) {
+      const int s = document.LinkAt(k).column;
+      const int e = EndMarkOf(document, k);
+      if (!confirm(col)) {
         kept.push_back(k);
         continue;
       }
+      for (int& other : kept)
+        if (other > k) --other;
       int newC1 = c1, newC2 = c2;
       for (int p : {s, e}) {
         if (p <= 0) continue;
@@ -83,118 +79,78 @@ void DeleteSpan(ReaderState& state, int c1, int c2, const ConfirmLinkDeletion& c
     }
   }
   // A declined link stays whole: its marks and text within the span are
-  // not removed, so it still leads where it did.
-  std::string& line = state.docLines[n];
+  // not removed, so it still leads where it did.  The rest of the span goes,
+  // piece by piece from the right, so that the columns left of a piece stay.
   std::vector<bool> keep(kLineWidth + 2, false);
   for (int k : kept) {
-    const int s = state.linkTable[k].column;
-    long e = host::InStr(s + 1, line, std::string(1, kLinkEnd));
-    const int last = e > 0 ? static_cast<int>(e) : c2;
+    const int s = document.LinkAt(k).column;
+    const int e = EndMarkOf(document, k);
+    const int last = e > 0 ? e : c2;
     for (int p = std::max(s, c1); p <= std::min(last, c2); ++p) keep[p] = true;
   }
-  std::string result;
-  result.reserve(kLineWidth);
-  std::vector<int> removedBefore(line.size() + 2, 0);
-  int removed = 0;
-  for (int p = 1; p <= static_cast<int>(line.size()); ++p) {
-    removedBefore[p] = removed;
-    if (p >= c1 && p <= c2 && !keep[p])
-      ++removed;
-    else
-      result += line[p - 1];
+  const int right = std::min(c2, kLineWidth);
+  for (int p = right; p >= c1;) {
+    if (keep[p]) {
+      --p;
+      continue;
+    }
+    int q = p;
+    while (q - 1 >= c1 && !keep[q - 1]) --q;
+    document.DeleteSpan(n, q, p);
+    p = q - 1;
   }
-  for (int k = 1; k <= state.linkCount; ++k) {
-    Link& link = state.linkTable[k];
-    if (link.line == n && link.column >= 1 && link.column <= static_cast<int>(line.size()))
-      link.column -= removedBefore[link.column];
-  }
-  line = host::PadRight(result, kLineWidth);
-  state.cursorCol = c1;
+  view.cursorCol = c1;
 }
 
 }  // namespace
 
-int LinkStartingAt(const ReaderState& state, int line, int column) {
-  if (line < 1 || line > kMaxLines) return 0;
-  if (CharAt(state.docLines[line], column) != kLinkStart) return 0;
-  for (int k = 1; k <= state.linkCount; ++k) {
-    const Link& link = state.linkTable[k];
-    if (link.line == line && link.column == column) return k;
-  }
-  return 0;
+void DeleteCursorLine(Document& document, View& view, TextWindow& window) {
+  if (view.cursorLine >= 1 && view.cursorLine <= document.LineCount())
+    document.DeleteLine(view.cursorLine);
+  window.RepaintWhenIdle();
+  KeepCursorInView(document, view);
 }
 
-void RemoveLinkMarks(ReaderState& state, int k) {
-  const int n = state.cursorLine;
-  Link& link = state.linkTable[k];
-  const int s = link.column;
-  std::string& line = state.docLines[n];
-  const int e = static_cast<int>(host::InStr(s + 1, line, std::string(1, kLinkEnd)));
-  if (e > 0)
-    line = host::Left(line, s - 1) + host::Mid(line, s + 1, e - s - 1) + host::Mid(line, e + 1);
-  else
-    line = host::Left(line, s - 1) + host::Mid(line, s + 1);
-  line = host::PadRight(line, kLineWidth);
-  for (int j = 1; j <= state.linkCount; ++j) {
-    Link& other = state.linkTable[j];
-    if (j == k || other.line != n) continue;
-    const int c = other.column;
-    other.column -= (c > s ? 1 : 0) + (e > 0 && c > e ? 1 : 0);
-  }
-  link.targetLine = 0;
-  link.line = 0;
-}
-
-void DeleteCursorLine(ReaderState& state) {
-  if (state.cursorLine >= 1 && state.cursorLine <= state.lineCount)
-    RemoveLine(state, state.cursorLine);
-  state.ui.redrawPending = 1;
-  KeepCursorInView(state);
-}
-
-void DeleteAtCursor(ReaderState& state, const ConfirmLinkDeletion& confirm) {
-  const int n = state.cursorLine;
-  if (!state.selectionActive) {
-    if (n >= 1 && n <= kMaxLines) {
-      std::string& line = state.docLines[n];
-      const int col = state.cursorCol;
-      if (IsMark(CharAt(line, col))) {
-        confirm(state, col);
-      } else if (col >= 1 && col <= static_cast<int>(line.size())) {
-        line.erase(static_cast<size_t>(col - 1), 1);
-        line += ' ';
-        for (int k = 1; k <= state.linkCount; ++k) {
-          Link& link = state.linkTable[k];
-          if (link.line == n && link.column > col) --link.column;
-        }
-        if (BlankFrom(state.docLines[n], col)) JoinNextLine(state);
+int DeleteAtCursor(Document& document, View& view, TextWindow& window,
+                   const ConfirmLinkDeletion& confirm) {
+  int pulledUp = 0;
+  const int n = view.cursorLine;
+  if (!view.selectionActive) {
+    if (n >= 1 && n <= document.LineCount()) {
+      const int col = view.cursorCol;
+      if (IsMark(CharAt(document.Line(n), col))) {
+        confirm(col);
+      } else if (col >= 1 && col <= kLineWidth) {
+        document.DeleteSpan(n, col, col);
+        if (BlankFrom(document.Line(n), col)) pulledUp = JoinNextLine(document, view);
       }
     }
   } else {
     int line1, col1, line2, col2;
-    GetSelectionRange(state, line1, col1, line2, col2);
+    GetSelectionRange(view, line1, col1, line2, col2);
     if (line1 != line2) {
       for (int l = line2; l >= line1; --l) {
-        state.cursorLine = l;
-        DeleteCursorLine(state);
+        view.cursorLine = l;
+        DeleteCursorLine(document, view, window);
       }
-      state.cursorLine = line1;
+      view.cursorLine = line1;
     } else if (col2 >= col1) {
-      state.cursorLine = line1;
-      DeleteSpan(state, col1, std::min(col2, kLineWidth), confirm);
+      view.cursorLine = line1;
+      DeleteSpan(document, view, col1, std::min(col2, kLineWidth), confirm);
     }
   }
-  KeepCursorInView(state);
-  EndSelection(state);
-  state.ui.redrawPending = 1;
+  KeepCursorInView(document, view);
+  EndSelection(view, window);
+  window.RepaintWhenIdle();
+  return pulledUp;
 }
 
-void JoinNextLine(ReaderState& state) {
-  const int n = state.cursorLine;
-  const int col = state.cursorCol;
-  if (n < 1 || n >= state.lineCount || col >= state.textWidth) return;
-  const int room = state.textWidth - col - 1;
-  std::string& next = state.docLines[n + 1];
+int JoinNextLine(Document& document, View& view) {
+  const int n = view.cursorLine;
+  const int col = view.cursorCol;
+  if (n < 1 || n >= document.LineCount() || col >= view.textWidth) return 0;
+  const int room = view.textWidth - col - 1;
+  const std::string& next = document.Line(n + 1);
   int d = 0;
   if (host::InStr(host::Left(next, room), std::string(1, kLinkStart)) > 0) {
     // Break only where every link before the break is closed.
@@ -211,23 +167,16 @@ void JoinNextLine(ReaderState& state) {
     for (int p = std::max(room, 1); p <= 89 - col && d == 0; ++p)
       if (CharAt(next, p) == ' ') d = p;
   }
+  int moved = 0;
   if (d > 0) {
-    std::string& line = state.docLines[n];
-    line = host::PadRight(host::Left(line, col) + host::Left(next, d), kLineWidth);
-    next = host::PadRight(host::Mid(next, d + 1), kLineWidth);
-    for (int k = 1; k <= state.linkCount; ++k) {
-      Link& link = state.linkTable[k];
-      if (link.line != n + 1) continue;
-      if (link.column <= d) {
-        link.line = n;
-        link.column += col;
-        Beep(state.ui);
-      } else {
-        link.column -= d;
-      }
-    }
+    // The first d characters of the next line, with their links, go up
+    // after the cursor.
+    document.SplitLine(n + 1, d + 1);
+    moved = document.JoinLines(n, col + 1);
   }
-  if (n + 1 < state.lineCount && BlankFrom(state.docLines[n + 1], 1)) RemoveLine(state, n + 1);
+  if (n + 1 < document.LineCount() && BlankFrom(document.Line(n + 1), 1))
+    document.DeleteLine(n + 1);
+  return moved;
 }
 
 }  // namespace zdt

@@ -3,48 +3,43 @@
 // cursor (Del, Cut), and pulling text up from the next line when a deletion
 // leaves the rest of a line blank.
 //
-// Every edit keeps the buffer's link invariant: each LinkTable entry of a
-// line points at that line's start mark 0x11; when text moves the entries
-// of its links move with it; the entries of a deleted line get line 0 and
-// match nothing.  Line colours are not moved: they stay with the line
-// numbers.
+// The document's own operations keep its rules (document.h): links follow
+// their text, the links of deleted text leave, line colours stay with the
+// line numbers.
 #pragma once
 
 #include <functional>
 
-#include "reader/core/reader_state.h"
+#include "reader/core/document.h"
+#include "reader/core/view.h"
+#include "reader/toolkit/text_window.h"
 
 namespace zdt {
 
-// Removes the cursor line: later lines move up and the freed last line is
-// blanked; a document of one line has that line cleared instead.
-// RedrawPending = 1, KeepCursorInView.
-void DeleteCursorLine(ReaderState& state);
+// Removes the cursor line: later lines move up; a document of one line has
+// that line cleared instead.  The repaint is owed (RepaintWhenIdle),
+// KeepCursorInView.
+void DeleteCursorLine(Document& document, View& view, TextWindow& window);
 
 // Offers the link with a mark at (CursorLine, column) for deletion and, when
-// the user agrees, removes it (RemoveLinkMarks); true then, false when the
-// link stays or there is none.  The views' question is ConfirmDeleteLink.
-using ConfirmLinkDeletion = std::function<bool(ReaderState& state, int column)>;
+// the user agrees, removes it (Document::RemoveLinkMarks); true then, false
+// when the link stays or there is none.  The views' question is ConfirmDeleteLink.
+using ConfirmLinkDeletion = std::function<bool(int column)>;
 
 // Without a selection: the character at the cursor (a link mark offers the
 // link for deletion instead).  A selection inside one line: its columns,
 // each link with a mark inside it offered for deletion first.  A selection
 // over several lines: those lines, with DeleteCursorLine from the last to
-// the first.  Then KeepCursorInView, EndSelection, RedrawPending = 1.
-void DeleteAtCursor(ReaderState& state, const ConfirmLinkDeletion& confirm);
+// the first.  Then KeepCursorInView, EndSelection, the repaint owed.  Returns
+// the number of links pulled up from the next line (JoinNextLine), for each
+// of which the caller rings the bell.
+int DeleteAtCursor(Document& document, View& view, TextWindow& window,
+                   const ConfirmLinkDeletion& confirm);
 
 // Pulls the words of the next line that fit after the cursor up to the
 // cursor line, never cutting a link; a next line left blank is removed
 // (unless it is the last line).  Nothing on the last line or at column
-// TextWidth and beyond.
-void JoinNextLine(ReaderState& state);
-
-// The link whose start mark 0x11 stands at (line, column), or 0.
-int LinkStartingAt(const ReaderState& state, int line, int column);
-
-// Link k of the cursor line loses its two marks (its text stays); the other
-// links of the line keep pointing at their start marks, and link k's record
-// matches nothing any more (no line, no target line).
-void RemoveLinkMarks(ReaderState& state, int k);
+// TextWidth and beyond.  Returns the number of links pulled up.
+int JoinNextLine(Document& document, View& view);
 
 }  // namespace zdt

@@ -8,6 +8,7 @@
 #include "reader/core/document_cursor.h"
 #include "reader/core/module_loader.h"
 #include "reader/toolkit/screen.h"
+#include "reader/toolkit/ui_test_support.h"
 #include "tests/support/book_text.h"
 #include "tests/support/scoped_env.h"
 #include "tests/support/temp_directory.h"
@@ -24,8 +25,7 @@ class ListEditing : public ::testing::Test {
  protected:
   ListEditing() {
     book_.WriteLines("ZDT.TOC", {"\x1bTThe Book", "contents"});
-    FindBookFiles(state_, "", "");
-    StartScreen(state_.ui);
+    FindBookFiles(state_.files, "", "");
   }
   void LoadLines(const std::vector<std::string>& lines) {
     std::vector<std::string> file = {"\x1bTEdited"};
@@ -36,35 +36,36 @@ class ListEditing : public ::testing::Test {
     LoadModule(state_, name);
   }
   void CursorTo(int line, int column) {
-    state_.cursorLine = line;
-    state_.cursorCol = column;
+    state_.view.cursorLine = line;
+    state_.view.cursorCol = column;
   }
   void Select(int fromLine, int fromCol, int toLine, int toCol) {
     CursorTo(fromLine, fromCol);
-    BeginSelection(state_);
+    BeginSelection(state_.view);
     CursorTo(toLine, toCol);
   }
-  std::string Line(int i) const { return host::RTrim(state_.docLines[i]); }
+  std::string Line(int i) const { return host::RTrim(state_.document.Line(i)); }
   // The line and column of link k, as "line:column".
   std::string At(int k) const {
-    return std::to_string(state_.linkTable[k].line) + ":" +
-           std::to_string(state_.linkTable[k].column);
+    return std::to_string(state_.document.LinkAt(k).line) + ":" +
+           std::to_string(state_.document.LinkAt(k).column);
   }
   // The link that the viewer finds at (line, column).
-  int Found(int line, int column) const { return LinkAtColumn(state_, line, column); }
+  int Found(int line, int column) const { return state_.document.LinkAtColumn(line, column); }
   // Del at the cursor, the user agreeing to the links offered for deletion
   // as answers says, in turn (an offer past them keeps its link); an
   // agreed link goes as the views' question removes it.  Returns the number
   // of links offered.
   int Delete(const std::vector<bool>& answers = {}) {
     int offers = 0;
-    DeleteAtCursor(state_, [&](ReaderState& s, int column) {
-      int k = LinkStartingAt(s, s.cursorLine, column);
-      if (k == 0) k = LinkAtColumn(s, s.cursorLine, column);
+    pulledUp_ = DeleteAtCursor(state_.document, state_.view, window_, [&](int column) {
+      ReaderState& s = state_;
+      int k = s.document.LinkStartingAt(s.view.cursorLine, column);
+      if (k == 0) k = s.document.LinkAtColumn(s.view.cursorLine, column);
       if (k == 0) return false;
       const bool agreed = offers < static_cast<int>(answers.size()) && answers[offers];
       ++offers;
-      if (agreed) RemoveLinkMarks(s, k);
+      if (agreed) s.document.RemoveLinkMarks(k);
       return agreed;
     });
     return offers;
@@ -74,45 +75,50 @@ class ListEditing : public ::testing::Test {
   ScopedEnv temp_{"TEMP", book_.Dir().c_str()};
   host::HeadlessBackend backend_;
   ReaderState state_{backend_};
+  // The editing draws nothing: what it asks of the window is counted.
+  testing::CountingTextWindow window_;
+  int pulledUp_ = 0;
 };
 
 TEST_F(ListEditing, DeletingTheCursorLineMovesLaterLinesAndTheirLinksUp) {
-  LoadLines(
-      {"one " + Link("A.ZDX", "a"), "two " + Link("B.ZDX", "b"), "three " + Link("C.ZDX", "c")});
-  state_.lineColour[2] = 15;
+  LoadLines({"one " + Link("A.ZDX", "a"), "\x18two " + Link("B.ZDX", "b"),
+             "three " + Link("C.ZDX", "c")});
+  ASSERT_EQ(state_.document.Colour(2), 15);
   CursorTo(2, 3);
-  DeleteCursorLine(state_);
-  EXPECT_EQ(state_.lineCount, 2);
+  DeleteCursorLine(state_.document, state_.view, window_);
+  EXPECT_EQ(state_.document.LineCount(), 2);
   EXPECT_EQ(Line(1),
             "one \x11"
             "a\x10");
   EXPECT_EQ(Line(2),
             "three \x11"
             "c\x10");
-  EXPECT_EQ(state_.docLines[3], host::Space(kLineWidth));
+  EXPECT_EQ(state_.document.Line(3), host::Space(kLineWidth));
+  ASSERT_EQ(state_.document.LinkCount(), 2);  // the second went with its line
   EXPECT_EQ(At(1), "1:5");
-  EXPECT_EQ(At(2), "0:5");  // gone with its line
-  EXPECT_EQ(At(3), "2:7");
-  EXPECT_EQ(Found(2, 7), 3);
-  EXPECT_EQ(state_.lineColour[2], 15);  // colours stay with the line numbers
-  EXPECT_EQ(state_.ui.redrawPending, 1);
+  EXPECT_EQ(At(2), "2:7");
+  EXPECT_EQ(state_.document.LinkAt(2).target, "C.ZDX");
+  EXPECT_EQ(Found(2, 7), 2);
+  EXPECT_TRUE(state_.document.Consistent());
+  EXPECT_EQ(state_.document.Colour(2), 15);  // colours stay with the line numbers
+  EXPECT_EQ(window_.owed, 1);                // the repaint is left for the idle moment
 }
 
 TEST_F(ListEditing, DeletingTheOnlyLineOrTheLastLine) {
   LoadLines({Link("A.ZDX", "a")});
   CursorTo(1, 1);
-  DeleteCursorLine(state_);
-  EXPECT_EQ(state_.lineCount, 1);
-  EXPECT_EQ(state_.docLines[1], host::Space(kLineWidth));
+  DeleteCursorLine(state_.document, state_.view, window_);
+  EXPECT_EQ(state_.document.LineCount(), 1);
+  EXPECT_EQ(state_.document.Line(1), host::Space(kLineWidth));
   EXPECT_EQ(Found(1, 1), 0);
 
   LoadLines({"first", "second"});
   CursorTo(2, 4);
-  DeleteCursorLine(state_);
-  EXPECT_EQ(state_.lineCount, 1);
+  DeleteCursorLine(state_.document, state_.view, window_);
+  EXPECT_EQ(state_.document.LineCount(), 1);
   EXPECT_EQ(Line(1), "first");
   EXPECT_EQ(Line(2), "");
-  EXPECT_EQ(state_.cursorLine, 1);  // kept in view: on the last line left
+  EXPECT_EQ(state_.view.cursorLine, 1);  // kept in view: on the last line left
 }
 
 TEST_F(ListEditing, DelRemovesTheCharacterAndMovesTheLinksRightOfItLeft) {
@@ -122,7 +128,7 @@ TEST_F(ListEditing, DelRemovesTheCharacterAndMovesTheLinksRightOfItLeft) {
   EXPECT_EQ(Line(1), "ac \x11link\x10 end");
   EXPECT_EQ(At(1), "1:4");
   EXPECT_EQ(Found(1, 4), 1);
-  EXPECT_EQ(state_.cursorCol, 2);
+  EXPECT_EQ(state_.view.cursorCol, 2);
 }
 
 TEST_F(ListEditing, DelOnEitherMarkConfirmedRemovesOnlyTheMarks) {
@@ -132,10 +138,11 @@ TEST_F(ListEditing, DelOnEitherMarkConfirmedRemovesOnlyTheMarks) {
     EXPECT_EQ(Delete({true}), 1);
     EXPECT_EQ(Line(1), "see chapter 2 now \x11x\x10") << column;
     EXPECT_EQ(Found(1, 5), 0);
-    EXPECT_EQ(state_.linkTable[1].targetLine, 0);
-    // The other link of the line is still found where its mark went.
-    EXPECT_EQ(At(2), "1:19");
-    EXPECT_EQ(Found(1, 19), 2);
+    // The link left the table; the other link of the line is still found
+    // where its mark went.
+    ASSERT_EQ(state_.document.LinkCount(), 1);
+    EXPECT_EQ(At(1), "1:19");
+    EXPECT_EQ(Found(1, 19), 1);
   }
 }
 
@@ -148,8 +155,8 @@ TEST_F(ListEditing, ASelectionInOneLineLosesItsColumns) {
             "a\x10 tail");
   EXPECT_EQ(At(1), "1:8");
   EXPECT_EQ(Found(1, 8), 1);
-  EXPECT_EQ(state_.cursorCol, 3);
-  EXPECT_FALSE(state_.selectionActive);
+  EXPECT_EQ(state_.view.cursorCol, 3);
+  EXPECT_FALSE(state_.view.selectionActive);
 }
 
 TEST_F(ListEditing, ASelectedLinkIsOfferedAndAKeptOneStaysWhole) {
@@ -161,7 +168,8 @@ TEST_F(ListEditing, ASelectedLinkIsOfferedAndAKeptOneStaysWhole) {
   EXPECT_EQ(Delete({true, true}), 2);
   // Marks of both links gone; the selected text 3 ... 14 of "abxycduvwef" goes.
   EXPECT_EQ(Line(1), "abf\x11z\x10");
-  EXPECT_EQ(Found(1, 4), 3);
+  EXPECT_EQ(Found(1, 4), 1);
+  EXPECT_EQ(state_.document.LinkAt(1).target, "C.ZDX");
 
   LoadLines(lines);
   Select(1, 3, 1, 15);
@@ -180,28 +188,32 @@ TEST_F(ListEditing, ASelectionOverLinesRemovesThemAll) {
   LoadLines({"one", Link("A.ZDX", "a"), Link("B.ZDX", "b"), "four", Link("D.ZDX", "d")});
   Select(4, 2, 2, 1);  // lines 2 ... 4, upwards
   Delete();
-  EXPECT_EQ(state_.lineCount, 2);
+  EXPECT_EQ(state_.document.LineCount(), 2);
   EXPECT_EQ(Line(1), "one");
   EXPECT_EQ(Line(2),
             "\x11"
             "d\x10");
-  EXPECT_EQ(Found(2, 1), 3);
-  EXPECT_EQ(state_.cursorLine, 2);
-  EXPECT_FALSE(state_.selectionActive);
+  ASSERT_EQ(state_.document.LinkCount(), 1);
+  EXPECT_EQ(Found(2, 1), 1);
+  EXPECT_EQ(state_.view.cursorLine, 2);
+  EXPECT_FALSE(state_.view.selectionActive);
 }
 
 TEST_F(ListEditing, AFullBufferSelectedWholeLeavesOneBlankLine) {
   std::vector<std::string> lines;
-  for (int i = 1; i <= kMaxLines; ++i) lines.push_back(Link("M.ZDX," + std::to_string(i), "m"));
+  constexpr int kLines = 3000;
+  for (int i = 1; i <= kLines; ++i) lines.push_back(Link("M.ZDX," + std::to_string(i), "m"));
   LoadLines(lines);
-  ASSERT_EQ(state_.lineCount, kMaxLines);
-  Select(1, 1, kMaxLines, 1);
+  ASSERT_EQ(state_.document.LineCount(), kLines);
+  ASSERT_EQ(state_.document.LinkCount(), kLines);
+  Select(1, 1, kLines, 1);
   Delete();
-  EXPECT_EQ(state_.lineCount, 1);
-  EXPECT_EQ(state_.docLines[1], host::Space(kLineWidth));
-  EXPECT_EQ(state_.docLines[kMaxLines], host::Space(kLineWidth));
+  EXPECT_EQ(state_.document.LineCount(), 1);
+  EXPECT_EQ(state_.document.LinkCount(), 0);
+  EXPECT_EQ(state_.document.Line(1), host::Space(kLineWidth));
+  EXPECT_EQ(state_.document.Line(kLines), host::Space(kLineWidth));
   EXPECT_EQ(Found(1, 1), 0);
-  EXPECT_EQ(state_.cursorLine, 1);
+  EXPECT_EQ(state_.view.cursorLine, 1);
 }
 
 TEST_F(ListEditing, DelAtTheEndOfALinePullsTheNextWordsUp) {
@@ -211,7 +223,7 @@ TEST_F(ListEditing, DelAtTheEndOfALinePullsTheNextWordsUp) {
   // room = 78 - 6 - 1: the first blank at or after position 71 of the next
   // line ends what is taken, here all of it.
   EXPECT_EQ(Line(1), "short alpha beta gamma");
-  EXPECT_EQ(state_.lineCount, 2);  // the emptied line is removed
+  EXPECT_EQ(state_.document.LineCount(), 2);  // the emptied line is removed
   EXPECT_EQ(Line(2), "last");
 }
 
@@ -219,7 +231,6 @@ TEST_F(ListEditing, JoiningNeverCutsALink) {
   // With a link in the room, the break is the last blank before which the
   // marks are balanced.  room = 78 - 61 - 1 = 16.
   LoadLines({host::Space(60) + "x", "aa " + Link("L.ZDX", "b c") + " tail words"});
-  const int beeps = backend_.Beeps();
   CursorTo(1, 61);
   Delete();
   EXPECT_EQ(Line(1), host::Space(61) +
@@ -228,7 +239,7 @@ TEST_F(ListEditing, JoiningNeverCutsALink) {
   EXPECT_EQ(Line(2), "words");
   EXPECT_EQ(At(1), "1:65");
   EXPECT_EQ(Found(1, 65), 1);
-  EXPECT_EQ(backend_.Beeps(), beeps + 1);  // one link moved up
+  EXPECT_EQ(pulledUp_, 1);  // one link moved up: the bell rings once
 
   // A link too long for the room stays below, whole.
   LoadLines({host::Space(60) + "x", "aa " + Link("L.ZDX", "b c d e f g h") + " tail"});
@@ -244,11 +255,11 @@ TEST_F(ListEditing, JoiningNeverCutsALink) {
 TEST_F(ListEditing, JoinDoesNothingOnTheLastLineOrAtTheWindowEdge) {
   LoadLines({"only line"});
   CursorTo(1, 5);
-  JoinNextLine(state_);
+  JoinNextLine(state_.document, state_.view);
   EXPECT_EQ(Line(1), "only line");
   LoadLines({"one", "two words"});
   CursorTo(1, 78);
-  JoinNextLine(state_);
+  JoinNextLine(state_.document, state_.view);
   EXPECT_EQ(Line(2), "two words");
 }
 

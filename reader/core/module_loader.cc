@@ -3,6 +3,7 @@
 #include <climits>
 #include <optional>
 
+#include "bookformat/book_names.h"
 #include "bookformat/markup.h"
 #include "common/file_utils.h"
 #include "host/basic_text.h"
@@ -50,10 +51,10 @@ int NumberOf(const std::string& text) {
 
 // The full name of a work file or of the help book whose bare name equals
 // name's, or "".
-std::string ReaderFileNamed(const ReaderState& state, const std::string& name) {
+std::string ReaderFileNamed(const BookFiles& files, const std::string& name) {
   const std::string bare = common::StripPath(name);
-  for (const std::string* file : {&state.bookmarkFile, &state.notepadFile, &state.workFile,
-                                  &state.historyFile, &state.resultsFile, &state.helpBook}) {
+  for (const std::string* file : {&files.bookmarkFile, &files.notepadFile, &files.workFile,
+                                  &files.historyFile, &files.resultsFile, &files.helpBook}) {
     if (bare == common::StripPath(*file)) return *file;
   }
   return "";
@@ -78,26 +79,26 @@ bool IsPictureOrProgram(const std::string& name) {
   return host::InStr(file, ".PCX") > 0 || host::InStr(file, ".EXE") > 0 || host::InStr(file, ".COM") > 0;
 }
 
-std::string QualifyFileName(const ReaderState& state, const std::string& name) {
+std::string QualifyFileName(const BookFiles& files, const std::string& name) {
   std::string n = Trim(name);
   if (InStr(n, ":") > 0) return n;
-  std::string own = ReaderFileNamed(state, n);
+  std::string own = ReaderFileNamed(files, n);
   if (!own.empty()) return own;
-  const std::string relative = common::RelativeToDirectory(n, state.bookDir);
+  const std::string relative = common::RelativeToDirectory(n, files.bookDir);
   // On this host a name from the root is complete, as one with a drive is
   // on DOS, unless it lies in the book's directory: the bookmark file keeps
   // full names, and a bookmark made in another book leads there.
   const bool rooted = !n.empty() && (n[0] == '/' || n[0] == '\\');
   if (rooted && relative == host::UCase(n)) return n;
-  return state.bookDir + relative;
+  return files.bookDir + relative;
 }
 
-std::string ResolveLinkTarget(const ReaderState& state, const std::string& name,
+std::string ResolveLinkTarget(const BookFiles& files, const std::string& name,
                               const std::string& linkDirectory) {
   std::string n = Trim(name);
-  std::string own = ReaderFileNamed(state, n);
+  std::string own = ReaderFileNamed(files, n);
   if (!own.empty()) return own;
-  return common::RelativeToDirectory(linkDirectory + n, state.bookDir);
+  return common::RelativeToDirectory(linkDirectory + n, files.bookDir);
 }
 
 std::string StripMarkup(std::string line) {
@@ -133,8 +134,8 @@ std::string StripMarkup(std::string line) {
   return result;
 }
 
-std::string ScanLinks(ReaderState& state, std::string line, int lineNumber,
-                      const std::string& linkDirectory) {
+std::string ScanLinks(const BookFiles& files, std::string line, int lineNumber,
+                      const std::string& linkDirectory, std::vector<Link>& links) {
   // Every pass removes a 0x16 and scans the line, so a line's cost grows
   // with its length times its 0x16 bytes.  Book lines are a few hundred
   // bytes and the reader's own lists hold a path and a title; a longer line
@@ -153,9 +154,9 @@ std::string ScanLinks(ReaderState& state, std::string line, int lineNumber,
     // A start mark with no target end after it, while an earlier 0x16
     // stands in the line: nothing more can be cut from this line.
     if (s > 0 && m == 0) break;
-    if (s > 0 && s < m && state.linkCount < kMaxLinks) {
+    if (s > 0 && s < m) {
       std::string t = Mid(line, s + 1, m - s - 1);
-      Link& link = state.linkTable[++state.linkCount];
+      Link& link = links.emplace_back();
       link.line = lineNumber;
       link.column = static_cast<int>(s);
       long comma = InStr(t, ",");
@@ -167,7 +168,7 @@ std::string ScanLinks(ReaderState& state, std::string line, int lineNumber,
         target = t;
         link.targetLine = 0;
       }
-      link.target = ResolveLinkTarget(state, target, linkDirectory);
+      link.target = ResolveLinkTarget(files, target, linkDirectory);
     }
     line.erase(static_cast<size_t>(s), static_cast<size_t>(m - s));
     p = s;
@@ -177,29 +178,44 @@ std::string ScanLinks(ReaderState& state, std::string line, int lineNumber,
 
 namespace {
 
-void ObeyControlLine(ReaderState& state, const std::string& line, bool& aboutRestarted,
-                     std::string& linkDirectory) {
+// What one load keeps while it reads its file (and its continuations).
+struct LoadProgress {
+  bool aboutRestarted = false;
+  std::string linkDirectory;
+  bool titled = false;        // a title line was read
+  std::string firstHeading;   // the text of the first heading line, marks removed
+  bool continuation = false;  // reading a continuation file: its title line repeats the first's
+};
+
+// The title as the frame can show it: at most TextWidth - 2 characters.
+std::string FrameTitle(const ReaderState& state, std::string title) {
+  const long room = std::max(0, state.view.textWidth - 2);
+  if (static_cast<long>(title.size()) > room) title = Left(title, room);
+  return title;
+}
+
+void ObeyControlLine(ReaderState& state, const std::string& line, LoadProgress& progress) {
   const char letter = line[1];
   const std::string argument = Mid(line, 3);
   const int number = NumberOf(argument);
+  bool& aboutRestarted = progress.aboutRestarted;
+  std::string& linkDirectory = progress.linkDirectory;
   switch (letter) {
-    case bookformat::kTitleLetter: {
-      std::string title = host::RTrim(argument);
-      long room = std::max(0, state.textWidth - 2);
-      if (static_cast<long>(title.size()) > room) title = Left(title, room);
-      state.moduleTitle = title;
+    case bookformat::kTitleLetter:
+      if (progress.continuation) break;
+      state.moduleTitle = FrameTitle(state, host::RTrim(argument));
+      progress.titled = true;
       break;
-    }
     case bookformat::kTempDirLetter:
-      state.tempDir = WithTrailingSeparator(Trim(argument));
-      RebuildWorkFileNames(state);
+      state.files.tempDir = WithTrailingSeparator(Trim(argument));
+      RebuildWorkFileNames(state.files);
       break;
     case bookformat::kPrinterLetter:
       state.printerType = number;
       break;
     case bookformat::kLinkDirLetter:
       linkDirectory =
-          WithTrailingSeparator(common::RelativeToDirectory(Trim(argument), state.bookDir));
+          WithTrailingSeparator(common::RelativeToDirectory(Trim(argument), state.files.bookDir));
       break;
     case bookformat::kAboutLetter:
       if (!aboutRestarted) {
@@ -211,8 +227,8 @@ void ObeyControlLine(ReaderState& state, const std::string& line, bool& aboutRes
       break;
     case bookformat::kRowsLetter:
       if (number > 3 && number < 10) {
-        state.textTop = number;
-        state.textRows = 26 - 2 * number;
+        state.view.textTop = number;
+        state.view.textRows = 26 - 2 * number;
       }
       break;
     case bookformat::kColumnsLetter: {
@@ -220,47 +236,88 @@ void ObeyControlLine(ReaderState& state, const std::string& line, bool& aboutRes
       // does not have: such a line is ignored.
       double value = host::Val(argument);
       if (value > 0 && value < 30 && number >= 1) {
-        state.textLeft = number;
-        state.textWidth = 81 - 2 * number;
+        state.view.textLeft = number;
+        state.view.textWidth = 81 - 2 * number;
       }
       break;
     }
     case bookformat::kHelpBookLetter:
-      state.helpBook = argument;
+      state.files.helpBook = argument;
       break;
     case bookformat::kModuleListLetter:
-      state.moduleList = argument;
+      state.files.moduleList = argument;
       break;
     default:
       break;
   }
 }
 
-void ReadDocument(ReaderState& state, host::TextInput& in) {
-  bool aboutRestarted = false;
-  std::string linkDirectory;
+// Reads the lines of one file into document; false when the document would
+// grow past the memory guard.  entries: the lines that hold a link.
+bool ReadDocument(ReaderState& state, Document& document, host::TextInput& in,
+                  LoadProgress& progress, int& entries) {
   std::string line;
-  while (state.lineCount < kMaxLines && in.ReadLine(line, kLineBound)) {
+  std::vector<Link> links;
+  entries = 0;
+  while (in.ReadLine(line, kLineBound)) {
     line = ReplaceAll(std::move(line), '\t', "      ");
     if (line.size() > 1 && line[0] == kControl) {
-      ObeyControlLine(state, line, aboutRestarted, linkDirectory);
+      ObeyControlLine(state, line, progress);
       continue;
     }
-    const int n = ++state.lineCount;
-    if (!line.empty() && line[0] == kHeadingMark) {
-      state.lineColour[n] = kHighlightFore;
+    if (!document.CanGrow()) return false;
+    const int n = document.LineCount() + 1;
+    int colour = kTextFore;
+    const bool heading = !line.empty() && line[0] == kHeadingMark;
+    if (heading) {
+      colour = kHighlightFore;
       line.erase(0, 1);
-    } else {
-      state.lineColour[n] = kTextFore;
     }
-    line = ScanLinks(state, std::move(line), n, linkDirectory);
+    links.clear();
+    line = ScanLinks(state.files, std::move(line), n, progress.linkDirectory, links);
     for (char& c : line)
       if (c == '\f') c = ' ';
-    state.docLines[n] = host::PadRight(line, kLineWidth);
+    if (heading && progress.firstHeading.empty()) progress.firstHeading = Trim(StripMarkup(line));
+    document.AppendLine(line, colour);
+    if (!links.empty()) ++entries;
+    for (Link& link : links) document.AddLink(std::move(link));
   }
+  return true;
+}
+
+// The name of the contents' continuation file n.
+std::string TocContinuation(const ReaderState& state, int n) {
+  return state.files.bookDir + bookformat::TocContinuationName(n);
 }
 
 }  // namespace
+
+std::vector<std::string> KeywordContinuationFiles(const ReaderState& state) {
+  std::vector<std::string> files;
+  const std::string& name = state.files.keywordFile;
+  if (!name.empty()) {
+    if (!common::FileReadable(state.files.moduleList)) return files;
+    try {
+      host::TextInput in(state.files.moduleList);
+      std::string line;
+      bool found = false;
+      while (in.ReadLine(line)) {
+        const long bar = InStr(line, "|");
+        const std::string listed = Trim(bar > 0 ? Left(line, bar - 1) : line);
+        if (!found) {
+          found = common::StripPath(listed) == common::StripPath(name);
+          continue;
+        }
+        if (host::UCase(host::Right(listed, 4)) != ".KYW") break;
+        files.push_back(QualifyFileName(state.files, listed));
+      }
+      in.Close();
+    } catch (const host::RunError&) {
+      // A list that cannot be read has no continuations to tell.
+    }
+  }
+  return files;
+}
 
 // The notepad and the bookmark list are the documents the user changes in
 // place; whichever is shown is written back to its file on every call of the
@@ -268,69 +325,146 @@ void ReadDocument(ReaderState& state, host::TextInput& in) {
 void SaveListBeingLeft(ReaderState& state) {
   const std::string& current = state.currentFile;
   if (current.empty()) return;
-  if (current == state.notepadFile) {
-    if (SavePlainText(state, state.notepadFile) != 0)
-      MessageBoxHelp(state.ui, "Error writing notepad (" + state.notepadFile + ")", 9);
-  } else if (current == state.bookmarkFile) {
-    if (SaveWithLinks(state, state.bookmarkFile) != 0)
-      MessageBoxHelp(state.ui, "Error saving bookmark (" + state.bookmarkFile + ")", 9);
+  if (current == state.files.notepadFile) {
+    if (SavePlainText(state, state.files.notepadFile) != 0)
+      MessageBoxHelp(state.ui, "Error writing notepad (" + state.files.notepadFile + ")", 9);
+  } else if (current == state.files.bookmarkFile) {
+    if (SaveWithLinks(state, state.files.bookmarkFile) != 0)
+      MessageBoxHelp(state.ui, "Error saving bookmark (" + state.files.bookmarkFile + ")", 9);
   }
 }
 
+namespace {
+
+// Reads name, and the files that continue it, as the document: after the
+// contents their {ZDT}n.TOC files, each only while the file before it is
+// full (a shorter file is the last, whatever an older build left beside
+// it); after the keyword index the keyword files that follow it in the
+// module list.  False (and the document and the window as they were) when
+// it is too large for the memory guard; true otherwise.
+bool ReadModule(ReaderState& state, const std::string& name) {
+  const std::vector<std::string> continuations = name == state.files.keywordFile
+                                                     ? KeywordContinuationFiles(state)
+                                                     : std::vector<std::string>();
+  const View shown = state.view;
+  const std::string title = state.moduleTitle, current = state.currentFile;
+  state.moduleTitle = name;
+  state.currentFile = name;
+  state.view.ResetGeometry();
+  AnnounceHint(state.ui, "Please wait...");
+
+  Document document;
+  LoadProgress progress;
+  std::vector<std::string> parts;
+  bool fits = true;
+  // The bookmark file is shared with other readers: it is read, and
+  // remembered as read, under its lock, so that what they add to it
+  // afterwards is known to be new when the list is written back.
+  const bool bookmarks = name == state.files.bookmarkFile;
+  std::optional<host::DirectoryLock> lock;
+  if (bookmarks) lock.emplace(BookmarkDirectory(state));
+  std::string file = name;
+  size_t nextContinuation = 0;
+  long long bytes = 0;
+  for (int part = 1; fits && !file.empty(); ++part) {
+    bytes += host::FileLength(file);
+    if (bytes > kMaxModuleBytes) {
+      fits = false;
+      break;
+    }
+    // The file was there a moment ago; when it cannot be read now the
+    // run-time error goes to the critical-error trap, as any other.
+    host::TextInput in(file, AccessFor(state.files, file));
+    int entries = 0;
+    fits = ReadDocument(state, document, in, progress, entries);
+    in.Close();
+    if (part > 1) parts.push_back(file);
+    progress.continuation = true;
+    file.clear();
+    if (name == state.files.mainFile) {
+      const std::string next = TocContinuation(state, part);
+      if (entries == bookformat::kTocEntriesPerFile && CanReadFile(state.files, next)) file = next;
+    } else if (nextContinuation < continuations.size()) {
+      file = continuations[nextContinuation++];
+      if (!CanReadFile(state.files, file)) file.clear();
+    }
+  }
+  if (!fits) {
+    state.moduleTitle = title;
+    state.currentFile = current;
+    state.view = shown;
+    return false;
+  }
+  if (bookmarks) RememberBookmarksAsLoaded(state);
+  state.document = std::move(document);
+  state.documentParts = std::move(parts);
+  // Without a title line: the first heading, else the book's title, else
+  // the file's name.
+  if (!progress.titled) {
+    std::string fallback = progress.firstHeading;
+    if (fallback.empty() && name != state.files.mainFile) fallback = BookTitle(state);
+    state.moduleTitle = fallback.empty() ? name : FrameTitle(state, fallback);
+  }
+  if (name == state.files.mainFile && progress.titled) {
+    state.bookTitleFrom = state.files.mainFile;
+    state.bookTitle = state.moduleTitle;
+  }
+  return true;
+}
+
+}  // namespace
+
+std::string BookTitle(const ReaderState& state) {
+  if (state.bookTitleFrom == state.files.mainFile) return state.bookTitle;
+  return ReadTitleLine(state.files.mainFile);
+}
+
+std::string ReadTitleLine(const std::string& file) {
+  if (!common::FileReadable(file)) return "";
+  try {
+    host::TextInput in(file);
+    std::string line;
+    while (in.ReadLine(line, kLineBound)) {
+      if (line.size() >= 2 && line[0] == kControl && line[1] == bookformat::kTitleLetter)
+        return Trim(Mid(line, 3));
+      if (!(line.size() > 1 && line[0] == kControl)) break;
+    }
+  } catch (const host::RunError&) {
+  }
+  return "";
+}
+
 int LoadModule(ReaderState& state, std::string& name) {
-  state.selectionActive = false;
-  name = QualifyFileName(state, name);
+  state.view.selectionActive = false;
+  name = QualifyFileName(state.files, name);
   SaveListBeingLeft(state);
 
-  const bool exists = CanReadFile(state, name);
+  const bool exists = CanReadFile(state.files, name);
   if (!exists) {
     MessageBoxHelp(state.ui, "Module (" + name + ") not found", 10);
-  } else if (name != state.currentFile || state.currentFile == state.resultsFile) {
-    state.lineCount = 0;
-    state.linkCount = 0;
-    state.moduleTitle = name;
-    state.currentFile = name;
-    state.textTop = 3;
-    state.textLeft = 2;
-    state.textWidth = 78;
-    state.textRows = 20;
-    AnnounceHint(state.ui, "Please wait...");
-    {
-      // The bookmark file is shared with other readers: it is read, and
-      // remembered as read, under its lock, so that what they add to it
-      // afterwards is known to be new when the list is written back.
-      const bool bookmarks = name == state.bookmarkFile;
-      std::optional<host::DirectoryLock> lock;
-      if (bookmarks) lock.emplace(BookmarkDirectory(state));
-      // The file was there a moment ago; when it cannot be read now the
-      // run-time error goes to the critical-error trap, as any other.
-      host::TextInput in(name, AccessFor(state, name));
-      ReadDocument(state, in);
-      in.Close();
-      if (bookmarks) RememberBookmarksAsLoaded(state);
+  } else if (name != state.currentFile || state.currentFile == state.files.resultsFile) {
+    if (ReadModule(state, name)) {
+      state.view.cursorLine = 1;
+      state.view.cursorCol = 1;
+      state.view.topLine = 1;
+      if (state.moduleTitle.empty()) state.moduleTitle = state.currentFile;
+      AppendHistory(state);
+    } else {
+      MessageBoxHelp(state.ui, "Module (" + name + ") is too large to show", 10);
     }
-    state.cursorLine = 1;
-    state.cursorCol = 1;
-    state.topLine = 1;
-    if (state.moduleTitle.empty()) state.moduleTitle = state.currentFile;
-    AppendHistory(state);
   }
 
-  const std::string top = state.backDepth > 0 ? state.backStack[state.backDepth].file : "";
-  if (!top.empty() && top == state.resultsFile)
+  const std::string top = state.backStack.TopFile();
+  if (!top.empty() && top == state.files.resultsFile)
     PutHint(state.ui, "Hint: F3=Find Hit   F7=Prev Hit Module    F8=Next Hit Module");
   else
     PutHint(state.ui, "");
 
-  if (state.lineCount < 1) {
-    for (int i = 1; i <= 10; ++i) {
-      state.docLines[i] = host::Space(kLineWidth);
-      state.lineColour[i] = 0;
-    }
-    state.lineCount = 10;
+  if (state.document.LineCount() < 1) {
+    state.document.Clear();
+    for (int i = 1; i <= 10; ++i) state.document.AppendLine("", 0);
   }
-  if (state.lineCount < kMaxLines) state.docLines[state.lineCount + 1] = host::Space(kLineWidth);
-  return state.lineCount;
+  return state.document.LineCount();
 }
 
 }  // namespace zdt

@@ -8,6 +8,7 @@
 #include "host/files.h"
 #include "host/headless_backend.h"
 #include "reader/core/book_files.h"
+#include "reader/core/bookmarks.h"
 #include "reader/toolkit/screen.h"
 #include "tests/support/book_text.h"
 #include "tests/support/scoped_env.h"
@@ -29,13 +30,13 @@ class LoadModuleTest : public ::testing::Test {
  protected:
   LoadModuleTest() {
     book_.WriteLines("ZDT.TOC", {"\x1bTThe Book", "contents"});
-    FindBookFiles(state_, "", "");
+    FindBookFiles(state_.files, "", "");
   }
   int Load(const std::string& name) {
     std::string n = name;
     return LoadModule(state_, n);
   }
-  std::string Line(int i) const { return host::RTrim(state_.docLines[i]); }
+  std::string Line(int i) const { return host::RTrim(state_.document.Line(i)); }
 
   TempDirectory book_;
   ScopedEnv temp_{"TEMP", book_.Dir().c_str()};
@@ -48,16 +49,17 @@ TEST_F(LoadModuleTest, StoresTheWorkedExampleAndItsLinkRecord) {
       "ZDT00001.ZDX",
       {"\x1bTIntro", "first", "See " + Link("ZDT00005.ZDX,12", "setting up") + " for details."});
   EXPECT_EQ(Load("ZDT00001.ZDX"), 2);
-  EXPECT_EQ(state_.docLines[2], host::PadRight("See \x11setting up\x10 for details.", kLineWidth));
-  ASSERT_EQ(state_.linkCount, 1);
-  const zdt::Link& link = state_.linkTable[1];
+  EXPECT_EQ(state_.document.Line(2),
+            host::PadRight("See \x11setting up\x10 for details.", kLineWidth));
+  ASSERT_EQ(state_.document.LinkCount(), 1);
+  const zdt::Link& link = state_.document.LinkAt(1);
   EXPECT_EQ(link.target, "ZDT00005.ZDX");
   EXPECT_EQ(link.line, 2);
   EXPECT_EQ(link.column, 5);
   EXPECT_EQ(link.targetLine, 12);
   EXPECT_EQ(state_.currentFile, book_.Dir() + "ZDT00001.ZDX");
   EXPECT_EQ(state_.moduleTitle, "Intro");
-  EXPECT_EQ(state_.docLines[3], host::Space(kLineWidth));
+  EXPECT_EQ(state_.document.Line(3), host::Space(kLineWidth));
 }
 
 TEST_F(LoadModuleTest, QualifiesTheCallersNameInPlace) {
@@ -65,7 +67,7 @@ TEST_F(LoadModuleTest, QualifiesTheCallersNameInPlace) {
   std::string name = " zdt00001.zdx ";
   LoadModule(state_, name);
   EXPECT_EQ(name, book_.Dir() + "ZDT00001.ZDX");
-  EXPECT_EQ(state_.moduleTitle, name);  // no title line: the file name
+  EXPECT_EQ(state_.moduleTitle, "The Book");  // no title line nor heading: the book's
 }
 
 TEST_F(LoadModuleTest, ScansSeveralLinksAndOddTargets) {
@@ -78,15 +80,15 @@ TEST_F(LoadModuleTest, ScansSeveralLinksAndOddTargets) {
             "b\x10\x11"
             "c\x10\x11"
             "d\x10");
-  ASSERT_EQ(state_.linkCount, 4);
-  EXPECT_EQ(state_.linkTable[1].column, 1);
-  EXPECT_EQ(state_.linkTable[2].column, 9);
-  EXPECT_EQ(state_.linkTable[2].target, "B.ZDX");
-  EXPECT_EQ(state_.linkTable[2].targetLine, 0);
-  EXPECT_EQ(state_.linkTable[3].target, ",7");  // a comma at position 1 is part of the name
-  EXPECT_EQ(state_.linkTable[3].targetLine, 0);
-  EXPECT_EQ(state_.linkTable[4].target, "C.ZDX");
-  EXPECT_EQ(state_.linkTable[4].targetLine, 4);
+  ASSERT_EQ(state_.document.LinkCount(), 4);
+  EXPECT_EQ(state_.document.LinkAt(1).column, 1);
+  EXPECT_EQ(state_.document.LinkAt(2).column, 9);
+  EXPECT_EQ(state_.document.LinkAt(2).target, "B.ZDX");
+  EXPECT_EQ(state_.document.LinkAt(2).targetLine, 0);
+  EXPECT_EQ(state_.document.LinkAt(3).target, ",7");  // a comma at position 1 is part of the name
+  EXPECT_EQ(state_.document.LinkAt(3).targetLine, 0);
+  EXPECT_EQ(state_.document.LinkAt(4).target, "C.ZDX");
+  EXPECT_EQ(state_.document.LinkAt(4).targetLine, 4);
 }
 
 TEST_F(LoadModuleTest, CutsStrayTargetMarksAndEndsOnAStartWithoutTarget) {
@@ -96,7 +98,7 @@ TEST_F(LoadModuleTest, CutsStrayTargetMarksAndEndsOnAStartWithoutTarget) {
                              "A.ZDX,1"});
   Load("M.ZDX");
   EXPECT_EQ(Line(1), " text");
-  EXPECT_EQ(state_.linkCount, 0);
+  EXPECT_EQ(state_.document.LinkCount(), 0);
   // A start mark with no 0x16 after it while one stands before it: the scan
   // of that line ends and the stray bytes stay.
   EXPECT_EQ(Line(2),
@@ -107,13 +109,13 @@ TEST_F(LoadModuleTest, CutsStrayTargetMarksAndEndsOnAStartWithoutTarget) {
 TEST_F(LoadModuleTest, HandlesTabsFormFeedsHeadingsAndALoneEscape) {
   book_.WriteLines("M.ZDX", {"a\tb", "x\fy", "\x18Heading", "\x1b", "plain"});
   Load("M.ZDX");
-  EXPECT_EQ(state_.lineCount, 5);
+  EXPECT_EQ(state_.document.LineCount(), 5);
   EXPECT_EQ(Line(1), "a      b");
   EXPECT_EQ(Line(2), "x y");
   EXPECT_EQ(Line(3), "Heading");
-  EXPECT_EQ(state_.lineColour[3], kHighlightFore);
+  EXPECT_EQ(state_.document.Colour(3), kHighlightFore);
   EXPECT_EQ(Line(4), "\x1b");
-  EXPECT_EQ(state_.lineColour[5], kTextFore);
+  EXPECT_EQ(state_.document.Colour(5), kTextFore);
 }
 
 TEST_F(LoadModuleTest, ObeysControlLines) {
@@ -123,15 +125,15 @@ TEST_F(LoadModuleTest, ObeysControlLines) {
                              "\x1bP 3.6", "\x1b?OTHER.HLP", "\x1bLLIST.MFL",
                              "\x1bT  Title with blanks   ", "\x1bZunknown", "text"});
   Load("M.ZDX");
-  EXPECT_EQ(state_.textTop, 5);
-  EXPECT_EQ(state_.textRows, 16);
-  EXPECT_EQ(state_.textLeft, 4);
-  EXPECT_EQ(state_.textWidth, 73);
+  EXPECT_EQ(state_.view.textTop, 5);
+  EXPECT_EQ(state_.view.textRows, 16);
+  EXPECT_EQ(state_.view.textLeft, 4);
+  EXPECT_EQ(state_.view.textWidth, 73);
   EXPECT_EQ(state_.printerType, 4);
-  EXPECT_EQ(state_.helpBook, "OTHER.HLP");
-  EXPECT_EQ(state_.moduleList, "LIST.MFL");
+  EXPECT_EQ(state_.files.helpBook, "OTHER.HLP");
+  EXPECT_EQ(state_.files.moduleList, "LIST.MFL");
   EXPECT_EQ(state_.moduleTitle, "  Title with blanks");
-  EXPECT_EQ(state_.lineCount, 1);
+  EXPECT_EQ(state_.document.LineCount(), 1);
 }
 
 TEST_F(LoadModuleTest, IgnoresGeometryOutsideItsRangeAndResetsItForEveryLoad) {
@@ -163,10 +165,10 @@ TEST_F(LoadModuleTest, IgnoresGeometryOutsideItsRangeAndResetsItForEveryLoad) {
     std::string name = "G" + std::to_string(++n) + ".ZDX";
     book_.WriteLines(name, {c.line, "x"});
     Load(name);
-    EXPECT_EQ(state_.textTop, c.top) << c.line;
-    EXPECT_EQ(state_.textRows, c.rows) << c.line;
-    EXPECT_EQ(state_.textLeft, c.left) << c.line;
-    EXPECT_EQ(state_.textWidth, c.width) << c.line;
+    EXPECT_EQ(state_.view.textTop, c.top) << c.line;
+    EXPECT_EQ(state_.view.textRows, c.rows) << c.line;
+    EXPECT_EQ(state_.view.textLeft, c.left) << c.line;
+    EXPECT_EQ(state_.view.textWidth, c.width) << c.line;
   }
 }
 
@@ -191,12 +193,12 @@ TEST_F(LoadModuleTest, KeepsTheFirstFiveOfSevenAboutLines) {
 }
 
 TEST_F(LoadModuleTest, MovesTheBookmarksWithATempDirectoryLineAndKeepsTheRunsOwnFiles) {
-  const std::string history = state_.historyFile;
+  const std::string history = state_.files.historyFile;
   book_.WriteLines("M.ZDX", {"\x1bU " + book_.Dir() + "work ", "x"});
   Load("M.ZDX");
-  EXPECT_EQ(state_.tempDir, book_.Dir() + "work/");
-  EXPECT_EQ(state_.bookmarkFile, book_.Dir() + "work/{ZDT}BKM.TMP");
-  EXPECT_EQ(state_.historyFile, history);
+  EXPECT_EQ(state_.files.tempDir, book_.Dir() + "work/");
+  EXPECT_EQ(state_.files.bookmarkFile, book_.Dir() + "work/{ZDT}BKM.TMP");
+  EXPECT_EQ(state_.files.historyFile, history);
   EXPECT_NE(ReadFile(history).find("M.ZDX"), std::string::npos);
 }
 
@@ -206,10 +208,10 @@ TEST_F(LoadModuleTest, ResolvesLinksAgainstALinkDirectory) {
                              "D pics",
                              Link("P.PCX,1", "pic"), Link("{ZDT}BKM.TMP", "marks")});
   Load("M.ZDX");
-  ASSERT_EQ(state_.linkCount, 3);
-  EXPECT_EQ(state_.linkTable[1].target, "A.ZDX");
-  EXPECT_EQ(state_.linkTable[2].target, "PICS/P.PCX");
-  EXPECT_EQ(state_.linkTable[3].target, state_.bookmarkFile);
+  ASSERT_EQ(state_.document.LinkCount(), 3);
+  EXPECT_EQ(state_.document.LinkAt(1).target, "A.ZDX");
+  EXPECT_EQ(state_.document.LinkAt(2).target, "PICS/P.PCX");
+  EXPECT_EQ(state_.document.LinkAt(3).target, state_.files.bookmarkFile);
 }
 
 TEST_F(LoadModuleTest, ScansTheFirst8192BytesOfAHugeLineForLinks) {
@@ -220,10 +222,12 @@ TEST_F(LoadModuleTest, ScansTheFirst8192BytesOfAHugeLineForLinks) {
   line += Link("FAR.ZDX", "far");
   book_.WriteLines("M.ZDX", std::vector<std::string>(1024, line));
   EXPECT_EQ(Load("M.ZDX"), 1024);
-  EXPECT_EQ(state_.linkCount, kMaxLinks);
-  EXPECT_EQ(state_.linkTable[1].target, "A.ZDX");
-  EXPECT_EQ(state_.linkTable[1].targetLine, 2);
-  for (int k = 1; k <= state_.linkCount; ++k) ASSERT_NE(state_.linkTable[k].target, "FAR.ZDX");
+  // The links whose start marks stand in the line's 90 characters.
+  EXPECT_EQ(state_.document.LinkCount(), 1024 * 29);
+  EXPECT_EQ(state_.document.LinkAt(1).target, "A.ZDX");
+  EXPECT_EQ(state_.document.LinkAt(1).targetLine, 2);
+  for (int k = 1; k <= state_.document.LinkCount(); ++k)
+    ASSERT_NE(state_.document.LinkAt(k).target, "FAR.ZDX");
   EXPECT_EQ(Line(1).substr(0, 6), "\x11near\x10");
 }
 
@@ -240,9 +244,10 @@ TEST_F(LoadModuleTest, ReadsALineOfAnyLengthInBoundedMemory) {
     out.Close();
   }
   EXPECT_EQ(Load("ONE.ZDX"), 2);
-  EXPECT_EQ(state_.docLines[1], host::PadRight("\x11start\x10" + std::string(83, 'x'), kLineWidth));
+  EXPECT_EQ(state_.document.Line(1),
+            host::PadRight("\x11start\x10" + std::string(83, 'x'), kLineWidth));
   EXPECT_EQ(Line(2), "second");
-  EXPECT_EQ(state_.linkCount, 1);
+  EXPECT_EQ(state_.document.LinkCount(), 1);
 }
 
 TEST_F(LoadModuleTest, DevicesAndFifosAreModulesNotFound) {
@@ -263,27 +268,23 @@ TEST_F(LoadModuleTest, DevicesAndFifosAreModulesNotFound) {
 
 TEST_F(LoadModuleTest, WritesTheNotepadOrTheBookmarksBackBeforeAnyLoad) {
   // Leaving the notepad writes it, even when the file asked for is missing.
-  state_.currentFile = state_.notepadFile;
+  state_.currentFile = state_.files.notepadFile;
   state_.moduleTitle = "Notepad";
-  state_.docLines[1] = host::PadRight("typed here", kLineWidth);
-  state_.lineCount = 1;
-  state_.linkCount = 0;
+  state_.document.Clear();
+  state_.document.AppendLine("typed here");
   backend_.Code(key::kEnter);  // OK to "Module (...) not found"
   Load("MISSING.ZDX");
   EXPECT_TRUE(backend_.ScriptDone());
-  EXPECT_EQ(state_.currentFile, state_.notepadFile);
-  EXPECT_NE(ReadFile(state_.notepadFile).find("typed here"), std::string::npos);
+  EXPECT_EQ(state_.currentFile, state_.files.notepadFile);
+  EXPECT_NE(ReadFile(state_.files.notepadFile).find("typed here"), std::string::npos);
   // The bookmark list is written with its links; a line deleted from the
   // document is gone from the file.
   book_.WriteLines("{ZDT}BKM.TMP",
                    {"\x1bTBookmarks", Link("A.ZDX,3", "  first "), Link("B.ZDX,4", "  second ")});
   Load("{ZDT}BKM.TMP");
-  ASSERT_EQ(state_.currentFile, state_.bookmarkFile);
-  state_.docLines[1] = state_.docLines[2];
-  state_.linkTable[1] = state_.linkTable[2];
-  state_.linkTable[1].line = 1;
-  state_.lineCount = 1;
-  state_.linkCount = 1;
+  ASSERT_EQ(state_.currentFile, state_.files.bookmarkFile);
+  state_.document.DeleteLine(1);
+  ASSERT_EQ(state_.document.LinkCount(), 1);
   book_.WriteLines("ZDT00001.ZDX", {"x"});
   Load("ZDT00001.ZDX");
   const std::string marks = book_.Read("{ZDT}BKM.TMP");
@@ -297,38 +298,123 @@ TEST_F(LoadModuleTest, ShowsTenBlankLinesForAModuleOfOnlyControlLines) {
                              "\x1b"
                              "A about"});
   EXPECT_EQ(Load("M.ZDX"), 10);
-  EXPECT_EQ(state_.linkCount, 0);
+  EXPECT_EQ(state_.document.LinkCount(), 0);
   for (int i = 1; i <= 10; ++i) {
-    EXPECT_EQ(state_.docLines[i], host::Space(kLineWidth));
-    EXPECT_EQ(state_.lineColour[i], 0);
+    EXPECT_EQ(state_.document.Line(i), host::Space(kLineWidth));
+    EXPECT_EQ(state_.document.Colour(i), 0);
   }
-  EXPECT_EQ(state_.docLines[11], host::Space(kLineWidth));
+  EXPECT_EQ(state_.document.Line(11), host::Space(kLineWidth));
 }
 
-TEST_F(LoadModuleTest, ReadsAtMost1024LinesAnd1024Links) {
+TEST_F(LoadModuleTest, ReadsEveryLineAndEveryLinkOfALongModule) {
+  // 10,000 lines, every second with a link to a line of its own number.
   std::vector<std::string> lines;
-  for (int i = 1; i <= 1025; ++i)
-    lines.push_back("line " + std::to_string(i) + Link("A.ZDX,1", "x"));
+  for (int i = 1; i <= 10000; ++i)
+    lines.push_back(
+        "line " + std::to_string(i) +
+        (i % 2 == 0 ? " " + Link("T.ZDX," + std::to_string(i), "to " + std::to_string(i)) : ""));
   book_.WriteLines("M.ZDX", lines);
-  EXPECT_EQ(Load("M.ZDX"), 1024);
-  EXPECT_EQ(state_.linkCount, 1024);
-  EXPECT_EQ(Line(1024), "line 1024\x11x\x10");
+  EXPECT_EQ(Load("M.ZDX"), 10000);
+  ASSERT_EQ(state_.document.LinkCount(), 5000);
+  EXPECT_EQ(Line(10000), "line 10000 \x11to 10000\x10");
+  const zdt::Link& last = state_.document.LinkAt(5000);
+  EXPECT_EQ(last.line, 10000);
+  EXPECT_EQ(last.column, 12);
+  EXPECT_EQ(last.targetLine, 10000);
+  EXPECT_EQ(state_.document.LinkAtColumn(10000, 14), 5000);
+  EXPECT_EQ(state_.document.LinkAtColumn(2050, 11), 1025);
+  EXPECT_TRUE(state_.document.Consistent());
 
-  // 1025 links in few lines: the 1025th keeps its marks but has no record.
+  // Many links in few lines: every link whose start mark is on the line.
   std::vector<std::string> dense(5);
   for (int i = 0; i < 1025; ++i) dense[i / 205] += Link("B.ZDX,2", "");
   book_.WriteLines("N.ZDX", dense);
   EXPECT_EQ(Load("N.ZDX"), 5);
-  EXPECT_EQ(state_.linkCount, 1024);
-  EXPECT_EQ(state_.linkTable[1024].line, 5);
+  EXPECT_EQ(state_.document.LinkCount(), 5 * 45);
+  EXPECT_EQ(state_.document.LinkAt(5 * 45).line, 5);
   EXPECT_EQ(Line(5).substr(0, 6), "\x11\x10\x11\x10\x11\x10");
+}
+
+TEST_F(LoadModuleTest, RefusesAModuleLargerThanTheMemoryGuard) {
+  book_.WriteLines("M.ZDX", {"\x1bTShown", "shown"});
+  Load("M.ZDX");
+  // A sparse file: its size is what counts, and none of it is read.
+  book_.Write("HUGE.ZDX", "x");
+  ASSERT_EQ(truncate((book_.Dir() + "HUGE.ZDX").c_str(), kMaxModuleBytes + 1), 0);
+  backend_.Code(key::kEnter);  // the message's OK
+  EXPECT_EQ(Load("HUGE.ZDX"), 1);
+  EXPECT_TRUE(backend_.ScriptDone());
+  EXPECT_EQ(state_.currentFile, book_.Dir() + "M.ZDX");
+  EXPECT_EQ(state_.moduleTitle, "Shown");
+  EXPECT_EQ(Line(1), "shown");
+}
+
+TEST_F(LoadModuleTest, AModuleWithoutATitleLineIsTitledByItsFirstHeadingElseTheBooks) {
+  book_.WriteLines("A.ZDX", {"text", "\x18  Second " + Link("X.ZDX", "part") + " ", "\x18Third"});
+  Load("A.ZDX");
+  EXPECT_EQ(state_.moduleTitle, "Second part");
+  // The history and a new bookmark know it by that title too.
+  EXPECT_NE(ReadFile(state_.files.historyFile).find("A.ZDX,1\x16Second part\x10"), std::string::npos);
+  AddBookmark(state_);
+  EXPECT_NE(ReadFile(state_.files.bookmarkFile).find("A.ZDX,1\x16  Second part \x10"),
+            std::string::npos);
+  book_.WriteLines("B.ZDX", {"no heading"});
+  Load("B.ZDX");
+  EXPECT_EQ(state_.moduleTitle, "The Book");
+  // A title line, even an empty one, is the title.
+  book_.WriteLines("C.ZDX", {"\x18Heading", "\x1bT"});
+  Load("C.ZDX");
+  EXPECT_EQ(state_.moduleTitle, book_.Dir() + "C.ZDX");
+}
+
+TEST_F(LoadModuleTest, ReadsTheContentsWithTheirContinuationFilesAsOneDocument) {
+  // Each full file of 513 entries is followed by the next, as the builder
+  // writes them; an older file past a shorter one is not read.
+  auto entries = [](int from, int count) {
+    std::vector<std::string> lines;
+    for (int i = from; i < from + count; ++i)
+      lines.push_back(
+          Link("ZDT" + std::to_string(10000 + i) + ".ZDX,1", "Heading " + std::to_string(i)));
+    return lines;
+  };
+  std::vector<std::string> first = {"\x1bTBig", "   Table of contents", ""};
+  for (const std::string& line : entries(1, 513)) first.push_back(line);
+  book_.WriteLines("ZDT.TOC", first);
+  std::vector<std::string> second = {"\x1bTBig", "   Table of contents (continued)", ""};
+  for (const std::string& line : entries(514, 513)) second.push_back(line);
+  book_.WriteLines("{ZDT}1.TOC", second);
+  std::vector<std::string> third = {"\x1bTBig", "   Table of contents (continued)", ""};
+  for (const std::string& line : entries(1027, 474)) third.push_back(line);
+  book_.WriteLines("{ZDT}2.TOC", third);
+  book_.WriteLines("{ZDT}3.TOC", {"\x1bTOld", Link("OLD.ZDX", "stale")});
+  Load("ZDT.TOC");
+  EXPECT_EQ(state_.moduleTitle, "Big");
+  ASSERT_EQ(state_.document.LinkCount(), 1500);
+  EXPECT_EQ(state_.document.LineCount(), 1500 + 3 * 2);
+  EXPECT_EQ(Line(1500 + 3 * 2), "\x11Heading 1500\x10");
+  EXPECT_EQ(state_.document.LinkAt(1500).target, "ZDT11500.ZDX");
+  EXPECT_EQ(state_.documentParts,
+            (std::vector<std::string>{book_.Dir() + "{ZDT}1.TOC", book_.Dir() + "{ZDT}2.TOC"}));
+}
+
+TEST_F(LoadModuleTest, ReadsTheKeywordIndexWithTheKeywordFilesThatFollowIt) {
+  book_.WriteLines("ZDT.MFL", {"ZDT.TOC", "ZDT00001.ZDX", "ZDT.KYW", "ZDT1.KYW", "ZDT2.KYW"});
+  book_.WriteLines("ZDT.KYW", {"\x1bTKeyword Index", Link("ZDT00001.ZDX,1", "apple")});
+  book_.WriteLines("ZDT1.KYW", {"\x1bTKeyword Index (continued)", Link("ZDT00001.ZDX,2", "pear")});
+  book_.WriteLines("ZDT2.KYW", {"\x1bTKeyword Index (continued)", Link("ZDT00001.ZDX,3", "plum")});
+  Load("ZDT.KYW");
+  EXPECT_EQ(state_.moduleTitle, "Keyword Index");
+  ASSERT_EQ(state_.document.LineCount(), 3);
+  EXPECT_EQ(Line(3), "\x11plum\x10");
+  EXPECT_EQ(state_.document.LinkAt(3).line, 3);
+  EXPECT_EQ(state_.document.LinkAt(3).targetLine, 3);
 }
 
 TEST_F(LoadModuleTest, LeavesTheDocumentWhenTheFileIsMissingOrAlreadyShown) {
   book_.WriteLines("M.ZDX", {"one"});
   Load("M.ZDX");
-  state_.cursorLine = 1;
-  state_.docLines[1] = host::PadRight("edited", kLineWidth);
+  state_.view.cursorLine = 1;
+  state_.document.SetLine(1, "edited");
   EXPECT_EQ(Load("m.zdx"), 1);
   EXPECT_EQ(Line(1), "edited");
   backend_.Code(key::kEnter);  // the message's OK
@@ -338,10 +424,10 @@ TEST_F(LoadModuleTest, LeavesTheDocumentWhenTheFileIsMissingOrAlreadyShown) {
 }
 
 TEST_F(LoadModuleTest, AlwaysReadsTheSearchResultsAgain) {
-  WriteFile(state_.resultsFile, "result\r\n");
+  WriteFile(state_.files.resultsFile, "result\r\n");
   Load("{ZDT}SRC.TMP");
-  EXPECT_EQ(state_.currentFile, state_.resultsFile);
-  state_.docLines[1] = host::PadRight("edited", kLineWidth);
+  EXPECT_EQ(state_.currentFile, state_.files.resultsFile);
+  state_.document.SetLine(1, "edited");
   Load("{ZDT}SRC.TMP");
   EXPECT_EQ(Line(1), "result");
 }
@@ -351,12 +437,12 @@ TEST_F(LoadModuleTest, AppendsEveryLoadToTheHistoryButNotTheHistoryItself) {
   Load("ZDT00003.ZDX");
   Load("ZDT.TOC");
   Load("ZDT00003.ZDX");
-  const std::string history = ReadFile(state_.historyFile);
+  const std::string history = ReadFile(state_.files.historyFile);
   const std::string module = "\x11" + book_.Dir() + "ZDT00003.ZDX,1\x16Installation\x10\r\n";
   EXPECT_EQ(history, module + "\x11" + book_.Dir() + "ZDT.TOC,1\x16The Book\x10\r\n" + module);
   Load("{ZDT}HST.TMP");
-  EXPECT_EQ(state_.currentFile, state_.historyFile);
-  EXPECT_EQ(ReadFile(state_.historyFile), history);
+  EXPECT_EQ(state_.currentFile, state_.files.historyFile);
+  EXPECT_EQ(ReadFile(state_.files.historyFile), history);
 }
 
 TEST_F(LoadModuleTest, SurvivesArbitraryBytes) {
@@ -374,41 +460,40 @@ TEST_F(LoadModuleTest, SurvivesArbitraryBytes) {
     book_.Write(name, bytes);
     const int lines = Load(name);
     ASSERT_GE(lines, 1);
-    ASSERT_LE(lines, kMaxLines);
-    ASSERT_LE(state_.linkCount, kMaxLinks);
-    for (int k = 1; k <= state_.linkCount; ++k) {
-      ASSERT_GE(state_.linkTable[k].line, 1);
-      ASSERT_LE(state_.linkTable[k].line, lines);
-      ASSERT_GE(state_.linkTable[k].column, 1);
+    ASSERT_TRUE(state_.document.Consistent());
+    for (int k = 1; k <= state_.document.LinkCount(); ++k) {
+      ASSERT_GE(state_.document.LinkAt(k).line, 1);
+      ASSERT_LE(state_.document.LinkAt(k).line, lines);
+      ASSERT_GE(state_.document.LinkAt(k).column, 1);
     }
-    for (int i = 1; i <= lines; ++i) ASSERT_EQ(state_.docLines[i].size(), size_t{kLineWidth});
-    ASSERT_GE(state_.textTop, 3);
-    ASSERT_LE(state_.textTop + state_.textRows, 22 + 1);
-    ASSERT_GE(state_.textLeft, 1);
-    ASSERT_LE(state_.textLeft + state_.textWidth, 80);
+    for (int i = 1; i <= lines; ++i) ASSERT_EQ(state_.document.Line(i).size(), size_t{kLineWidth});
+    ASSERT_GE(state_.view.textTop, 3);
+    ASSERT_LE(state_.view.textTop + state_.view.textRows, 22 + 1);
+    ASSERT_GE(state_.view.textLeft, 1);
+    ASSERT_LE(state_.view.textLeft + state_.view.textWidth, 80);
   }
 }
 
 TEST(QualifyFileName, MapsWorkFilesAndTheHelpBookAndAvoidsDoublingTheBookDirectory) {
   host::HeadlessBackend backend;
   ReaderState state(backend);
-  state.bookDir = "/books/guide/";
-  state.tempDir = "/tmp/w/";
-  RebuildWorkFileNames(state);
-  state.helpBook = "/opt/zdt/ZDT.HLP";
-  EXPECT_EQ(QualifyFileName(state, " zdt00001.zdx "), "/books/guide/ZDT00001.ZDX");
-  EXPECT_EQ(QualifyFileName(state, "/books/guide/ZDT00001.ZDX"), "/books/guide/ZDT00001.ZDX");
-  EXPECT_EQ(QualifyFileName(state, "sub/pic.pcx"), "/books/guide/SUB/PIC.PCX");
-  EXPECT_EQ(QualifyFileName(state, "{ZDT}HST.TMP"), "/tmp/w/{ZDT}HST.TMP");
-  EXPECT_EQ(QualifyFileName(state, "C:\\OLD\\{ZDT}BKM.TMP"), "C:\\OLD\\{ZDT}BKM.TMP");
+  state.files.bookDir = "/books/guide/";
+  state.files.tempDir = "/tmp/w/";
+  RebuildWorkFileNames(state.files);
+  state.files.helpBook = "/opt/zdt/ZDT.HLP";
+  EXPECT_EQ(QualifyFileName(state.files, " zdt00001.zdx "), "/books/guide/ZDT00001.ZDX");
+  EXPECT_EQ(QualifyFileName(state.files, "/books/guide/ZDT00001.ZDX"), "/books/guide/ZDT00001.ZDX");
+  EXPECT_EQ(QualifyFileName(state.files, "sub/pic.pcx"), "/books/guide/SUB/PIC.PCX");
+  EXPECT_EQ(QualifyFileName(state.files, "{ZDT}HST.TMP"), "/tmp/w/{ZDT}HST.TMP");
+  EXPECT_EQ(QualifyFileName(state.files, "C:\\OLD\\{ZDT}BKM.TMP"), "C:\\OLD\\{ZDT}BKM.TMP");
   // A name from the root is complete, as one with a drive is: a bookmark
   // into another book leads there.  A work file is still the one of this
   // run, and a name in the book's directory is written as the book's are.
-  EXPECT_EQ(QualifyFileName(state, "/BOOKS/OTHER/ZDT00002.ZDX"), "/BOOKS/OTHER/ZDT00002.ZDX");
-  EXPECT_EQ(QualifyFileName(state, "\\old\\{ZDT}BKM.TMP"), "/tmp/w/{ZDT}BKM.TMP");
-  EXPECT_EQ(QualifyFileName(state, "/BOOKS/GUIDE/ZDT00001.ZDX"), "/books/guide/ZDT00001.ZDX");
-  EXPECT_EQ(QualifyFileName(state, "ZDT.HLP"), "/opt/zdt/ZDT.HLP");
-  EXPECT_EQ(QualifyFileName(state, "{zdt}hst.tmp"), "/books/guide/{ZDT}HST.TMP");
+  EXPECT_EQ(QualifyFileName(state.files, "/BOOKS/OTHER/ZDT00002.ZDX"), "/BOOKS/OTHER/ZDT00002.ZDX");
+  EXPECT_EQ(QualifyFileName(state.files, "\\old\\{ZDT}BKM.TMP"), "/tmp/w/{ZDT}BKM.TMP");
+  EXPECT_EQ(QualifyFileName(state.files, "/BOOKS/GUIDE/ZDT00001.ZDX"), "/books/guide/ZDT00001.ZDX");
+  EXPECT_EQ(QualifyFileName(state.files, "ZDT.HLP"), "/opt/zdt/ZDT.HLP");
+  EXPECT_EQ(QualifyFileName(state.files, "{zdt}hst.tmp"), "/books/guide/{ZDT}HST.TMP");
 }
 
 TEST(StripMarkup, RemovesMarksAndRawTargets) {
@@ -444,8 +529,7 @@ std::string LiteralScanLinks(std::string line, std::vector<int>& columns) {
     const long s = host::InStr(p + 1, line, "\x11");
     const long m = s == 0 ? host::InStr(line, "\x16") : host::InStr(s + 1, line, "\x16");
     if (s > 0 && m == 0) break;  // a start mark with no target end: the scan ends
-    if (s > 0 && s < m && columns.size() < size_t{kMaxLinks})
-      columns.push_back(static_cast<int>(s));
+    if (s > 0 && s < m) columns.push_back(static_cast<int>(s));
     line = host::Left(line, s) + host::Mid(line, m + 1);
     p = s;
   }
@@ -465,11 +549,10 @@ TEST(StripMarkup, AgreesWithTheStepByStepFormsOnArbitraryLines) {
     ASSERT_EQ(StripMarkup(line), LiteralStripMarkup(line)) << round;
     std::vector<int> columns;
     const std::string expected = LiteralScanLinks(line, columns);
-    state.linkCount = 0;
-    ASSERT_EQ(ScanLinks(state, line, 1, ""), expected) << round;
-    ASSERT_EQ(state.linkCount, static_cast<int>(columns.size())) << round;
-    for (int k = 1; k <= state.linkCount; ++k)
-      ASSERT_EQ(state.linkTable[k].column, columns[k - 1]) << round;
+    std::vector<zdt::Link> links;
+    ASSERT_EQ(ScanLinks(state.files, line, 1, "", links), expected) << round;
+    ASSERT_EQ(links.size(), columns.size()) << round;
+    for (size_t k = 0; k < links.size(); ++k) ASSERT_EQ(links[k].column, columns[k]) << round;
   }
 }
 

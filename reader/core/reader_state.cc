@@ -6,40 +6,34 @@
 namespace zdt {
 
 ReaderState::ReaderState(host::DisplayBackend& display)
-    : ui(display),
-      docLines(kMaxLines + 1, host::Space(kLineWidth)),
-      lineColour(kMaxLines + 1, kTextFore),
-      linkTable(kMaxLinks + 1),
-      backStack(kBackStackSize + 1),
-      aboutLines(kMaxAboutLines + 1, host::Space(kAboutLineWidth)),
-      menuTitles(kMenuCount + 1),
-      menuEntries(kMenuCount + 1, std::vector<MenuEntry>(kMenuEntries + 1)) {}
+    : ui(display), aboutLines(kMaxAboutLines + 1, host::Space(kAboutLineWidth)) {}
 
-std::string WithTrailingSeparator(const std::string& directory) {
-  if (directory.empty() || directory.back() == '/' || directory.back() == '\\') return directory;
-  return directory + "/";
-}
-
-void RebuildWorkFileNames(ReaderState& state) {
-  const std::string& run =
-      state.runDirectory.Path().empty() ? state.tempDir : state.runDirectory.Path();
-  state.workFile = run + "{ZDT}WRK.TMP";
-  state.resultsFile = run + "{ZDT}SRC.TMP";
-  state.notepadFile = run + "{ZDT}NOT.TMP";
-  state.historyFile = run + "{ZDT}HST.TMP";
-  state.clipboardFile = run + "{ZDT}EDT.TMP";
-  state.bookmarkFile = state.tempDir + "{ZDT}BKM.TMP";
-}
+Menus::Menus()
+    : titles(kMenuCount + 1), entries(kMenuCount + 1, std::vector<MenuEntry>(kMenuEntries + 1)) {}
 
 void ClearDocument(ReaderState& state) {
-  for (int i = 1; i <= kMaxLines; ++i) state.docLines[i] = host::Space(kLineWidth);
-  state.lineCount = 0;
-  state.topLine = 1;
-  state.bottomLine = 1;
+  state.document.Clear();
+  state.view.topLine = 1;
+  state.view.bottomLine = 1;
 }
 
-void RepaintText(ReaderState& state) {
-  if (state.repaintText) state.repaintText();
+namespace {
+
+class NoWindow : public TextWindow {
+ public:
+  void Repaint() override {}
+  void RepaintAfterBox() override {}
+  void IdleRepaint() override {}
+  void RepaintWhenIdle() override {}
+};
+
+}  // namespace
+
+TextWindow& WindowOf(ReaderState& state) {
+  static NoWindow none;
+  return state.ui.textWindow != nullptr ? *state.ui.textWindow : none;
 }
+
+void RepaintText(ReaderState& state) { WindowOf(state).Repaint(); }
 
 }  // namespace zdt

@@ -1,45 +1,35 @@
-// The reader's shared state: one object, created at start-up and passed by
-// reference to every routine of the reader.
-//
-// The document is a set of 1-based tables (element 0 exists and is unused):
-//   docLines[1..kMaxLines]   each exactly kLineWidth bytes, blank padded
-//   lineColour[1..kMaxLines] foreground colour of each line
-//   linkTable[1..kMaxLinks]  the links of the document in line order
-// Only LoadModule fills the document; the viewer moves the cursor in it; the
-// notepad and the list commands change it in place.
+// The reader's shared state: one object, created at start-up, the one owner
+// of the reader's parts.  Each part is a type of its own, and a routine that
+// needs only some of them takes those:
+//   Document   the document shown (document.h), which keeps its own rules;
+//              only LoadModule fills it, the notepad and the list commands
+//              change it in place through its operations
+//   View       the window, the cursor and the selection (view.h)
+//   BookFiles  the names of the files (book_files.h): set at start-up and by
+//              control lines, read elsewhere
+//   BackStack  the places Esc returns to (back_stack.h)
+//   Menus      the menu table
+// with the toolkit's context (ui) and the text window the views supply.
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <set>
 #include <string>
 #include <vector>
 
 #include "host/display_backend.h"
 #include "host/printer_device.h"
-#include "host/run_directory.h"
+#include "reader/core/back_stack.h"
+#include "reader/core/book_files.h"
+#include "reader/core/document.h"
+#include "reader/core/view.h"
 #include "reader/toolkit/ui_context.h"
 
 namespace zdt {
 
-constexpr int kMaxLines = 1024;
-constexpr int kMaxLinks = 1024;
-constexpr int kLineWidth = 90;
-constexpr int kBackStackSize = 25;
 constexpr int kMaxAboutLines = 5;
 constexpr int kAboutLineWidth = 57;
-
-struct Link {
-  std::string target;  // the whole resolved name (never cut: a cut name is a broken link)
-  int line = 0;
-  int column = 0;      // of the start mark 0x11 in the stored line
-  int targetLine = 0;  // 0 = the top of the target
-};
-
-struct Place {
-  std::string file;
-  int cursorLine = 1;
-  int cursorCol = 1;
-};
 
 // The menu bar: titles 1..6, each with entries 1..10 (entry 0 unused).
 constexpr int kMenuCount = 6;
@@ -63,10 +53,17 @@ struct MenuEntry {
   int helpTopic = 0;
 };
 
+struct Menus {
+  std::vector<MenuTitle> titles;                // [1..kMenuCount]
+  std::vector<std::vector<MenuEntry>> entries;  // [1..kMenuCount][0..kMenuEntries]
+  int current = 1;                              // CurrentMenu: the last menu operated
+  Menus();
+};
+
 struct ReaderState {
-  // The screen toolkit's context is built on the display.  Its repaint
-  // actions, and repaintText below, are the views' (AttachViews), which
-  // call back into this state: it therefore stays in one place.
+  // The screen toolkit's context is built on the display.  Its text window
+  // is the views' (AttachViews, held in textWindow below), which calls back
+  // into this state: it therefore stays in one place.
   explicit ReaderState(host::DisplayBackend& display);
   ReaderState(const ReaderState&) = delete;
   ReaderState& operator=(const ReaderState&) = delete;
@@ -76,58 +73,20 @@ struct ReaderState {
   // dialog table.
   UiContext ui;
 
-  // The document.
-  std::vector<std::string> docLines;
-  std::vector<int> lineColour;
-  std::vector<Link> linkTable;
-  int lineCount = 0;
-  int linkCount = 0;
+  Document document;
 
-  // View state.
-  int topLine = 1;
-  int bottomLine = 1;
-  int cursorLine = 1;
-  int cursorCol = 1;
-  bool selectionActive = false;
-  int selAnchorLine = 1;
-  int selAnchorCol = 1;
-  int thumbRow = 0;
-  // Where the frame was drawn last, so that a change of the window's size
-  // can clear what was left outside the new one.  Before the first frame:
-  // the full-size window, which covers the start-up banner.
-  int frameTop = 3;
-  int frameLeft = 2;
-
-  // Window geometry, reset by every load.
-  int textTop = 3;
-  int textRows = 20;
-  int textLeft = 2;
-  int textWidth = 78;
-
-  // File-name settings (directories end in "/", or are empty).
-  std::string programDir;
-  std::string bookDir;
-  // The work directory: the bookmark file, shared by runs and books.
-  std::string tempDir;
-  // The private directory of this run, which holds the other work files
-  // (work_files.h); none held: they go to tempDir too.
-  host::RunDirectory runDirectory;
-  std::string mainFile;
-  std::string moduleList;
-  std::string keywordFile;
-  std::string indexFile;
-  std::string helpBook;
-  std::string popupHelpFile;
-  std::string workFile;
-  std::string resultsFile;
-  std::string notepadFile;
-  std::string historyFile;
-  std::string clipboardFile;
-  std::string bookmarkFile;
+  View view;
+  BookFiles files;
 
   // The document shown.
   std::string currentFile;
   std::string moduleTitle;
+  // The files read after currentFile as part of the document (the
+  // continuations of the contents or of the keyword index).
+  std::vector<std::string> documentParts;
+  // The book's title (the contents' title line), as read from bookTitleFrom.
+  std::string bookTitle;
+  std::string bookTitleFrom;
 
   // The bookmark file's lines as the bookmark list was read from it, so
   // that entries added to the file since (by this reader or another one) are
@@ -135,9 +94,7 @@ struct ReaderState {
   std::string bookmarksLoadedFrom;
   std::vector<std::string> bookmarksAsLoaded;
 
-  // BackStack[1..kBackStackSize], backDepth in use; entry 1 is the oldest.
-  std::vector<Place> backStack;
-  int backDepth = 0;
+  BackStack backStack;
 
   // AboutLines[1..kMaxAboutLines], each kAboutLineWidth bytes.
   std::vector<std::string> aboutLines;
@@ -150,25 +107,19 @@ struct ReaderState {
   // The printer named by ZDT_PRINTER; each print job is one delivery to it.
   host::PrinterDevice printer{host::PrinterDevice::DestinationFromEnvironment()};
   std::string searchSettings = "  XX";
-  int currentMenu = 1;
-  std::vector<MenuTitle> menuTitles;                // [1..kMenuCount]
-  std::vector<std::vector<MenuEntry>> menuEntries;  // [1..kMenuCount][0..kMenuEntries]
+  Menus menus;
 
-  // The text window's lines drawn again as they stand (the viewer's
-  // ScrollTextWindow (0)), for the logic here that changes what the window
-  // shows: a list about to be written back, a selection ended.  Supplied by
-  // the views; nothing is drawn without them.
-  std::function<void()> repaintText;
+  // The text viewer (ui.textWindow), for the logic here that changes what
+  // the window shows: a list about to be written back, a selection ended.
+  // Supplied by the views; nothing is drawn without them.
+  std::unique_ptr<TextWindow> textWindow;
 };
 
-// "/" appended to a non-empty directory that does not end in a separator.
-std::string WithTrailingSeparator(const std::string& directory);
-// WorkFile ... ClipboardFile rebuilt in the run's directory (tempDir when
-// none is held), BookmarkFile in tempDir.
-void RebuildWorkFileNames(ReaderState& state);
-// Lines 1..kMaxLines blank, LineCount 0, TopLine 1, BottomLine 1.
+// No document: LineCount 0, TopLine 1, BottomLine 1.
 void ClearDocument(ReaderState& state);
-// Runs repaintText, when the views have supplied it.
+// The text window the views supplied; before that, one that draws nothing.
+TextWindow& WindowOf(ReaderState& state);
+// The text window's lines drawn again as they stand.
 void RepaintText(ReaderState& state);
 
 }  // namespace zdt

@@ -16,11 +16,12 @@ int SavePlainText(ReaderState& state, const std::string& file) {
     // so a full disk leaves the old file as it was.  A file the user names
     // keeps its permissions.
     host::TextOutput out(file, host::TextOutput::Mode::kReplace, host::PermissionsOf(file, 0600),
-                         AccessFor(state, file));
+                         AccessFor(state.files, file));
     // The notepad's title becomes its title control line again.
-    if (file == state.notepadFile) out.Write("\x1bT");
+    if (file == state.files.notepadFile) out.Write("\x1bT");
     out.WriteLine(StripMarkup(state.moduleTitle));
-    for (int i = 1; i <= state.lineCount; ++i) out.WriteLine(StripMarkup(state.docLines[i]));
+    for (int i = 1; i <= state.document.LineCount(); ++i)
+      out.WriteLine(StripMarkup(state.document.Line(i)));
     out.Close();
   });
   return state.ui.errorFlag;

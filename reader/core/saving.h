@@ -14,7 +14,7 @@
 
 namespace zdt {
 
-// Writes the document shown to file (repaints the text window, repaintText,
+// Writes the document shown to file (repaints the text window, RepaintText,
 // and shows "Saving. Please wait." first).  The new text replaces an
 // existing file only when all of it is written.  Returns 0 when written,
 // non-zero (99) when the file could not be created or written; an existing

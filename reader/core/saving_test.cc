@@ -30,7 +30,7 @@ class Saving : public ::testing::Test {
                       "Go " + Link("ZDT00003.ZDX,1", "three") + " now", "", "last"});
   }
   void Start() {
-    ASSERT_TRUE(FindBookFiles(state_, "", ""));
+    ASSERT_TRUE(FindBookFiles(state_.files, "", ""));
     std::string n = "ZDT00002.ZDX";
     LoadModule(state_, n);
   }
@@ -56,8 +56,8 @@ TEST_F(Saving, PlainTextStartsWithTheTitleAndKeepsLinkTextsWithoutMarks) {
 
 TEST_F(Saving, TheNotepadFileGetsItsTitleControlLineBack) {
   Start();
-  EXPECT_EQ(SavePlainText(state_, state_.notepadFile), 0);
-  std::ifstream in(state_.notepadFile, std::ios::binary);
+  EXPECT_EQ(SavePlainText(state_, state_.files.notepadFile), 0);
+  std::ifstream in(state_.files.notepadFile, std::ios::binary);
   std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   EXPECT_EQ(bytes, "\x1bT" + Plain());
 }

@@ -6,6 +6,7 @@
 #include "host/basic_text.h"
 #include "host/dos_names.h"
 #include "host/environment.h"
+#include "host/run_directory.h"
 #include "host/run_error.h"
 
 namespace zdt {
@@ -29,13 +30,13 @@ bool CanWriteIn(const std::string& directory) {
 }
 
 // Makes the run's directory in the work directory; true when it holds.
-bool MakeRunDirectory(ReaderState& state, const std::string& workDirectory) {
+bool MakeRunDirectory(BookFiles& files, const std::string& workDirectory) {
   const std::string parent = host::ToHostSeparators(workDirectory);
-  if (state.runDirectory.Create(parent, kRunPrefix) && CanWriteIn(state.runDirectory.Path())) {
+  if (files.runDirectory.Create(parent, kRunPrefix) && CanWriteIn(files.runDirectory.Path())) {
     host::RunDirectory::RemoveAbandoned(parent, kRunPrefix);
     return true;
   }
-  state.runDirectory.Remove();
+  files.runDirectory.Remove();
   return false;
 }
 
@@ -47,7 +48,7 @@ std::string SystemTemporaryDirectory() {
 
 }  // namespace
 
-void OpenWorkDirectories(ReaderState& state) {
+void OpenWorkDirectories(BookFiles& files) {
   const std::string fallback = host::StateDirectory("zdk");
   const std::string temp = host::Trim(host::GetEnvironment("TEMP"));
   std::vector<std::string> candidates;
@@ -55,48 +56,65 @@ void OpenWorkDirectories(ReaderState& state) {
   if (!fallback.empty()) candidates.push_back(fallback);
 
   bool made = false;
+  std::string unrefused;  // the first directory not refused
   for (const std::string& directory : candidates) {
     if (directory == fallback) host::MakePrivateDirectories(directory);
-    if (MakeRunDirectory(state, directory)) {
-      state.tempDir = directory;
+    // A directory another user owns, or others can write to, is not used:
+    // the user is told, and the next one serves.
+    if (std::string why = host::WorkDirectoryRefusal(host::ToHostSeparators(directory));
+        !why.empty()) {
+      if (files.workDirectoryNotice.empty())
+        files.workDirectoryNotice = "Work directory (" + directory + ") not used: " + why;
+      continue;
+    }
+    if (unrefused.empty()) unrefused = directory;
+    if (MakeRunDirectory(files, directory)) {
+      files.tempDir = directory;
       made = true;
       break;
     }
   }
   if (!made) {
     // Nowhere to keep the bookmarks: they are reported as they fail to be
-    // written.  The run's own files still get a private home.
-    state.tempDir = candidates.empty() ? SystemTemporaryDirectory() : candidates.front();
-    MakeRunDirectory(state, SystemTemporaryDirectory());
+    // written, or, when no directory was left (every one refused, or none
+    // to be told), kept in the run's own directory until Exit.  The run's
+    // own files still get a private home.
+    MakeRunDirectory(files, SystemTemporaryDirectory());
+    if (!unrefused.empty())
+      files.tempDir = unrefused;
+    else if (!files.runDirectory.Path().empty())
+      files.tempDir = files.runDirectory.Path();
+    else
+      files.tempDir = SystemTemporaryDirectory();
   }
-  RebuildWorkFileNames(state);
+  RebuildWorkFileNames(files);
 }
 
-void DeleteWorkFiles(ReaderState& state) {
-  for (const std::string* file : {&state.historyFile, &state.clipboardFile, &state.notepadFile,
-                                  &state.workFile, &state.resultsFile}) {
+void DeleteWorkFiles(BookFiles& files) {
+  for (const std::string* file : {&files.historyFile, &files.clipboardFile, &files.notepadFile,
+                                  &files.workFile, &files.resultsFile}) {
     if (!file->empty()) common::DeleteFile(*file);
   }
-  state.runDirectory.Remove();
+  files.runDirectory.Remove();
 }
 
-bool IsWorkFile(const ReaderState& state, const std::string& name) {
+bool IsWorkFile(const BookFiles& files, const std::string& name) {
   if (name.empty()) return false;
-  for (const std::string* file : {&state.workFile, &state.resultsFile, &state.notepadFile,
-                                  &state.historyFile, &state.clipboardFile, &state.bookmarkFile}) {
+  for (const std::string* file : {&files.workFile, &files.resultsFile, &files.notepadFile,
+                                  &files.historyFile, &files.clipboardFile, &files.bookmarkFile}) {
     if (name == *file) return true;
   }
   return false;
 }
 
-host::Access AccessFor(const ReaderState& state, const std::string& name) {
-  return IsWorkFile(state, name) ? host::Access::kOwnFile : host::Access::kAny;
+host::Access AccessFor(const BookFiles& files, const std::string& name) {
+  return IsWorkFile(files, name) ? host::Access::kOwnFile : host::Access::kAny;
 }
 
-bool CanReadFile(const ReaderState& state, const std::string& name) {
+bool CanReadFile(const BookFiles& files, const std::string& name) {
   std::string probe = name;
   if (common::FileExists(probe) != 1) return false;
-  return !IsWorkFile(state, name) || host::IsOwnRegularFile(name);
+  return !IsWorkFile(files, name) || host::IsOwnRegularFile(name);
 }
 
 }  // namespace zdt

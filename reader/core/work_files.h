@@ -25,7 +25,7 @@
 #include <string>
 
 #include "host/files.h"
-#include "reader/core/reader_state.h"
+#include "reader/core/book_files.h"
 
 namespace zdt {
 
@@ -34,18 +34,18 @@ namespace zdt {
 // runs and names every work file.  When no directory can be made anywhere
 // (not even in the system's temporary directory) the work files are named in
 // the work directory itself, and writing them is reported as it fails.
-void OpenWorkDirectories(ReaderState& state);
+void OpenWorkDirectories(BookFiles& files);
 
 // Deletes the work files except the bookmarks, under their present names,
 // and the run's directory with whatever it still holds.
-void DeleteWorkFiles(ReaderState& state);
+void DeleteWorkFiles(BookFiles& files);
 
 // One of the six work files as they are named now.
-bool IsWorkFile(const ReaderState& state, const std::string& name);
+bool IsWorkFile(const BookFiles& files, const std::string& name);
 // How a file the reader writes or reads back is to be opened.
-host::Access AccessFor(const ReaderState& state, const std::string& name);
+host::Access AccessFor(const BookFiles& files, const std::string& name);
 // The file exists and may be read: a work file only when it is the user's
 // own regular file, so that nothing planted under its name is followed.
-bool CanReadFile(const ReaderState& state, const std::string& name);
+bool CanReadFile(const BookFiles& files, const std::string& name);
 
 }  // namespace zdt

@@ -2,11 +2,13 @@
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <filesystem>
 
 #include "host/headless_backend.h"
 #include "reader/core/book_files.h"
+#include "reader/core/reader_state.h"
 #include "tests/support/scoped_env.h"
 #include "tests/support/temp_directory.h"
 #include "tests/support/work_files.h"
@@ -35,16 +37,16 @@ class WorkFiles : public ::testing::Test {
   // A reader started on the book.
   std::unique_ptr<ReaderState> Start() {
     auto state = std::make_unique<ReaderState>(backend_);
-    EXPECT_TRUE(FindBookFiles(*state, "", ""));
+    EXPECT_TRUE(FindBookFiles(state->files, "", ""));
     return state;
   }
   // The run's files: all but the bookmarks, in one directory.
   static void ExpectRunFilesIn(const ReaderState& state, const std::string& dir) {
-    EXPECT_EQ(state.workFile, dir + "{ZDT}WRK.TMP");
-    EXPECT_EQ(state.resultsFile, dir + "{ZDT}SRC.TMP");
-    EXPECT_EQ(state.notepadFile, dir + "{ZDT}NOT.TMP");
-    EXPECT_EQ(state.historyFile, dir + "{ZDT}HST.TMP");
-    EXPECT_EQ(state.clipboardFile, dir + "{ZDT}EDT.TMP");
+    EXPECT_EQ(state.files.workFile, dir + "{ZDT}WRK.TMP");
+    EXPECT_EQ(state.files.resultsFile, dir + "{ZDT}SRC.TMP");
+    EXPECT_EQ(state.files.notepadFile, dir + "{ZDT}NOT.TMP");
+    EXPECT_EQ(state.files.historyFile, dir + "{ZDT}HST.TMP");
+    EXPECT_EQ(state.files.clipboardFile, dir + "{ZDT}EDT.TMP");
   }
 
   TempDirectory stateHome_{TempDirectory::kStay};
@@ -58,10 +60,10 @@ class WorkFiles : public ::testing::Test {
 TEST_F(WorkFiles, WithoutTempTheyGoToThePrivateStateDirectoryAndNeverToTheCurrentOne) {
   auto state = Start();
   const std::string work = stateHome_.Dir() + "zdk/";
-  EXPECT_EQ(state->tempDir, work);
+  EXPECT_EQ(state->files.tempDir, work);
   EXPECT_EQ(ModeOf(work), 0700u);
-  EXPECT_EQ(state->bookmarkFile, work + "{ZDT}BKM.TMP");
-  const std::string run = state->runDirectory.Path();
+  EXPECT_EQ(state->files.bookmarkFile, work + "{ZDT}BKM.TMP");
+  const std::string run = state->files.runDirectory.Path();
   ASSERT_EQ(run.substr(0, work.size() + 9), work + "{ZDT}RUN.");
   EXPECT_EQ(ModeOf(run), 0700u);
   ExpectRunFilesIn(*state, run);
@@ -74,11 +76,11 @@ TEST_F(WorkFiles, WithoutXdgStateHomeTheyGoUnderTheHome) {
   ScopedEnv noState("XDG_STATE_HOME", nullptr);
   ScopedEnv home("HOME", spare_.Dir().c_str());
   auto state = Start();
-  EXPECT_EQ(state->tempDir, spare_.Dir() + ".local/state/zdk/");
+  EXPECT_EQ(state->files.tempDir, spare_.Dir() + ".local/state/zdk/");
   EXPECT_EQ(ModeOf(spare_.Dir() + ".local/state"), 0700u);
   // A relative XDG_STATE_HOME does not count.
   ScopedEnv relative("XDG_STATE_HOME", "state");
-  EXPECT_EQ(Start()->tempDir, spare_.Dir() + ".local/state/zdk/");
+  EXPECT_EQ(Start()->files.tempDir, spare_.Dir() + ".local/state/zdk/");
   EXPECT_EQ(book_.Files(), (std::vector<std::string>{"ZDT.TOC"}));
 }
 
@@ -87,28 +89,75 @@ TEST_F(WorkFiles, TempHoldsTheBookmarksAndEachRunsOwnDirectory) {
   fs::create_directory(spare_.Dir() + "shared");
   auto first = Start();
   auto second = Start();
-  EXPECT_EQ(first->tempDir, spare_.Dir() + "shared/");
-  EXPECT_EQ(first->bookmarkFile, second->bookmarkFile);
-  EXPECT_NE(first->runDirectory.Path(), second->runDirectory.Path());
-  ExpectRunFilesIn(*second, second->runDirectory.Path());
+  EXPECT_EQ(first->files.tempDir, spare_.Dir() + "shared/");
+  EXPECT_EQ(first->files.bookmarkFile, second->files.bookmarkFile);
+  EXPECT_NE(first->files.runDirectory.Path(), second->files.runDirectory.Path());
+  ExpectRunFilesIn(*second, second->files.runDirectory.Path());
   // One run ending takes nothing of the other's with it.
-  test_support::WriteFile(first->historyFile, "first\r\n");
-  test_support::WriteFile(second->historyFile, "second\r\n");
-  test_support::WriteFile(first->bookmarkFile, "kept\r\n");
-  DeleteWorkFiles(*first);
-  EXPECT_TRUE(IsDirectory(second->runDirectory.Path()));
-  EXPECT_EQ(test_support::ReadFile(second->historyFile), "second\r\n");
-  EXPECT_EQ(test_support::ReadFile(first->bookmarkFile), "kept\r\n");
-  EXPECT_EQ(first->runDirectory.Path(), "");
-  EXPECT_FALSE(fs::exists(fs::path(first->historyFile).parent_path()));
+  test_support::WriteFile(first->files.historyFile, "first\r\n");
+  test_support::WriteFile(second->files.historyFile, "second\r\n");
+  test_support::WriteFile(first->files.bookmarkFile, "kept\r\n");
+  DeleteWorkFiles(first->files);
+  EXPECT_TRUE(IsDirectory(second->files.runDirectory.Path()));
+  EXPECT_EQ(test_support::ReadFile(second->files.historyFile), "second\r\n");
+  EXPECT_EQ(test_support::ReadFile(first->files.bookmarkFile), "kept\r\n");
+  EXPECT_EQ(first->files.runDirectory.Path(), "");
+  EXPECT_FALSE(fs::exists(fs::path(first->files.historyFile).parent_path()));
 }
 
 TEST_F(WorkFiles, ATempThatCannotTakeThemGivesWayToTheStateDirectory) {
   ScopedEnv temp("TEMP", (spare_.Dir() + "missing").c_str());
   auto state = Start();
-  EXPECT_EQ(state->tempDir, stateHome_.Dir() + "zdk/");
+  EXPECT_EQ(state->files.tempDir, stateHome_.Dir() + "zdk/");
   EXPECT_FALSE(fs::exists(spare_.Dir() + "missing"));
   EXPECT_EQ(book_.Files(), (std::vector<std::string>{"ZDT.TOC"}));
+}
+
+TEST_F(WorkFiles, ADirectoryOthersCanWriteOrAnotherUserOwnsIsRefusedWithANotice) {
+  // TEMP open to everyone (as /tmp): the private default serves.
+  fs::create_directory(spare_.Dir() + "open");
+  fs::permissions(spare_.Dir() + "open", fs::perms(01777));
+  {
+    ScopedEnv temp("TEMP", (spare_.Dir() + "open").c_str());
+    auto state = Start();
+    EXPECT_EQ(state->files.tempDir, stateHome_.Dir() + "zdk/");
+    EXPECT_EQ(state->files.workDirectoryNotice,
+              "Work directory (" + spare_.Dir() + "open/) not used: others can write to it");
+    EXPECT_TRUE(fs::is_empty(spare_.Dir() + "open"));
+  }
+  // The default itself made writable by others: nothing of the user's goes
+  // there, the bookmarks of this run stay in its private directory.
+  {
+    Start();
+    fs::permissions(stateHome_.Dir() + "zdk", fs::perms(0777));
+    auto state = Start();
+    EXPECT_EQ(state->files.workDirectoryNotice,
+              "Work directory (" + stateHome_.Dir() + "zdk/) not used: others can write to it");
+    ASSERT_NE(state->files.runDirectory.Path(), "");
+    EXPECT_EQ(state->files.tempDir, state->files.runDirectory.Path());
+    EXPECT_EQ(state->files.bookmarkFile, state->files.runDirectory.Path() + "{ZDT}BKM.TMP");
+    EXPECT_NE(state->files.tempDir.substr(0, stateHome_.Dir().size()), stateHome_.Dir());
+    fs::permissions(stateHome_.Dir() + "zdk", fs::perms(0700));
+  }
+  // TEMP a link to another user's directory.
+  if (geteuid() == 0) {
+    fs::create_directory(spare_.Dir() + "theirs");
+    ASSERT_EQ(chown((spare_.Dir() + "theirs").c_str(), 65534, 65534), 0);
+    fs::create_directory_symlink(spare_.Dir() + "theirs", spare_.Dir() + "link");
+    ScopedEnv temp("TEMP", (spare_.Dir() + "link").c_str());
+    auto state = Start();
+    EXPECT_EQ(state->files.tempDir, stateHome_.Dir() + "zdk/");
+    EXPECT_EQ(state->files.workDirectoryNotice.substr(0, state->files.workDirectoryNotice.find(": ") + 2),
+              "Work directory (" + spare_.Dir() + "link/) not used: ");
+    EXPECT_TRUE(fs::is_empty(spare_.Dir() + "theirs"));
+  }
+  // A directory of the user's own that others can only read is fine.
+  fs::create_directory(spare_.Dir() + "mine");
+  fs::permissions(spare_.Dir() + "mine", fs::perms(0755));
+  ScopedEnv temp("TEMP", (spare_.Dir() + "mine").c_str());
+  auto state = Start();
+  EXPECT_EQ(state->files.tempDir, spare_.Dir() + "mine/");
+  EXPECT_EQ(state->files.workDirectoryNotice, "");
 }
 
 TEST_F(WorkFiles, AStartRemovesTheDirectoriesOfEndedRunsOnly) {
@@ -117,7 +166,7 @@ TEST_F(WorkFiles, AStartRemovesTheDirectoriesOfEndedRunsOnly) {
   test_support::WriteFile(spare_.Dir() + "{ZDT}RUN.ended/{ZDT}NOT.TMP", "old notes\r\n");
   fs::create_directory(spare_.Dir() + "other");
   auto running = Start();
-  const std::string held = running->runDirectory.Path();
+  const std::string held = running->files.runDirectory.Path();
   auto later = Start();
   EXPECT_FALSE(fs::exists(spare_.Dir() + "{ZDT}RUN.ended"));
   EXPECT_TRUE(IsDirectory(held));
@@ -134,12 +183,12 @@ TEST_F(WorkFiles, AStartRemovesTheDirectoriesOfEndedRunsOnly) {
 
 TEST_F(WorkFiles, ANamedFileIsAWorkFileOnlyUnderItsFullName) {
   auto state = Start();
-  EXPECT_TRUE(IsWorkFile(*state, state->notepadFile));
-  EXPECT_TRUE(IsWorkFile(*state, state->bookmarkFile));
-  EXPECT_FALSE(IsWorkFile(*state, "{ZDT}NOT.TMP"));
-  EXPECT_FALSE(IsWorkFile(*state, state->mainFile));
-  EXPECT_EQ(AccessFor(*state, state->historyFile), host::Access::kOwnFile);
-  EXPECT_EQ(AccessFor(*state, state->mainFile), host::Access::kAny);
+  EXPECT_TRUE(IsWorkFile(state->files, state->files.notepadFile));
+  EXPECT_TRUE(IsWorkFile(state->files, state->files.bookmarkFile));
+  EXPECT_FALSE(IsWorkFile(state->files, "{ZDT}NOT.TMP"));
+  EXPECT_FALSE(IsWorkFile(state->files, state->files.mainFile));
+  EXPECT_EQ(AccessFor(state->files, state->files.historyFile), host::Access::kOwnFile);
+  EXPECT_EQ(AccessFor(state->files, state->files.mainFile), host::Access::kAny);
 }
 
 }  // namespace

@@ -39,7 +39,6 @@
 namespace zdt {
 
 constexpr int kScopeHistory = 1, kScopeResults = 2, kScopeReferenced = 3, kScopeAll = 4;
-constexpr int kMaxHits = 1024;
 
 // Ctrl+S: returns the new settings.  After OK the results are shown, or the
 // previous document comes back with "No match found" / "Search cancelled".

@@ -82,7 +82,7 @@ class BookSearch : public test_support::ReaderSession {
     backend_.Code(key::kEnter);
     return SearchDialog(state_, settings);
   }
-  std::string Results() const { return ReadFile(state_.resultsFile); }
+  std::string Results() const { return ReadFile(state_.files.resultsFile); }
   // The block of one search in the results file.
   static std::string Block(const std::string& description, const std::vector<std::string>& links,
                            const std::string& outcome) {
@@ -106,11 +106,19 @@ TEST_F(BookSearch, ShouldFindWordBeginningsThroughTheIndexAndShowTheResults) {
             Block("Search all modules for \"COMP\"",
                   {IndexLink("ZDT00001.ZDX", "Computers"), IndexLink("ZDT00002.ZDX", "Compilers")},
                   " 2 files found."));
-  EXPECT_EQ(state_.currentFile, state_.resultsFile);
-  EXPECT_EQ(state_.cursorLine, 1);
+  EXPECT_EQ(state_.currentFile, state_.files.resultsFile);
+  EXPECT_EQ(state_.view.cursorLine, 1);
   EXPECT_EQ(state_.moduleTitle, "Search Results");
   // Esc goes back to the contents.
-  EXPECT_EQ(state_.backStack[state_.backDepth].file, book_.Dir() + "ZDT.TOC");
+  EXPECT_EQ(state_.backStack.Top().file, book_.Dir() + "ZDT.TOC");
+}
+
+TEST_F(BookSearch, ShouldTitleAModuleWithoutATitleLineByItsFirstHeadingElseTheBook) {
+  Start();
+  book_.WriteLines("ZDT00004.ZDX", {"text first", "\x18  Its " + Link("X.ZDX", "heading"), "\x18Later"});
+  EXPECT_EQ(ReadModuleTitle(state_, "ZDT00004.ZDX"), "Its heading");
+  EXPECT_EQ(ReadModuleTitle(state_, "ZDT00003.ZDX"), "Test Book");
+  EXPECT_EQ(ReadModuleTitle(state_, "ZDT00001.ZDX"), "Computers");
 }
 
 TEST_F(BookSearch, ShouldFindOnlyTheWordItselfWithWholeWord) {
@@ -128,7 +136,7 @@ TEST_F(BookSearch, ShouldNeedEveryQuickWordAndLeaveThePhraseToTheScan) {
   EXPECT_EQ(Results(),
             Block("Search all modules for \"RED\" and \"CAR\"",
                   {IndexLink("ZDT00001.ZDX", "Computers"), IndexLink("ZDT00002.ZDX", "Compilers"),
-                   IndexLink("ZDT00003.ZDX", "")},
+                   IndexLink("ZDT00003.ZDX", "Test Book")},
                   " 3 files found."));
   // Quick off: the index preselects, the scan finds the phrase, also across
   // a line break; module 3 has both words but not the phrase.
@@ -137,7 +145,7 @@ TEST_F(BookSearch, ShouldNeedEveryQuickWordAndLeaveThePhraseToTheScan) {
             Block("Search all modules for \"red car\"",
                   {ScanLink("ZDT00001.ZDX", "Computers"), ScanLink("ZDT00002.ZDX", "Compilers")},
                   " 2 files found."));
-  EXPECT_EQ(ReadFile(state_.workFile), "ZDT00001.ZDX\r\nZDT00002.ZDX\r\nZDT00003.ZDX\r\n");
+  EXPECT_EQ(ReadFile(state_.files.workFile), "ZDT00001.ZDX\r\nZDT00002.ZDX\r\nZDT00003.ZDX\r\n");
 }
 
 TEST_F(BookSearch, ShouldLetTheScanDecideLetterCase) {
@@ -161,7 +169,7 @@ TEST_F(BookSearch, ShouldBringThePreviousDocumentBackWhenNothingIsFound) {
   EXPECT_EQ(Results(),
             Block("Search all modules for \"RED\" and \"\" and \"CAR\"", {}, "No match found"));
   EXPECT_EQ(state_.currentFile, book_.Dir() + "ZDT.TOC");
-  EXPECT_EQ(state_.backDepth, 0);
+  EXPECT_EQ(state_.backStack.Depth(), 0);
 }
 
 TEST_F(BookSearch, ShouldFindTheLastIndexWordButNoWordLongerThanTwenty) {
@@ -195,8 +203,8 @@ TEST_F(BookSearch, ShouldScanEveryModuleWithoutAnIndex) {
   Start();
   // The only match of module 3 is its last line; it has no title.
   Search("  XXend");
-  EXPECT_EQ(Results(), Block("Search all modules for \"end\"", {ScanLink("ZDT00003.ZDX", "")},
-                             "1 file found"));
+  EXPECT_EQ(Results(), Block("Search all modules for \"end\"",
+                             {ScanLink("ZDT00003.ZDX", "Test Book")}, "1 file found"));
   // Quick has no effect without an index: the phrase.
   Search("  XXred car");
   EXPECT_EQ(Results().substr(Results().rfind(kEsc)),
@@ -217,8 +225,8 @@ TEST_F(BookSearch, ShouldAppendEachSearchUnlessForgetIsTicked) {
   Start();
   Search("    zymurgy");
   Search("    computer");
-  const std::string first =
-      Block("Search all modules for \"ZYMURGY\"", {IndexLink("ZDT00003.ZDX", "")}, "1 file found");
+  const std::string first = Block("Search all modules for \"ZYMURGY\"",
+                                  {IndexLink("ZDT00003.ZDX", "Test Book")}, "1 file found");
   const std::string second = Block("Search all modules for \"COMPUTER\"",
                                    {IndexLink("ZDT00001.ZDX", "Computers")}, "1 file found");
   EXPECT_EQ(Results(), first + second);
@@ -233,7 +241,7 @@ TEST_F(BookSearch, ShouldCloseWithoutSearchingThePreviousResultsBeforeAnySearch)
   for (int i = 0; i < 5; ++i) backend_.Code(key::kTab);
   backend_.Code(key::kUp).Code(key::kUp).Code(key::kEnter);
   EXPECT_EQ(SearchDialog(state_, "  XXred"), "  XXred");
-  EXPECT_FALSE(FileExists(state_.resultsFile));
+  EXPECT_FALSE(FileExists(state_.files.resultsFile));
   EXPECT_EQ(state_.currentFile, book_.Dir() + "ZDT.TOC");
 }
 
@@ -241,7 +249,7 @@ TEST_F(BookSearch, ShouldSearchTheModulesOfThePreviousResults) {
   Index();
   Start();
   Search("  XXcomputer");
-  ASSERT_EQ(state_.currentFile, state_.resultsFile);
+  ASSERT_EQ(state_.currentFile, state_.files.resultsFile);
   for (int i = 0; i < 5; ++i) backend_.Code(key::kTab);
   backend_.Code(key::kUp).Code(key::kUp).Code(key::kEnter);
   SearchDialog(state_, "  XXred");
@@ -254,14 +262,14 @@ TEST_F(BookSearch, ShouldSearchTheModulesOfTheHistory) {
   Index();
   Start();
   std::string module = "ZDT00001.ZDX";
-  state_.lineCount = LoadModule(state_, module);
+  LoadModule(state_, module);
   for (int i = 0; i < 5; ++i) backend_.Code(key::kTab);
   backend_.Code(key::kUp).Code(key::kUp).Code(key::kUp).Code(key::kEnter);
   SearchDialog(state_, "  XXred");
   EXPECT_EQ(Results(), Block("Search research history for \"RED\"",
                              {IndexLink("ZDT00001.ZDX", "Computers")}, "1 file found"));
   // The module shown before the search is shown under the results.
-  EXPECT_EQ(state_.backStack[state_.backDepth].file, book_.Dir() + "ZDT00001.ZDX");
+  EXPECT_EQ(state_.backStack.Top().file, book_.Dir() + "ZDT00001.ZDX");
 }
 
 TEST_F(BookSearch, ShouldSearchTheModulesReferencedByTheDocument) {
@@ -269,11 +277,12 @@ TEST_F(BookSearch, ShouldSearchTheModulesReferencedByTheDocument) {
   for (int i = 0; i < 5; ++i) backend_.Code(key::kTab);
   backend_.Code(key::kUp).Code(key::kEnter);
   SearchDialog(state_, "  XXcar");
-  EXPECT_EQ(ReadFile(state_.workFile), "ZDT00001.ZDX\r\nZDT00002.ZDX\r\nZDT00003.ZDX\r\n");
-  EXPECT_EQ(Results(), Block("Search referenced modules for \"car\"",
-                             {ScanLink("ZDT00001.ZDX", "Computers"),
-                              ScanLink("ZDT00002.ZDX", "Compilers"), ScanLink("ZDT00003.ZDX", "")},
-                             " 3 files found."));
+  EXPECT_EQ(ReadFile(state_.files.workFile), "ZDT00001.ZDX\r\nZDT00002.ZDX\r\nZDT00003.ZDX\r\n");
+  EXPECT_EQ(Results(),
+            Block("Search referenced modules for \"car\"",
+                  {ScanLink("ZDT00001.ZDX", "Computers"), ScanLink("ZDT00002.ZDX", "Compilers"),
+                   ScanLink("ZDT00003.ZDX", "Test Book")},
+                  " 3 files found."));
 }
 
 TEST_F(BookSearch, ShouldStopTheScanOnEnterAsCancelled) {
@@ -313,7 +322,7 @@ TEST_F(BookSearch, ShouldDrawTheSearchDialog) {
   EXPECT_EQ(s.Text(13, 42, 15), "(\x04) All Modules");
   EXPECT_EQ(s.Text(15, 11, 56), "\xC3" + host::RepeatChar(54, '\xC4') + "\xB4");
   EXPECT_EQ(s.Text(16, 14, 50), "\xAE   OK   \xAF          < CANCEL >          <  HELP  >");
-  EXPECT_FALSE(FileExists(state_.resultsFile));
+  EXPECT_FALSE(FileExists(state_.files.resultsFile));
 }
 
 TEST_F(BookSearch, ShouldShowHelpAndTheDialogAgain) {
@@ -343,9 +352,9 @@ TEST_F(BookSearch, ShouldKeepAModuleNameLongerThanFortyCharactersWhole) {
   Search("  XXred");
   EXPECT_EQ(Results(), Block("Search all modules for \"RED\"",
                              {"\x11" + name + ",1\x16 Far Away \x10"}, "1 file found"));
-  ASSERT_GE(state_.linkCount, 1);
-  state_.cursorLine = state_.linkTable[1].line;
-  state_.cursorCol = state_.linkTable[1].column;
+  ASSERT_GE(state_.document.LinkCount(), 1);
+  state_.view.cursorLine = state_.document.LinkAt(1).line;
+  state_.view.cursorCol = state_.document.LinkAt(1).column;
   FollowLinkAtCursor(state_);
   EXPECT_EQ(state_.moduleTitle, "Far Away");
 }
@@ -374,7 +383,8 @@ TEST_F(BookSearch, ShouldSurviveIndexesThatAreNotIndexes) {
   for (size_t n = 0; n <= real.size(); ++n) {
     book_.Write("ZDT.IDX", real.substr(0, n));
     std::string out;
-    const int found = IndexSearch(state_, "  XXzymurgy", state_.moduleList, "all modules", out);
+    const int found =
+        IndexSearch(state_, "  XXzymurgy", state_.files.moduleList, "all modules", out);
     EXPECT_EQ(found, n == real.size() ? 1 : 0) << n;
   }
 }

@@ -63,8 +63,8 @@ TEST(BuiltBookSearch, ShouldFindTheModulesThatTheIndexBuilderIndexed) {
   // too (its link texts).
   backend.Code(key::kEnter);
   SearchDialog(state, "  XXprint");
-  ASSERT_EQ(state.currentFile, state.resultsFile);
-  const std::string results = host::ReadFileBytes(state.resultsFile);
+  ASSERT_EQ(state.currentFile, state.files.resultsFile);
+  const std::string results = host::ReadFileBytes(state.files.resultsFile);
   EXPECT_NE(results.find("Search all modules for \"PRINT\"\r\n"), std::string::npos) << results;
   EXPECT_NE(results.find(" Search test \x10\r\n"), std::string::npos) << results;
   EXPECT_NE(results.find(" Printing \x10\r\n 2 files found.\r\n\r\n"), std::string::npos)
@@ -73,7 +73,7 @@ TEST(BuiltBookSearch, ShouldFindTheModulesThatTheIndexBuilderIndexed) {
   // holds it, not those with cafe or cafeteria.
   backend.Code(key::kEnter);
   SearchDialog(state, "  XXCAF\x90");
-  const std::string accented = host::ReadFileBytes(state.resultsFile);
+  const std::string accented = host::ReadFileBytes(state.files.resultsFile);
   EXPECT_NE(accented.find("Search all modules for \"CAF\x90\"\r\n\x11ZDT00004.ZDX"),
             std::string::npos)
       << accented;
@@ -82,19 +82,20 @@ TEST(BuiltBookSearch, ShouldFindTheModulesThatTheIndexBuilderIndexed) {
   // forgotten.
   backend.Code(key::kEnter);
   SearchDialog(state, "  X every module");
-  const std::string second = host::ReadFileBytes(state.resultsFile);
+  const std::string second = host::ReadFileBytes(state.files.resultsFile);
   EXPECT_NE(second.find("Search all modules for \"every module\"\r\n"), std::string::npos)
       << second;
   EXPECT_NE(second.find(",1\x16  Searching \x10\r\n1 file found\r\n"), std::string::npos) << second;
   // Its module opened from the results, F3 finds the words in it.
-  ASSERT_EQ(state.currentFile, state.resultsFile);
-  ASSERT_EQ(state.linkCount, 1);
-  state.cursorLine = state.linkTable[1].line;
-  state.cursorCol = state.linkTable[1].column;
+  ASSERT_EQ(state.currentFile, state.files.resultsFile);
+  ASSERT_EQ(state.document.LinkCount(), 1);
+  state.view.cursorLine = state.document.LinkAt(1).line;
+  state.view.cursorCol = state.document.LinkAt(1).column;
   FollowLinkAtCursor(state);
   EXPECT_EQ(state.moduleTitle, "Searching");
   ASSERT_EQ(FindNext(state, "  X every module"), 1);
-  EXPECT_EQ(host::Mid(state.docLines[state.cursorLine], state.cursorCol, 5), "every");
+  EXPECT_EQ(host::Mid(state.document.Line(state.view.cursorLine), state.view.cursorCol, 5),
+            "every");
 }
 
 }  // namespace

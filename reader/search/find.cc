@@ -160,25 +160,27 @@ int FindNext(ReaderState& state, const std::string& settings) {
     const std::string frame = Option(settings, 2) == 'X' ? " " : "";
     const std::vector<std::string> terms = CutTerms(query, Option(settings, 4) != ' ', frame);
 
-    std::string current = cased(RTrim(Mid(state.docLines[state.cursorLine], state.cursorCol + 1)));
+    std::string current =
+        cased(RTrim(Mid(state.document.Line(state.view.cursorLine), state.view.cursorCol + 1)));
     std::string hint = "Searching For " + terms[0];
     for (size_t k = 1; k < terms.size(); ++k) hint += " OR " + terms[k];
     ShowHint(state.ui, hint);
 
-    for (int c = state.cursorLine + 1; c <= state.lineCount + 1; ++c) {
-      std::string following = c <= state.lineCount ? cased(state.docLines[c]) : std::string();
+    const int lineCount = state.document.LineCount();
+    for (int c = state.view.cursorLine + 1; c <= lineCount + 1; ++c) {
+      std::string following = c <= lineCount ? cased(state.document.Line(c)) : std::string();
       int best = 0;
       for (const std::string& term : terms) {
         const int p = MatchInLine(current, following, term);
         if (p > 0 && (best == 0 || p < best)) best = p;
       }
       if (best > 0) {
-        if (c == state.cursorLine + 1)
-          state.cursorCol += best;
+        if (c == state.view.cursorLine + 1)
+          state.view.cursorCol += best;
         else
-          state.cursorCol = best;
-        state.cursorLine = c - 1;
-        KeepCursorInView(state);
+          state.view.cursorCol = best;
+        state.view.cursorLine = c - 1;
+        KeepCursorInView(state.document, state.view);
         result = 1;
         break;
       }
@@ -210,7 +212,7 @@ std::string FindDialog(ReaderState& state, const std::string& settings) {
       MessageBoxHelp(ui, " No match found ", 6);
     }
   }
-  KeepCursorInView(state);
+  KeepCursorInView(state.document, state.view);
   RepaintAfterBox(state);
   return result;
 }

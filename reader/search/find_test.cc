@@ -80,18 +80,16 @@ class FindTest : public ::testing::Test {
   FindTest() { AttachViews(state_); }
   void SetDocument(const std::vector<std::string>& lines) {
     ClearDocument(state_);
-    for (size_t i = 0; i < lines.size(); ++i)
-      state_.docLines[i + 1] = host::PadRight(lines[i], kLineWidth);
-    state_.lineCount = static_cast<int>(lines.size());
-    state_.cursorLine = 1;
-    state_.cursorCol = 1;
-    state_.topLine = 1;
+    for (const std::string& line : lines) state_.document.AppendLine(line);
+    state_.view.cursorLine = 1;
+    state_.view.cursorCol = 1;
+    state_.view.topLine = 1;
   }
   // Settings from the four option characters and the text.
   int Find(const std::string& options, const std::string& text) {
     return FindNext(state_, options + text);
   }
-  std::pair<int, int> Cursor() const { return {state_.cursorLine, state_.cursorCol}; }
+  std::pair<int, int> Cursor() const { return {state_.view.cursorLine, state_.view.cursorCol}; }
   std::string Row(int row) const { return state_.ui.screen.RowText(row); }
 
   RecordingBackend backend_;
@@ -180,8 +178,8 @@ TEST_F(FindTest, ShouldMoveTheWindowToAMatchFarDown) {
   SetDocument(lines);
   EXPECT_EQ(Find("    ", "needle"), 1);
   EXPECT_EQ(Cursor(), std::make_pair(1024, 1));
-  EXPECT_LE(state_.topLine, 1024);
-  EXPECT_GE(state_.topLine + state_.textRows, 1024);
+  EXPECT_LE(state_.view.topLine, 1024);
+  EXPECT_GE(state_.view.topLine + state_.view.textRows, 1024);
 }
 
 TEST_F(FindTest, ShouldDrawTheFindDialogAndSearchAfterOk) {

@@ -108,10 +108,8 @@ void GatherHits(UiContext& ui, host::RecordFile& index, const std::vector<std::s
         const int m = bookformat::ModuleAt(rec.group, rec.moduleBits, slot);
         if (m <= 0) continue;
         if (k == 1) {
-          if (static_cast<int>(hits.size()) < kMaxHits) {
-            byModule[m].push_back(hits.size());
-            hits.push_back(Hit{m, host::Space(kHitNameWidth), 1});
-          }
+          byModule[m].push_back(hits.size());
+          hits.push_back(Hit{m, host::Space(kHitNameWidth), 1});
         } else {
           auto it = byModule.find(m);
           if (it == byModule.end()) continue;
@@ -330,7 +328,7 @@ int IndexSearch(ReaderState& state, const std::string& settings, const std::stri
   bool cut = false;
   const std::vector<std::string> words = LookupWords(terms, wholeWord, cut);
   {
-    host::RecordFile index(state.indexFile, bookformat::kIndexRecordLength,
+    host::RecordFile index(state.files.indexFile, bookformat::kIndexRecordLength,
                            host::RecordFile::Mode::kRead);
     GatherHits(ui, index, words, hits);
     index.Close();
@@ -338,15 +336,15 @@ int IndexSearch(ReaderState& state, const std::string& settings, const std::stri
 
   ShowHint(ui, "Merging");
   MergeHits(hits);
-  NameHits(state.moduleList, hits);
-  IncludeHits(list, list == state.moduleList, static_cast<int>(words.size()), hits);
+  NameHits(state.files.moduleList, hits);
+  IncludeHits(list, list == state.files.moduleList, static_cast<int>(words.size()), hits);
 
   if (matchCase || (!quick && termCount >= 2)) {
     // The index cannot tell letter case or word order: its modules are only
     // the candidates of the scan.
     if (words.empty()) return ScanSearch(state, settings, list, scopeName, results);
     {
-      host::TextOutput work(state.workFile, host::TextOutput::Mode::kCreate, 0600,
+      host::TextOutput work(state.files.workFile, host::TextOutput::Mode::kCreate, 0600,
                             host::Access::kOwnFile);
       std::unordered_set<std::string> written;
       for (const Hit& hit : hits) {
@@ -356,7 +354,7 @@ int IndexSearch(ReaderState& state, const std::string& settings, const std::stri
       }
       work.Close();
     }
-    return ScanSearch(state, settings, state.workFile, scopeName, results);
+    return ScanSearch(state, settings, state.files.workFile, scopeName, results);
   }
 
   AddResultLine(results, std::string(1, bookformat::kControl) + "TSearch Results");

@@ -31,23 +31,30 @@ bool IsTitleLine(std::string_view line) {
 }  // namespace
 
 std::string ReadModuleTitle(const ReaderState& state, const std::string& name) {
-  std::string file = state.bookDir + common::RelativeToDirectory(name, state.bookDir);
+  std::string file = state.files.bookDir + common::RelativeToDirectory(name, state.files.bookDir);
   if (!common::FileReadable(file)) return "";
   host::TextInput in(file);
   std::string line;
-  std::string title;
+  std::string title, heading;
+  bool titled = false;
   while (in.ReadLine(line)) {
     if (IsTitleLine(line)) {
       title = Trim(Mid(line, 3));
+      titled = true;
       break;
     }
+    if (heading.empty() && !line.empty() && line[0] == bookformat::kHeadingMark)
+      heading = Trim(StripMarkup(line.substr(1)));
   }
   in.Close();
+  // Without a title line, the module is known by its first heading, else
+  // by the book's title, as the reader's frame shows it.
+  if (!titled) title = heading.empty() ? BookTitle(state) : heading;
   return title;
 }
 
 bool ScannedFile(const ReaderState& state, const std::string& listed, std::string& name) {
-  name = QualifyFileName(state, listed);
+  name = QualifyFileName(state.files, listed);
   return InStr(name, ".EXE") == 0 && InStr(name, ".COM") == 0;
 }
 
@@ -142,6 +149,7 @@ int ScanSearch(ReaderState& state, const std::string& settings, const std::strin
     if (!ScannedFile(state, listed, name)) continue;
     std::string title;
     if (ScanModule(state, name, terms, title, cancelled)) {
+      if (title.empty()) title = ReadModuleTitle(state, name);
       AddResultLine(results, std::string(1, bookformat::kLinkStart) + name + ",1" +
                         bookformat::kLinkTextStart + "  " + host::Left(title, 60) + " " +
                         bookformat::kLinkEnd);

@@ -49,7 +49,7 @@ void ListTargetsOf(ReaderState& state, const std::string& source) {
   if (!common::FileReadable(source)) {
     // Nothing to list: an empty list rather than the shown document's links.
     FlagErrorTrap(state.ui, [&] {
-      host::TextOutput out(state.workFile, host::TextOutput::Mode::kCreate, 0600,
+      host::TextOutput out(state.files.workFile, host::TextOutput::Mode::kCreate, 0600,
                            host::Access::kOwnFile);
       out.Close();
     });
@@ -57,8 +57,8 @@ void ListTargetsOf(ReaderState& state, const std::string& source) {
   }
   PushBack(state);
   std::string name = source;
-  state.lineCount = LoadModule(state, name);
-  WriteReferencedList(state, state.workFile, 0);
+  LoadModule(state, name);
+  WriteReferencedList(state, state.files.workFile, 0);
   GoBack(state);
 }
 
@@ -129,23 +129,23 @@ std::string ReadSearchOptions(ReaderState& state, const std::string& settings, b
 // all modules, else the work file, written here.  False when there is
 // nothing to search: previous results were asked for and there are none.
 bool PrepareScope(ReaderState& state, int scope, std::string& list) {
-  list = state.workFile;
+  list = state.files.workFile;
   switch (scope) {
     case kScopeHistory:
-      ListTargetsOf(state, state.historyFile);
+      ListTargetsOf(state, state.files.historyFile);
       break;
     case kScopeResults:
-      if (!common::FileReadable(state.resultsFile)) return false;
-      if (state.currentFile != state.resultsFile)
-        ListTargetsOf(state, state.resultsFile);
+      if (!common::FileReadable(state.files.resultsFile)) return false;
+      if (state.currentFile != state.files.resultsFile)
+        ListTargetsOf(state, state.files.resultsFile);
       else
-        WriteReferencedList(state, state.workFile, 0);
+        WriteReferencedList(state, state.files.workFile, 0);
       break;
     case kScopeReferenced:
-      WriteReferencedList(state, state.workFile, 0);
+      WriteReferencedList(state, state.files.workFile, 0);
       break;
     default:
-      list = state.moduleList;
+      list = state.files.moduleList;
       break;
   }
   return true;
@@ -159,14 +159,15 @@ bool PrepareScope(ReaderState& state, int scope, std::string& list) {
 bool RunSearch(ReaderState& state, const std::string& settings, int scope, const std::string& list,
                bool indexed, int& found) {
   UiContext& ui = state.ui;
-  if (Option(settings, 3) == 'X') common::DeleteFile(state.resultsFile);
+  if (Option(settings, 3) == 'X') common::DeleteFile(state.files.resultsFile);
   // The notepad or the bookmark list is written back before the reader lets
   // go of it: what was typed or deleted there would be lost otherwise.
   SaveListBeingLeft(state);
   PushBack(state);
   // The reader holds no document while it searches; going back or loading
   // the results reads a file afresh.
-  state.lineCount = 0;
+  state.document.Clear();
+  state.documentParts.clear();
   state.currentFile.clear();
   state.moduleTitle.clear();
 
@@ -179,14 +180,14 @@ bool RunSearch(ReaderState& state, const std::string& settings, int scope, const
   // An append that fails is taken back whole: the results file keeps the
   // blocks it had.
   FlagErrorTrap(ui, [&] {
-    host::TextOutput results(state.resultsFile, host::TextOutput::Mode::kAppend, 0600,
-                             AccessFor(state, state.resultsFile));
+    host::TextOutput results(state.files.resultsFile, host::TextOutput::Mode::kAppend, 0600,
+                             AccessFor(state.files, state.files.resultsFile));
     results.Write(block);
     results.Close();
   });
   if (ui.errorFlag != 0) {
     GoBack(state);
-    MessageBoxHelp(ui, "Error writing search results (" + state.resultsFile + ")", 9);
+    MessageBoxHelp(ui, "Error writing search results (" + state.files.resultsFile + ")", 9);
     found = 0;
     return false;
   }
@@ -194,9 +195,9 @@ bool RunSearch(ReaderState& state, const std::string& settings, int scope, const
   if (n <= 0) {
     GoBack(state);
   } else {
-    std::string name = state.resultsFile;
-    state.lineCount = LoadModule(state, name);
-    state.cursorLine = 1;
+    std::string name = state.files.resultsFile;
+    LoadModule(state, name);
+    state.view.cursorLine = 1;
     DrawTextFrame(state);
   }
   found = n;
@@ -208,11 +209,12 @@ bool RunSearch(ReaderState& state, const std::string& settings, int scope, const
 bool SearchBook(ReaderState& state, const std::string& settings, int scope, int& found) {
   std::string list;
   if (!PrepareScope(state, scope, list)) return false;
-  return RunSearch(state, settings, scope, list, common::FileReadable(state.indexFile), found);
+  return RunSearch(state, settings, scope, list, common::FileReadable(state.files.indexFile),
+                   found);
 }
 
 std::string SearchDialog(ReaderState& state, const std::string& settings) {
-  const bool indexed = common::FileReadable(state.indexFile);
+  const bool indexed = common::FileReadable(state.files.indexFile);
   int scope = 0;
   const std::string result = ReadSearchOptions(state, settings, indexed, scope);
   int found = 0;

@@ -56,24 +56,24 @@ TEST_F(SearchSession, ShouldSearchFollowAHitAndFindItWithF3) {
   backend_.Keys("computer").Code(key::kEnter);
   Do(key::kCtrlS);
   EXPECT_EQ(state_.searchSettings, "  XXcomputer");
-  ASSERT_EQ(state_.currentFile, state_.resultsFile);
-  ASSERT_EQ(state_.linkCount, 2);
+  ASSERT_EQ(state_.currentFile, state_.files.resultsFile);
+  ASSERT_EQ(state_.document.LinkCount(), 2);
   // Line 1 describes the search; the links follow.
-  state_.cursorLine = state_.linkTable[1].line;
-  state_.cursorCol = state_.linkTable[1].column;
+  state_.view.cursorLine = state_.document.LinkAt(1).line;
+  state_.view.cursorCol = state_.document.LinkAt(1).column;
   Do(key::kEnter);
   EXPECT_EQ(state_.currentFile, book_.Dir() + "ZDT00001.ZDX");
   Do(key::kF3);
-  EXPECT_EQ(state_.cursorLine, 2);
-  EXPECT_EQ(state_.cursorCol, 3);
+  EXPECT_EQ(state_.view.cursorLine, 2);
+  EXPECT_EQ(state_.view.cursorCol, 3);
   Do(key::kCtrlG);
-  EXPECT_EQ(state_.cursorLine, 4);
-  EXPECT_EQ(state_.cursorCol, 1);
+  EXPECT_EQ(state_.view.cursorLine, 4);
+  EXPECT_EQ(state_.view.cursorCol, 1);
   WatchMessages();
   backend_.Code(key::kEnter);
   Do(key::kF3);
   EXPECT_EQ(messages_, (std::vector<std::string>{"No more matches found"}));
-  EXPECT_EQ(state_.cursorLine, 4);
+  EXPECT_EQ(state_.view.cursorLine, 4);
   // F8 opens the next module of the results.
   Do(key::kF8);
   EXPECT_EQ(state_.currentFile, book_.Dir() + "ZDT00002.ZDX");
@@ -81,13 +81,13 @@ TEST_F(SearchSession, ShouldSearchFollowAHitAndFindItWithF3) {
 
 TEST_F(SearchSession, ShouldFindInTheDocumentWithCtrlF) {
   ASSERT_TRUE(StartReader(state_, "", book_.Dir()));
-  state_.selectionActive = true;
+  state_.view.selectionActive = true;
   backend_.Keys("compilers").Code(key::kEnter);
   Do(key::kCtrlF);
-  EXPECT_FALSE(state_.selectionActive);
+  EXPECT_FALSE(state_.view.selectionActive);
   EXPECT_EQ(state_.searchSettings, "  XXcompilers");
-  EXPECT_EQ(state_.cursorLine, 3);
-  EXPECT_EQ(state_.cursorCol, 2);  // after the link's start mark
+  EXPECT_EQ(state_.view.cursorLine, 3);
+  EXPECT_EQ(state_.view.cursorCol, 2);  // after the link's start mark
   // Nothing after it: the FIND dialog's own message.
   WatchMessages();
   backend_.Code(key::kEnter).Code(key::kEnter);
@@ -101,33 +101,33 @@ TEST_F(SearchSession, ShouldWriteBackTheNotepadOrTheBookmarksBeforeSearching) {
   for (char c : std::string("my notes")) Do(c);
   backend_.Keys("computer").Code(key::kEnter);
   Do(key::kCtrlS);
-  ASSERT_EQ(state_.currentFile, state_.resultsFile);
+  ASSERT_EQ(state_.currentFile, state_.files.resultsFile);
   Do(key::kEsc);
-  ASSERT_EQ(state_.currentFile, state_.notepadFile);
-  EXPECT_EQ(host::RTrim(state_.docLines[1]), "my notes");
-  EXPECT_NE(ReadFile(state_.notepadFile).find("my notes"), std::string::npos);
+  ASSERT_EQ(state_.currentFile, state_.files.notepadFile);
+  EXPECT_EQ(host::RTrim(state_.document.Line(1)), "my notes");
+  EXPECT_NE(ReadFile(state_.files.notepadFile).find("my notes"), std::string::npos);
 
   // An entry deleted from the bookmark list stays deleted.
   Do(key::kAltC);
   for (int line : {2, 3}) {
-    state_.cursorLine = line;
+    state_.view.cursorLine = line;
     Do(code::kCreateBookmark);
   }
   Do(code::kViewBookmarks);
-  ASSERT_EQ(state_.currentFile, state_.bookmarkFile);
-  state_.cursorLine = 1;
+  ASSERT_EQ(state_.currentFile, state_.files.bookmarkFile);
+  state_.view.cursorLine = 1;
   Do(key::kCtrlY);
   backend_.Code(key::kEnter);
   Do(key::kCtrlS);
-  ASSERT_EQ(state_.currentFile, state_.resultsFile);
-  EXPECT_EQ(ReadFile(state_.bookmarkFile),
+  ASSERT_EQ(state_.currentFile, state_.files.resultsFile);
+  EXPECT_EQ(ReadFile(state_.files.bookmarkFile),
             "\x1bTBookmarks\r\n" + Link(host::UCase(book_.Dir()) + "ZDT.TOC,3,1", "  Test Book ") +
                 "\r\n");
 }
 
 TEST_F(SearchSession, ShouldReportAResultsFileThatCannotBeWrittenAndStay) {
   ASSERT_TRUE(StartReader(state_, "", book_.Dir()));
-  ASSERT_EQ(mkdir(state_.resultsFile.c_str(), 0700), 0);
+  ASSERT_EQ(mkdir(state_.files.resultsFile.c_str(), 0700), 0);
   std::vector<std::string> rows;
   backend_.OnKeyTaken([&](const host::DosKey&) { rows.push_back(state_.ui.screen.RowText(11)); });
   backend_.Keys("computer").Code(key::kEnter).Code(key::kEnter);
@@ -136,7 +136,7 @@ TEST_F(SearchSession, ShouldReportAResultsFileThatCannotBeWrittenAndStay) {
   ASSERT_FALSE(rows.empty());
   EXPECT_NE(rows.back().find("Error writing search results"), std::string::npos) << rows.back();
   EXPECT_EQ(state_.currentFile, book_.Dir() + "ZDT.TOC");
-  EXPECT_EQ(state_.backDepth, 0);
+  EXPECT_EQ(state_.backStack.Depth(), 0);
 }
 
 }  // namespace

@@ -479,10 +479,10 @@ int MessageBoxHelp(UiContext& ui, std::string_view text, int topic) {
   int result = RunDialog(ui, 1);
   ui.dialog = saved;
   if (result == 2) {
-    if (ui.repaintTextWindow) ui.repaintTextWindow();
+    if (ui.textWindow != nullptr) ui.textWindow->RepaintAfterBox();
     ShowPopupHelp(ui, topic);
   }
-  if (ui.repaintTextWindow) ui.repaintTextWindow();
+  if (ui.textWindow != nullptr) ui.textWindow->RepaintAfterBox();
   return result;
 }
 

@@ -54,7 +54,7 @@ int EditButtons(UiContext& ui, int row, int col, int width, int count, int curre
 
 // The reader's message: the text with OK and HELP.  HELP shows the pop-up
 // help topic; in every case the text window is repainted at the end
-// (ui.repaintTextWindow), which removes the box.  Returns the button (1 OK,
+// (ui.textWindow->RepaintAfterBox), which removes the box.  Returns the button (1 OK,
 // 2 HELP).
 int MessageBoxHelp(UiContext& ui, std::string_view text, int topic);
 

@@ -12,6 +12,7 @@
 namespace zdt {
 namespace {
 
+using testing::CountingTextWindow;
 using testing::HeadlessUi;
 
 // A field, three check boxes and OK / CANCEL / HELP, as the search dialog
@@ -164,8 +165,9 @@ TEST(RunDialog, ShouldKeepAnOwedRepaintUntilTheBoxIsGone) {
   // A link hop typed just before the dialog's key leaves a repaint owed; it
   // must not paint the text window over the dialog or its help window.
   HeadlessUi t;
-  int repaints = 0;
-  t.ui.idleRepaint = [&] { ++repaints; };
+  CountingTextWindow window;
+  int& repaints = window.idle;
+  t.ui.textWindow = &window;
   t.ui.redrawPending = 1;
   t.ui.popupHelpFile = "/nonexistent/ZDTPOP.HLP";
   FillRadioDialog(t.ui);
@@ -301,8 +303,9 @@ TEST(MessageBoxHelp, ShouldSizeTheBoxByTheTextWithAMinimumOf26) {
 TEST(MessageBoxHelp, ShouldCloseWithOkOnEscAndShowHelpOnHelp) {
   {
     HeadlessUi t;
-    int repaints = 0;
-    t.ui.repaintTextWindow = [&] { ++repaints; };
+    CountingTextWindow window;
+    int& repaints = window.afterBox;
+    t.ui.textWindow = &window;
     t.display.Code(key::kEsc);
     EXPECT_EQ(MessageBoxHelp(t.ui, "Cannot open file", 4), 1);
     EXPECT_EQ(repaints, 1);
@@ -310,8 +313,9 @@ TEST(MessageBoxHelp, ShouldCloseWithOkOnEscAndShowHelpOnHelp) {
   }
   {
     HeadlessUi t;
-    int repaints = 0;
-    t.ui.repaintTextWindow = [&] { ++repaints; };
+    CountingTextWindow window;
+    int& repaints = window.afterBox;
+    t.ui.textWindow = &window;
     t.ui.popupHelpFile = "/nonexistent/ZDTPOP.HLP";
     std::vector<std::string> hints;
     t.display.OnKeyTaken([&](const host::DosKey&) { hints.push_back(t.Text(4, 35, 8)); });

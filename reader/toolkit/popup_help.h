@@ -11,7 +11,7 @@
 // The window: DrawBox top 4, left 19, width 42, up to 15 text rows, title
 // "HELP", an OK button; Up / Down and the two marks 0x18 / 0x19 scroll a
 // longer text; Enter, Esc or a click on OK close it.  The caller repaints
-// what the window covered (ui.repaintTextWindow).
+// what the window covered (ui.textWindow->RepaintAfterBox).
 #pragma once
 
 #include <string>

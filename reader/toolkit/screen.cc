@@ -49,7 +49,7 @@ void EndScreen(UiContext& ui) {
 int ReadKey(UiContext& ui, int row, int col) {
   std::optional<host::DosKey> key = ui.backend.TakeKey();
   if (!key && ui.menuMode == 0 && ui.boxesShown == 0 && ui.redrawPending) {
-    if (ui.idleRepaint) ui.idleRepaint();
+    if (ui.textWindow != nullptr) ui.textWindow->IdleRepaint();
     ui.redrawPending = 0;
   }
   if (row > 0 && col > 0 && ui.insertMode == 1) CursorOn(ui, row, col, 1);

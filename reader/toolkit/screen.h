@@ -67,7 +67,7 @@ void EndScreen(UiContext& ui);
 
 // Reads one key code (see above), waiting for it.  Row and column > 0 place
 // the cursor there (a low block) when InsertMode is 1; 0, 0 when the caller
-// has placed it.  Before it waits: the idle repaint (UiContext::idleRepaint)
+// has placed it.  Before it waits: the idle repaint (TextWindow::IdleRepaint)
 // when no key is waiting, MenuMode is 0, no dialog or pop-up help window is
 // shown (UiContext::boxesShown) and RedrawPending is set.
 int ReadKey(UiContext& ui, int row, int col);

@@ -9,6 +9,7 @@
 namespace zdt {
 namespace {
 
+using testing::CountingTextWindow;
 using testing::HeadlessUi;
 
 TEST(DrawBox, ShouldDrawTheFrameAndTheShadowOneRowBelowAndTwoColumnsRight) {
@@ -127,8 +128,9 @@ TEST(ReadKey, ShouldLeaveTheMouseAloneWithoutADriver) {
 
 TEST(ReadKey, ShouldRepaintWhenIdleAndRedrawPendingButNotInAMenu) {
   HeadlessUi t;
-  int repaints = 0;
-  t.ui.idleRepaint = [&] { ++repaints; };
+  CountingTextWindow window;
+  int& repaints = window.idle;
+  t.ui.textWindow = &window;
   t.ui.redrawPending = 1;
   t.display.Keys("ab");
   // A key is waiting: no repaint yet.
@@ -139,8 +141,9 @@ TEST(ReadKey, ShouldRepaintWhenIdleAndRedrawPendingButNotInAMenu) {
   EXPECT_EQ(repaints, 0);
   // No key waiting when ReadKey starts: the repaint comes before the wait.
   HeadlessUi idle;
-  int idleRepaints = 0;
-  idle.ui.idleRepaint = [&] { ++idleRepaints; };
+  CountingTextWindow idleWindow;
+  int& idleRepaints = idleWindow.idle;
+  idle.ui.textWindow = &idleWindow;
   idle.ui.redrawPending = 1;
   idle.display.Pause(1).Keys("x");
   EXPECT_EQ(ReadKey(idle.ui, 0, 0), 'x');
@@ -148,8 +151,9 @@ TEST(ReadKey, ShouldRepaintWhenIdleAndRedrawPendingButNotInAMenu) {
   EXPECT_EQ(idle.ui.redrawPending, 0);
 
   HeadlessUi menu;
-  int menuRepaints = 0;
-  menu.ui.idleRepaint = [&] { ++menuRepaints; };
+  CountingTextWindow menuWindow;
+  int& menuRepaints = menuWindow.idle;
+  menu.ui.textWindow = &menuWindow;
   menu.ui.redrawPending = 1;
   menu.ui.menuMode = 1;
   menu.display.Pause(1).Keys("x");

@@ -4,17 +4,17 @@
 // and is passed by reference to every screen routine.  It owns the screen
 // model and holds the display backend (the terminal, or the headless one of
 // the tests), the flags that the reader and the toolkit share, the dialog
-// control table, and the actions by which the toolkit asks the reader to
-// repaint what it owns.  The toolkit knows nothing of documents: everything
-// about the text window comes in through those actions.
+// control table, and the text window (text_window.h) through which the
+// toolkit asks the reader to repaint what it owns.  The toolkit knows
+// nothing of documents: everything about the text window comes in through
+// that interface.
 //
 // What the reader supplies:
-//   - idleRepaint: rewrap the notepad when it is shown, then repaint the text
-//     window without scrolling (ScrollTextWindow (0)).  ReadKey runs it when
-//     no key is waiting, no menu is operated, no dialog or pop-up help is
-//     shown and redrawPending is set, and clears redrawPending afterwards.
-//   - repaintTextWindow: ScrollTextWindow (0).  MessageBoxHelp and the
-//     callers of ShowPopupHelp use it to remove their boxes.
+//   - textWindow: ReadKey calls its IdleRepaint when no key is waiting, no
+//     menu is operated, no dialog or pop-up help is shown and redrawPending
+//     is set, and clears redrawPending afterwards; MessageBoxHelp and the
+//     callers of ShowPopupHelp call its RepaintAfterBox to remove their
+//     boxes.  None: nothing is repainted.
 //   - popupHelpFile: the full name of ZDTPOP.HLP found at start-up.
 //   - onTerminate (optional): what to do before the program ends because it
 //     was asked to from outside (SIGTERM, SIGINT, SIGHUP), e.g. delete the
@@ -32,6 +32,7 @@
 #include "common/mouse_keyboard.h"
 #include "host/display_backend.h"
 #include "host/screen_model.h"
+#include "reader/toolkit/text_window.h"
 
 namespace zdt {
 
@@ -78,8 +79,7 @@ struct UiContext {
   // Dialog control table; element 0 is not used.
   std::array<DialogControl, kMaxDialogControls + 1> dialog;
 
-  std::function<void()> idleRepaint;
-  std::function<void()> repaintTextWindow;
+  TextWindow* textWindow = nullptr;
   std::function<void()> onTerminate;
 };
 

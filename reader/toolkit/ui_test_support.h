@@ -6,9 +6,19 @@
 
 #include "host/headless_backend.h"
 #include "reader/toolkit/screen.h"
+#include "reader/toolkit/text_window.h"
 #include "reader/toolkit/ui_context.h"
 
 namespace zdt::testing {
+
+// A text window that counts what is asked of it.
+struct CountingTextWindow : TextWindow {
+  void Repaint() override { ++repaints; }
+  void RepaintAfterBox() override { ++afterBox; }
+  void IdleRepaint() override { ++idle; }
+  void RepaintWhenIdle() override { ++owed; }
+  int repaints = 0, afterBox = 0, idle = 0, owed = 0;
+};
 
 struct HeadlessUi {
   explicit HeadlessUi(bool mouse = true) : display(mouse), ui(display) { StartScreen(ui); }

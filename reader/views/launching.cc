@@ -33,7 +33,7 @@ void HandOver(ReaderState& state) {
 // The book's directory as a real path ending in "/", the beginning of the
 // path of every file in its tree; empty when it cannot be found.
 std::string BookTree(const ReaderState& state) {
-  const std::string book = host::RealPath(state.bookDir.empty() ? "." : state.bookDir);
+  const std::string book = host::RealPath(state.files.bookDir.empty() ? "." : state.files.bookDir);
   if (book.empty()) return "";
   return book == "/" ? book : book + "/";
 }
@@ -81,7 +81,7 @@ bool ProgramAllowed(ReaderState& state, const std::string& program) {
 }  // namespace
 
 std::string LaunchPath(const ReaderState& state, const std::string& name) {
-  const std::string qualified = QualifyFileName(state, name);
+  const std::string qualified = QualifyFileName(state.files, name);
   const std::optional<std::string> found = host::ResolveExisting(qualified);
   std::string path = found ? *found : host::ToHostSeparators(qualified);
   // A bare name would be looked up along PATH by the shell, and could read
@@ -104,7 +104,7 @@ std::string BookProgram(const ReaderState& state, const std::string& name) {
 void RunProgram(ReaderState& state, const std::string& name) {
   const std::string program = BookProgram(state, name);
   if (program.empty()) {
-    MessageBoxHelp(state.ui, "Module (" + QualifyFileName(state, name) + ") not found", kNotFoundTopic);
+    MessageBoxHelp(state.ui, "Module (" + QualifyFileName(state.files, name) + ") not found", kNotFoundTopic);
     return;
   }
   if (!ProgramAllowed(state, program)) return;
@@ -119,7 +119,7 @@ void RunProgram(ReaderState& state, const std::string& name) {
 void ViewPicture(ReaderState& state, const std::string& name) {
   const std::string path = LaunchPath(state, name);
   HandOver(state);
-  host::RunAndWait(state.programDir + "zdtp", {path});
+  host::RunAndWait(state.files.programDir + "zdtp", {path});
   ResumeScreen(state.ui);
   DrawMenuBar(state);
   DrawTextFrame(state);

@@ -40,7 +40,7 @@ class ListSession : public test_support::ReaderSession {
   void Start() { ASSERT_TRUE(StartReader(state_, "", book_.Dir())); }
   void Select(int fromLine, int toLine) {
     CursorTo(fromLine, 1);
-    BeginSelection(state_);
+    BeginSelection(state_.view);
     CursorTo(toLine, 1);
   }
   // A message box answered with OK; the row of its text is kept.
@@ -67,16 +67,16 @@ TEST_F(ListSession, TheHistoryHoldsEveryLoadAndViewingItAddsNothing) {
       HistoryEntry("ZDT.TOC", "Test Book") + HistoryEntry("ZDT00001.ZDX", "Chapter A") +
       HistoryEntry("ZDT00002.ZDX", "Chapter B") + HistoryEntry("ZDT00001.ZDX", "Chapter A") +
       HistoryEntry("ZDT.TOC", "Test Book");
-  EXPECT_EQ(ReadFile(state_.historyFile), five);
+  EXPECT_EQ(ReadFile(state_.files.historyFile), five);
   Do(code::kViewHistory);
-  EXPECT_EQ(ReadFile(state_.historyFile), five);
+  EXPECT_EQ(ReadFile(state_.files.historyFile), five);
   EXPECT_EQ(state_.moduleTitle, "Research History");
-  EXPECT_EQ(state_.linkCount, 5);
+  EXPECT_EQ(state_.document.LinkCount(), 5);
   EXPECT_EQ(Hint(), "Hint: press Ctrl+Y to delete a line");
   // Enter on an entry opens it at its top.
   Follow(2, 1);
   EXPECT_EQ(state_.currentFile, File("ZDT00001.ZDX"));
-  EXPECT_EQ(state_.topLine, 1);
+  EXPECT_EQ(state_.view.topLine, 1);
 }
 
 TEST_F(ListSession, CtrlYInTheHistoryRemovesFromTheViewOnlyAndDelRewritesTheFile) {
@@ -86,13 +86,13 @@ TEST_F(ListSession, CtrlYInTheHistoryRemovesFromTheViewOnlyAndDelRewritesTheFile
   Do(code::kViewHistory);  // TOC, A, B
   CursorTo(2, 1);
   Do(key::kCtrlY);
-  EXPECT_EQ(state_.lineCount, 2);
+  EXPECT_EQ(state_.document.LineCount(), 2);
   Do(key::kEsc);
   Do(code::kViewHistory);  // TOC, A, B, B: the deleted line is back
-  EXPECT_EQ(state_.linkCount, 4);
+  EXPECT_EQ(state_.document.LinkCount(), 4);
   Select(1, 2);
   Do(key::kDel);
-  EXPECT_EQ(ReadFile(state_.historyFile),
+  EXPECT_EQ(ReadFile(state_.files.historyFile),
             "\x1bTResearch History\r\n"
             "\x11ZDT00002.ZDX,1,1\x16"
             "Chapter B\x10\r\n"
@@ -109,8 +109,8 @@ TEST_F(ListSession, NoBookmarksYetSaysSoAndGoesBack) {
   EXPECT_TRUE(backend_.ScriptDone());
   EXPECT_NE(message_.find("You have no bookmarks."), std::string::npos);
   EXPECT_EQ(state_.currentFile, File("ZDT00001.ZDX"));
-  EXPECT_EQ(state_.cursorLine, 7);
-  EXPECT_EQ(state_.backDepth, 1);
+  EXPECT_EQ(state_.view.cursorLine, 7);
+  EXPECT_EQ(state_.backStack.Depth(), 1);
 }
 
 TEST_F(ListSession, ABookmarkLeadsBackToItsLine) {
@@ -121,12 +121,12 @@ TEST_F(ListSession, ABookmarkLeadsBackToItsLine) {
   EXPECT_EQ(Hint(), "A bookmark has been created for this module");
   Do(code::kViewBookmarks);
   EXPECT_EQ(state_.moduleTitle, "Bookmarks");
-  EXPECT_EQ(host::RTrim(state_.docLines[1]), "\x11  Chapter A \x10");
+  EXPECT_EQ(host::RTrim(state_.document.Line(1)), "\x11  Chapter A \x10");
   EXPECT_EQ(Hint(), "Hint: press Ctrl+Y to delete a line");
   Follow(1, 1);
   EXPECT_EQ(state_.currentFile, File("ZDT00001.ZDX"));
-  EXPECT_EQ(state_.cursorLine, 14);
-  EXPECT_EQ(state_.topLine, 14);
+  EXPECT_EQ(state_.view.cursorLine, 14);
+  EXPECT_EQ(state_.view.topLine, 14);
 }
 
 TEST_F(ListSession, EditedBookmarksAreWrittenWhenLeftAndAllGoneMeansNone) {
@@ -139,32 +139,32 @@ TEST_F(ListSession, EditedBookmarksAreWrittenWhenLeftAndAllGoneMeansNone) {
   Do(code::kViewBookmarks);
   // Del with a selection inside one line changes nothing.
   CursorTo(1, 2);
-  BeginSelection(state_);
+  BeginSelection(state_.view);
   CursorTo(1, 5);
   Do(key::kDel);
-  EXPECT_EQ(state_.lineCount, 3);
+  EXPECT_EQ(state_.document.LineCount(), 3);
   // Nor does an anchor left from a selection that has ended: the entry
   // under the cursor stays whole.
-  const std::string first = state_.docLines[1];
-  state_.selectionActive = false;
-  state_.selAnchorLine = 3;
+  const std::string first = state_.document.Line(1);
+  state_.view.selectionActive = false;
+  state_.view.selAnchorLine = 3;
   CursorTo(1, 2);
   Do(key::kDel);
-  EXPECT_EQ(state_.lineCount, 3);
-  EXPECT_EQ(state_.docLines[1], first);
+  EXPECT_EQ(state_.document.LineCount(), 3);
+  EXPECT_EQ(state_.document.Line(1), first);
   // Over two lines it removes both.
   Select(1, 2);
   Do(key::kDel);
-  EXPECT_EQ(state_.lineCount, 1);
+  EXPECT_EQ(state_.document.LineCount(), 1);
   Do(key::kEsc);  // leaving writes the list
-  EXPECT_EQ(ReadFile(state_.bookmarkFile), "\x1bTBookmarks\r\n\x11" +
-                                               host::UCase(File("ZDT00001.ZDX")) +
-                                               ",9,1\x16  Chapter A \x10\r\n");
+  EXPECT_EQ(ReadFile(state_.files.bookmarkFile), "\x1bTBookmarks\r\n\x11" +
+                                                     host::UCase(File("ZDT00001.ZDX")) +
+                                                     ",9,1\x16  Chapter A \x10\r\n");
   Do(code::kViewBookmarks);
   CursorTo(1, 1);
   Do(key::kCtrlY);
   Do(key::kEsc);
-  EXPECT_EQ(ReadFile(state_.bookmarkFile), "\x1bTBookmarks\r\n");
+  EXPECT_EQ(ReadFile(state_.files.bookmarkFile), "\x1bTBookmarks\r\n");
   AnswerMessage();
   Do(code::kViewBookmarks);
   EXPECT_NE(message_.find("You have no bookmarks."), std::string::npos);
@@ -180,12 +180,13 @@ TEST_F(ListSession, ABookmarkMadeWhileTheListIsShownIsKeptWhenItIsLeft) {
   // The list itself bookmarked, and an entry another reader adds meanwhile.
   Do(code::kCreateBookmark);
   const std::string theirs = Link("/ELSEWHERE/ZDT00007.ZDX,4", "  Their module ") + "\r\n";
-  WriteFile(state_.bookmarkFile, ReadFile(state_.bookmarkFile) + theirs);
+  WriteFile(state_.files.bookmarkFile, ReadFile(state_.files.bookmarkFile) + theirs);
   Do(key::kEsc);
-  EXPECT_EQ(ReadFile(state_.bookmarkFile),
+  EXPECT_EQ(ReadFile(state_.files.bookmarkFile),
             "\x1bTBookmarks\r\n" +
                 Link(host::UCase(File("ZDT00001.ZDX")) + ",3,1", "  Chapter A ") + "\r\n" +
-                Link(host::UCase(state_.bookmarkFile) + ",1", "  Bookmarks ") + "\r\n" + theirs);
+                Link(host::UCase(state_.files.bookmarkFile) + ",1", "  Bookmarks ") + "\r\n" +
+                theirs);
 }
 
 TEST_F(ListSession, ABookmarkMadeInAnotherBookLeadsThere) {
@@ -194,15 +195,15 @@ TEST_F(ListSession, ABookmarkMadeInAnotherBookLeadsThere) {
   other.WriteLines("ZDT00003.ZDX", {"\x1bTElsewhere", "one", "two", "three", "four"});
   const std::string there = host::UCase(other.Path("ZDT00003.ZDX"));
   Start();
-  WriteFile(state_.bookmarkFile, Crlf({Link(there + ",3", "  Elsewhere ")}));
+  WriteFile(state_.files.bookmarkFile, Crlf({Link(there + ",3", "  Elsewhere ")}));
   Do(code::kViewBookmarks);
   Do(key::kEsc);  // written back, the entry keeps its full name
-  EXPECT_EQ(ReadFile(state_.bookmarkFile),
+  EXPECT_EQ(ReadFile(state_.files.bookmarkFile),
             Crlf({"\x1bTBookmarks", Link(there + ",3,1", "  Elsewhere ")}));
   Do(code::kViewBookmarks);
   Follow(1, 1);
   EXPECT_EQ(state_.moduleTitle, "Elsewhere");
-  EXPECT_EQ(state_.cursorLine, 3);
+  EXPECT_EQ(state_.view.cursorLine, 3);
 }
 
 TEST_F(ListSession, OnAFullDiskTheNotesBookmarksAndClipboardStayAsTheyWereAndEachFailureIsSaid) {
@@ -215,12 +216,12 @@ TEST_F(ListSession, OnAFullDiskTheNotesBookmarksAndClipboardStayAsTheyWereAndEac
   Do(key::kEsc);
   Select(4, 5);
   Do(key::kCtrlC);
-  const std::string notes = ReadFile(state_.notepadFile);
-  const std::string marks = ReadFile(state_.bookmarkFile);
-  const std::string clip = ReadFile(state_.clipboardFile);
+  const std::string notes = ReadFile(state_.files.notepadFile);
+  const std::string marks = ReadFile(state_.files.bookmarkFile);
+  const std::string clip = ReadFile(state_.files.clipboardFile);
   ASSERT_FALSE(notes.empty() || marks.empty() || clip.empty());
-  const std::vector<std::string> runFiles = ListDirectory(state_.runDirectory.Path());
-  const std::vector<std::string> workFiles = ListDirectory(state_.tempDir);
+  const std::vector<std::string> runFiles = ListDirectory(state_.files.runDirectory.Path());
+  const std::vector<std::string> workFiles = ListDirectory(state_.files.tempDir);
 
   std::vector<std::string> said;
   backend_.OnKeyTaken([&](const host::DosKey&) { said.push_back(host::Trim(Row(11))); });
@@ -243,15 +244,15 @@ TEST_F(ListSession, OnAFullDiskTheNotesBookmarksAndClipboardStayAsTheyWereAndEac
                          [&](const std::string& s) { return s.find(start) != std::string::npos; });
   };
   EXPECT_EQ(saidOnce("Error writing notepad ("), 1);
-  EXPECT_EQ(saidOnce("Error writing to " + state_.bookmarkFile), 1);
+  EXPECT_EQ(saidOnce("Error writing to " + state_.files.bookmarkFile), 1);
   EXPECT_EQ(saidOnce("Error writing clipboard ("), 1);
   EXPECT_EQ(saidOnce("Error saving bookmark ("), 1);
-  EXPECT_EQ(ReadFile(state_.notepadFile), notes);
-  EXPECT_EQ(ReadFile(state_.bookmarkFile), marks);
-  EXPECT_EQ(ReadFile(state_.clipboardFile), clip);
+  EXPECT_EQ(ReadFile(state_.files.notepadFile), notes);
+  EXPECT_EQ(ReadFile(state_.files.bookmarkFile), marks);
+  EXPECT_EQ(ReadFile(state_.files.clipboardFile), clip);
   // No half-written file is left beside them.
-  EXPECT_EQ(ListDirectory(state_.runDirectory.Path()), runFiles);
-  EXPECT_EQ(ListDirectory(state_.tempDir), workFiles);
+  EXPECT_EQ(ListDirectory(state_.files.runDirectory.Path()), runFiles);
+  EXPECT_EQ(ListDirectory(state_.files.tempDir), workFiles);
 }
 
 TEST_F(ListSession, TheOtherViews) {
@@ -263,16 +264,16 @@ TEST_F(ListSession, TheOtherViews) {
   Do(code::kViewKeywords);
   EXPECT_NE(message_.find("There is no index for this book"), std::string::npos);
   EXPECT_EQ(state_.currentFile, File("ZDT.TOC"));
-  EXPECT_EQ(state_.backDepth, 0);
+  EXPECT_EQ(state_.backStack.Depth(), 0);
 
   book_.WriteLines("ZDT.KYW", {"\x1bTKW", Link("ZDT00002.ZDX,1", "beta")});
   Do(code::kViewKeywords);
   EXPECT_EQ(state_.moduleTitle, "Keyword Index");
-  EXPECT_EQ(state_.backDepth, 1);
+  EXPECT_EQ(state_.backStack.Depth(), 1);
   Do(code::kViewNotepad);
-  EXPECT_EQ(state_.currentFile, state_.notepadFile);
+  EXPECT_EQ(state_.currentFile, state_.files.notepadFile);
   EXPECT_EQ(state_.moduleTitle, "Notepad");
-  EXPECT_EQ(state_.lineCount, 1);
+  EXPECT_EQ(state_.document.LineCount(), 1);
   EXPECT_NE(Row(2).find("Notepad"), std::string::npos);
 }
 
@@ -283,11 +284,11 @@ TEST_F(ListSession, NotesBeingTypedSurviveAViewOfAMissingList) {
   AnswerMessage();
   Do(code::kViewBookmarks);  // no bookmark file either
   EXPECT_NE(message_.find("You have no bookmarks."), std::string::npos);
-  EXPECT_EQ(state_.currentFile, state_.notepadFile);
+  EXPECT_EQ(state_.currentFile, state_.files.notepadFile);
   EXPECT_EQ(state_.moduleTitle, "Notepad");
-  EXPECT_EQ(host::RTrim(state_.docLines[1]), "notes");
+  EXPECT_EQ(host::RTrim(state_.document.Line(1)), "notes");
   Do(key::kEsc);
-  EXPECT_NE(ReadFile(state_.notepadFile).find("notes"), std::string::npos);
+  EXPECT_NE(ReadFile(state_.files.notepadFile).find("notes"), std::string::npos);
 }
 
 TEST_F(ListSession, ExitFromTheBookmarkListWritesItsEdits) {
@@ -302,10 +303,10 @@ TEST_F(ListSession, ExitFromTheBookmarkListWritesItsEdits) {
   Do(key::kCtrlY);
   Do(code::kExit);
   ExitReader(state_);
-  EXPECT_EQ(ReadFile(state_.bookmarkFile), "\x1bTBookmarks\r\n\x11" +
-                                               host::UCase(File("ZDT00001.ZDX")) +
-                                               ",5,1\x16  Chapter A \x10\r\n");
-  EXPECT_FALSE(FileExists(state_.historyFile));
+  EXPECT_EQ(ReadFile(state_.files.bookmarkFile), "\x1bTBookmarks\r\n\x11" +
+                                                     host::UCase(File("ZDT00001.ZDX")) +
+                                                     ",5,1\x16  Chapter A \x10\r\n");
+  EXPECT_FALSE(FileExists(state_.files.historyFile));
 }
 
 }  // namespace

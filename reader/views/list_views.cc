@@ -42,21 +42,21 @@ int AskDeleteLink(ReaderState& state) {
 
 void ShowListView(ReaderState& state, const std::string& file, const std::string& title) {
   std::string name = file;
-  const bool exists = CanReadFile(state, name);
+  const bool exists = CanReadFile(state.files, name);
   // The blank page for a missing list is the notepad, written to the
   // notepad file when it is left.  While that file holds notes, or while
   // the notepad is the document shown, a blank page would wipe them; the
   // notes are shown instead (the loader writes the notepad being left
   // first).
-  const std::string& notepad = state.notepadFile;
+  const std::string& notepad = state.files.notepadFile;
   const bool showNotes = !exists && title != "Search Results" && title != "Keyword Index" &&
                          !notepad.empty() &&
-                         (state.currentFile == notepad || CanReadFile(state, notepad));
-  if (showNotes) name = state.notepadFile;
+                         (state.currentFile == notepad || CanReadFile(state.files, notepad));
+  if (showNotes) name = state.files.notepadFile;
   if (exists || showNotes) {
-    state.selectionActive = false;
+    state.view.selectionActive = false;
     PushBack(state);
-    state.lineCount = LoadModule(state, name);
+    LoadModule(state, name);
     state.moduleTitle = title;
   } else if (title == "Search Results") {
     MessageBoxHelp(state.ui, "There are no search results to view", 1);
@@ -65,29 +65,37 @@ void ShowListView(ReaderState& state, const std::string& file, const std::string
     MessageBoxHelp(state.ui, "There is no index for this book", 3);
     return;
   } else {
-    state.selectionActive = false;
+    state.view.selectionActive = false;
     SaveListBeingLeft(state);  // the blank page does not go through the loader
     PushBack(state);
-    for (int i = 1; i <= kMaxLines; ++i) state.docLines[i] = host::Space(kLineWidth);
-    state.lineCount = 1;
-    state.linkCount = 0;
+    // The line colours stay with their numbers.
+    state.document.Clear(true);
+    state.document.AppendLine("");
+    state.documentParts.clear();
     state.moduleTitle = title;
-    state.currentFile = state.notepadFile;
+    state.currentFile = state.files.notepadFile;
     // A fresh page: typing starts at its beginning, not where the cursor
     // stood in the document left.
-    state.cursorLine = 1;
-    state.cursorCol = 1;
-    state.topLine = 1;
+    state.view.cursorLine = 1;
+    state.view.cursorCol = 1;
+    state.view.topLine = 1;
   }
   DrawTextFrame(state);
-  KeepCursorInView(state);
+  KeepCursorInView(state.document, state.view);
   ScrollTextWindow(state, 0);
 }
 
+void DeleteAtCursorAsking(ReaderState& state) {
+  const int pulledUp =
+      DeleteAtCursor(state.document, state.view, WindowOf(state),
+                     [&state](int column) { return ConfirmDeleteLink(state, column); });
+  for (int i = 0; i < pulledUp; ++i) Beep(state.ui);
+}
+
 bool ConfirmDeleteLink(ReaderState& state, int column) {
-  const int n = state.cursorLine;
-  int k = LinkStartingAt(state, n, column);
-  if (k == 0) k = LinkAtColumn(state, n, column);
+  const int n = state.view.cursorLine;
+  int k = state.document.LinkStartingAt(n, column);
+  if (k == 0) k = state.document.LinkAtColumn(n, column);
   if (k == 0) {
     ShowHint(state.ui, "");
     return false;
@@ -98,7 +106,7 @@ bool ConfirmDeleteLink(ReaderState& state, int column) {
     RepaintAfterBox(state);
   }
   const bool deleted = answer == 1;
-  if (deleted) RemoveLinkMarks(state, k);
+  if (deleted) state.document.RemoveLinkMarks(k);
   ShowHint(state.ui, "");
   return deleted;
 }

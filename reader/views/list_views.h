@@ -26,4 +26,8 @@ void ShowListView(ReaderState& state, const std::string& file, const std::string
 // link is there.
 bool ConfirmDeleteLink(ReaderState& state, int column);
 
+// Del and Cut: DeleteAtCursor with each link in the way offered for
+// deletion (ConfirmDeleteLink) and the bell rung for each link pulled up.
+void DeleteAtCursorAsking(ReaderState& state);
+
 }  // namespace zdt

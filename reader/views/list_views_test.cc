@@ -31,14 +31,14 @@ class ListViews : public ::testing::Test {
   ListViews() {
     book_.WriteLines("ZDT.TOC", {"\x1bTThe Book", "contents", Link("ZDT00001.ZDX", "one")});
     book_.WriteLines("ZDT00001.ZDX", {"\x1bTOne", "first", "second", "third"});
-    FindBookFiles(state_, "", "");
+    FindBookFiles(state_.files, "", "");
     AttachViews(state_);
     StartScreen(state_.ui);
     std::string name = "ZDT00001.ZDX";
     LoadModule(state_, name);
-    state_.cursorLine = 3;
-    state_.cursorCol = 4;
-    std::remove(state_.historyFile.c_str());  // as when writing it had failed
+    state_.view.cursorLine = 3;
+    state_.view.cursorCol = 4;
+    std::remove(state_.files.historyFile.c_str());  // as when writing it had failed
   }
   // A message box is answered with OK; its text is kept.
   void AnswerMessage() {
@@ -55,11 +55,11 @@ class ListViews : public ::testing::Test {
     LoadModule(state_, name);
   }
   void CursorTo(int line, int column) {
-    state_.cursorLine = line;
-    state_.cursorCol = column;
+    state_.view.cursorLine = line;
+    state_.view.cursorCol = column;
   }
-  std::string Line(int i) const { return host::RTrim(state_.docLines[i]); }
-  int Found(int line, int column) const { return LinkAtColumn(state_, line, column); }
+  std::string Line(int i) const { return host::RTrim(state_.document.Line(i)); }
+  int Found(int line, int column) const { return state_.document.LinkAtColumn(line, column); }
 
   TempDirectory book_;
   ScopedEnv temp_{"TEMP", book_.Dir().c_str()};  // the bookmarks beside the book
@@ -69,17 +69,17 @@ class ListViews : public ::testing::Test {
 };
 
 TEST_F(ListViews, AnExistingListIsLoadedUnderTheViewsTitleAndThePlaceIsPushed) {
-  WriteFile(state_.bookmarkFile, Crlf({"\x1bTOld title", Link("ZDT00001.ZDX,2", "  One ")}));
-  state_.selectionActive = true;
-  ShowListView(state_, state_.bookmarkFile, "Bookmarks");
-  EXPECT_EQ(state_.currentFile, state_.bookmarkFile);
+  WriteFile(state_.files.bookmarkFile, Crlf({"\x1bTOld title", Link("ZDT00001.ZDX,2", "  One ")}));
+  state_.view.selectionActive = true;
+  ShowListView(state_, state_.files.bookmarkFile, "Bookmarks");
+  EXPECT_EQ(state_.currentFile, state_.files.bookmarkFile);
   EXPECT_EQ(state_.moduleTitle, "Bookmarks");
-  EXPECT_EQ(state_.linkCount, 1);
-  EXPECT_FALSE(state_.selectionActive);
-  ASSERT_EQ(state_.backDepth, 1);
-  EXPECT_EQ(state_.backStack[1].file, book_.Dir() + "ZDT00001.ZDX");
-  EXPECT_EQ(state_.backStack[1].cursorLine, 3);
-  EXPECT_EQ(state_.backStack[1].cursorCol, 4);
+  EXPECT_EQ(state_.document.LinkCount(), 1);
+  EXPECT_FALSE(state_.view.selectionActive);
+  ASSERT_EQ(state_.backStack.Depth(), 1);
+  EXPECT_EQ(state_.backStack.At(1).file, book_.Dir() + "ZDT00001.ZDX");
+  EXPECT_EQ(state_.backStack.At(1).cursorLine, 3);
+  EXPECT_EQ(state_.backStack.At(1).cursorCol, 4);
   EXPECT_NE(Row(2).find("Bookmarks"), std::string::npos);
   EXPECT_EQ(Row(3).substr(1, 8), "\x11  One \x10");
 }
@@ -95,65 +95,67 @@ TEST_F(ListViews, MissingResultsOrIndexAreReportedAndChangeNothing) {
     EXPECT_TRUE(backend_.ScriptDone());
     EXPECT_NE(message_.find(c.message), std::string::npos) << c.title;
     EXPECT_EQ(state_.currentFile, book_.Dir() + "ZDT00001.ZDX");
-    EXPECT_EQ(state_.backDepth, 0);
-    EXPECT_EQ(state_.cursorLine, 3);
+    EXPECT_EQ(state_.backStack.Depth(), 0);
+    EXPECT_EQ(state_.view.cursorLine, 3);
   }
 }
 
 TEST_F(ListViews, AMissingListGivesABlankNotepadPage) {
-  state_.lineColour[1] = 15;
-  ShowListView(state_, state_.historyFile, "Research History");
-  EXPECT_EQ(state_.currentFile, state_.notepadFile);
+  state_.document.Clear();
+  state_.document.AppendLine("heading", 15);
+  ShowListView(state_, state_.files.historyFile, "Research History");
+  EXPECT_EQ(state_.currentFile, state_.files.notepadFile);
   EXPECT_EQ(state_.moduleTitle, "Research History");
-  EXPECT_EQ(state_.lineCount, 1);
-  EXPECT_EQ(state_.linkCount, 0);
-  EXPECT_EQ(state_.docLines[1], host::Space(kLineWidth));
-  EXPECT_EQ(state_.docLines[4], host::Space(kLineWidth));
-  EXPECT_EQ(state_.lineColour[1], 15);  // colours are not changed
-  EXPECT_EQ(state_.backDepth, 1);
+  EXPECT_EQ(state_.document.LineCount(), 1);
+  EXPECT_EQ(state_.document.LinkCount(), 0);
+  EXPECT_EQ(state_.document.Line(1), host::Space(kLineWidth));
+  EXPECT_EQ(state_.document.Line(4), host::Space(kLineWidth));
+  EXPECT_EQ(state_.document.Colour(1), 15);  // colours are not changed
+  EXPECT_EQ(state_.backStack.Depth(), 1);
   // Typing starts at the page's beginning, not in column 4 where the
   // cursor stood in the module.
-  EXPECT_EQ(state_.cursorLine, 1);
-  EXPECT_EQ(state_.cursorCol, 1);
-  EXPECT_EQ(state_.topLine, 1);
+  EXPECT_EQ(state_.view.cursorLine, 1);
+  EXPECT_EQ(state_.view.cursorCol, 1);
+  EXPECT_EQ(state_.view.topLine, 1);
   EXPECT_NE(Row(2).find("Research History"), std::string::npos);
 }
 
 TEST_F(ListViews, TheBlankPageFirstSavesTheNotepadOrBookmarksBeingLeft) {
   // Typed on a blank notepad page, then another missing list is opened.
-  ShowListView(state_, state_.notepadFile, "Notepad");
-  state_.docLines[1] = host::PadRight("typed words", kLineWidth);
-  ShowListView(state_, state_.historyFile, "Research History");
-  EXPECT_NE(ReadFile(state_.notepadFile).find("typed words"), std::string::npos);
+  ShowListView(state_, state_.files.notepadFile, "Notepad");
+  state_.document.SetLine(1, "typed words");
+  ShowListView(state_, state_.files.historyFile, "Research History");
+  EXPECT_NE(ReadFile(state_.files.notepadFile).find("typed words"), std::string::npos);
   // The page shown is the notepad itself, not a blank that would be
   // written over the words when it is left.
-  EXPECT_EQ(host::RTrim(state_.docLines[1]), "typed words");
-  EXPECT_EQ(state_.currentFile, state_.notepadFile);
+  EXPECT_EQ(host::RTrim(state_.document.Line(1)), "typed words");
+  EXPECT_EQ(state_.currentFile, state_.files.notepadFile);
 
   // Bookmarks edited, then a blank page.
-  WriteFile(state_.bookmarkFile, Crlf({Link("A.ZDX,1", "a"), Link("B.ZDX,2", "b")}));
-  std::remove(state_.notepadFile.c_str());
-  ShowListView(state_, state_.bookmarkFile, "Bookmarks");
-  state_.docLines[1] = host::Space(kLineWidth);
-  ShowListView(state_, state_.notepadFile, "Notepad");
-  EXPECT_EQ(ReadFile(state_.bookmarkFile), "\x1bTBookmarks\r\n\x11" + host::UCase(book_.Dir()) +
-                                               "B.ZDX,2,1\x16"
-                                               "b\x10\r\n");
+  WriteFile(state_.files.bookmarkFile, Crlf({Link("A.ZDX,1", "a"), Link("B.ZDX,2", "b")}));
+  std::remove(state_.files.notepadFile.c_str());
+  ShowListView(state_, state_.files.bookmarkFile, "Bookmarks");
+  state_.document.SetLine(1, "");
+  ShowListView(state_, state_.files.notepadFile, "Notepad");
+  EXPECT_EQ(ReadFile(state_.files.bookmarkFile), "\x1bTBookmarks\r\n\x11" +
+                                                     host::UCase(book_.Dir()) +
+                                                     "B.ZDX,2,1\x16"
+                                                     "b\x10\r\n");
 }
 
 TEST_F(ListViews, AMissingListShowsTheNotesRatherThanABlankThatWouldWipeThem) {
-  WriteFile(state_.notepadFile, Crlf({"\x1bTNotepad", "my notes"}));
-  ShowListView(state_, state_.bookmarkFile, "Bookmarks");
-  EXPECT_EQ(state_.currentFile, state_.notepadFile);
+  WriteFile(state_.files.notepadFile, Crlf({"\x1bTNotepad", "my notes"}));
+  ShowListView(state_, state_.files.bookmarkFile, "Bookmarks");
+  EXPECT_EQ(state_.currentFile, state_.files.notepadFile);
   EXPECT_EQ(state_.moduleTitle, "Bookmarks");
-  EXPECT_EQ(host::RTrim(state_.docLines[1]), "my notes");
-  EXPECT_EQ(state_.linkCount, 0);
-  EXPECT_EQ(state_.backDepth, 1);
+  EXPECT_EQ(host::RTrim(state_.document.Line(1)), "my notes");
+  EXPECT_EQ(state_.document.LinkCount(), 0);
+  EXPECT_EQ(state_.backStack.Depth(), 1);
 }
 
 TEST_F(ListViews, DelOnALinkMarkAsksAndCancelKeepsTheLink) {
   LoadLines({"see " + Link("CH2.ZDX", "chapter 2") + " now"});
-  const std::string before = state_.docLines[1];
+  const std::string before = state_.document.Line(1);
   bool seen = false;
   backend_.OnKeyTaken([&](const host::DosKey&) {
     if (seen) return;
@@ -167,9 +169,9 @@ TEST_F(ListViews, DelOnALinkMarkAsksAndCancelKeepsTheLink) {
   });
   backend_.Code(key::kEsc);  // CANCEL
   CursorTo(1, 5);
-  DeleteAtCursor(state_, ConfirmDeleteLink);
+  DeleteAtCursorAsking(state_);
   EXPECT_TRUE(seen);
-  EXPECT_EQ(state_.docLines[1], before);
+  EXPECT_EQ(state_.document.Line(1), before);
   EXPECT_EQ(Found(1, 5), 1);
   EXPECT_EQ(host::RTrim(state_.ui.screen.RowText(25)), "");
   EXPECT_EQ(host::RTrim(state_.ui.screen.Text(10, 2, 78)), "");  // the box is gone
@@ -179,7 +181,7 @@ TEST_F(ListViews, HelpInTheDeleteLinkConfirmationAsksAgain) {
   LoadLines({Link("CH2.ZDX", "two")});
   backend_.Code(key::kF1).Code(key::kEsc).Code(key::kEnter);  // HELP, close help, OK
   CursorTo(1, 1);
-  DeleteAtCursor(state_, ConfirmDeleteLink);
+  DeleteAtCursorAsking(state_);
   EXPECT_TRUE(backend_.ScriptDone());
   EXPECT_EQ(Line(1), "two");
 }

@@ -90,9 +90,9 @@ const MenuSpec kMenus[kMenuCount] = {
 void BuildMenuTable(ReaderState& state) {
   for (int m = 1; m <= kMenuCount; ++m) {
     for (int e = 0; e <= kMenuEntries; ++e)
-      state.menuEntries[m][e] = MenuEntry{host::Space(kMenuEntryWidth), ' ', 0, 0, 0};
+      state.menus.entries[m][e] = MenuEntry{host::Space(kMenuEntryWidth), ' ', 0, 0, 0};
     const MenuSpec& spec = kMenus[m - 1];
-    MenuTitle& title = state.menuTitles[m];
+    MenuTitle& title = state.menus.titles[m];
     title.text = host::PadRight(spec.title, kMenuTitleWidth);
     title.row = 1;
     title.column = spec.column;
@@ -101,7 +101,7 @@ void BuildMenuTable(ReaderState& state) {
     for (int e = 1; e <= spec.count; ++e) {
       const EntrySpec& es = spec.entries[e - 1];
       if (es.text == nullptr) continue;
-      state.menuEntries[m][e] =
+      state.menus.entries[m][e] =
           MenuEntry{host::PadRight(es.text, kMenuEntryWidth), es.hot, es.code, 1, es.help};
     }
   }
@@ -109,7 +109,7 @@ void BuildMenuTable(ReaderState& state) {
 
 int MenuTitleAt(const ReaderState& state, int row, int column) {
   for (int m = 1; m <= kMenuCount; ++m) {
-    const MenuTitle& t = state.menuTitles[m];
+    const MenuTitle& t = state.menus.titles[m];
     const int length = static_cast<int>(host::RTrim(t.text).size());
     if (row == t.row && column >= t.column && column <= t.column + length - 1) return m;
   }
@@ -121,7 +121,7 @@ void DrawMenuBar(ReaderState& state) {
   HidePointer(ui);
   WriteAt(ui, 1, 1, host::Space(80), kBarFore, kBarBack);
   for (int m = 1; m <= kMenuCount; ++m) {
-    const MenuTitle& t = state.menuTitles[m];
+    const MenuTitle& t = state.menus.titles[m];
     WriteAt(ui, t.row, t.column, t.text, kBarFore, kBarBack);
   }
   WriteAt(ui, 25, 1, host::Space(80), kBarFore, kBarBack);
@@ -130,7 +130,7 @@ void DrawMenuBar(ReaderState& state) {
 
 void DrawPullDown(ReaderState& state, int menu, int entry) {
   UiContext& ui = state.ui;
-  const MenuTitle& t = state.menuTitles[menu];
+  const MenuTitle& t = state.menus.titles[menu];
   const int w = t.boxWidth, r = t.row, c = t.column, n = t.entryCount;
   HidePointer(ui);
   CursorOff(ui);
@@ -139,7 +139,7 @@ void DrawPullDown(ReaderState& state, int menu, int entry) {
   const std::string rule = host::RepeatChar(w, kBoxHorizontal);
   WriteAt(ui, r + 1, c, std::string(1, kBoxTopLeft) + rule + kBoxTopRight, kBarFore, kBarBack);
   for (int i = 1; i <= n; ++i) {
-    const MenuEntry& e = state.menuEntries[menu][i];
+    const MenuEntry& e = state.menus.entries[menu][i];
     const int row = r + 1 + i;
     if (host::Trim(e.text).empty()) {
       WriteAt(ui, row, c, std::string(1, kBoxTeeLeft) + rule + kBoxTeeRight, kBarFore, kBarBack);
@@ -160,11 +160,11 @@ void DrawPullDown(ReaderState& state, int menu, int entry) {
 
 void CloseMenu(ReaderState& state, int menu) {
   UiContext& ui = state.ui;
-  const MenuTitle& t = state.menuTitles[menu];
+  const MenuTitle& t = state.menus.titles[menu];
   WriteAt(ui, t.row, t.column, host::RTrim(t.text), kBarFore, kBarBack);
   WriteAt(ui, t.row + 1, t.column, host::RepeatChar(t.boxWidth + 2, kFrameHorizontal), kTextFore,
           kTextBack);
-  const std::string title = host::Left(state.moduleTitle, std::max(0, state.textWidth - 2));
+  const std::string title = host::Left(state.moduleTitle, std::max(0, state.view.textWidth - 2));
   WriteAt(ui, 2, 39 - static_cast<int>(title.size()) / 2, " " + title + " ", kBarFore, kBarBack);
   RepaintAfterBox(state);
 }
@@ -172,11 +172,11 @@ void CloseMenu(ReaderState& state, int menu) {
 namespace {
 
 bool Enabled(const ReaderState& state, int menu, int entry) {
-  return state.menuEntries[menu][entry].enabled != 0;
+  return state.menus.entries[menu][entry].enabled != 0;
 }
 
 int NextEntry(const ReaderState& state, int menu, int entry, int step) {
-  const int n = state.menuTitles[menu].entryCount;
+  const int n = state.menus.titles[menu].entryCount;
   for (int tries = 0; tries < n; ++tries) {
     entry += step;
     if (entry > n) entry = 1;
@@ -188,7 +188,7 @@ int NextEntry(const ReaderState& state, int menu, int entry, int step) {
 
 // The entry's code, or code::kMenuDisabled for a separator.
 int Choose(const ReaderState& state, int menu, int entry) {
-  return Enabled(state, menu, entry) ? state.menuEntries[menu][entry].code : code::kMenuDisabled;
+  return Enabled(state, menu, entry) ? state.menus.entries[menu][entry].code : code::kMenuDisabled;
 }
 
 char Upper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
@@ -199,15 +199,15 @@ int RunMenu(ReaderState& state, int& menu, int& entry) {
   UiContext& ui = state.ui;
   int result = 0;
   while (result == 0) {
-    entry = std::clamp(entry, 1, state.menuTitles[menu].entryCount);
+    entry = std::clamp(entry, 1, state.menus.titles[menu].entryCount);
     DrawPullDown(state, menu, entry);
     int key = ReadKey(ui, 0, 0);
     if (key == key::kLeftClick) {
-      const MenuTitle& t = state.menuTitles[menu];
+      const MenuTitle& t = state.menus.titles[menu];
       const int pr = PointerRow(ui), pc = PointerColumn(ui);
       const int r = t.row, c = t.column, w = t.boxWidth, n = t.entryCount;
       if (pc >= c && pc <= c + w + 1 && pr >= r + 2 && pr <= r + n + 1) {
-        key = static_cast<unsigned char>(state.menuEntries[menu][pr - r - 1].hotLetter);
+        key = static_cast<unsigned char>(state.menus.entries[menu][pr - r - 1].hotLetter);
       } else if (pr == r) {
         const int other = MenuTitleAt(state, pr, pc);
         if (other != 0 && other != menu) {
@@ -215,11 +215,12 @@ int RunMenu(ReaderState& state, int& menu, int& entry) {
           menu = other;
         }
         continue;
-      } else if (pr >= state.textTop && pr <= state.textTop + state.textRows &&
-                 pc >= state.textLeft + 1 && pc <= state.textLeft + state.textWidth - 1) {
-        state.cursorLine = pr - state.textTop + state.topLine;
-        state.cursorCol = pc - state.textLeft + 1;
-        KeepCursorInView(state);
+      } else if (pr >= state.view.textTop && pr <= state.view.textTop + state.view.textRows &&
+                 pc >= state.view.textLeft + 1 &&
+                 pc <= state.view.textLeft + state.view.textWidth - 1) {
+        state.view.cursorLine = pr - state.view.textTop + state.view.topLine;
+        state.view.cursorCol = pc - state.view.textLeft + 1;
+        KeepCursorInView(state.document, state.view);
         ScrollTextWindow(state, 0);
         UpdateCursor(state);
         key = key::kEsc;
@@ -227,7 +228,7 @@ int RunMenu(ReaderState& state, int& menu, int& entry) {
         continue;
       }
     }
-    const int n = state.menuTitles[menu].entryCount;
+    const int n = state.menus.titles[menu].entryCount;
     if (key == key::kEsc) {
       result = code::kMenuCancelled;
       CloseMenu(state, menu);
@@ -246,7 +247,7 @@ int RunMenu(ReaderState& state, int& menu, int& entry) {
     } else if (key >= 32 && key <= 128) {
       const char letter = Upper(static_cast<char>(key));
       for (int i = 1; i <= n; ++i) {
-        if (Upper(state.menuEntries[menu][i].hotLetter) == letter) {
+        if (Upper(state.menus.entries[menu][i].hotLetter) == letter) {
           result = Choose(state, menu, i);
           break;
         }
@@ -254,7 +255,7 @@ int RunMenu(ReaderState& state, int& menu, int& entry) {
     } else if (key == key::kF1) {
       CloseMenu(state, menu);
       PutHint(ui, "");
-      ShowPopupHelp(ui, state.menuEntries[menu][entry].helpTopic);
+      ShowPopupHelp(ui, state.menus.entries[menu][entry].helpTopic);
       RepaintAfterBox(state);
     }
   }

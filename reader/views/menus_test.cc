@@ -17,9 +17,7 @@ class MenuTest : public ::testing::Test {
     AttachViews(state_);
     StartScreen(state_.ui);
     BuildMenuTable(state_);
-    state_.lineCount = 30;
-    for (int i = 1; i <= 30; ++i)
-      state_.docLines[i] = host::PadRight("line " + std::to_string(i), 90);
+    for (int i = 1; i <= 30; ++i) state_.document.AppendLine("line " + std::to_string(i));
     state_.moduleTitle = "Doc";
     DrawMenuBar(state_);
     DrawTextFrame(state_);
@@ -46,25 +44,25 @@ TEST_F(MenuTest, BuildsTheTableOfEveryMenu) {
   } titles[] = {{"File", 2, 16, 6},    {"Edit", 10, 22, 6},     {"View", 19, 22, 8},
                 {"Search", 28, 20, 4}, {"Navigate", 40, 18, 7}, {"Help", 53, 10, 2}};
   for (int m = 1; m <= 6; ++m) {
-    const MenuTitle& t = state_.menuTitles[m];
+    const MenuTitle& t = state_.menus.titles[m];
     EXPECT_EQ(t.text, host::PadRight(titles[m - 1].text, 20));
     EXPECT_EQ(t.column, titles[m - 1].column);
     EXPECT_EQ(t.boxWidth, titles[m - 1].width);
     EXPECT_EQ(t.entryCount, titles[m - 1].count);
   }
-  const MenuEntry& exit = state_.menuEntries[1][6];
+  const MenuEntry& exit = state_.menus.entries[1][6];
   EXPECT_EQ(exit.text, host::PadRight("Exit", 22));
   EXPECT_EQ(exit.code, code::kExit);
   EXPECT_EQ(exit.helpTopic, 516);
-  const MenuEntry& separator = state_.menuEntries[5][5];
+  const MenuEntry& separator = state_.menus.entries[5][5];
   EXPECT_EQ(separator.text, host::Space(22));
   EXPECT_EQ(separator.enabled, 0);
   EXPECT_EQ(separator.hotLetter, ' ');
-  EXPECT_EQ(state_.menuEntries[5][7].text, host::PadRight("Top      Ctrl+home", 22));
-  EXPECT_EQ(state_.menuEntries[5][7].code, key::kCtrlHome);
-  EXPECT_EQ(state_.menuEntries[2][3].text, host::PadRight("Paste        Shift-Ins", 22));
+  EXPECT_EQ(state_.menus.entries[5][7].text, host::PadRight("Top      Ctrl+home", 22));
+  EXPECT_EQ(state_.menus.entries[5][7].code, key::kCtrlHome);
+  EXPECT_EQ(state_.menus.entries[2][3].text, host::PadRight("Paste        Shift-Ins", 22));
   // Records past the count are separators.
-  EXPECT_EQ(state_.menuEntries[6][3].enabled, 0);
+  EXPECT_EQ(state_.menus.entries[6][3].enabled, 0);
 }
 
 TEST_F(MenuTest, SkipsSeparatorsAndWrapsWithUpAndDown) {
@@ -129,8 +127,8 @@ TEST_F(MenuTest, ChoosesAnEntryByClickAndLeavesByAClickInTheText) {
   EXPECT_EQ(Run(1), code::kMenuDisabled);
   backend_.Click(12, 30);
   EXPECT_EQ(Run(1), code::kMenuCancelled);
-  EXPECT_EQ(state_.cursorLine, 10);
-  EXPECT_EQ(state_.cursorCol, 29);
+  EXPECT_EQ(state_.view.cursorLine, 10);
+  EXPECT_EQ(state_.view.cursorCol, 29);
   backend_.Click(1, 54).Code(key::kEnter);  // another title opens that menu
   EXPECT_EQ(Run(1), key::kF1);
   EXPECT_EQ(menu_, 6);

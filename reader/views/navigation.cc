@@ -20,23 +20,18 @@ using host::InStr;
 using host::Trim;
 
 void PushBack(ReaderState& state) {
-  if (state.backDepth > kBackStackSize - 1) {
+  if (state.backStack.Push(Place{state.currentFile, state.view.cursorLine, state.view.cursorCol}))
     PutHint(state.ui, "Warning: stack overflow. reorganizing stack.");
-    for (int i = 2; i <= kBackStackSize - 1; ++i) state.backStack[i] = state.backStack[i + 1];
-    state.backDepth = kBackStackSize - 1;
-  }
-  ++state.backDepth;
-  state.backStack[state.backDepth] = Place{state.currentFile, state.cursorLine, state.cursorCol};
 }
 
 void GoBack(ReaderState& state) {
-  if (state.backDepth <= 0) return;
-  Place& top = state.backStack[state.backDepth];
-  state.lineCount = LoadModule(state, top.file);
-  state.cursorLine = top.cursorLine;
-  state.cursorCol = top.cursorCol;
-  KeepCursorInView(state);
-  --state.backDepth;
+  if (state.backStack.Depth() <= 0) return;
+  Place& top = state.backStack.Top();
+  LoadModule(state, top.file);
+  state.view.cursorLine = top.cursorLine;
+  state.view.cursorCol = top.cursorCol;
+  KeepCursorInView(state.document, state.view);
+  state.backStack.Pop();
   PutHint(state.ui, "");
 }
 
@@ -52,26 +47,37 @@ bool NamesCurrentFile(const ReaderState& state, const std::string& listed) {
   return common::StripPath(listed) == common::StripPath(state.currentFile);
 }
 
+bool IsPartOfDocument(const ReaderState& state, const std::string& listed) {
+  for (const std::string& part : state.documentParts)
+    if (common::StripPath(listed) == common::StripPath(part)) return true;
+  return false;
+}
+
 }  // namespace
 
 int NextModule(ReaderState& state) {
   std::string next;
   try {
-    host::TextInput in(state.moduleList);
+    host::TextInput in(state.files.moduleList);
     std::string line;
     bool matched = false;
     while (!matched && in.ReadLine(line)) matched = NamesCurrentFile(state, ListedName(line));
-    if (matched && in.ReadLine(line)) next = ListedName(line);
+    // The files read as part of the document shown are passed over.
+    while (matched && in.ReadLine(line)) {
+      next = ListedName(line);
+      if (!IsPartOfDocument(state, next)) break;
+      next.clear();
+    }
     in.Close();
   } catch (const host::RunError&) {
     // No module list: there is no next module.
     return 0;
   }
   if (next.empty()) return 0;
-  state.lineCount = LoadModule(state, next);
-  state.cursorLine = 1;
-  state.topLine = 1;
-  KeepCursorInView(state);
+  LoadModule(state, next);
+  state.view.cursorLine = 1;
+  state.view.topLine = 1;
+  KeepCursorInView(state.document, state.view);
   DrawTextFrame(state);
   ScrollTextWindow(state, 0);
   return 1;
@@ -82,7 +88,7 @@ int PreviousModule(ReaderState& state) {
   std::string previous;
   bool matched = false;
   try {
-    host::TextInput in(state.moduleList);
+    host::TextInput in(state.files.moduleList);
     std::string line;
     std::string last;
     while (in.ReadLine(line)) {
@@ -100,7 +106,7 @@ int PreviousModule(ReaderState& state) {
   }
   int result = 0;
   if (matched && !previous.empty()) {
-    state.lineCount = LoadModule(state, previous);
+    LoadModule(state, previous);
     DrawTextFrame(state);
     result = 1;
   }
@@ -112,7 +118,7 @@ namespace {
 
 // After a link was followed: the window shows the cursor's place.
 void ShowFollowedLink(ReaderState& state) {
-  KeepCursorInView(state);
+  KeepCursorInView(state.document, state.view);
   DrawTextFrame(state);
   ScrollTextWindow(state, 0);
   UpdateCursor(state);
@@ -126,20 +132,20 @@ void OpenDocumentAt(ReaderState& state, const std::string& target, int targetLin
   PutHint(state.ui, "Hint: press Esc to return");
   if (target != state.currentFile) {
     std::string name = target;  // the loader qualifies the name it is given
-    state.lineCount = LoadModule(state, name);
+    LoadModule(state, name);
   }
   if (targetLine > 0) {
-    state.cursorLine = targetLine;
-    state.topLine = targetLine;
-    state.cursorCol = 1;
+    state.view.cursorLine = targetLine;
+    state.view.topLine = targetLine;
+    state.view.cursorCol = 1;
   }
   ShowFollowedLink(state);
 }
 
 void FollowLinkAtCursor(ReaderState& state) {
-  const int k = LinkAtCursor(state);
+  const int k = LinkAtCursor(state.document, state.view);
   if (k == 0) return;
-  const Link& link = state.linkTable[k];
+  const Link& link = state.document.LinkAt(k);
   std::string target = host::UCase(link.target);
   if (InStr(target, ".EXE") > 0 || InStr(target, ".COM") > 0) {
     RunProgram(state, target);
@@ -156,16 +162,17 @@ namespace {
 
 void StepReference(ReaderState& state, bool forward) {
   GoBack(state);
-  const int line = state.cursorLine;
-  const int col = state.cursorCol;
-  const int k = forward ? NextLinkFromCursor(state) : PreviousLinkFromCursor(state);
+  const int line = state.view.cursorLine;
+  const int col = state.view.cursorCol;
+  const int k = forward ? NextLinkFromCursor(state.document, state.view)
+                        : PreviousLinkFromCursor(state.document, state.view);
   if (k > 0) {
-    state.cursorLine = state.linkTable[k].line;
-    state.cursorCol = state.linkTable[k].column;
+    state.view.cursorLine = state.document.LinkAt(k).line;
+    state.view.cursorCol = state.document.LinkAt(k).column;
   }
-  if (LinkAtCursor(state) == 0) {
-    state.cursorLine = line;
-    state.cursorCol = col;
+  if (LinkAtCursor(state.document, state.view) == 0) {
+    state.view.cursorLine = line;
+    state.view.cursorCol = col;
   }
   FollowLinkAtCursor(state);
   DrawTextFrame(state);

@@ -10,6 +10,7 @@
 #include "reader/core/clipboard.h"
 #include "reader/core/document_cursor.h"
 #include "reader/core/list_editing.h"
+#include "reader/core/notepad_editing.h"
 #include "reader/core/work_files.h"
 #include "reader/toolkit/dialogs.h"
 #include "reader/toolkit/error_traps.h"
@@ -25,129 +26,70 @@ bool IsBlankFrom(const std::string& line, int column) {
   return line.find_first_not_of(' ', static_cast<size_t>(column - 1)) == std::string::npos;
 }
 
-// The links on line at or right of fromColumn move by delta columns.  A
-// link whose start mark leaves the line's 90 characters is gone with it.
-void ShiftLinks(ReaderState& state, int line, int fromColumn, int delta) {
-  for (int k = 1; k <= state.linkCount; ++k) {
-    Link& link = state.linkTable[k];
-    if (link.line != line || link.column < fromColumn) continue;
-    link.column += delta;
-    if (link.column < 1 || link.column > kLineWidth) link.line = 0;
-  }
-}
-
-// The link whose start mark stood at (line, column) was deleted with it.
-void DropLinkAt(ReaderState& state, int line, int column) {
-  for (int k = 1; k <= state.linkCount; ++k) {
-    Link& link = state.linkTable[k];
-    if (link.line == line && link.column == column) link.line = 0;
-  }
-}
-
-// Lines after `after` move down by one, and so do their links; LineCount
-// grows.  Line after + 1 keeps what it held, which past the document's end
-// is the blank line the loader leaves there (the lines below it may still
-// hold an earlier document's text).  The line after the last stays blank.
-void OpenLineAfter(ReaderState& state, int after) {
-  for (int k = 1; k <= state.linkCount; ++k)
-    if (state.linkTable[k].line > after) ++state.linkTable[k].line;
-  if (after < state.lineCount) {
-    auto first = state.docLines.begin() + after + 1;
-    auto last = state.docLines.begin() + state.lineCount + 1;
-    std::move_backward(first, last, last + 1);
-    state.docLines[after + 1] = state.docLines[after + 2];
-  } else {
-    state.docLines[after + 1] = host::Space(kLineWidth);
-  }
-  ++state.lineCount;
-  if (state.lineCount < kMaxLines) state.docLines[state.lineCount + 1] = host::Space(kLineWidth);
-}
-
 // A blank line after the last one.
 void AddLineAtEnd(ReaderState& state) {
-  if (state.lineCount >= kMaxLines) return;
-  ++state.lineCount;
-  state.docLines[state.lineCount] = host::Space(kLineWidth);
-  if (state.lineCount < kMaxLines) state.docLines[state.lineCount + 1] = host::Space(kLineWidth);
+  if (state.document.CanGrow()) state.document.AppendLine("");
 }
 
 void TypeCharacter(ReaderState& state, char c) {
   UiContext& ui = state.ui;
-  std::string& line = state.docLines[state.cursorLine];
-  const int col = state.cursorCol;
-  if (ui.insertMode == 1) {
-    // The line's 90th character is lost.
-    if (line[kLineWidth - 1] == bookformat::kLinkStart)
-      DropLinkAt(state, state.cursorLine, kLineWidth);
-    line.insert(static_cast<size_t>(col - 1), 1, ' ');
-    line.resize(kLineWidth);
-    ShiftLinks(state, state.cursorLine, col, 1);
-  }
-  line[col - 1] = c;
-  PutAt(ui, state.textTop + state.cursorLine - state.topLine, state.textLeft + col - 1, c,
-        state.lineColour[state.cursorLine], kTextBack);
-  if (state.cursorCol < state.textWidth) {
-    ++state.cursorCol;
+  Document& document = state.document;
+  const int n = state.view.cursorLine;
+  const int col = state.view.cursorCol;
+  // Inserted, the line's 90th character is lost.
+  document.ReplaceText(n, col, ui.insertMode == 1 ? 0 : 1, std::string(1, c));
+  PutAt(ui, state.view.textTop + n - state.view.topLine, state.view.textLeft + col - 1, c,
+        document.Colour(n), kTextBack);
+  if (state.view.cursorCol < state.view.textWidth) {
+    ++state.view.cursorCol;
   } else {
     // The word that ran over the edge goes down with the next rewrap.
-    state.cursorCol = 1;
-    if (state.cursorLine == state.lineCount) AddLineAtEnd(state);
+    state.view.cursorCol = 1;
+    if (state.view.cursorLine == document.LineCount()) AddLineAtEnd(state);
     CursorDown(state, 1);
   }
 }
 
 void TypeBackspace(ReaderState& state) {
-  if (state.cursorCol > 1) {
-    --state.cursorCol;
-  } else if (state.cursorLine > 1) {
-    --state.cursorLine;
-    state.cursorCol = state.textWidth;
-    KeepCursorInView(state);
+  if (state.view.cursorCol > 1) {
+    --state.view.cursorCol;
+  } else if (state.view.cursorLine > 1) {
+    --state.view.cursorLine;
+    state.view.cursorCol = state.view.textWidth;
+    KeepCursorInView(state.document, state.view);
   }
-  std::string& line = state.docLines[state.cursorLine];
-  const int col = state.cursorCol;
-  if (state.ui.insertMode == 1) {
-    if (line[col - 1] == bookformat::kLinkStart) DropLinkAt(state, state.cursorLine, col);
-    line.erase(static_cast<size_t>(col - 1), 1);
-    line += ' ';
-    ShiftLinks(state, state.cursorLine, col + 1, -1);
-  } else {
-    line[col - 1] = ' ';
-  }
+  const int col = state.view.cursorCol;
+  if (state.ui.insertMode == 1)
+    state.document.DeleteSpan(state.view.cursorLine, col, col);
+  else
+    state.document.ReplaceText(state.view.cursorLine, col, 1, " ");
 }
 
 // False when the buffer is full: then only the message is shown.
 bool TypeEnter(ReaderState& state) {
-  if (state.cursorLine == kMaxLines || (state.ui.insertMode == 1 && state.lineCount == kMaxLines)) {
+  if (!state.document.CanGrow()) {
     MessageBoxHelp(state.ui, "Editor is full", 5);
     return false;
   }
   if (state.ui.insertMode == 1)
     SplitLineAtCursor(state);
-  else if (state.cursorLine == state.lineCount)
+  else if (state.view.cursorLine == state.document.LineCount())
     AddLineAtEnd(state);
-  state.cursorCol = 1;
+  state.view.cursorCol = 1;
   CursorDown(state, 1);
-  KeepCursorInView(state);
+  KeepCursorInView(state.document, state.view);
   ScrollTextWindow(state, 0);
   return true;
-}
-
-// t at the cursor of the cursor line, which is cut at 90 characters; the
-// links right of the cursor move with the text.
-void InsertAtCursor(ReaderState& state, const std::string& t) {
-  std::string& line = state.docLines[state.cursorLine];
-  const int col = state.cursorCol;
-  line = host::PadRight(host::Left(line, col - 1) + t + host::Mid(line, col), kLineWidth);
-  ShiftLinks(state, state.cursorLine, col, static_cast<int>(t.size()));
 }
 
 // The clipboard's lines; no more than the buffer can take are read.
 bool ReadClipboard(ReaderState& state, std::vector<std::string>& lines) {
   FlagErrorTrap(state.ui, [&] {
-    host::TextInput in(state.clipboardFile, AccessFor(state, state.clipboardFile));
+    host::TextInput in(state.files.clipboardFile,
+                       AccessFor(state.files, state.files.clipboardFile));
     std::string line;
-    while (static_cast<int>(lines.size()) <= kMaxLines && in.ReadLine(line)) lines.push_back(line);
+    while (static_cast<int>(lines.size()) <= kMaxDocumentLines && in.ReadLine(line))
+      lines.push_back(line);
     in.Close();
   });
   return state.ui.errorFlag == 0;
@@ -156,29 +98,29 @@ bool ReadClipboard(ReaderState& state, std::vector<std::string>& lines) {
 }  // namespace
 
 bool InNotepad(const ReaderState& state) {
-  return !state.notepadFile.empty() && state.currentFile == state.notepadFile;
+  return !state.files.notepadFile.empty() && state.currentFile == state.files.notepadFile;
 }
 
 void TypeKey(ReaderState& state, int code) {
   // A cursor outside the buffer (never left there by the viewer) would edit
   // outside a line.
-  if (state.cursorLine < 1 || state.cursorLine > state.lineCount || state.cursorCol < 1 ||
-      state.cursorCol > kLineWidth)
-    KeepCursorInView(state);
-  state.selectionActive = false;
+  if (state.view.cursorLine < 1 || state.view.cursorLine > state.document.LineCount() ||
+      state.view.cursorCol < 1 || state.view.cursorCol > kLineWidth)
+    KeepCursorInView(state.document, state.view);
+  state.view.selectionActive = false;
   UpdateCursor(state);
   if (code == key::kEnter) {
     if (!TypeEnter(state)) return;
   } else if (code == key::kBackspace) {
     TypeBackspace(state);
   } else if (key::IsTyped(code)) {
-    const int typedLine = state.cursorLine;
+    const int typedLine = state.view.cursorLine;
     TypeCharacter(state, static_cast<char>(code));
     // A line that reaches the last visible column is rewrapped at once,
     // not only when the keyboard is idle: keys typed ahead or pasted by the
     // terminal would otherwise push characters past column 90 and type into
     // the wrong place of the word crossing the edge.
-    if (!IsBlankFrom(state.docLines[typedLine], state.textWidth)) ReflowNotepad(state);
+    if (!IsBlankFrom(state.document.Line(typedLine), state.view.textWidth)) ReflowNotepad(state);
   } else {
     return;
   }
@@ -187,152 +129,40 @@ void TypeKey(ReaderState& state, int code) {
 }
 
 bool SplitLineAtCursor(ReaderState& state) {
-  const int k = LinkAtCursor(state);
-  if (k > 0 && state.cursorCol != state.linkTable[k].column) {
-    MessageBoxHelp(state.ui, "Link cannot be split", 201);
-    return false;
+  switch (SplitAtCursor(state.document, state.view)) {
+    case NotepadEdit::kDone:
+      return true;
+    case NotepadEdit::kInsideLink:
+      MessageBoxHelp(state.ui, "Link cannot be split", 201);
+      return false;
+    case NotepadEdit::kFull:
+      break;
   }
-  if (state.lineCount >= kMaxLines) return false;
-  const int line = state.cursorLine;
-  const int col = state.cursorCol;
-  // The links from the cursor on go down with their text; OpenLineAfter
-  // moves those of the later lines.
-  std::vector<int> moving;
-  for (int i = 1; i <= state.linkCount; ++i) {
-    const Link& link = state.linkTable[i];
-    if (link.line == line && link.column >= col) moving.push_back(i);
-  }
-  OpenLineAfter(state, line);
-  for (int i : moving) {
-    state.linkTable[i].line = line + 1;
-    state.linkTable[i].column -= col - 1;
-  }
-  std::string& current = state.docLines[line];
-  state.docLines[line + 1] = host::PadRight(host::Mid(current, col), kLineWidth);
-  current = host::PadRight(host::Left(current, col - 1), kLineWidth);
-  return true;
+  return false;
 }
 
 void ReflowNotepad(ReaderState& state) {
-  if (!InNotepad(state)) return;
-  const int width = state.textWidth;
-  const std::string blank = host::Space(kLineWidth);
-  const int first = std::max(1, state.cursorLine - 1);
-  int last = first + 1;
-  while (last <= state.lineCount && state.docLines[last] != blank) ++last;
-  last = std::min(last - 1, state.lineCount);
-
-  for (int q = first; q <= last; ++q) {
-    const std::string& line = state.docLines[q];
-    if (IsBlankFrom(line, width)) continue;
-    int r = 0;
-    for (int c = width; c >= std::max(1, width - 30); --c) {
-      if (line[c - 1] == ' ') {
-        r = c;
-        break;
-      }
-    }
-    if (r == 0) continue;
-    const std::string moved = host::RTrim(host::Mid(line, r + 1));
-    const int shift = static_cast<int>(moved.size()) + 1;
-    // The words going down start the next line; when the next line cannot
-    // take them without losing its own text at column 90, they get a line
-    // of their own, as they do after the paragraph's last line.
-    bool ownLine = q == last;
-    if (!ownLine) {
-      const long kept = static_cast<long>(host::RTrim(state.docLines[q + 1]).size());
-      ownLine = kept + shift > kLineWidth;
-    }
-    if (ownLine && state.lineCount >= kMaxLines) continue;
-
-    std::vector<int> moving;
-    for (int i = 1; i <= state.linkCount; ++i) {
-      const Link& link = state.linkTable[i];
-      if (link.line == q && link.column > r) moving.push_back(i);
-    }
-    const bool cursorOnNext = state.cursorLine == q + 1;
-    if (ownLine) {
-      OpenLineAfter(state, q);
-      if (q == last) {
-        state.docLines[q + 1] = host::PadRight(moved + " " + state.docLines[q + 1], kLineWidth);
-        if (state.cursorLine > q + 1) ++state.cursorLine;
-      } else {
-        state.docLines[q + 1] = host::PadRight(moved, kLineWidth);
-        if (state.cursorLine > q) ++state.cursorLine;
-        ++last;
-      }
-    } else {
-      ShiftLinks(state, q + 1, 1, shift);
-      state.docLines[q + 1] = host::Left(moved + " " + state.docLines[q + 1], kLineWidth);
-    }
-    for (int i : moving) {
-      state.linkTable[i].line = q + 1;
-      state.linkTable[i].column -= r;
-    }
-    state.docLines[q] = host::PadRight(host::Left(state.docLines[q], r), kLineWidth);
-
-    const bool cursorFollows =
-        (state.cursorLine == q && state.cursorCol > r) || (cursorOnNext && (q == last || !ownLine));
-    if (cursorFollows) {
-      state.cursorCol += width - r;
-      if (state.cursorCol > width) {
-        ++state.cursorLine;
-        state.cursorCol -= width;
-      }
-    }
-  }
-  KeepCursorInView(state);
+  if (InNotepad(state)) Rewrap(state.document, state.view);
 }
 
 void PasteClipboard(ReaderState& state) {
-  if (state.lineCount >= kMaxLines) {
+  if (!state.document.CanGrow()) {
     MessageBoxHelp(state.ui, "Notepad full", 5);
     return;
   }
-  if (!CanReadFile(state, state.clipboardFile)) return;
+  if (!CanReadFile(state.files, state.files.clipboardFile)) return;
   std::vector<std::string> lines;
   if (!ReadClipboard(state, lines)) return;
-  // Each line of a longer clipboard takes a line of its own: one that does
-  // not fit is refused whole rather than pasted in part.
-  if (lines.size() > 1 && state.lineCount + static_cast<int>(lines.size()) > kMaxLines) {
-    MessageBoxHelp(state.ui, "Notepad full", 5);
-    return;
+  switch (PasteLines(state.document, state.view, lines)) {
+    case NotepadEdit::kFull:
+      MessageBoxHelp(state.ui, "Notepad full", 5);
+      return;
+    case NotepadEdit::kInsideLink:
+      MessageBoxHelp(state.ui, "Link cannot be split", 201);
+      break;
+    case NotepadEdit::kDone:
+      break;
   }
-
-  const int line = state.cursorLine;
-  const int col = state.cursorCol;
-  if (lines.size() == 1) {
-    const std::string& t = lines[0];
-    const long m = static_cast<long>(host::RTrim(state.docLines[line]).size());
-    const long length = static_cast<long>(t.size());
-    if (length + m > kLineWidth) {
-      // Split at the cursor only when the text then fits after it; a text
-      // cut at column 90 would lose what the user pasted.
-      if (col + m - 1 > kLineWidth || col - 1 + length > kLineWidth) {
-        state.cursorCol = 1;
-        if (SplitLineAtCursor(state)) state.docLines[line] = host::PadRight(t, kLineWidth);
-      } else if (SplitLineAtCursor(state)) {
-        InsertAtCursor(state, t);
-      }
-    } else if (col - 1 + length > kLineWidth) {
-      // The cursor stands so far right of the text that the pasted text
-      // would be cut at column 90: it gets a line of its own instead.
-      state.cursorCol = 1;
-      if (SplitLineAtCursor(state)) state.docLines[line] = host::PadRight(t, kLineWidth);
-    } else {
-      InsertAtCursor(state, t);
-    }
-  } else {
-    for (const std::string& t : lines) {
-      state.cursorCol = 1;
-      SplitLineAtCursor(state);
-      state.docLines[state.cursorLine] = host::PadRight(t, kLineWidth);
-      ++state.cursorLine;
-    }
-  }
-  state.cursorLine = line;
-  state.cursorCol = col;
-  ReflowNotepad(state);
   ScrollTextWindow(state, 0);
 }
 
@@ -347,12 +177,12 @@ namespace {
 // could not be written: the old clipboard then stays as it was.  Without a
 // selection the clipboard is emptied.
 bool FillClipboard(ReaderState& state) {
-  if (!state.selectionActive) {
-    common::DeleteFile(state.clipboardFile);
+  if (!state.view.selectionActive) {
+    common::DeleteFile(state.files.clipboardFile);
     return true;
   }
-  if (ReplaceWithSelection(state, state.clipboardFile) == 0) return true;
-  MessageBoxHelp(state.ui, "Error writing clipboard (" + state.clipboardFile + ")", 9);
+  if (ReplaceWithSelection(state, state.files.clipboardFile) == 0) return true;
+  MessageBoxHelp(state.ui, "Error writing clipboard (" + state.files.clipboardFile + ")", 9);
   return false;
 }
 
@@ -360,39 +190,36 @@ bool FillClipboard(ReaderState& state) {
 // buffer, which is written to the file when the notepad is left (an append
 // to the file would be overwritten then).
 void AppendToNotepadBuffer(ReaderState& state) {
-  const std::vector<std::string> lines = SelectedLines(state);
+  const std::vector<std::string> lines = SelectedLines(state.document, state.view);
   if (lines.empty()) return;
-  if (state.lineCount + static_cast<int>(lines.size()) > kMaxLines) {
+  if (!AppendLines(state.document, lines)) {
     MessageBoxHelp(state.ui, "Notepad full", 5);
     return;
   }
-  for (const std::string& line : lines)
-    state.docLines[++state.lineCount] = host::PadRight(host::Left(line, kLineWidth), kLineWidth);
-  if (state.lineCount < kMaxLines) state.docLines[state.lineCount + 1] = host::Space(kLineWidth);
-  state.selectionActive = false;
+  state.view.selectionActive = false;
 }
 
 }  // namespace
 
 void CopySelection(ReaderState& state) {
-  state.selectionActive = !FillClipboard(state);
+  state.view.selectionActive = !FillClipboard(state);
   ScrollTextWindow(state, 0);
 }
 
 void CutSelection(ReaderState& state) {
   if (!FillClipboard(state)) return;
-  DeleteAtCursor(state, ConfirmDeleteLink);
-  state.selectionActive = false;
+  DeleteAtCursorAsking(state);
+  state.view.selectionActive = false;
   ScrollTextWindow(state, 0);
 }
 
 void AppendSelectionToNotepad(ReaderState& state) {
   if (InNotepad(state)) {
     AppendToNotepadBuffer(state);
-  } else if (AppendSelection(state, state.notepadFile) != 0) {
-    MessageBoxHelp(state.ui, "Error writing notepad (" + state.notepadFile + ")", 9);
+  } else if (AppendSelection(state, state.files.notepadFile) != 0) {
+    MessageBoxHelp(state.ui, "Error writing notepad (" + state.files.notepadFile + ")", 9);
   } else {
-    state.selectionActive = false;
+    state.view.selectionActive = false;
   }
   ScrollTextWindow(state, 0);
 }

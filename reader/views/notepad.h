@@ -9,8 +9,8 @@
 // paragraph is rewrapped at once, also while more keys are waiting, so that
 // no character of a burst is lost and no word is split.
 //
-// Every edit keeps LinkTable pointing at the start marks of the links it
-// moves; line colours stay with the line numbers.
+// Every edit goes through the document's operations, which keep the links
+// on their start marks; line colours stay with the line numbers.
 #pragma once
 
 #include "reader/core/reader_state.h"

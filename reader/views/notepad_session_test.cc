@@ -46,12 +46,12 @@ class NotepadSession : public test_support::ReaderSession {
     ASSERT_EQ(ReadKey(state_.ui, 0, 0), key::kF10);
   }
   // View > NotePad.
-  void OpenNotepad() { ShowListView(state_, state_.notepadFile, "Notepad"); }
-  std::string Line(int n) const { return host::RTrim(state_.docLines[n]); }
+  void OpenNotepad() { ShowListView(state_, state_.files.notepadFile, "Notepad"); }
+  std::string Line(int n) const { return host::RTrim(state_.document.Line(n)); }
 };
 
 TEST_F(NotepadSession, TypedTextIsSavedWhenTheNotepadIsLeftAndComesBack) {
-  WriteFile(state_.notepadFile, Crlf({"\x1bTNotepad", "old note", ""}));
+  WriteFile(state_.files.notepadFile, Crlf({"\x1bTNotepad", "old note", ""}));
   OpenNotepad();
   ASSERT_TRUE(InNotepad(state_));
   CursorTo(2, 1);
@@ -62,27 +62,27 @@ TEST_F(NotepadSession, TypedTextIsSavedWhenTheNotepadIsLeftAndComesBack) {
   EXPECT_EQ(Line(1), "old note");
   EXPECT_EQ(Line(2), "new");
   EXPECT_EQ(Line(3), "");
-  EXPECT_EQ(state_.lineCount, 3);
+  EXPECT_EQ(state_.document.LineCount(), 3);
   Do(key::kAltC);
   EXPECT_EQ(state_.currentFile, book_.Path("ZDT.TOC"));
   const std::string pad = host::Space(kLineWidth);
-  EXPECT_EQ(ReadFile(state_.notepadFile), "\x1bTNotepad\r\n" + host::PadRight("old note", 90) +
-                                              "\r\n" + host::PadRight("new", 90) + "\r\n" + pad +
-                                              "\r\n");
+  EXPECT_EQ(ReadFile(state_.files.notepadFile),
+            "\x1bTNotepad\r\n" + host::PadRight("old note", 90) + "\r\n" +
+                host::PadRight("new", 90) + "\r\n" + pad + "\r\n");
   OpenNotepad();
   EXPECT_EQ(Line(2), "new");
   EXPECT_EQ(state_.moduleTitle, "Notepad");
 }
 
 TEST_F(NotepadSession, TheNotepadIsSavedEvenWhenTheNextModuleIsMissing) {
-  WriteFile(state_.notepadFile, Crlf({"\x1bTNotepad", ""}));
+  WriteFile(state_.files.notepadFile, Crlf({"\x1bTNotepad", ""}));
   OpenNotepad();
   Type("kept");
   std::string missing = "ZDT00009.ZDX";
   backend_.Code(key::kEnter);  // OK of "Module (...) not found"
   LoadModule(state_, missing);
   EXPECT_TRUE(InNotepad(state_));
-  EXPECT_EQ(ReadFile(state_.notepadFile).substr(0, 16), "\x1bTNotepad\r\nkept ");
+  EXPECT_EQ(ReadFile(state_.files.notepadFile).substr(0, 16), "\x1bTNotepad\r\nkept ");
 }
 
 TEST_F(NotepadSession, ABurstOfKeysLosesNoCharacterAndSplitsNoWord) {
@@ -97,47 +97,47 @@ TEST_F(NotepadSession, ABurstOfKeysLosesNoCharacterAndSplitsNoWord) {
   ASSERT_TRUE(InNotepad(state_));
   std::vector<std::string> burst;
   std::string joined;
-  for (int i = 1; i <= state_.lineCount; ++i) {
+  for (int i = 1; i <= state_.document.LineCount(); ++i) {
     burst.push_back(Line(i));
     // Nothing stands in the last visible column or beyond it.
     EXPECT_LE(Line(i).size(), 77u) << i << ": " << Line(i);
     if (!Line(i).empty()) joined += (joined.empty() ? "" : " ") + Line(i);
   }
   EXPECT_EQ(joined, text);
-  const int line = state_.cursorLine, column = state_.cursorCol;
+  const int line = state_.view.cursorLine, column = state_.view.cursorCol;
   // The same keys one at a time, the keyboard idle after each.
-  ShowListView(state_, state_.mainFile, "Contents");
-  std::remove(state_.notepadFile.c_str());
+  ShowListView(state_, state_.files.mainFile, "Contents");
+  std::remove(state_.files.notepadFile.c_str());
   OpenNotepad();
   for (char c : text) {
     Do(static_cast<unsigned char>(c));
     IdleRepaint(state_);
   }
   std::vector<std::string> slow;
-  for (int i = 1; i <= state_.lineCount; ++i) slow.push_back(Line(i));
+  for (int i = 1; i <= state_.document.LineCount(); ++i) slow.push_back(Line(i));
   EXPECT_EQ(burst, slow);
-  EXPECT_EQ(line, state_.cursorLine);
-  EXPECT_EQ(column, state_.cursorCol);
+  EXPECT_EQ(line, state_.view.cursorLine);
+  EXPECT_EQ(column, state_.view.cursorCol);
 }
 
 TEST_F(NotepadSession, ABurstTypedIntoAFullLinePushesNoCharacterPastItsEnd) {
   const std::string first = host::RepeatChar(35, 'a') + " " + host::RepeatChar(40, 'b');
-  WriteFile(state_.notepadFile, Crlf({"\x1bTNotepad", first, "last line"}));
+  WriteFile(state_.files.notepadFile, Crlf({"\x1bTNotepad", first, "last line"}));
   OpenNotepad();
   CursorTo(1, 1);
   const std::string typed = "several new words typed ahead ";
   backend_.Keys(typed).Code(key::kAltF).Keys("x");
   MainLoop(state_);
   std::string joined;
-  for (int i = 1; i <= state_.lineCount; ++i)
+  for (int i = 1; i <= state_.document.LineCount(); ++i)
     if (!Line(i).empty()) joined += (joined.empty() ? "" : " ") + Line(i);
   EXPECT_EQ(joined, typed + first + " last line");
-  for (int i = 1; i <= state_.lineCount; ++i) EXPECT_LE(Line(i).size(), 77u) << i;
+  for (int i = 1; i <= state_.document.LineCount(); ++i) EXPECT_LE(Line(i).size(), 77u) << i;
 }
 
 TEST_F(NotepadSession, TextPushedPastTheLastLineTakesNothingOfTheDocumentBefore) {
   // The lines below the notepad's end still hold the module shown before.
-  WriteFile(state_.notepadFile, Crlf({"\x1bTNotepad", "first line", "second line"}));
+  WriteFile(state_.files.notepadFile, Crlf({"\x1bTNotepad", "first line", "second line"}));
   std::vector<std::string> module = {"\x1bTLong module"};
   for (int i = 1; i <= 30; ++i) module.push_back("module line " + std::to_string(i));
   book_.WriteLines("ZDT00009.ZDX", module);
@@ -149,7 +149,7 @@ TEST_F(NotepadSession, TextPushedPastTheLastLineTakesNothingOfTheDocumentBefore)
   CursorTo(2, 1);
   Type(host::RepeatChar(30, 'x') + " " + host::RepeatChar(40, 'y') + " ");
   Idle();
-  for (int i = 1; i <= state_.lineCount; ++i)
+  for (int i = 1; i <= state_.document.LineCount(); ++i)
     EXPECT_EQ(Line(i).find("module"), std::string::npos) << i << ": " << Line(i);
   EXPECT_EQ(Line(3), "second line");
 }
@@ -174,25 +174,25 @@ TEST_F(NotepadSession, CopyInABookAndPasteInTheNotepad) {
   CursorTo(2, 5);
   Do(key::kShiftRight);
   for (int i = 0; i < 8; ++i) Do(key::kShiftRight);
-  ASSERT_TRUE(state_.selectionActive);
+  ASSERT_TRUE(state_.view.selectionActive);
   // Outside the notepad Cut only beeps, and Paste and typing do nothing.
   Do(key::kCtrlT);
   EXPECT_EQ(backend_.Beeps(), 1);
-  EXPECT_TRUE(state_.selectionActive);
+  EXPECT_TRUE(state_.view.selectionActive);
   Do(key::kShiftIns);
   Do('z');
   EXPECT_EQ(Line(2),
             "See \x11"
             "chapter\x10 here.");
   Do(key::kCtrlC);
-  EXPECT_FALSE(state_.selectionActive);
-  EXPECT_EQ(ReadFile(state_.clipboardFile), "chapter\r\n");
+  EXPECT_FALSE(state_.view.selectionActive);
+  EXPECT_EQ(ReadFile(state_.files.clipboardFile), "chapter\r\n");
   // Append to notepad from the book.
   CursorTo(1, 1);
   for (int i = 0; i < 8; ++i) Do(key::kShiftRight);
   Do(code::kAppendToNotepad);
-  EXPECT_EQ(ReadFile(state_.notepadFile), "Contents\r\n");
-  EXPECT_FALSE(state_.selectionActive);
+  EXPECT_EQ(ReadFile(state_.files.notepadFile), "Contents\r\n");
+  EXPECT_FALSE(state_.view.selectionActive);
 
   OpenNotepad();
   EXPECT_EQ(Line(1), "Contents");
@@ -204,14 +204,14 @@ TEST_F(NotepadSession, CopyInABookAndPasteInTheNotepad) {
   CursorTo(1, 1);
   for (int i = 0; i < 9; ++i) Do(key::kShiftRight);
   Do(key::kCtrlT);
-  EXPECT_EQ(ReadFile(state_.clipboardFile), "Contents \r\n");
+  EXPECT_EQ(ReadFile(state_.files.clipboardFile), "Contents \r\n");
   EXPECT_EQ(Line(1), "chapter");
-  EXPECT_FALSE(state_.selectionActive);
+  EXPECT_FALSE(state_.view.selectionActive);
   EXPECT_EQ(backend_.Beeps(), 1);
 }
 
 TEST_F(NotepadSession, DelAndCtrlYEditTheNotepad) {
-  WriteFile(state_.notepadFile, Crlf({"\x1bTNotepad", "first", "second", "third"}));
+  WriteFile(state_.files.notepadFile, Crlf({"\x1bTNotepad", "first", "second", "third"}));
   OpenNotepad();
   CursorTo(1, 1);
   Do(key::kDel);
@@ -219,13 +219,13 @@ TEST_F(NotepadSession, DelAndCtrlYEditTheNotepad) {
   CursorTo(2, 3);
   Do(key::kCtrlY);
   EXPECT_EQ(Line(2), "third");
-  EXPECT_EQ(state_.lineCount, 2);
+  EXPECT_EQ(state_.document.LineCount(), 2);
   // Outside the notepad Del and Ctrl+Y change nothing.
   Do(key::kAltC);
-  const std::string before = state_.docLines[1];
+  const std::string before = state_.document.Line(1);
   Do(key::kDel);
   Do(key::kCtrlY);
-  EXPECT_EQ(state_.docLines[1], before);
+  EXPECT_EQ(state_.document.Line(1), before);
 }
 
 }  // namespace

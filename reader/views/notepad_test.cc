@@ -38,14 +38,19 @@ std::string Words(std::initializer_list<int> lengths) {
   return out;
 }
 
+// The memory guard's bound on the notepad's lines, made small enough for a
+// test to fill.
+constexpr int kLimit = 1024;
+
 class NotepadTest : public ::testing::Test {
  protected:
   NotepadTest() {
+    state_.document.SetLineLimit(kLimit);
     AttachViews(state_);
     StartScreen(state_.ui);
-    state_.tempDir = book_.Dir();
-    RebuildWorkFileNames(state_);
-    state_.currentFile = state_.notepadFile;
+    state_.files.tempDir = book_.Dir();
+    RebuildWorkFileNames(state_.files);
+    state_.currentFile = state_.files.notepadFile;
     state_.moduleTitle = "Notepad";
   }
   // Whether "Notepad full" is on the screen while action waits for a key.
@@ -60,36 +65,30 @@ class NotepadTest : public ::testing::Test {
   // The notepad holding these lines (links are added with AddLink).
   void SetText(const std::vector<std::string>& lines) {
     ClearDocument(state_);
-    state_.linkCount = 0;
-    for (size_t i = 0; i < lines.size(); ++i) state_.docLines[i + 1] = Padded(lines[i]);
-    state_.lineCount = static_cast<int>(lines.size());
-    state_.cursorLine = state_.cursorCol = 1;
+    for (const std::string& line : lines) state_.document.AppendLine(line);
+    state_.view.cursorLine = state_.view.cursorCol = 1;
     DrawTextFrame(state_);
     ScrollTextWindow(state_, 0);
   }
   int AddLink(int line, int column) {
-    Link& link = state_.linkTable[++state_.linkCount];
-    link.target = "ZDT00001.ZDX";
-    link.line = line;
-    link.column = column;
-    return state_.linkCount;
+    return state_.document.AddLink(Link{"ZDT00001.ZDX", line, column, 0});
   }
   void CursorTo(int line, int column) {
-    state_.cursorLine = line;
-    state_.cursorCol = column;
+    state_.view.cursorLine = line;
+    state_.view.cursorCol = column;
   }
   void Select(int line1, int col1, int line2, int col2) {
-    state_.selectionActive = true;
-    state_.selAnchorLine = line1;
-    state_.selAnchorCol = col1;
+    state_.view.selectionActive = true;
+    state_.view.selAnchorLine = line1;
+    state_.view.selAnchorCol = col1;
     CursorTo(line2, col2);
   }
   void Type(const std::string& text) {
     for (char c : text) TypeKey(state_, static_cast<unsigned char>(c));
   }
-  std::string Line(int n) const { return host::RTrim(state_.docLines[n]); }
+  std::string Line(int n) const { return host::RTrim(state_.document.Line(n)); }
   std::string Row(int row) const { return state_.ui.screen.RowText(row); }
-  std::string Clipboard() const { return ReadFile(state_.clipboardFile); }
+  std::string Clipboard() const { return ReadFile(state_.files.clipboardFile); }
   void WriteClipboard(const std::vector<std::string>& lines) {
     book_.WriteLines("{ZDT}EDT.TMP", lines);
   }
@@ -104,7 +103,7 @@ TEST_F(NotepadTest, TypingInsertsShowsAtOnceAndDefersTheRepaint) {
   CursorTo(1, 7);
   Type("big ");
   EXPECT_EQ(Line(1), "hello big world");
-  EXPECT_EQ(state_.cursorCol, 11);
+  EXPECT_EQ(state_.view.cursorCol, 11);
   EXPECT_EQ(state_.ui.redrawPending, 1);
   // Each character is on the screen at once; the rest of the line waits for
   // the repaint.
@@ -118,14 +117,14 @@ TEST_F(NotepadTest, TypingInsertsShowsAtOnceAndDefersTheRepaint) {
 TEST_F(NotepadTest, InsertingMovesTheLinksRightOfTheCursorAndTheNinetiethCharacterIsLost) {
   SetText({"ab " + kStart + "link" + kEnd});
   const int k = AddLink(1, 4);
-  state_.docLines[1][89] = 'Z';
+  state_.document.ReplaceText(1, 90, 1, "Z");
   CursorTo(1, 2);
   Type("x");
-  EXPECT_EQ(state_.docLines[1].substr(0, 10), "axb " + kStart + "link" + kEnd);
-  EXPECT_EQ(state_.docLines[1].size(), 90u);
-  EXPECT_EQ(state_.docLines[1][89], ' ');
-  EXPECT_EQ(state_.linkTable[k].column, 5);
-  EXPECT_EQ(LinkAtColumn(state_, 1, 7), k);
+  EXPECT_EQ(state_.document.Line(1).substr(0, 10), "axb " + kStart + "link" + kEnd);
+  EXPECT_EQ(state_.document.Line(1).size(), 90u);
+  EXPECT_EQ(state_.document.Line(1)[89], ' ');
+  EXPECT_EQ(state_.document.LinkAt(k).column, 5);
+  EXPECT_EQ(state_.document.LinkAtColumn(1, 7), k);
 }
 
 TEST_F(NotepadTest, TypingInTheLastColumnWrapsTheWordAtOnce) {
@@ -138,11 +137,11 @@ TEST_F(NotepadTest, TypingInTheLastColumnWrapsTheWordAtOnce) {
   // The word that reached the edge goes down with the cursor behind it,
   // before the next key is read (on a line of its own: the paragraph
   // ended with line 1).
-  EXPECT_EQ(state_.lineCount, 3);
+  EXPECT_EQ(state_.document.LineCount(), 3);
   EXPECT_EQ(Line(1), full.substr(0, 72));
   EXPECT_EQ(Line(2), "wordy");
-  EXPECT_EQ(state_.cursorLine, 2);
-  EXPECT_EQ(state_.cursorCol, 6);
+  EXPECT_EQ(state_.view.cursorLine, 2);
+  EXPECT_EQ(state_.view.cursorCol, 6);
   IdleRepaint(state_);
   EXPECT_EQ(Line(2), "wordy");
   EXPECT_EQ(Row(4), "\xBA" + Padded("wordy").substr(0, 78) + "\xB2");
@@ -150,7 +149,6 @@ TEST_F(NotepadTest, TypingInTheLastColumnWrapsTheWordAtOnce) {
 
 TEST_F(NotepadTest, ReadKeyRewrapsOnlyWhenNoKeyIsWaiting) {
   SetText({host::RepeatChar(70, 'a') + " bbbbbbb"});
-  state_.ui.idleRepaint = [this] { IdleRepaint(state_); };
   state_.ui.redrawPending = 1;
   backend_.Code(key::kDown);
   EXPECT_EQ(ReadKey(state_.ui, 0, 0), key::kDown);
@@ -167,22 +165,23 @@ TEST_F(NotepadTest, ReadKeyRewrapsOnlyWhenNoKeyIsWaiting) {
 TEST_F(NotepadTest, ReflowCarriesWordsThroughTheParagraphWithTheirLinks) {
   const std::string first = host::RepeatChar(69, 'a') + " " + kStart + "lnk" + kEnd + "ccc";
   ASSERT_EQ(first.size(), 78u);
-  SetText({first, "rest of it", "", "next paragraph " + host::RepeatChar(70, 'z')});
+  const std::string next = kStart + "next" + kEnd + " paragraph " + host::RepeatChar(70, 'z');
+  SetText({first, "rest of it", "", next});
   const int k = AddLink(1, 71);
   const int later = AddLink(4, 1);
   CursorTo(2, 1);
   ReflowNotepad(state_);
   EXPECT_EQ(Line(1), host::RepeatChar(69, 'a'));
   EXPECT_EQ(Line(2), kStart + "lnk" + kEnd + "ccc rest of it");
-  EXPECT_EQ(state_.linkTable[k].line, 2);
-  EXPECT_EQ(state_.linkTable[k].column, 1);
-  EXPECT_EQ(LinkAtColumn(state_, 2, 3), k);
+  EXPECT_EQ(state_.document.LinkAt(k).line, 2);
+  EXPECT_EQ(state_.document.LinkAt(k).column, 1);
+  EXPECT_EQ(state_.document.LinkAtColumn(2, 3), k);
   // The cursor was on the line after the wrapped one.
-  EXPECT_EQ(state_.cursorCol, 1 + 78 - 70);
+  EXPECT_EQ(state_.view.cursorCol, 1 + 78 - 70);
   // The next paragraph is not touched, nor its link.
-  EXPECT_EQ(Line(4), "next paragraph " + host::RepeatChar(70, 'z'));
-  EXPECT_EQ(state_.linkTable[later].line, 4);
-  EXPECT_EQ(state_.lineCount, 4);
+  EXPECT_EQ(Line(4), next);
+  EXPECT_EQ(state_.document.LinkAt(later).line, 4);
+  EXPECT_EQ(state_.document.LineCount(), 4);
 }
 
 TEST_F(NotepadTest, ReflowGivesTheWordsALineOfTheirOwnRatherThanCutTheNextLine) {
@@ -193,7 +192,7 @@ TEST_F(NotepadTest, ReflowGivesTheWordsALineOfTheirOwnRatherThanCutTheNextLine) 
   EXPECT_EQ(Line(1), host::RepeatChar(50, 'a'));
   EXPECT_EQ(Line(2), host::RepeatChar(35, 'b'));
   EXPECT_EQ(Line(3), next);
-  EXPECT_EQ(state_.lineCount, 3);
+  EXPECT_EQ(state_.document.LineCount(), 3);
 }
 
 TEST_F(NotepadTest, ReflowLeavesOtherDocumentsAndLinesWithoutABlankAlone) {
@@ -204,18 +203,18 @@ TEST_F(NotepadTest, ReflowLeavesOtherDocumentsAndLinesWithoutABlankAlone) {
   state_.currentFile = book_.Path("ZDT00001.ZDX");
   SetText({host::RepeatChar(70, 'a') + " bbbbbbbbb"});
   ReflowNotepad(state_);
-  EXPECT_EQ(state_.lineCount, 1);
+  EXPECT_EQ(state_.document.LineCount(), 1);
 }
 
 TEST_F(NotepadTest, BackspaceAtColumnOneDeletesTheLastVisibleCharacterOfTheLineAbove) {
   SetText({"one", "two", "three", "four" + std::string(73, ' ') + "Q", "five"});
   CursorTo(5, 1);
   TypeKey(state_, key::kBackspace);
-  EXPECT_EQ(state_.cursorLine, 4);
-  EXPECT_EQ(state_.cursorCol, 78);
+  EXPECT_EQ(state_.view.cursorLine, 4);
+  EXPECT_EQ(state_.view.cursorCol, 78);
   EXPECT_EQ(Line(4), "four");
   EXPECT_EQ(Line(5), "five");
-  EXPECT_EQ(state_.lineCount, 5);
+  EXPECT_EQ(state_.document.LineCount(), 5);
   // Overwrite mode blanks the character instead of closing the gap.
   state_.ui.insertMode = 0;
   CursorTo(2, 3);
@@ -225,31 +224,31 @@ TEST_F(NotepadTest, BackspaceAtColumnOneDeletesTheLastVisibleCharacterOfTheLineA
   CursorTo(1, 1);
   TypeKey(state_, key::kBackspace);
   EXPECT_EQ(Line(1), "ne");
-  EXPECT_EQ(state_.cursorCol, 1);
+  EXPECT_EQ(state_.view.cursorCol, 1);
 }
 
 TEST_F(NotepadTest, EnterSplitsBeforeALinkButNotInsideIt) {
-  SetText({"see " + kStart + "there" + kEnd + " now", "after"});
+  SetText({"see " + kStart + "there" + kEnd + " now", kStart + "after" + kEnd});
   const int k = AddLink(1, 5);
   const int later = AddLink(2, 1);
   CursorTo(1, 7);
   backend_.Code(key::kEnter);  // OK of the message
   TypeKey(state_, key::kEnter);
   EXPECT_EQ(Line(1), "see " + kStart + "there" + kEnd + " now");
-  EXPECT_EQ(state_.lineCount, 2);
+  EXPECT_EQ(state_.document.LineCount(), 2);
   EXPECT_TRUE(backend_.ScriptDone());
 
   CursorTo(1, 5);
   TypeKey(state_, key::kEnter);
-  EXPECT_EQ(state_.lineCount, 3);
+  EXPECT_EQ(state_.document.LineCount(), 3);
   EXPECT_EQ(Line(1), "see");
   EXPECT_EQ(Line(2), kStart + "there" + kEnd + " now");
-  EXPECT_EQ(Line(3), "after");
-  EXPECT_EQ(state_.linkTable[k].line, 2);
-  EXPECT_EQ(state_.linkTable[k].column, 1);
-  EXPECT_EQ(state_.linkTable[later].line, 3);
-  EXPECT_EQ(state_.cursorLine, 2);
-  EXPECT_EQ(state_.cursorCol, 1);
+  EXPECT_EQ(Line(3), kStart + "after" + kEnd);
+  EXPECT_EQ(state_.document.LinkAt(k).line, 2);
+  EXPECT_EQ(state_.document.LinkAt(k).column, 1);
+  EXPECT_EQ(state_.document.LinkAt(later).line, 3);
+  EXPECT_EQ(state_.view.cursorLine, 2);
+  EXPECT_EQ(state_.view.cursorCol, 1);
 }
 
 TEST_F(NotepadTest, EnterInOverwriteModeOnlyAddsALineAtTheEnd) {
@@ -257,22 +256,22 @@ TEST_F(NotepadTest, EnterInOverwriteModeOnlyAddsALineAtTheEnd) {
   state_.ui.insertMode = 0;
   CursorTo(1, 3);
   TypeKey(state_, key::kEnter);
-  EXPECT_EQ(state_.lineCount, 2);
+  EXPECT_EQ(state_.document.LineCount(), 2);
   EXPECT_EQ(Line(1), "alpha");
-  EXPECT_EQ(state_.cursorLine, 2);
+  EXPECT_EQ(state_.view.cursorLine, 2);
   TypeKey(state_, key::kEnter);
-  EXPECT_EQ(state_.lineCount, 3);
-  EXPECT_EQ(state_.cursorLine, 3);
+  EXPECT_EQ(state_.document.LineCount(), 3);
+  EXPECT_EQ(state_.view.cursorLine, 3);
 }
 
 TEST_F(NotepadTest, AFullEditorRefusesEnterAndPaste) {
-  std::vector<std::string> lines(kMaxLines, "x");
+  std::vector<std::string> lines(kLimit, "x");
   SetText(lines);
   CursorTo(5, 1);
   backend_.Code(key::kEnter);
   TypeKey(state_, key::kEnter);
-  EXPECT_EQ(state_.lineCount, kMaxLines);
-  EXPECT_EQ(state_.cursorLine, 5);
+  EXPECT_EQ(state_.document.LineCount(), kLimit);
+  EXPECT_EQ(state_.view.cursorLine, 5);
   EXPECT_TRUE(backend_.ScriptDone());
   WriteClipboard({"pasted"});
   backend_.Code(key::kEnter);
@@ -283,12 +282,12 @@ TEST_F(NotepadTest, AFullEditorRefusesEnterAndPaste) {
 TEST_F(NotepadTest, CopyWritesExactlyTheSelectedColumnsWithoutLinkMarks) {
   SetText({"123456789" + kStart + "abcdefgh" + kEnd + "XYZ"});
   AddLink(1, 10);
-  WriteFile(state_.clipboardFile, ("old clipboard\r\n"));
+  WriteFile(state_.files.clipboardFile, ("old clipboard\r\n"));
   // Columns 10 to 20: the start mark, the link text, the end mark, "X".
   Select(1, 10, 1, 21);
   CopySelection(state_);
   EXPECT_EQ(Clipboard(), "abcdefghX\r\n");
-  EXPECT_FALSE(state_.selectionActive);
+  EXPECT_FALSE(state_.view.selectionActive);
   // Without marks the same span is 11 characters.
   SetText({"123456789ABCDEFGHIJKLMN"});
   Select(1, 10, 1, 21);
@@ -304,11 +303,11 @@ TEST_F(NotepadTest, ACopyOfSeveralLinesKeepsTheirVisibleWidth) {
             Padded("first").substr(0, 78) + "\r\n" + Padded("second").substr(0, 76) + "\r\n");
   // Append to notepad from another document adds to the notepad file.
   state_.currentFile = book_.Path("ZDT00001.ZDX");
-  WriteFile(state_.notepadFile, ("\x1bTNotepad\r\n"));
+  WriteFile(state_.files.notepadFile, ("\x1bTNotepad\r\n"));
   Select(3, 1, 3, 6);
   AppendSelectionToNotepad(state_);
-  EXPECT_EQ(ReadFile(state_.notepadFile), "\x1bTNotepad\r\nthird\r\n");
-  EXPECT_FALSE(state_.selectionActive);
+  EXPECT_EQ(ReadFile(state_.files.notepadFile), "\x1bTNotepad\r\nthird\r\n");
+  EXPECT_FALSE(state_.view.selectionActive);
 }
 
 TEST_F(NotepadTest, AppendToNotepadInTheNotepadGoesIntoItsBuffer) {
@@ -317,37 +316,37 @@ TEST_F(NotepadTest, AppendToNotepadInTheNotepadGoesIntoItsBuffer) {
   SetText({"first", "second"});
   Select(1, 1, 2, 3);
   AppendSelectionToNotepad(state_);
-  EXPECT_EQ(state_.lineCount, 4);
+  EXPECT_EQ(state_.document.LineCount(), 4);
   EXPECT_EQ(Line(3), "first");
   EXPECT_EQ(Line(4), "second");
-  EXPECT_FALSE(state_.selectionActive);
-  EXPECT_FALSE(test_support::FileExists(state_.notepadFile));
+  EXPECT_FALSE(state_.view.selectionActive);
+  EXPECT_FALSE(test_support::FileExists(state_.files.notepadFile));
   // A buffer that cannot take them says so and keeps them out.
-  SetText(std::vector<std::string>(kMaxLines - 1, "x"));
+  SetText(std::vector<std::string>(kLimit - 1, "x"));
   Select(1, 1, 2, 1);
   backend_.Code(key::kEnter);
   EXPECT_TRUE(NotepadFullShownDuring([&] { AppendSelectionToNotepad(state_); }));
-  EXPECT_EQ(state_.lineCount, kMaxLines - 1);
+  EXPECT_EQ(state_.document.LineCount(), kLimit - 1);
 }
 
 TEST_F(NotepadTest, AFileThatCannotBeWrittenKeepsTheSelection) {
   SetText({"some text"});
-  state_.clipboardFile = book_.Path("no-such-dir/{ZDT}EDT.TMP");
+  state_.files.clipboardFile = book_.Path("no-such-dir/{ZDT}EDT.TMP");
   Select(1, 1, 1, 5);
-  EXPECT_EQ(AppendSelection(state_, state_.clipboardFile), 99);
+  EXPECT_EQ(AppendSelection(state_, state_.files.clipboardFile), 99);
   std::vector<std::string> messages;
   backend_.OnKeyTaken(
       [&](const host::DosKey&) { messages.push_back(state_.ui.screen.RowText(11)); });
   backend_.Code(key::kEnter).Code(key::kEnter);
   CopySelection(state_);
-  EXPECT_TRUE(state_.selectionActive);
+  EXPECT_TRUE(state_.view.selectionActive);
   // Cut deletes nothing then.
   CutSelection(state_);
   EXPECT_EQ(Line(1), "some text");
   ASSERT_EQ(messages.size(), 2u);
   EXPECT_NE(messages[0].find("Error writing clipboard"), std::string::npos) << messages[0];
   // Without a selection nothing is written.
-  state_.selectionActive = false;
+  state_.view.selectionActive = false;
   EXPECT_EQ(AppendSelection(state_, book_.Path("empty.txt")), 0);
   EXPECT_FALSE(book_.Exists("empty.txt"));
 }
@@ -358,21 +357,22 @@ TEST_F(NotepadTest, CutMovesTheSelectionToTheClipboard) {
   CutSelection(state_);
   EXPECT_EQ(Clipboard(), "cut \r\n");
   EXPECT_EQ(Line(1), "keep this that");
-  EXPECT_FALSE(state_.selectionActive);
+  EXPECT_FALSE(state_.view.selectionActive);
 }
 
 TEST_F(NotepadTest, PastingSeveralLinesInsertsThemBeforeTheCursorLine) {
-  SetText({"top", "cursor here", "bottom"});
+  SetText({"top", "cursor here", kStart + "bottom" + kEnd});
   const int k = AddLink(3, 1);
   WriteClipboard({"one", "two", "three"});
   CursorTo(2, 4);
   PasteClipboard(state_);
-  EXPECT_EQ(state_.lineCount, 6);
-  const char* expected[] = {"top", "one", "two", "three", "cursor here", "bottom"};
+  EXPECT_EQ(state_.document.LineCount(), 6);
+  const std::string expected[] = {"top",   "one",         "two",
+                                  "three", "cursor here", kStart + "bottom" + kEnd};
   for (int i = 1; i <= 6; ++i) EXPECT_EQ(Line(i), expected[i - 1]) << i;
-  EXPECT_EQ(state_.cursorLine, 2);
-  EXPECT_EQ(state_.cursorCol, 4);
-  EXPECT_EQ(state_.linkTable[k].line, 6);
+  EXPECT_EQ(state_.view.cursorLine, 2);
+  EXPECT_EQ(state_.view.cursorCol, 4);
+  EXPECT_EQ(state_.document.LinkAt(k).line, 6);
   EXPECT_EQ(Row(4), "\xBA" + Padded("one").substr(0, 78) + "\xB2");
 }
 
@@ -383,8 +383,8 @@ TEST_F(NotepadTest, PastingOneLineInsertsItAtTheCursor) {
   CursorTo(1, 3);
   PasteClipboard(state_);
   EXPECT_EQ(Line(1), "ab123 " + kStart + "x" + kEnd);
-  EXPECT_EQ(state_.linkTable[k].column, 7);
-  EXPECT_EQ(state_.lineCount, 1);
+  EXPECT_EQ(state_.document.LinkAt(k).column, 7);
+  EXPECT_EQ(state_.document.LineCount(), 1);
 
   // Too long for the line: the line is split at the cursor first.
   const std::string t = host::RepeatChar(48, 't');
@@ -422,7 +422,7 @@ TEST_F(NotepadTest, PastingOneLineInsertsItAtTheCursor) {
 }
 
 TEST_F(NotepadTest, PastingMoreLinesThanTheBufferHasRoomForSaysNotepadFull) {
-  std::vector<std::string> lines(kMaxLines - 3, "x");
+  std::vector<std::string> lines(kLimit - 3, "x");
   lines[4] = "cursor line";
   SetText(lines);
   WriteClipboard({"one", "two", "three", "four"});
@@ -430,12 +430,12 @@ TEST_F(NotepadTest, PastingMoreLinesThanTheBufferHasRoomForSaysNotepadFull) {
   backend_.Code(key::kEnter);
   EXPECT_TRUE(NotepadFullShownDuring([&] { PasteClipboard(state_); }));
   // Nothing of it is pasted, rather than the lines that fit.
-  EXPECT_EQ(state_.lineCount, kMaxLines - 3);
+  EXPECT_EQ(state_.document.LineCount(), kLimit - 3);
   EXPECT_EQ(Line(5), "cursor line");
   // Three lines fit exactly.
   WriteClipboard({"one", "two", "three"});
   PasteClipboard(state_);
-  EXPECT_EQ(state_.lineCount, kMaxLines);
+  EXPECT_EQ(state_.document.LineCount(), kLimit);
   EXPECT_EQ(Line(7), "three");
   EXPECT_EQ(Line(8), "cursor line");
 }
@@ -444,7 +444,7 @@ TEST_F(NotepadTest, PastingWithoutAClipboardChangesNothing) {
   SetText({"text"});
   PasteClipboard(state_);
   EXPECT_EQ(Line(1), "text");
-  EXPECT_EQ(state_.lineCount, 1);
+  EXPECT_EQ(state_.document.LineCount(), 1);
 }
 
 }  // namespace

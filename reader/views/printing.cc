@@ -119,15 +119,16 @@ int RunJob(ReaderState& state, host::PrinterDevice& printer, int choice) {
   std::string current = state.currentFile;
   switch (choice) {
     case kChoiceAll:
-      result = PrintModuleList(state, printer, type, state.moduleList, counter);
+      result = PrintModuleList(state, printer, type, state.files.moduleList, counter);
       break;
     case kChoiceReferenced:
       result = PrintModuleFile(state, printer, type, current, counter);
       if (result == 0) {
-        WriteReferencedList(state, state.workFile, 0);
+        WriteReferencedList(state, state.files.workFile, 0);
         if (state.ui.errorFlag != 0) result = kWorkFileFailed;
       }
-      if (result == 0) result = PrintModuleList(state, printer, type, state.workFile, counter);
+      if (result == 0)
+        result = PrintModuleList(state, printer, type, state.files.workFile, counter);
       break;
     case kChoiceCurrent:
       result = PrintModuleFile(state, printer, type, current, counter);
@@ -138,13 +139,14 @@ int RunJob(ReaderState& state, host::PrinterDevice& printer, int choice) {
       if (result == 0) result = common::PrinterEndPage(printer, type);
       break;
     case kChoiceSelectedModules:
-      WriteReferencedList(state, state.workFile, 1);
+      WriteReferencedList(state, state.files.workFile, 1);
       if (state.ui.errorFlag != 0) result = kWorkFileFailed;
       if (result == 0) result = common::PrinterLine(printer, state.moduleTitle, type, true);
       if (result == 0) result = common::PrinterLine(printer, "(partial listing)", type, false);
       counter = 2;
       if (result == 0) result = PrintSelection(state, printer, type, counter);
-      if (result == 0) result = PrintModuleList(state, printer, type, state.workFile, counter);
+      if (result == 0)
+        result = PrintModuleList(state, printer, type, state.files.workFile, counter);
       if (result == 0) result = common::PrinterEndPage(printer, type);
       break;
     default:
@@ -162,7 +164,7 @@ void PrintDialog(ReaderState& state, host::PrinterDevice& printer) {
     DrawPrintDialog(ui);
     if (state.printerType < 1 || state.printerType > 5) state.printerType = 1;
     ui.dialog[1] = {
-        'R', 9, 16, 22, state.selectionActive ? 5 : 3, state.selectionActive ? "4" : "3"};
+        'R', 9, 16, 22, state.view.selectionActive ? 5 : 3, state.view.selectionActive ? "4" : "3"};
     ui.dialog[2] = {'R', 9, 44, 20, 5, std::to_string(state.printerType)};
     ui.dialog[3] = {'O', 16, 15, 10, 3, "1"};
     ShowPointer(ui);
@@ -214,7 +216,7 @@ void PrintDialog(ReaderState& state, host::PrinterDevice& printer) {
 
 int PrintModuleFile(ReaderState& state, host::PrinterDevice& printer, int printerType,
                     std::string& name, int& counter) {
-  name = QualifyFileName(state, name);
+  name = QualifyFileName(state.files, name);
   printer.SetWidth(kPrinterWidth);
   if (!common::FileReadable(name)) return 0;
   ShowCancelBox(state.ui, kCancelBoxText);
@@ -239,7 +241,7 @@ int PrintModuleList(ReaderState& state, host::PrinterDevice& printer, int printe
       while (result == 0 && in.ReadLine(line)) {
         long bar = InStr(line, "|");
         std::string name = bar > 0 ? Left(line, bar - 1) : line;
-        name = QualifyFileName(state, name);
+        name = QualifyFileName(state.files, name);
         if (IsPictureOrProgram(name)) continue;  // printed, they would be pages of garbage
         ShowHint(state.ui, "Printing " + name);
         result = PrintModuleFile(state, printer, printerType, name, counter);
@@ -258,13 +260,12 @@ int PrintSelection(ReaderState& state, host::PrinterDevice& printer, int printer
   printer.SetWidth(kPrinterWidth);
   ShowCancelBox(state.ui, kCancelBoxText);
   int line1, col1, line2, col2;
-  GetSelectionRange(state, line1, col1, line2, col2);
+  GetSelectionRange(state.view, line1, col1, line2, col2);
   line1 = std::max(line1, 1);
-  line2 = std::min(line2, kMaxLines);
   bool failed = false;
   bool cancelled = false;
   for (int i = line1; i <= line2 && !failed && !cancelled; ++i) {
-    const std::string& line = state.docLines[i];
+    const std::string& line = state.document.Line(i);
     std::string text;
     if (line1 == line2)
       text = Mid(line, col1, std::max(0, col2 - col1 + 1));
@@ -290,18 +291,18 @@ int PrintSelection(ReaderState& state, host::PrinterDevice& printer, int printer
 }
 
 void WriteReferencedList(ReaderState& state, const std::string& file, int selectionOnly) {
-  int first = 1, last = state.lineCount;
+  int first = 1, last = state.document.LineCount();
   if (selectionOnly == 1) {
     int col1, col2;
-    GetSelectionRange(state, first, col1, last, col2);
+    GetSelectionRange(state.view, first, col1, last, col2);
   }
   FlagErrorTrap(state.ui, [&] {
     host::TextOutput out(file);
     // A name is listed at its first link in the document, so a name seen
     // before the range is not listed again from inside it.
     std::unordered_set<std::string> seen;
-    for (int k = 1; k <= state.linkCount; ++k) {
-      const Link& link = state.linkTable[k];
+    for (int k = 1; k <= state.document.LinkCount(); ++k) {
+      const Link& link = state.document.LinkAt(k);
       std::string name = host::UCase(host::Trim(link.target));
       if (seen.insert(name).second && link.line >= first && link.line <= last) out.WriteLine(name);
     }

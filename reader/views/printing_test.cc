@@ -63,15 +63,15 @@ class Printing : public test_support::ReaderSession {
   void Load(const std::string& name) {
     std::string n = name;
     LoadModule(state_, n);
-    state_.cursorLine = 1;
-    state_.cursorCol = 1;
+    state_.view.cursorLine = 1;
+    state_.view.cursorCol = 1;
   }
   void Select(int line1, int col1, int line2, int col2) {
-    state_.selectionActive = true;
-    state_.selAnchorLine = line1;
-    state_.selAnchorCol = col1;
-    state_.cursorLine = line2;
-    state_.cursorCol = col2;
+    state_.view.selectionActive = true;
+    state_.view.selAnchorLine = line1;
+    state_.view.selAnchorCol = col1;
+    state_.view.cursorLine = line2;
+    state_.view.cursorCol = col2;
   }
   // The screen rows at the moment the n-th key of the script is taken.
   void Watch(int n, int row1, int row2) {
@@ -173,7 +173,7 @@ TEST_F(Printing, ModuleLinesAreTitlesHeadingsAndTextWithoutMarkupOnEpson) {
 TEST_F(Printing, TheListPrintsEveryModuleBeforeItsBarAndSkipsMissingOnes) {
   Start();
   int counter = 1;
-  EXPECT_EQ(PrintModuleList(state_, printer_, 1, state_.moduleList, counter), 0);
+  EXPECT_EQ(PrintModuleList(state_, printer_, 1, state_.files.moduleList, counter), 0);
   EXPECT_TRUE(printer_.EndJob());
   EXPECT_EQ(Printed(), Generic("Three") + Generic("three text") + kGenericPage +
                            Generic("Four text") + kGenericPage + kGenericPage);
@@ -188,13 +188,14 @@ TEST_F(Printing, TheListPrintsEveryModuleBeforeItsBarAndSkipsMissingOnes) {
 TEST_F(Printing, ReferencedListHoldsEachTargetOnceAtItsFirstLink) {
   Start();
   Load("ZDT00002.ZDX");
-  WriteReferencedList(state_, state_.workFile, 0);
+  WriteReferencedList(state_, state_.files.workFile, 0);
   EXPECT_EQ(state_.ui.errorFlag, 0);
-  EXPECT_EQ(test_support::ReadFile(state_.workFile), "ZDT00003.ZDX\r\nZDT00004.ZDX\r\nPIC.PCX\r\n");
+  EXPECT_EQ(test_support::ReadFile(state_.files.workFile),
+            "ZDT00003.ZDX\r\nZDT00004.ZDX\r\nPIC.PCX\r\n");
   // Lines 3 and 4 selected: "three" was referenced above the selection.
   Select(3, 1, 4, 5);
-  WriteReferencedList(state_, state_.workFile, 1);
-  EXPECT_EQ(test_support::ReadFile(state_.workFile), "PIC.PCX\r\n");
+  WriteReferencedList(state_, state_.files.workFile, 1);
+  EXPECT_EQ(test_support::ReadFile(state_.files.workFile), "PIC.PCX\r\n");
   // A work file that cannot be written is trapped.
   WriteReferencedList(state_, book_.Path("NO/SUCH/DIR"), 0);
   EXPECT_EQ(state_.ui.errorFlag, 99);
@@ -224,8 +225,8 @@ TEST_F(Printing, SelectionPagesHold60Lines) {
   std::string expected;
   for (int i = 1; i <= 125; ++i) {
     // The last line is cut at the selection's end column, blanks kept.
-    std::string text =
-        i == 125 ? host::Left(state_.docLines[i], state_.textWidth) : "L" + std::to_string(i);
+    std::string text = i == 125 ? host::Left(state_.document.Line(i), state_.view.textWidth)
+                                : "L" + std::to_string(i);
     expected += Generic(text);
     if (i == 60 || i == 120) expected += kGenericPage;
   }
@@ -240,7 +241,7 @@ TEST_F(Printing, SelectedModulesPrintTitlePartialListingSelectionAndTheModulesIt
   // Down moves the first group from "Selected text" to "Selected modules".
   backend_.Code(key::kDown).Code(key::kEnter).Pause(1).Code(key::kEnter);
   PrintDialog(state_, printer_);
-  auto cut = [this](int i) { return host::Left(state_.docLines[i], state_.textWidth); };
+  auto cut = [this](int i) { return host::Left(state_.document.Line(i), state_.view.textWidth); };
   // Document lines 3 and 4 (control lines are not counted); "three" was
   // referenced on line 2 already, so only the picture is listed after them,
   // and a picture is not printed.
@@ -400,7 +401,7 @@ TEST_F(Printing, AListPrintsNoPictureOrProgramButModulesInADirectoryWithADot) {
 TEST_F(Printing, AWorkFileThatCannotBeWrittenIsNoPrinterError) {
   Start();
   Load("ZDT00002.ZDX");
-  state_.workFile = book_.Path("NO/SUCH/DIR/{ZDT}WRK.TMP");
+  state_.files.workFile = book_.Path("NO/SUCH/DIR/{ZDT}WRK.TMP");
   // Referenced modules: the current module prints, then the list fails.
   Watch(3, 11, 11);
   backend_.Code(key::kUp).Code(key::kEnter).Pause(1).Code(key::kEnter);

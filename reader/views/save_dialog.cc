@@ -58,7 +58,7 @@ void SaveDialog(ReaderState& state) {
     DrawSaveDialog(ui);
     ui.dialog[1] = {'B', 7, 15, 50, 1, ""};
     ui.dialog[2] = {
-        'R', 10, 16, 0, state.selectionActive ? 2 : 1, state.selectionActive ? "2" : "1"};
+        'R', 10, 16, 0, state.view.selectionActive ? 2 : 1, state.view.selectionActive ? "2" : "1"};
     ui.dialog[3] = {'O', 14, 14, 10, 3, "1"};
     ShowPointer(ui);
     button = RunDialog(ui, 3);
@@ -83,7 +83,7 @@ void SaveDialog(ReaderState& state) {
       MessageBoxHelp(ui, "Error: unable to save", 9);
     } else {
       ShowHint(ui, "Saved as " + name);
-      EndSelection(state);
+      EndSelection(state.view, WindowOf(state));
     }
   } else {
     ShowHint(ui, "Not saved.");

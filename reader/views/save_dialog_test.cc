@@ -57,16 +57,16 @@ TEST_F(Saving, DialogSavesTheCurrentModuleUnderTheTypedName) {
 
 TEST_F(Saving, DialogSavesTheSelectionWhenOneIsActive) {
   Start();
-  state_.selectionActive = true;
-  state_.selAnchorLine = 1;
-  state_.selAnchorCol = 4;
-  state_.cursorLine = 1;
-  state_.cursorCol = 11;
+  state_.view.selectionActive = true;
+  state_.view.selAnchorLine = 1;
+  state_.view.selAnchorCol = 4;
+  state_.view.cursorLine = 1;
+  state_.view.cursorCol = 11;
   backend_.Keys("SEL.TXT").Code(key::kEnter);
   SaveDialog(state_);
   // Columns 4 ... 10 of "Go " 0x11 "three" 0x10: the marks go.
   EXPECT_EQ(book_.Read("SEL.TXT"), "three\r\n");
-  EXPECT_FALSE(state_.selectionActive);
+  EXPECT_FALSE(state_.view.selectionActive);
   EXPECT_EQ(Hint(), "Saved as SEL.TXT");
 }
 
@@ -114,9 +114,9 @@ TEST_F(Saving, ASaveThatFailsOverAnExistingFileLeavesItAsItWas) {
   book_.Write("OLD.TXT", "old text");
   const std::vector<std::string> before = book_.Files();
   for (bool selection : {false, true}) {
-    state_.selectionActive = selection;
-    state_.selAnchorLine = 1;
-    state_.cursorLine = 4;
+    state_.view.selectionActive = selection;
+    state_.view.selAnchorLine = 1;
+    state_.view.cursorLine = 4;
     taken_ = 0;
     Watch(10, 11);  // the key that closes the message box
     // OK, OK to overwrite, OK to the message.

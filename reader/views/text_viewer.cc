@@ -15,21 +15,26 @@ namespace zdt {
 
 namespace {
 
-int RightFrameColumn(const ReaderState& state) { return state.textLeft + state.textWidth; }
-int LastWindowRow(const ReaderState& state) { return state.textTop + state.textRows; }
+int RightFrameColumn(const ReaderState& state) {
+  return state.view.textLeft + state.view.textWidth;
+}
+int LastWindowRow(const ReaderState& state) { return state.view.textTop + state.view.textRows; }
 
 // The visible part of a document line: its first TextWidth characters.
 std::string VisibleText(const ReaderState& state, int line) {
-  return host::PadRight(host::Left(state.docLines[line], state.textWidth), state.textWidth);
+  return host::PadRight(host::Left(state.document.Line(line), state.view.textWidth),
+                        state.view.textWidth);
 }
 
 std::string ShownTitle(const ReaderState& state) {
-  return host::Left(state.moduleTitle, std::max(0, state.textWidth - 2));
+  return host::Left(state.moduleTitle, std::max(0, state.view.textWidth - 2));
 }
 
 void BlankRowsBelow(ReaderState& state, int lastLine) {
-  for (int row = state.textTop + lastLine - state.topLine + 1; row <= LastWindowRow(state); ++row)
-    WriteAt(state.ui, row, state.textLeft, host::Space(state.textWidth), kTextFore, kTextBack);
+  for (int row = state.view.textTop + lastLine - state.view.topLine + 1;
+       row <= LastWindowRow(state); ++row)
+    WriteAt(state.ui, row, state.view.textLeft, host::Space(state.view.textWidth), kTextFore,
+            kTextBack);
 }
 
 }  // namespace
@@ -39,69 +44,71 @@ void DrawTextFrame(ReaderState& state) {
   CursorOff(ui);
   // A window of another size leaves the old frame and text outside the new
   // one: rows 2 to 24 get the start-up colours back first.
-  if (state.frameTop != state.textTop || state.frameLeft != state.textLeft) {
+  if (state.view.frameTop != state.view.textTop || state.view.frameLeft != state.view.textLeft) {
     for (int row = 2; row <= 24; ++row) WriteAt(ui, row, 1, host::Space(80), 7, 0);
-    state.thumbRow = 0;
+    state.view.thumbRow = 0;
   }
-  state.frameTop = state.textTop;
-  state.frameLeft = state.textLeft;
-  const int left = state.textLeft - 1;
+  state.view.frameTop = state.view.textTop;
+  state.view.frameLeft = state.view.textLeft;
+  const int left = state.view.textLeft - 1;
   const int right = RightFrameColumn(state);
   const int last = LastWindowRow(state);
-  for (int row = state.textTop; row <= last; ++row)
+  for (int row = state.view.textTop; row <= last; ++row)
     PutAt(ui, row, left, kFrameVertical, kTextFore, kTextBack);
-  PutAt(ui, state.textTop, right, kArrowUp, kTextFore, kTextBack);
-  for (int row = state.textTop + 1; row <= last - 1; ++row)
+  PutAt(ui, state.view.textTop, right, kArrowUp, kTextFore, kTextBack);
+  for (int row = state.view.textTop + 1; row <= last - 1; ++row)
     PutAt(ui, row, right, kScrollTrack, kTextFore, kTextBack);
   PutAt(ui, last, right, kArrowDown, kTextFore, kTextBack);
-  const std::string rule = host::RepeatChar(state.textWidth, kFrameHorizontal);
+  const std::string rule = host::RepeatChar(state.view.textWidth, kFrameHorizontal);
   WriteAt(ui, last + 1, left, std::string(1, kFrameBottomLeft) + rule + kFrameBottomRight,
           kTextFore, kTextBack);
-  WriteAt(ui, state.textTop - 1, left, std::string(1, kFrameTopLeft) + rule + kFrameTopRight,
+  WriteAt(ui, state.view.textTop - 1, left, std::string(1, kFrameTopLeft) + rule + kFrameTopRight,
           kTextFore, kTextBack);
   const std::string title = ShownTitle(state);
   const int column = 39 - static_cast<int>(title.size()) / 2;
-  WriteAt(ui, state.textTop - 1, column, " " + title + " ", kBarFore, kBarBack);
+  WriteAt(ui, state.view.textTop - 1, column, " " + title + " ", kBarFore, kBarBack);
 }
 
 void ScrollTextWindow(ReaderState& state, int delta) {
   HidePointer(state.ui);
-  state.topLine += delta;
-  if (state.topLine > state.lineCount - state.textRows)
-    state.topLine = state.lineCount - state.textRows;
-  if (state.topLine < 1) state.topLine = 1;
-  state.bottomLine = std::min(state.topLine + state.textRows, state.lineCount);
-  if (state.selectionActive) {
+  state.view.topLine += delta;
+  const int lineCount = state.document.LineCount();
+  if (state.view.topLine > lineCount - state.view.textRows)
+    state.view.topLine = lineCount - state.view.textRows;
+  if (state.view.topLine < 1) state.view.topLine = 1;
+  state.view.bottomLine = std::min(state.view.topLine + state.view.textRows, lineCount);
+  if (state.view.selectionActive) {
     DrawSelection(state);
   } else {
-    for (int i = state.topLine; i <= state.bottomLine; ++i)
-      WriteAt(state.ui, state.textTop + i - state.topLine, state.textLeft, VisibleText(state, i),
-              state.lineColour[i], kTextBack);
-    BlankRowsBelow(state, state.bottomLine);
+    for (int i = state.view.topLine; i <= state.view.bottomLine; ++i)
+      WriteAt(state.ui, state.view.textTop + i - state.view.topLine, state.view.textLeft,
+              VisibleText(state, i), state.document.Colour(i), kTextBack);
+    BlankRowsBelow(state, state.view.bottomLine);
   }
   UpdateCursor(state);
   ShowPointer(state.ui);
 }
 
 void UpdateCursor(ReaderState& state) {
-  const int lines = std::max(1, state.lineCount);
-  const int thumb = state.textTop + 1 + (state.textRows - 2) * state.cursorLine / lines;
+  const int lines = std::max(1, state.document.LineCount());
+  const int thumb =
+      state.view.textTop + 1 + (state.view.textRows - 2) * state.view.cursorLine / lines;
   const int right = RightFrameColumn(state);
-  if (state.thumbRow > 0 && state.thumbRow != thumb)
-    PutAt(state.ui, state.thumbRow, right, kScrollTrack, kTextFore, kTextBack);
+  if (state.view.thumbRow > 0 && state.view.thumbRow != thumb)
+    PutAt(state.ui, state.view.thumbRow, right, kScrollTrack, kTextFore, kTextBack);
   PutAt(state.ui, thumb, right, ' ', kTextFore, kTextBack);
-  state.thumbRow = thumb;
-  CursorOn(state.ui, state.textTop + state.cursorLine - state.topLine,
-           state.textLeft + state.cursorCol - 1, state.ui.insertMode);
+  state.view.thumbRow = thumb;
+  CursorOn(state.ui, state.view.textTop + state.view.cursorLine - state.view.topLine,
+           state.view.textLeft + state.view.cursorCol - 1, state.ui.insertMode);
 }
 
 void DrawSelection(ReaderState& state) {
   int line1, col1, line2, col2;
-  GetSelectionRange(state, line1, col1, line2, col2);
-  const int width = state.textWidth;
+  GetSelectionRange(state.view, line1, col1, line2, col2);
+  const int width = state.view.textWidth;
   // Line by line: the selected span in reverse, the rest in the window's
   // colours (line colours are not used while a selection is shown).
-  for (int i = state.topLine; i <= state.bottomLine; ++i) {
+  for (int i = state.view.topLine; i <= state.view.bottomLine; ++i) {
     int first = 1, last = 0;  // selected columns of this line; empty when last < first
     if (i >= line1 && i <= line2) {
       if (line1 == line2) {
@@ -119,46 +126,47 @@ void DrawSelection(ReaderState& state) {
     first = std::max(first, 1);
     last = std::min(last, width);
     const std::string text = VisibleText(state, i);
-    const int row = state.textTop + i - state.topLine;
+    const int row = state.view.textTop + i - state.view.topLine;
     if (last < first) {
-      WriteAt(state.ui, row, state.textLeft, text, kTextFore, kTextBack);
+      WriteAt(state.ui, row, state.view.textLeft, text, kTextFore, kTextBack);
       continue;
     }
-    WriteAt(state.ui, row, state.textLeft, host::Left(text, first - 1), kTextFore, kTextBack);
-    WriteAt(state.ui, row, state.textLeft + first - 1, host::Mid(text, first, last - first + 1),
-            kBarFore, kBarBack);
-    WriteAt(state.ui, row, state.textLeft + last, host::Mid(text, last + 1), kTextFore, kTextBack);
+    WriteAt(state.ui, row, state.view.textLeft, host::Left(text, first - 1), kTextFore, kTextBack);
+    WriteAt(state.ui, row, state.view.textLeft + first - 1,
+            host::Mid(text, first, last - first + 1), kBarFore, kBarBack);
+    WriteAt(state.ui, row, state.view.textLeft + last, host::Mid(text, last + 1), kTextFore,
+            kTextBack);
   }
-  BlankRowsBelow(state, state.bottomLine);
+  BlankRowsBelow(state, state.view.bottomLine);
 }
 
 void RepaintAfterBox(ReaderState& state) {
-  if (state.textTop != 3 || state.textLeft != 2) {
+  if (state.view.textTop != 3 || state.view.textLeft != 2) {
     for (int row = 2; row <= 24; ++row) WriteAt(state.ui, row, 1, host::Space(80), 7, 0);
-    state.thumbRow = 0;
+    state.view.thumbRow = 0;
     DrawTextFrame(state);
   }
   ScrollTextWindow(state, 0);
 }
 
 void CursorDown(ReaderState& state, int n) {
-  state.cursorLine += n;
-  if (state.cursorLine >= state.lineCount) {
-    state.cursorLine = state.lineCount;
+  state.view.cursorLine += n;
+  if (state.view.cursorLine >= state.document.LineCount()) {
+    state.view.cursorLine = state.document.LineCount();
     PutHint(state.ui, "Hint: press Page Down for next module");
   }
-  if (state.cursorLine > state.bottomLine) ScrollTextWindow(state, n);
+  if (state.view.cursorLine > state.view.bottomLine) ScrollTextWindow(state, n);
   UpdateCursor(state);
 }
 
 void CursorUp(ReaderState& state, int n) {
-  state.cursorLine -= n;
-  if (state.cursorLine < 2) {
-    state.cursorLine = 1;
-    if (state.currentFile != state.mainFile)
+  state.view.cursorLine -= n;
+  if (state.view.cursorLine < 2) {
+    state.view.cursorLine = 1;
+    if (state.currentFile != state.files.mainFile)
       PutHint(state.ui, "Hint: press Page Up for previous module");
   }
-  if (state.cursorLine < state.topLine) ScrollTextWindow(state, -n);
+  if (state.view.cursorLine < state.view.topLine) ScrollTextWindow(state, -n);
   UpdateCursor(state);
 }
 
@@ -167,44 +175,44 @@ namespace {
 void MoveColumn(ReaderState& state, int code) {
   switch (code) {
     case key::kRight:
-      state.cursorCol = std::min(state.cursorCol + 1, state.textWidth);
+      state.view.cursorCol = std::min(state.view.cursorCol + 1, state.view.textWidth);
       break;
     case key::kLeft:
-      state.cursorCol = std::max(state.cursorCol - 1, 1);
+      state.view.cursorCol = std::max(state.view.cursorCol - 1, 1);
       break;
     case key::kHome:
-      state.cursorCol = 1;
+      state.view.cursorCol = 1;
       break;
     case key::kEnd:
-      CursorToLineEnd(state);
+      CursorToLineEnd(state.document, state.view);
       break;
   }
 }
 
 void PageDown(ReaderState& state) {
-  state.selectionActive = false;
-  if (state.cursorLine != state.lineCount) {
-    CursorDown(state, state.textRows + 1);
+  state.view.selectionActive = false;
+  if (state.view.cursorLine != state.document.LineCount()) {
+    CursorDown(state, state.view.textRows + 1);
     return;
   }
   AnnounceHint(state.ui, "Please wait");
   if (NextModule(state) == 0) {
-    state.cursorLine = state.lineCount;
+    state.view.cursorLine = state.document.LineCount();
     ScrollTextWindow(state, 0);
   }
   PutHint(state.ui, "");
 }
 
 void PageUp(ReaderState& state) {
-  state.selectionActive = false;
-  if (state.cursorLine > 1) {
-    CursorUp(state, state.textRows + 1);
+  state.view.selectionActive = false;
+  if (state.view.cursorLine > 1) {
+    CursorUp(state, state.view.textRows + 1);
   } else if (PreviousModule(state) == 1) {
-    state.cursorLine = state.lineCount;
-    state.topLine = state.lineCount - state.textRows;
+    state.view.cursorLine = state.document.LineCount();
+    state.view.topLine = state.document.LineCount() - state.view.textRows;
   } else {
-    state.cursorLine = 1;
-    state.topLine = 1;
+    state.view.cursorLine = 1;
+    state.view.topLine = 1;
   }
   ScrollTextWindow(state, 0);
 }
@@ -213,15 +221,17 @@ void PageUp(ReaderState& state) {
 // goes) and the cursor stays on its line while that is still shown; else it
 // goes to the window's edge, which ends a selection as moving it does.
 void WheelScroll(ReaderState& state, int lines) {
-  const int top = std::max(1, std::min(state.topLine + lines, state.lineCount - state.textRows));
-  if (top == state.topLine) return;
-  const int bottom = std::min(top + state.textRows, state.lineCount);
-  const int line = std::clamp(state.cursorLine, top, std::max(top, bottom));
-  if (line != state.cursorLine) {
-    EndSelection(state);
-    state.cursorLine = line;
+  const int lineCount = state.document.LineCount();
+  const int top =
+      std::max(1, std::min(state.view.topLine + lines, lineCount - state.view.textRows));
+  if (top == state.view.topLine) return;
+  const int bottom = std::min(top + state.view.textRows, lineCount);
+  const int line = std::clamp(state.view.cursorLine, top, std::max(top, bottom));
+  if (line != state.view.cursorLine) {
+    EndSelection(state.view, WindowOf(state));
+    state.view.cursorLine = line;
   }
-  ScrollTextWindow(state, top - state.topLine);
+  ScrollTextWindow(state, top - state.view.topLine);
 }
 
 }  // namespace
@@ -235,17 +245,17 @@ bool HandleViewerKey(ReaderState& state, int code) {
       WheelScroll(state, kWheelLines);
       return true;
     case key::kDown:
-      EndSelection(state);
+      EndSelection(state.view, WindowOf(state));
       CursorDown(state, 1);
       return true;
     case key::kUp:
-      EndSelection(state);
+      EndSelection(state.view, WindowOf(state));
       CursorUp(state, 1);
       return true;
     case key::kRight:
     case key::kLeft:
     case key::kHome:
-      EndSelection(state);
+      EndSelection(state.view, WindowOf(state));
       MoveColumn(state, code);
       UpdateCursor(state);
       return true;
@@ -263,20 +273,20 @@ bool HandleViewerKey(ReaderState& state, int code) {
     case key::kShiftLeft:
     case key::kShiftHome:
     case key::kShiftEnd:
-      BeginSelection(state);
+      BeginSelection(state.view);
       MoveColumn(state, code - 500);
       ScrollTextWindow(state, 0);
       return true;
     case key::kShiftDown:
     case key::kShiftPgDn:
-      BeginSelection(state);
-      CursorDown(state, code == key::kShiftDown ? 1 : state.textRows + 1);
+      BeginSelection(state.view);
+      CursorDown(state, code == key::kShiftDown ? 1 : state.view.textRows + 1);
       ScrollTextWindow(state, 0);
       return true;
     case key::kShiftUp:
     case key::kShiftPgUp:
-      BeginSelection(state);
-      CursorUp(state, code == key::kShiftUp ? 1 : state.textRows + 1);
+      BeginSelection(state.view);
+      CursorUp(state, code == key::kShiftUp ? 1 : state.view.textRows + 1);
       ScrollTextWindow(state, 0);
       return true;
   }
@@ -288,24 +298,24 @@ namespace {
 int ButtonsHeld(ReaderState& state) { return common::MouseButtons(state.ui.Mouse(), 0); }
 
 void PlaceCursorAt(ReaderState& state, int row, int column) {
-  state.cursorLine = row - state.textTop + state.topLine;
-  state.cursorCol = column - state.textLeft + 1;
-  KeepCursorInView(state);
+  state.view.cursorLine = row - state.view.textTop + state.view.topLine;
+  state.view.cursorCol = column - state.view.textLeft + 1;
+  KeepCursorInView(state.document, state.view);
 }
 
 // A press in the text: the cursor goes there and a selection follows the
 // drag until the button is let go.
 void DragSelection(ReaderState& state, int row, int column) {
   PlaceCursorAt(state, row, column);
-  EndSelection(state);
-  BeginSelection(state);
+  EndSelection(state.view, WindowOf(state));
+  BeginSelection(state.view);
   ScrollTextWindow(state, 0);
   int lastRow = row, lastColumn = column;
   while ((ButtonsHeld(state) & 1) != 0) {
     const int r = PointerRow(state.ui), c = PointerColumn(state.ui);
     // Outside the window the cursor keeps moving that way, so the text
     // scrolls while the pointer stays above or below it.
-    const bool outside = r < state.textTop || r > LastWindowRow(state);
+    const bool outside = r < state.view.textTop || r > LastWindowRow(state);
     if (r == lastRow && c == lastColumn && !outside) continue;
     lastRow = r;
     lastColumn = c;
@@ -313,12 +323,13 @@ void DragSelection(ReaderState& state, int row, int column) {
     ScrollTextWindow(state, 0);
     Refresh(state.ui);
   }
-  if (state.cursorLine == state.selAnchorLine && state.cursorCol == state.selAnchorCol)
-    EndSelection(state);
+  if (state.view.cursorLine == state.view.selAnchorLine &&
+      state.view.cursorCol == state.view.selAnchorCol)
+    EndSelection(state.view, WindowOf(state));
 }
 
 void ScrollBarClick(ReaderState& state, int row) {
-  if (row == state.textTop) {
+  if (row == state.view.textTop) {
     do {
       CursorUp(state, 1);
       Refresh(state.ui);
@@ -332,8 +343,9 @@ void ScrollBarClick(ReaderState& state, int row) {
     while ((ButtonsHeld(state) & 1) != 0) {
     }
     const int releaseRow = PointerRow(state.ui);
-    state.cursorLine = (releaseRow - state.textTop) * state.lineCount / (state.textRows - 2);
-    KeepCursorInView(state);
+    state.view.cursorLine =
+        (releaseRow - state.view.textTop) * state.document.LineCount() / (state.view.textRows - 2);
+    KeepCursorInView(state.document, state.view);
     ScrollTextWindow(state, 0);
   }
 }
@@ -347,15 +359,16 @@ void HandleViewerClick(ReaderState& state, int& result) {
   const int menu = MenuTitleAt(state, row, column);
   if (menu > 0) {
     state.ui.menuMode = 1;
-    state.currentMenu = menu;
+    state.menus.current = menu;
     result = code::kMenuOpened;
     return;
   }
-  const bool inRows = row >= state.textTop && row <= LastWindowRow(state);
-  if (inRows && column >= state.textLeft && column < state.textLeft + state.textWidth) {
-    const bool onCursor = row == state.textTop + state.cursorLine - state.topLine &&
-                          column == state.textLeft + state.cursorCol - 1;
-    if (onCursor && LinkAtCursor(state) > 0) {
+  const bool inRows = row >= state.view.textTop && row <= LastWindowRow(state);
+  if (inRows && column >= state.view.textLeft &&
+      column < state.view.textLeft + state.view.textWidth) {
+    const bool onCursor = row == state.view.textTop + state.view.cursorLine - state.view.topLine &&
+                          column == state.view.textLeft + state.view.cursorCol - 1;
+    if (onCursor && LinkAtCursor(state.document, state.view) > 0) {
       FollowLinkAtCursor(state);
       ScrollTextWindow(state, 0);
       return;

@@ -32,10 +32,19 @@ for p in "${programs[@]}"; do
 done
 check '[[ -z "$(ls -A)" ]]' "files written: $(ls -A)"
 
-# Not alone, or not exactly the word: an argument like any other.
+# Not alone, or not exactly the word: an option the program does not have.
 out="$("$bin/zdk" --HELP </dev/null 2>&1)"; status=$?
-check '[[ $status -eq 1 ]] && grep -qx "Error: Command file (--HELP) not found!" <<<"$out"' "zdk --HELP names a command file ($status): $out"
+check '[[ $status -eq 2 ]] && grep -qx "zdk: unknown option --HELP" <<<"$out"' "zdk --HELP is an unknown option ($status): $out"
 out="$("$bin/zdt" --help x </dev/null 2>&1)"; status=$?
-check '[[ $status -eq 1 ]] && grep -q "needs a terminal" <<<"$out"' "zdt --help x opens a book ($status): $out"
+check '[[ $status -eq 2 ]] && grep -qx "zdt: unknown option --help" <<<"$out"' "zdt --help x is a wrong command line ($status): $out"
+
+# Help that cannot be written is not help given.
+for p in "${programs[@]}"; do
+  for option in --help --version; do
+    "$bin/$p" $option </dev/null >/dev/full 2>"$err"; status=$?
+    check '[[ $status -eq 1 ]] && grep -qx "$p: cannot write standard output: No space left on device" "$err"' \
+      "$p $option to a full disk: status $status, $(cat "$err")"
+  done
+done
 
 exit $fail

@@ -77,7 +77,7 @@ printf '%s\r\n' src/STRANGER.OBJ book "" 1 "" > STRANGER.CMD
 status=0
 "$bin/zdk" STRANGER.CMD > stranger.out 2>&1 || status=$?
 [[ $status -eq 1 ]] || fail "#INCLUDE of another book's ZDT.TOC: exit status $status"
-grep -qx "Error: #INCLUDE other/ZDT.TOC would replace the book's own ZDT.TOC" stranger.out || fail "$(tail -2 stranger.out)"
+grep -qx "zdk: Error: #INCLUDE other/ZDT.TOC would replace the book's own ZDT.TOC" stranger.out || fail "$(tail -2 stranger.out)"
 diff -r before book > /dev/null || fail "the refused build changed the book"
 
 # --- zdkindex: a module list, modules and a packing list that are no files.
@@ -92,11 +92,11 @@ grep -qx "ZDKINDEX: Complete, no errors detected" "$tmp/index-devices.out" || fa
 rm idx/ZDT.MFL
 ln -s /dev/zero idx/ZDT.MFL
 quick index-zero-list env TEMP="$tmp" "$bin/zdkindex" idx/ZDT
-grep -q "ZDKINDEX Unexpected error  9053 - 0$" "$tmp/index-zero-list.out" || fail "list /dev/zero: $(tail -3 "$tmp/index-zero-list.out")"
+grep -qx "zdkindex: Error - Module file list idx/ZDT.MFL is not a regular file: unable to proceed" "$tmp/index-zero-list.out" || fail "list /dev/zero: $(tail -3 "$tmp/index-zero-list.out")"
 rm idx/ZDT.MFL
 mkfifo idx/ZDT.MFL
 quick index-fifo-list env TEMP="$tmp" "$bin/zdkindex" idx/ZDT
-grep -q "ZDKINDEX Unexpected error  9053 - 0$" "$tmp/index-fifo-list.out" || fail "list FIFO: $(tail -3 "$tmp/index-fifo-list.out")"
+grep -qx "zdkindex: Error - Module file list idx/ZDT.MFL is not a regular file: unable to proceed" "$tmp/index-fifo-list.out" || fail "list FIFO: $(tail -3 "$tmp/index-fifo-list.out")"
 
 # --- zdt: a contents file that is /dev/zero ends with ERROR 1 at once.
 mkdir zerobook

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # The installed kit, as a user gets it: cmake --install into a temporary
 # prefix, its bin/ first on PATH, and a book written, built, indexed and read
-# with the installed programs only (the reader in tmux, its help on F1).
-# Then the Debian package of the same layout, with its library dependencies.
+# with the installed programs only (the reader in tmux, its help on F1), and
+# the installed guide opened.  Then the Debian package of the same layout,
+# with its library dependencies.
 set -euo pipefail
 . "$(dirname "$0")/lib/reader_tmux.sh" zdk-e2e-install
 export LC_ALL=C.UTF-8 MANPAGER=cat MANWIDTH=80
@@ -13,8 +14,14 @@ cmake --install "$ZDK_BUILD_DIR" --prefix "$prefix" >"$tmp/install.log" || { cat
 programs=(zdk zdkindex zdkobj zdt zdtp)
 [[ -x "$ZDK_BIN_DIR/zdkbook" ]] && programs+=(zdkbook)
 installed="$(cd "$prefix" && find . -type f | sort)"
-expected="$( (printf './bin/%s\n' "${programs[@]}"; printf './share/man/man1/%s.1\n' "${programs[@]}"
-              printf './share/zdk/%s\n' ZDT.HLP ZDTPOP.HLP) | sort)"
+# The guide: the sample book without the programs and help files that every
+# book carries.
+guide_files="$(cd "$ZDK_BUILD_DIR/samples/guide/book" && find . -type f ! -name zdt ! -name zdtp \
+                 ! -name ZDT.HLP ! -name ZDTPOP.HLP | sed 's|^\./|./share/doc/zdk/guide/|')"
+expected="$( (printf './bin/%s\n' "${programs[@]}"; printf './share/man/man1/%s.1.gz\n' "${programs[@]}"
+              printf './share/zdk/%s\n' ZDT.HLP ZDTPOP.HLP
+              printf './share/doc/zdk/%s\n' copyright changelog.gz
+              echo "$guide_files") | sort)"
 [[ "$installed" == "$expected" ]] || fail "the installed files: $(diff <(echo "$expected") <(echo "$installed"))"
 for p in "${programs[@]}"; do
   man -M "$prefix/share/man" "$p" | grep -q "^NAME" || fail "man $p from the installed pages"
@@ -61,6 +68,11 @@ wait_for "Open       Enter"
 keys x
 for _ in $(seq 100); do [[ -f "$tmp/exit" ]] && break; sleep 0.1; done
 [[ "$(cat "$tmp/exit" 2>/dev/null)" == "EXIT=0" ]] || fail "zdt exit status: $(cat "$tmp/exit" 2>/dev/null)"
+
+# The installed guide is a book the installed reader opens.
+fresh_server
+new_session guide 80 25 "cd '$tmp/work/elsewhere' && PATH='$PATH' TEMP='$TEMP' zdt '$prefix/share/doc/zdk/guide'"
+wait_for "Table of contents"
 
 # The Debian package: the same layout under /usr, the libraries declared.
 command -v dpkg-shlibdeps >/dev/null || fail "dpkg-shlibdeps (dpkg-dev) is not installed"

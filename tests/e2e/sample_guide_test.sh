@@ -14,7 +14,7 @@ export LC_ALL=C
 fail() { echo "FAIL: $*" >&2; exit 1; }
 
 "$bin/zdkpcx" KIT.PCX
-"$bin/zdkobj" "$ZDK_SOURCE_DIR/samples/guide/guide.txt" GUIDE.OBJ > /dev/null
+"$bin/zdkobj" --allow . "$ZDK_SOURCE_DIR/samples/guide/guide.txt" GUIDE.OBJ > /dev/null
 mkdir book
 printf 'GUIDE.OBJ\nbook/\n\n1\n\n' > GUIDE.CMD
 Temp="$work" "$bin/zdk" GUIDE.CMD > zdk.log || { cat zdk.log; fail "zdk failed"; }

@@ -45,8 +45,8 @@ check 'cmp -s out/ZDT00001.ZDX <(printf "\033TChapter 1\r\nSome text with \021ZD
 check '[[ -x out/zdt && "$(cat out/ZDT.HLP)" == "$(cat kit/ZDT.HLP)" && -f out/ZDTPOP.HLP && ! -e out/zdtp ]]' "program files copied"
 check 'grep -q "^Break modules at heading (1-8): 1 $" <<<"$out"' "echo of the break level"
 check 'grep -q "^Generating keyword index$" <<<"$out"' "phase titles as lines"
-check 'grep -qx "$work/kit/zdtp" <<<"$out" && grep -qx "   ^   Warning: reader file not found; the book will lack the picture viewer" <<<"$out"' "missing program file warned"
-check 'grep -qx "missing.pcx" <<<"$out"' "missing #INCLUDE file warned"
+check 'grep -qx "zdk: Warning: $work/kit/zdtp: reader file not found; the book will lack the picture viewer" <<<"$out"' "missing program file warned"
+check 'grep -qx "zdk: Warning: #INCLUDE file not found: missing.pcx" <<<"$out"' "missing #INCLUDE file warned"
 check '[[ "$(tr -d "\r" < out/PACKING.LST | tr "\n" " ")" == ">./out/ ZDT.TOC ZDT00000.ZDX ZDT00001.ZDX MISSING.PCX ZDT.KYW " ]]' "packing list"
 check '[[ ! -e "{ZDK}.{X}" && ! -e "{ZDK}.{K}" ]]' "work lists deleted"
 
@@ -63,18 +63,18 @@ check 'grep -qF "Input (object) file ? " <<<"$out" && grep -qF "Break modules at
 
 # Orderly refusals exit 1, the critical handler 2.
 out="$(kit/zdk NOPE.CMD 2>&1)"; status=$?
-check '[[ $status -eq 1 ]] && grep -qx "Error: Command file (NOPE.CMD) not found!" <<<"$out"' "missing command file"
+check '[[ $status -eq 1 ]] && grep -qx "zdk: Error: Command file (NOPE.CMD) not found!" <<<"$out"' "missing command file"
 printf 'book.obj\r\nout\r\n\r\n9\r\n\r\n' > BAD.CMD
 out="$(kit/zdk BAD.CMD 2>&1)"; status=$?
-check '[[ $status -eq 1 ]] && grep -qx "Error: invalid break value" <<<"$out"' "break level 9 refused"
+check '[[ $status -eq 1 ]] && grep -qx "zdk: Error: invalid break value" <<<"$out"' "break level 9 refused"
 printf 'book.obj\r\nout\r\n' > SHORT.CMD
 out="$(kit/zdk SHORT.CMD 2>&1)"; status=$?
-check '[[ $status -eq 2 ]] && grep -qx "ZDKMAKE: Critical Error Handler" <<<"$out" && grep -qx "Error:  9062 - 0 " <<<"$out" && grep -qx "zdk: the command file ended before its fifth line" <<<"$out"' "short command file ($status): $out"
+check '[[ $status -eq 2 ]] && grep -qx "zdk: ZDKMAKE: Critical Error Handler" <<<"$out" && grep -qx "zdk: Error:  9062 - 0 " <<<"$out" && grep -qx "zdk: the command file ended before its fifth line" <<<"$out"' "short command file ($status): $out"
 out="$(printf '\n' | kit/zdk 2>&1)"; status=$?
-check '[[ $status -eq 1 ]] && grep -qx "Error: No object file " <<<"$out"' "empty first answer"
+check '[[ $status -eq 1 ]] && grep -qx "zdk: Error: No object file " <<<"$out"' "empty first answer"
 printf 'book.obj\r\nnowhere\r\n\r\n1\r\n\r\n' > NOWHERE.CMD
 out="$(kit/zdk NOWHERE.CMD 2>&1)"; status=$?
-check '[[ $status -eq 1 ]] && grep -qx "Error: Destination directory (nowhere/) does not exist" <<<"$out" && ! grep -q "Unable to write" <<<"$out"' "missing destination ($status): $out"
+check '[[ $status -eq 1 ]] && grep -qx "zdk: Error: Destination directory (nowhere/) does not exist" <<<"$out" && ! grep -q "Unable to write" <<<"$out"' "missing destination ($status): $out"
 check '[[ ! -e "{ZDK}.{X}" && ! -e nowhere ]]' "missing destination: nothing written"
 
 exit $fail

@@ -51,9 +51,9 @@ free_before="$(df --output=avail "$disk" | tail -1)"
 # A rebuild that cannot fit, its work files on the same disk.
 book 300 12
 status=0
-out="$(TEMP="$disk/tmp" zdk "$work")" || status=$?
+out="$(TEMP="$disk/tmp" zdk "$work" 2>&1)" || status=$?
 [[ $status -eq 2 ]] || fail "rebuild on a full disk: exit status $status: $(tail -3 <<<"$out")"
-grep -qx "Error:  9061 - 0 " <<<"$out" || fail "rebuild on a full disk: $(tail -3 <<<"$out")"
+grep -qx "zdk: Error:  9061 - 0 " <<<"$out" || fail "rebuild on a full disk: $(tail -3 <<<"$out")"
 diff -r "$work/before" "$disk/book" > /dev/null || fail "the previous book changed: $(diff -rq "$work/before" "$disk/book" | head -5)"
 [[ -z "$(ls -A "$disk/tmp")" ]] || fail "work files left behind: $(ls -A "$disk/tmp")"
 [[ "$(df --output=avail "$disk" | tail -1)" == "$free_before" ]] || fail "the failed build still takes space"
@@ -74,9 +74,9 @@ cp "$disk/book/ZDT.IDX" "$work/ZDT.IDX"
 cp "$disk/book/PACKING.LST" "$work/PACKING.LST"
 dd if=/dev/zero of="$disk/filler" bs=4k 2>/dev/null || true
 status=0
-(cd "$disk/book" && TEMP="$disk/tmp" timeout 60 "$bin/zdkindex" ZDT < /dev/null > "$work/index2.txt") || status=$?
+(cd "$disk/book" && TEMP="$disk/tmp" timeout 60 "$bin/zdkindex" ZDT < /dev/null > "$work/index2.txt" 2>&1) || status=$?
 [[ $status -eq 2 ]] || fail "index on a full disk: exit status $status: $(tail -3 "$work/index2.txt")"
-grep -q "ZDKINDEX Unexpected error  9061 - 0$" "$work/index2.txt" || fail "index on a full disk: $(tail -3 "$work/index2.txt")"
+grep -qx "zdkindex: ZDKINDEX Unexpected error  9061 - 0" "$work/index2.txt" || fail "index on a full disk: $(tail -3 "$work/index2.txt")"
 cmp -s "$work/ZDT.IDX" "$disk/book/ZDT.IDX" || fail "the previous index changed"
 cmp -s "$work/PACKING.LST" "$disk/book/PACKING.LST" || fail "PACKING.LST changed"
 [[ -z "$(ls -A "$disk/tmp")" ]] || fail "index work file left behind: $(ls -A "$disk/tmp")"

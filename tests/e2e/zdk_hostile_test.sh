@@ -58,14 +58,14 @@ check '[[ $status -eq 0 && -f cr/CR.TOC && -f cr/CR00001.ZDX ]]' "CR-only comman
 # file is left alone.
 printf 'not a directory\n' > plain
 printf 'book.obj\r\nplain\r\n\r\n1\r\n\r\n' > F.CMD
-out="$(zdk F.CMD)"; status=$?
-check '[[ $status -eq 1 ]] && grep -qx "Error: Destination directory (plain/) is not a directory" <<<"$out"' "destination is a file ($status): $out"
+out="$(zdk F.CMD 2>&1)"; status=$?
+check '[[ $status -eq 1 ]] && grep -qx "zdk: Error: Destination directory (plain/) is not a directory" <<<"$out"' "destination is a file ($status): $out"
 check '[[ "$(cat plain)" == "not a directory" ]]' "a file given as destination is unchanged"
 
 # An object file that is a directory is no object file.
 printf 'rnd\r\nrnd\r\n\r\n1\r\n\r\n' > D.CMD
-out="$(zdk D.CMD)"; status=$?
-check '[[ $status -eq 1 ]] && grep -qx "Error: rnd not found!" <<<"$out"' "directory as object file ($status): $out"
+out="$(zdk D.CMD 2>&1)"; status=$?
+check '[[ $status -eq 1 ]] && grep -qx "zdk: Error: rnd not found!" <<<"$out"' "directory as object file ($status): $out"
 
 # Blanks in every name: the command file, the object file, the destination
 # and the main output.
@@ -86,6 +86,6 @@ check '[[ ! -e /ZDT.TOC ]]' "nothing written to the root"
 # Answers that run out: input past end, nothing written.
 mkdir short
 out="$(cd short && cp ../book.obj . && printf 'book.obj\n.\n' | timeout 20 "$bin/zdk" 2>&1)"; status=$?
-check '[[ $status -eq 2 ]] && grep -qx "Error:  9062 - 0 " <<<"$out" && [[ ! -e short/ZDT.CFG ]]' "answers run out ($status): $out"
+check '[[ $status -eq 2 ]] && grep -qx "zdk: Error:  9062 - 0 " <<<"$out" && [[ ! -e short/ZDT.CFG ]]' "answers run out ($status): $out"
 
 exit $fail

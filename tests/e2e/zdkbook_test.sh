@@ -113,7 +113,7 @@ for f in zdt zdtp ZDT.HLP ZDTPOP.HLP ZDT.CFG ZDT.IDX; do [[ -e book/$f ]] || fai
 # --- a failed run leaves the book as it was ------------------------------
 ( cd book && md5sum * ) > before.md5
 printf '# Broken\n\nSee [nothing](#nowhere).\n' > broken.md
-"$bin/zdkbook" broken.md -o book > out.txt 2> err.txt; status=$?
+"$bin/zdkbook" broken.md -o book --strict > out.txt 2> err.txt; status=$?  # a broken link is an error only then
 [[ $status -eq 1 ]] || fail "a source with an error exits $status"
 grep -qx 'broken.md:3:5: error: no heading in broken.md has the anchor "#nowhere"' err.txt || { cat err.txt; fail "error text"; }
 grep -q 'book/ is as it was before' err.txt || fail "no word that the book is kept"
@@ -134,6 +134,17 @@ grep -q 'zdkindex failed (exit status 1)' err.txt && grep -q 'the disk is on fir
 [[ ! -e book/ZDT00003.ZDX && ! -e book/ZDT00002.ZDX ]] || fail "the old book's files stayed: $(ls book)"
 grep -q $'\026 *Questions' book/ZDT.TOC && ! grep -q Introduction book/ZDT.TOC || fail "the contents are the old ones"
 
+# --- through a link, with a trailing slash: the user's own files stay -----
+mkdir -p shelf/real/drafts
+ln -s shelf/real linked
+echo "my notes" > shelf/real/NOTES.txt
+echo "# Draft" > shelf/real/drafts/one.md
+"$bin/zdkbook" docs/*.md -o linked/ > out.txt 2>&1 || fail "through a link: $(cat out.txt)"
+"$bin/zdkbook" docs/faq.md -o linked/ > out.txt 2>&1 || fail "again through a link: $(cat out.txt)"
+[[ -L linked && -f shelf/real/ZDT.TOC && ! -e shelf/real/ZDT00003.ZDX ]] || fail "the linked book: $(ls -l linked shelf/real)"
+[[ $(cat shelf/real/NOTES.txt) == "my notes" && -f shelf/real/drafts/one.md ]] || fail "the user's files went: $(ls shelf/real)"
+[[ ! -e shelf/real.zdkbook-tmp && ! -e linked.zdkbook-tmp ]] || fail "a work directory stayed"
+
 # --- refusals -------------------------------------------------------------
 "$bin/zdkbook" docs/*.md -o book --width 79 2> err.txt && fail "--width 79 accepted"
 grep -q 'reader shows 78 columns' err.txt || fail "--width message: $(cat err.txt)"
@@ -141,9 +152,10 @@ grep -q 'reader shows 78 columns' err.txt || fail "--width message: $(cat err.tx
 touch plain.txt
 "$bin/zdkbook" docs/faq.md -o plain.txt 2> err.txt && fail "a file as the book directory"
 grep -q 'plain.txt is a file, not a directory' err.txt || fail "file message: $(cat err.txt)"
-mkdir in-the-way.zdkbook-tmp
+mkdir in-the-way.zdkbook-tmp && echo "someone's" > in-the-way.zdkbook-tmp/file
 "$bin/zdkbook" docs/faq.md -o in-the-way 2> err.txt && fail "ran over a temporary directory in the way"
 grep -q 'is in the way' err.txt || fail "in-the-way message: $(cat err.txt)"
+[[ -f in-the-way.zdkbook-tmp/file ]] || fail "a directory in the way was touched"
 # A new directory, parents and all.
 "$bin/zdkbook" docs/faq.md -o new/deep/book > /dev/null 2>&1 || fail "could not make new/deep/book"
 [[ -f new/deep/book/ZDT.TOC ]] || fail "new/deep/book/ZDT.TOC missing"

@@ -17,7 +17,7 @@ crlf ">$work/book/" "ZDT.TOC" "ZDT00001.ZDX" "ZDT00003.ZDX" > book/PACKING.LST
 fail() { echo "FAIL: $*" >&2; exit 1; }
 
 status=0
-TEMP="$work/tmp" "$bin/zdkindex" book/zdt < /dev/null > out.txt || status=$?
+TEMP="$work/tmp" "$bin/zdkindex" book/zdt < /dev/null > out.txt 2>err.txt || status=$?
 [[ $status -eq 0 ]] || fail "exit status $status"
 # The memory figures belong to the machine.
 sed -E 's/^Available memory: .*/Available memory: (figures)/' out.txt > shown.txt
@@ -26,16 +26,16 @@ expected="
 ZDK Index builder 1.01
 Available memory: (figures)
 
-Indexing: BOOK/ZDT.MFL
-To: BOOK/ZDT.IDX
+Indexing: book/zdt.MFL
+To: book/ZDT.IDX
 Work file: $work/tmp/{ZDK}WRK
-Indexing BOOK/ZDT.TOC$blanks
-Indexing BOOK/ZDT00001.ZDX$blanks
-Indexing BOOK/ZDT00003.ZDX$blanks
+Indexing book/ZDT.TOC$blanks
+Indexing book/ZDT00001.ZDX$blanks
+Indexing book/ZDT00003.ZDX$blanks
 Merging  100 % complete.  Word Count  10
-ZDKINDEX: Complete, no errors detected
-Press any key to continue"
+ZDKINDEX: Complete, no errors detected"
 diff <(printf '%s\n' "$expected") shown.txt || fail "screen output differs"
+[[ ! -s err.txt ]] || fail "messages after a good run: $(cat err.txt)"
 grep -Eq '^Available memory:  [0-9]+ , buffer size= [0-9]+$' out.txt || fail "memory line: $(sed -n 3p out.txt)"
 
 # Records: word (20 bytes), group (2 bytes), bitmap (8 bytes); module n of
@@ -51,11 +51,13 @@ diff <(printf '%s\n' "$expected_records") <(printf '%s\n' "$records") || fail "i
 [[ -z "$(ls tmp)" ]] || fail "work file left behind: $(ls tmp)"
 tail -c 9 book/PACKING.LST | cmp -s - <(printf 'ZDT.IDX\r\n') || fail "PACKING.LST does not end with ZDT.IDX"
 
-# A missing module file list is an unexpected error, exit status 2.
+# A missing module file list is the user's mistake: one message on standard
+# error, named by the program, exit status 1; no bell and no key awaited in
+# a pipe.
 status=0
-TEMP="$work/tmp" "$bin/zdkindex" nothing/here < /dev/null > err.txt || status=$?
-[[ $status -eq 2 ]] || fail "missing list: exit status $status"
-# The beep is the terminal bell, written before the message.
-tail -n 2 err.txt | diff <(printf '%s\n' $'\aZDKINDEX Unexpected error  9076 - 0' "Press any key to exit") - ||
+TEMP="$work/tmp" "$bin/zdkindex" nothing/here < /dev/null > out.txt 2>err.txt || status=$?
+[[ $status -eq 1 ]] || fail "missing list: exit status $status"
+diff <(printf '%s\n' "zdkindex: Error - Module file list nothing/here.MFL not found: unable to proceed") err.txt ||
   fail "missing list: message differs"
+! grep -q $'\a' out.txt || fail "missing list: a bell in the output"
 echo "zdkindex output: ok"

@@ -19,7 +19,9 @@ book="$tmp/book"
 cp -r "$sample" "$book"
 disk="$tmp/disk"
 mkdir -p "$disk"
-if ! mount -t tmpfs -o size=256k tmpfs "$disk" 2>"$tmp/mount.err"; then
+# The disk is the user's own, as a work directory must be (tmpfs is 1777 by
+# default, and a directory others can write to is refused).
+if ! mount -t tmpfs -o size=256k,mode=0700 tmpfs "$disk" 2>"$tmp/mount.err"; then
   echo "SKIP: cannot mount a tmpfs here: $(cat "$tmp/mount.err")"
   exit 0
 fi

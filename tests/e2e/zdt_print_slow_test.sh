@@ -12,7 +12,6 @@
 set -euo pipefail
 . "$(dirname "$0")/lib/reader_tmux.sh" zdt-print-slow
 command -v gs >/dev/null || fail "Ghostscript (gs) is not installed"
-starts=0
 
 sample="$ZDK_BUILD_DIR/samples/guide/book"
 [[ -f "$sample/ZDT.TOC" ]] || fail "the sample book is not built ($sample)"
@@ -22,12 +21,10 @@ mkdir -p "$tmp/work"
 list="$(cat "$book/ZDT.MFL")"
 for _ in 1 2 3 4 5; do printf '%s' "$list" >>"$book/ZDT.MFL"; done
 
+# Each reader on a server of its own, which the shared clean-up ends.
 start() {
-  tmux -L "$sock" kill-server 2>/dev/null || true
-  starts=$((starts + 1))
-  sock="zdt-print-slow-$$-$starts"
-  tmux -L "$sock" new-session -d -s s -x 80 -y 25 \
-    "cd '$book' && TEMP='$tmp/work' ZDT_PRINTER='$1' '$ZDK_BIN_DIR/zdt' ZDT.TOC; sleep 60"
+  fresh_server
+  new_session s 80 25 "cd '$book' && TEMP='$tmp/work' ZDT_PRINTER='$1' '$ZDK_BIN_DIR/zdt' ZDT.TOC"
   wait_for "Table of contents"
   postscript=0
 }
@@ -51,6 +48,24 @@ done_with() {
   wait_gone "< HELP >"
 }
 cancel_box() { wait_for "Cancel »"; }
+# Waits up to 10 s for the pipe into the command whose command line matches
+# to be full: the reader cannot send more until the command reads.
+pipe_full() {
+  local pid
+  for _ in $(seq 100); do
+    pid="$(pgrep -f -- "$1" | head -1)"
+    if [[ -n "$pid" ]] && python3 - "/proc/$pid/fd/0" <<'PY'
+import fcntl, os, struct, sys, termios
+fd = os.open(sys.argv[1], os.O_RDONLY | os.O_NONBLOCK)
+held = struct.unpack("i", fcntl.ioctl(fd, termios.FIONREAD, b"\0" * 4))[0]
+size = fcntl.fcntl(fd, 1032)  # F_GETPIPE_SZ
+sys.exit(0 if held > size - 4096 else 1)
+PY
+    then return 0; fi
+    sleep 0.1
+  done
+  fail "the pipe into $1 did not fill"
+}
 # Waits up to 10 s for the processes whose command line matches to end.
 gone() {
   for _ in $(seq 100); do
@@ -91,11 +106,11 @@ sleeper="sleep 31.$$"
 start "|$sleeper; cat > '$tmp/never.ps'"
 all_modules
 cancel_box
-sleep 1
+pipe_full "^(/bin/)?sh -c $sleeper"
 keys Enter
 done_with "Printing cancelled"
 gone "^sleep 31\.$$"
-gone "^sh -c $sleeper"
+gone "^(/bin/)?sh -c $sleeper"
 [[ ! -e "$tmp/never.ps" ]] || fail "the cancelled command went on"
 
 # A command still at work after reading the job: Enter cancels it too; it
@@ -104,10 +119,14 @@ worker="sleep 32.$$"
 start "|cat > '$tmp/end.ps'; $worker"
 current_module
 cancel_box
-sleep 1
+job_size=$(stat -c %s "$tmp/current.ps")
+for _ in $(seq 100); do
+  [[ "$(stat -c %s "$tmp/end.ps" 2>/dev/null)" == "$job_size" ]] && break
+  sleep 0.1
+done
 keys Enter
 done_with "Printing cancelled"
 gone "^sleep 32\.$$"
-gone "^sh -c cat > '$tmp/end.ps'"
+gone "^(/bin/)?sh -c cat > '$tmp/end.ps'"
 cmp "$tmp/current.ps" "$tmp/end.ps" || fail "the working command did not get the whole job"
 echo "PASS"

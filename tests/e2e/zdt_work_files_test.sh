@@ -8,6 +8,9 @@
 #     bookmarks go to ~/.local/state/zdk/ (mode 0700);
 #   - two readers sharing one TEMP each keep their own history, also after
 #     the other has ended;
+#   - a TEMP others can write to, and one that is a link to another user's
+#     directory, are not used: a message says so and the private default
+#     serves;
 #   - SIGTERM removes the run's directory; one left by a killed reader is
 #     removed by the next start.
 set -euo pipefail
@@ -151,6 +154,34 @@ exit_reader s
 [[ "$(ls -A "$shared")" == "" ]] || fail "left in TEMP: $(ls -A "$shared")"
 tmux -L "$sock" kill-session -t =s
 tmux -L "$sock" kill-session -t =t
+
+# --- Work directories that are not the user's alone ---------------------
+open="$tmp/open"
+mkdir -p "$open"
+chmod 1777 "$open"
+targets=("$open")
+if [[ $(id -u) -eq 0 ]]; then
+  # Another user's directory, through a link.
+  mkdir -p "$tmp/theirs"
+  chown 65534:65534 "$tmp/theirs"
+  ln -s "$tmp/theirs" "$tmp/to-theirs"
+  targets+=("$tmp/to-theirs")
+fi
+for target in "${targets[@]}"; do
+  rm -rf "$home/.local"
+  start_reader s "-u XDG_STATE_HOME TEMP='$target' HOME='$home'"
+  wait_for "Work directory ($target/) not used: "
+  keys Enter
+  wait_gone "not used: "
+  keys M-e
+  wait_for "Create BookMark"
+  keys b
+  wait_for "A bookmark has been created for this module"
+  exit_reader s
+  [[ -z "$(ls -A "$target")" ]] || fail "the reader wrote into $target: $(ls -A "$target")"
+  [[ -f "$home/.local/state/zdk/{ZDT}BKM.TMP" ]] || fail "the bookmarks did not go to the private default"
+  tmux -L "$sock" kill-session -t =s
+done
 
 # --- Signals and abandoned run directories -------------------------------
 start_reader s "TEMP='$shared'"

@@ -24,15 +24,26 @@ cd "$tmp"
   head -c 759 /dev/zero
 } > RED.PCX
 
+# Red and blue cells, as 24-bit or 256-colour attributes.
+red='(38|48);(2;255;0;0|5;196|5;9)'
+blue='(38|48);(2;0;0;255|5;21|5;12)'
+# True once the screen shows the picture's red, within 5 seconds.
+picture_shown() {
+  local i
+  for ((i = 0; i < 100; i++)); do
+    screen -e | grep -qE "$red" && return 0
+    sleep 0.05
+  done
+  return 1
+}
+
 new_session zdtp 100 30 "cd '$tmp' && TERM=xterm-256color '$zdtp'; echo STATUS=\$?"
 shows "Enter file name:" 5 || fail "no prompt"
 screen | grep -qF "ZDTP.EXE - display a PCX file" || fail "no title"
 keys "red" Enter
-shows "▌" 5 || shows "█" 1 || shows "▀" 1 || sleep 1
+picture_shown || fail "no red"
 screen=$(screen -e)
-# Red and blue cells, as 24-bit or 256-colour attributes.
-grep -qE '\[(38|48);(2;255;0;0|5;196|5;9)m|;(38|48);(2;255;0;0|5;196|5;9)m|(38|48);2;255;0;0' <<<"$screen" || fail "no red"
-grep -qE '(38|48);(2;0;0;255|5;21|5;12)' <<<"$screen" || fail "no blue"
+grep -qE "$blue" <<<"$screen" || fail "no blue"
 grep -qF "STATUS=" <<<"$screen" && fail "ended before a key"
 
 keys F5
@@ -47,9 +58,7 @@ fresh_server
 # their image sequences would not get through tmux, character art does.
 new_session zdtp 100 30 \
   "cd '$tmp' && TERM=xterm-256color TERM_PROGRAM=iTerm.app KITTY_WINDOW_ID=1 '$zdtp' RED.PCX; echo STATUS=\$?"
-sleep 1
-screen=$(screen -e)
-grep -qE '(38|48);(2;255;0;0|5;196|5;9)' <<<"$screen" || fail "no character art inside tmux"
+picture_shown || fail "no character art inside tmux"
 keys C-c  # Ctrl+C is a key
 shows "STATUS=0" 5 || fail "Ctrl+C did not end the picture as a key"
 fresh_server
@@ -57,7 +66,7 @@ fresh_server
 # SIGTERM while the picture waits for its key.
 new_session zdtp 100 30 \
   "cd '$tmp' && export TERM=xterm-256color && sh -c 'echo \$\$ >pid; exec \"$zdtp\" RED.PCX'; echo STATUS=\$?; stty -a | tr ' ' '\\n' | grep -xE -- '-?(icanon|echo)' | tr '\\n' ' '; echo"
-sleep 1
+picture_shown || fail "no picture before SIGTERM"
 pid=$(cat pid 2>/dev/null || true)
 [[ -n "$pid" ]] || fail "no pid"
 kill -TERM "$pid"

@@ -51,6 +51,7 @@ LAYER_OF = [
     ("reader/*/*",       None),              # any other reader folder
     ("reader/*",         "reader/app"),      # main.cc
     ("tests/support/*",  "tests/support"),
+    ("tests/sanitizer/*", "tests/sanitizer"),
     ("fuzz/*",           "fuzz"),
     ("bench/*",          "bench"),
 ]
@@ -78,6 +79,7 @@ MAY_INCLUDE = {
     "reader/search":  BASE + ["reader/toolkit", "reader/core", "reader/views"],
     "reader/app":     BASE + READER,
     "tests/support":  BASE + PROGRAMS,
+    "tests/sanitizer": [],                     # a program of its own: proves the sanitizer build
     "fuzz":           BASE + PROGRAMS + ["tests/support"],
     "bench":          BASE + PROGRAMS,
 }

@@ -36,8 +36,8 @@ class ReaderSession : public ::testing::Test {
     zdt::DispatchCommand(state_, code);
   }
   void CursorTo(int line, int column) {
-    state_.cursorLine = line;
-    state_.cursorCol = column;
+    state_.view.cursorLine = line;
+    state_.view.cursorCol = column;
   }
   // Follows the link that starts at (line, column).
   void Follow(int line, int column) {

@@ -1,17 +1,20 @@
 #include "tools/zdkbook/book_maker.h"
 
-#include <set>
 #include <vector>
 
+#include "bookformat/book_ceilings.h"
 #include "bookformat/book_names.h"
 #include "host/basic_text.h"
 #include "host/codepage437.h"
+#include "host/environment.h"
 #include "host/files.h"
+#include "host/interrupts.h"
 #include "host/run_error.h"
 #include "tools/zdkbook/book_summary.h"
 #include "tools/zdkbook/child_steps.h"
 #include "tools/zdkbook/progress_line.h"
 #include "tools/zdkman/book_sources.h"
+#include "tools/zdkbook/work_directory.h"
 #include "tools/zdkobj/command_line.h"
 #include "tools/zdkobj/converter.h"
 #include "tools/zdkobj/include_files.h"
@@ -24,11 +27,11 @@ namespace {
 
 constexpr const char* kObjectFile = "BOOK.OBJ";
 constexpr const char* kCommandFile = "BOOK.CMD";
-constexpr const char* kBookFolder = "book";
 constexpr const char* kBuildLog = "zdk.log";
 constexpr const char* kIndexLog = "zdkindex.log";
 // The index builder's work name, from the book folder: in the temporary
-// directory, not in the book.
+// directory, not in the book.  The builder is given the book folder as
+// "book/", the name WorkDirectory::NewBook() has.
 constexpr const char* kIndexWork = "/W-../ZDKWORK";
 constexpr size_t kLogLinesShown = 12;
 
@@ -61,16 +64,21 @@ class Maker {
       : a_(a),
         programs_(programs),
         dir_(WithoutTrailingSlashes(a.directory)),
-        stage_(dir_ + ".zdkbook-tmp/"),
-        book_(stage_ + kBookFolder + "/"),
+        work_(dir_),
+        stage_(work_.Path()),
+        book_(work_.NewBook()),
         breakLevel_(a.breakLevel) {}
 
   int Run() {
     if (!Check()) return 1;
     if (!MakeStage()) return 1;
-    const bool made = Convert() && Build() && Index() && Install();
+    const bool made = Convert() && !Stopped() && Build() && !Stopped() && Index() && !Stopped() && Install();
     CleanUp();
     if (!made) {
+      if (const int sig = host::PendingInterrupt(); sig != 0) {
+        Complain("stopped by signal " + std::to_string(sig) + "; " + dir_ + "/ is as it was before");
+        return 128 + sig;
+      }
       Complain(dir_ + "/ is as it was before");
       return 1;
     }
@@ -101,22 +109,20 @@ class Maker {
   }
 
   bool MakeStage() {
-    if (host::DirectoryExists(stage_) || host::CanOpenForReading(WithoutTrailingSlashes(stage_))) {
-      Complain(WithoutTrailingSlashes(stage_) + " is in the way: another zdkbook is making this book, or one was "
-               "stopped; remove it and run again");
-      return false;
-    }
-    const std::string parent = zdkobj::DirectoryOf(dir_);
-    if (!parent.empty() && !host::DirectoryExists(parent) && !host::MakeDirectory(parent, 0777, true)) {
-      Complain("cannot make " + parent);
-      return false;
-    }
-    if (!host::MakeDirectory(WithoutTrailingSlashes(stage_)) || !host::MakeDirectory(WithoutTrailingSlashes(book_))) {
-      Complain("cannot make the temporary directory " + WithoutTrailingSlashes(stage_));
-      return false;
-    }
-    staged_ = true;
-    return true;
+    std::string problem, note;
+    const bool made = work_.Make(problem, note);
+    if (!note.empty()) Say(note);
+    if (!made) Complain(problem);
+    return made;
+  }
+
+  // A Ctrl+C, SIGTERM or SIGHUP has asked the run to stop; the steps look
+  // between them, and the programs they run hear it from RunLogged.
+  static bool Stopped() { return host::PendingInterrupt() != 0; }
+
+  bool Ran(const StepResult& result) {
+    if (!result.started) Complain("cannot run " + result.failure);
+    return result.started && !Stopped();
   }
 
   bool Convert() {
@@ -150,7 +156,7 @@ class Maker {
         included = zdkobj::IncludeFiles(result.includes, sources, options.placement);
       for (zdkobj::Diagnostic& d : included.diagnostics) result.diagnostics.push_back(std::move(d));
       read.PlaceDiagnostics(result.diagnostics);
-      zdkobj::WriteStandardError(zdkobj::DiagnosticsText(result.diagnostics, result.moreWarnings));
+      zdkobj::WriteStandardError(zdkobj::ReportDiagnostics(c, result));
       if (zdkobj::HasErrors(result.diagnostics)) {
         output.Discard();
         Complain("the sources have errors; no book made");
@@ -175,10 +181,15 @@ class Maker {
   }
 
   bool Build() {
+    // What the book's files cannot number is refused before zdk runs.
+    if (std::string why = bookformat::ObjectFileProblem(stage_ + kObjectFile, a_.breakLevel); !why.empty()) {
+      Complain(why);
+      return false;
+    }
     try {
       host::TextOutput cmd(stage_ + kCommandFile);
       cmd.WriteLine(kObjectFile);
-      cmd.WriteLine(std::string(kBookFolder) + "/");
+      cmd.WriteLine(book_.substr(stage_.size()));
       cmd.WriteLine("");
       cmd.WriteLine(std::to_string(breakLevel_));
       cmd.WriteLine(a_.id);
@@ -188,17 +199,17 @@ class Maker {
       return false;
     }
     progress_.Begin("building the book with zdk", 0);
-    int status = RunLogged(stage_, kBuildLog, programs_ + "zdk", {kCommandFile});
+    const StepResult run = RunLogged(stage_, stage_ + kBuildLog, programs_ + "zdk", {kCommandFile});
     progress_.End();
+    if (!Ran(run)) return false;
     std::vector<std::string> log = ReadLines(stage_ + kBuildLog);
-    if (status != 0) return Failed("zdk", status, log);
-    // The builder's warnings name their subject on the line before.
+    if (run.status != 0) return Failed("zdk", run.status, log);
+    // The builder's warnings are its message lines ("zdk: Warning: ..."),
+    // which name their subject themselves.
     long found = 0;
     for (size_t i = 0; i < log.size(); ++i) {
-      if (log[i].find("Warning") == std::string::npos) continue;
-      std::string subject = i > 0 ? host::Trim(log[i - 1]) : std::string();
-      zdkobj::WriteStandardError("zdk: warning: " + host::Trim(host::Cp437ToUtf8(log[i])) +
-                                 (subject.empty() ? "" : " (" + host::Cp437ToUtf8(subject) + ")") + "\n");
+      if (log[i].rfind("zdk: Warning", 0) != 0) continue;
+      zdkobj::WriteStandardError("zdk: warning: " + host::Trim(log[i].substr(14)) + "\n");
       ++found;
     }
     warnings_ += found;
@@ -211,9 +222,10 @@ class Maker {
 
   bool Index() {
     progress_.Begin("indexing the book with zdkindex", 0);
-    int status = RunLogged(book_, std::string("../") + kIndexLog, programs_ + "zdkindex", {"ZDT.MFL", kIndexWork});
+    const StepResult run = RunLogged(book_, stage_ + kIndexLog, programs_ + "zdkindex", {"ZDT.MFL", kIndexWork});
     progress_.End();
-    if (status != 0) return Failed("zdkindex", status, ReadLines(stage_ + kIndexLog));
+    if (!Ran(run)) return false;
+    if (run.status != 0) return Failed("zdkindex", run.status, ReadLines(stage_ + kIndexLog));
     BookCounts counts = CountBook(book_, a_.id);
     Say("indexed " + Plural(counts.words, "word", "words"));
     return true;
@@ -227,34 +239,21 @@ class Maker {
     return false;
   }
 
-  // The new book's files into DIR; the old book's files the new one lacks
-  // go (they are named in its packing list, which lists its data files).
+  // The new book in DIR's place in one step; the files the user keeps in
+  // DIR follow it, the old book's own files go (work_directory.h).
   bool Install() {
-    const std::string target = dir_ + "/";
-    std::vector<std::string> old = ReadLines(target + bookformat::kPackingList);
     if (!FixPackingList()) return false;
-    if (!host::DirectoryExists(dir_) && !host::MakeDirectory(dir_, 0777, true)) {
-      Complain("cannot make " + dir_);
+    const size_t files = host::ListMatchingFiles(book_ + "*").size();
+    std::string problem, note;
+    // The two-rename way can be asked for, to try it where the file system
+    // could exchange.
+    const bool exchange = host::GetEnvironment("ZDKBOOK_NO_EXCHANGE") != "1";
+    if (!work_.Commit(exchange, problem, note)) {
+      Complain(problem);
       return false;
     }
-    std::set<std::string> fresh;
-    try {
-      for (const std::string& path : host::ListMatchingFiles(book_ + "*")) {
-        std::string name = path.substr(book_.size());
-        host::RenameFile(path, target + name);
-        fresh.insert(host::UCase(name));
-      }
-      for (size_t i = 1; i < old.size(); ++i) {
-        std::string name = host::Trim(old[i]);
-        if (name.empty() || name.find('/') != std::string::npos || name.find('\\') != std::string::npos) continue;
-        if (fresh.count(host::UCase(name)) || !host::CanOpenForReading(target + name)) continue;
-        host::RemoveFile(target + name);
-      }
-    } catch (const host::RunError& e) {
-      Complain("cannot move the book into " + dir_ + ": " + zdkobj::ErrorText(e) + "; it may be incomplete");
-      return false;
-    }
-    Say("wrote " + Plural(static_cast<long>(fresh.size()), "file", "files") + " into " + target);
+    if (!note.empty()) Complain(note);
+    Say("wrote " + Plural(static_cast<long>(files), "file", "files") + " into " + dir_ + "/");
     return true;
   }
 
@@ -277,22 +276,16 @@ class Maker {
   }
 
   void CleanUp() {
-    if (!staged_) return;
-    try {
-      for (const std::string& path : host::ListMatchingFiles(book_ + "*")) host::RemoveFile(path);
-      for (const std::string& path : host::ListMatchingFiles(stage_ + "*")) host::RemoveFile(path);
-    } catch (const host::RunError&) {
-    }
-    if (!host::RemoveEmptyDirectory(WithoutTrailingSlashes(book_)) || !host::RemoveEmptyDirectory(WithoutTrailingSlashes(stage_)))
-      Complain("could not remove " + WithoutTrailingSlashes(stage_) + "; remove it by hand");
+    if (work_.Made() && !work_.Remove())
+      Complain("could not remove " + WithoutTrailingSlashes(stage_) + "; the next zdkbook run for this book will");
   }
 
   const BookArguments& a_;
   const std::string programs_;
   const std::string dir_;    // without a trailing "/"
+  WorkDirectory work_;
   const std::string stage_;  // ends in "/"
   const std::string book_;   // ends in "/"
-  bool staged_ = false;
   long long warnings_ = 0;
   int breakLevel_;  // the builder's: --break, or 1 for manual pages
   std::string sourcesSummary_;  // "; 120 manual pages (3 aliases)" or ""
@@ -302,6 +295,7 @@ class Maker {
 }  // namespace
 
 int MakeBook(const BookArguments& arguments, const std::string& programDirectory) {
+  host::CatchInterrupts();
   return Maker(arguments, programDirectory).Run();
 }
 

@@ -1,25 +1,38 @@
 #include "tools/zdkbook/child_steps.h"
 
 #include "host/child_process.h"
+#include "host/interrupts.h"
 
 namespace zdkbook {
 
-namespace {
-
-// $1 the directory, $2 the log, then the program and its arguments.
-constexpr const char* kRunScript =
-    "cd -- \"$1\" || exit 126\n"
-    "log=$2\n"
-    "shift 2\n"
-    "exec \"$@\" </dev/null >\"$log\" 2>&1\n";
-
-}  // namespace
-
-int RunLogged(const std::string& directory, const std::string& log, const std::string& program,
-              const std::vector<std::string>& arguments) {
-  std::vector<std::string> args = {"-c", kRunScript, "zdkbook", directory, log, program};
-  args.insert(args.end(), arguments.begin(), arguments.end());
-  return host::RunAndWait("/bin/sh", args);
+StepResult RunLogged(const std::string& directory, const std::string& log,
+                     const std::string& program, const std::vector<std::string>& arguments) {
+  host::ChildOptions options;
+  options.directory = directory;
+  options.input = host::ChildOptions::Input::kNull;
+  options.output = host::ChildOptions::Output::kFile;
+  options.outputFile = log;
+  options.errorWithOutput = true;
+  // The terminal's Ctrl+C then reaches zdkbook alone, and the child hears it
+  // once, from zdkbook: twice would end it before its clean-up.
+  options.ownGroup = true;
+  host::ChildProcess child;
+  StepResult result;
+  if (!child.Start(program, arguments, options)) {
+    result.failure = child.StartFailure();
+    return result;
+  }
+  result.started = true;
+  bool passedOn = false;
+  child.Wait(-1, [&] {
+    if (!passedOn && host::PendingInterrupt() != 0) {
+      child.Signal(host::PendingInterrupt());
+      passedOn = true;
+    }
+    return false;
+  });
+  result.status = child.Status();
+  return result;
 }
 
 }  // namespace zdkbook

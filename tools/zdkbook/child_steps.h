@@ -1,8 +1,9 @@
-// Running the builder and the index builder quietly.  The host layer starts
-// programs without a shell and without redirection, so a program runs behind
-// a fixed /bin/sh script that changes into its directory, reads no terminal (a
-// program waiting for a key would hang the run) and writes to a log; every
-// name reaches the script as an argument of its own, never as script text.
+// Running the builder and the index builder quietly, through the kit's child
+// runner: in the directory they work in, reading no terminal (a program
+// waiting for a key would hang the run), writing to a log, in a process
+// group of their own.  A Ctrl+C (or SIGTERM, SIGHUP) that zdkbook notes
+// while one runs is passed on to it once; the program then stops by its own
+// clean-up, and zdkbook by its own after it.
 #pragma once
 
 #include <string>
@@ -10,10 +11,17 @@
 
 namespace zdkbook {
 
+struct StepResult {
+  bool started = false;
+  // Not started: "program: reason".
+  std::string failure;
+  // Started: its exit status, or 128 + the signal that ended it.
+  int status = 0;
+};
+
 // Runs program with arguments in directory, standard input from /dev/null,
-// standard output and error to log (a path from directory); its exit status,
-// 126 when the directory cannot be entered, 127 when the program cannot run.
-int RunLogged(const std::string& directory, const std::string& log, const std::string& program,
-              const std::vector<std::string>& arguments);
+// standard output and error to log (a path as the caller names it).
+StepResult RunLogged(const std::string& directory, const std::string& log,
+                     const std::string& program, const std::vector<std::string>& arguments);
 
 }  // namespace zdkbook

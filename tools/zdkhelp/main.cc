@@ -9,13 +9,14 @@
 #include "bookformat/markup.h"
 #include "host/files.h"
 #include "host/run_error.h"
+#include "host/standard_options.h"
 #include "tools/zdkobj/std_streams.h"
 
 int main(int argc, char** argv) {
-  if (argc != 4) {
-    zdkobj::WriteStandardError("usage: zdkhelp MODULE FROM ZDT.HLP\n");
-    return 1;
-  }
+  constexpr const char* kUsage =
+      "Usage: zdkhelp MODULE FROM ZDT.HLP\nCopies the help book's module to ZDT.HLP, its links into FROM leading into it.\n";
+  if (auto status = host::AnswerStandardOption(argc, argv, "zdkhelp", kUsage)) return *status;
+  if (argc != 4) return host::UsageError("zdkhelp", "three file names expected", kUsage);
   const std::string module = argv[1], target = argv[3];
   const std::string from = std::string(1, bookformat::kLinkStart) + argv[2] + ",";
   const std::string bookName = target.substr(target.find_last_of("/\\") + 1);  // npos + 1 = 0

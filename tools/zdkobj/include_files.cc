@@ -2,6 +2,7 @@
 
 #include <set>
 
+#include "host/file_tree.h"
 #include "host/files.h"
 #include "host/run_error.h"
 #include "tools/zdkpic/picture_converter.h"
@@ -36,10 +37,27 @@ void WriteWhole(const std::string& name, const std::string& bytes) {
 
 }  // namespace
 
+std::vector<std::string> SourceTrees(const std::vector<std::string>& sourceNames,
+                                     const std::vector<std::string>& allowed) {
+  std::vector<std::string> trees;
+  for (const std::string& name : sourceNames)
+    trees.push_back(host::RealDirectory(DirectoryOf(name)));
+  for (const std::string& dir : allowed) trees.push_back(host::RealDirectory(dir));
+  return trees;
+}
+
+std::string OutsideText(const std::string& name) {
+  return "it leads to " + host::RealPath(name) +
+         ", outside the directories of the sources (--allow DIR lets the book take files from DIR)";
+}
+
 IncludeReport IncludeFiles(const std::vector<IncludeUse>& uses, const std::vector<BookSource>& sources,
                            const IncludePlacement& placement) {
   IncludeReport report;
   std::set<std::string> written;
+  std::vector<std::string> names;
+  for (const BookSource& s : sources) names.push_back(s.name);
+  const std::vector<std::string> trees = SourceTrees(names, placement.allowed);
   for (const IncludeUse& use : uses) {
     const BookSource& source = sources[use.source];
     auto problem = [&](std::string message, bool warning) {
@@ -53,6 +71,12 @@ IncludeReport IncludeFiles(const std::vector<IncludeUse>& uses, const std::vecto
                   Where(source) + (use.candidates.size() > 1 ? " and in the working directory" : "") +
                   "); the book will lack it",
               true);
+      continue;
+    }
+    if (!host::ResolvesInside(found, trees)) {
+      problem((use.picture ? "the picture " : "the file ") + use.written +
+                  " is refused: " + OutsideText(found),
+              false);
       continue;
     }
     if (use.target.empty() || !written.insert(use.target).second) continue;

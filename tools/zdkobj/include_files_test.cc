@@ -4,10 +4,12 @@
 
 #include <gtest/gtest.h>
 #include <png.h>
+#include <unistd.h>
 
 #include <cstring>
 #include <vector>
 
+#include "host/file_tree.h"
 #include "tests/support/temp_directory.h"
 
 namespace zdkobj {
@@ -67,7 +69,7 @@ TEST(IncludeFilesTest, GatheredFilesAreFoundBesideTheirSourcesConvertedAndCopied
   dir.Write("out/.keep", "");
   const std::string md = "# A\n\n![shot](pics/shot.png)\n";
   const std::string kit = "= B\n#INCLUDE notes.txt\n#INCLUDE   gone.txt  a missing one\n";
-  IncludePlacement gathered{IncludePlacement::Mode::kGathered, "out/", 0};
+  IncludePlacement gathered{IncludePlacement::Mode::kGathered, "out/", 0, {}};
   Outcome run = ConvertAndInclude({{"doc/a.md", md}, {"doc/b.txt", kit}}, gathered);
   ASSERT_FALSE(HasErrors(run.result.diagnostics));
   EXPECT_EQ(Messages(run.report.diagnostics),
@@ -86,7 +88,8 @@ TEST(IncludeFilesTest, AsWrittenTheKitsLinesStayAndThePicturesGoBesideTheObjectF
   dir.Write("kit.pcx", "PCX");  // in the working directory, where the builder looks
   dir.Write("doc/shot.png", SmallPng());
   dir.Write("doc/bad.png", "not a picture");
-  IncludePlacement here{IncludePlacement::Mode::kAsWritten, "obj/", 256};
+  // The working directory is not a source's: the user allows it.
+  IncludePlacement here{IncludePlacement::Mode::kAsWritten, "obj/", 256, {"."}};
   dir.Write("obj/.keep", "");
   Outcome run = ConvertAndInclude({{"doc/a.txt", "= A\n#INCLUDE kit.pcx\n#INCLUDE shot.png\n#INCLUDE bad.png\n"}}, here);
   ASSERT_FALSE(HasErrors(run.result.diagnostics));
@@ -97,6 +100,54 @@ TEST(IncludeFilesTest, AsWrittenTheKitsLinesStayAndThePicturesGoBesideTheObjectF
   EXPECT_EQ(dir.Read("obj/SHOT.PCX").substr(0, 1), std::string(1, '\x0A'));
   EXPECT_EQ(run.report.done[0], "obj/SHOT.PCX: 320 x 200 in 256 colours, from doc/shot.png (8 x 4)");
   EXPECT_FALSE(dir.Exists("obj/KIT.PCX"));
+}
+
+TEST(IncludeFilesTest, FilesThatLeadOutOfTheSourcesDirectoriesAreRefusedUnlessAllowed) {
+  TempDirectory dir;
+  dir.Write("secret.txt", "the user's own\n");
+  dir.Write("home/.bashrc", "alias\n");
+  dir.Write("home/pic.png", SmallPng());
+  dir.Write("doc/inside.txt", "fine\n");
+  dir.Write("out/.keep", "");
+  ASSERT_EQ(symlink((dir.Dir() + "home/.bashrc").c_str(), dir.Path("doc/notes.txt").c_str()), 0);
+  ASSERT_EQ(symlink("../home", dir.Path("doc/pics").c_str()), 0);
+  const std::string kit = "= B\n#INCLUDE ../secret.txt\n#INCLUDE " + dir.Dir() +
+                          "home/.bashrc\n#INCLUDE notes.txt\n#INCLUDE inside.txt\n";
+  const std::string md = "# A\n\n![p](../home/pic.png) ![q](pics/pic.png)\n";
+  IncludePlacement gathered{IncludePlacement::Mode::kGathered, "out/", 0, {}};
+  Outcome run = ConvertAndInclude({{"doc/b.txt", kit}, {"doc/a.md", md}}, gathered);
+  ASSERT_FALSE(HasErrors(run.result.diagnostics));
+  const std::string real = host::RealDirectory(dir.Dir());
+  const std::string why =
+      ", outside the directories of the sources (--allow DIR lets the book take files from DIR)\n";
+  EXPECT_EQ(Messages(run.report.diagnostics),
+            "doc/b.txt:2:10 e the file ../secret.txt is refused: it leads to " + real +
+                "secret.txt" + why + "doc/b.txt:3:10 e the file " + dir.Dir() +
+                "home/.bashrc is refused: it leads to " + real + "home/.bashrc" + why +
+                "doc/b.txt:4:10 e the file notes.txt is refused: it leads to " + real +
+                "home/.bashrc" + why +
+                "doc/a.md:3:1 e the picture ../home/pic.png is refused: it leads to " + real +
+                "home/pic.png" + why +
+                "doc/a.md:3:23 e the picture pics/pic.png is refused: it leads to " + real +
+                "home/pic.png" + why);
+  EXPECT_EQ(dir.Read("out/INSIDE.TXT"), "fine\n");
+  for (const char* name : {"out/SECRET.TXT", "out/.BASHRC", "out/NOTES.TXT", "out/PIC.PCX"})
+    EXPECT_FALSE(dir.Exists(name)) << name;
+
+  // With the user's leave, the same files come in.
+  gathered.allowed = {dir.Dir() + "home", dir.Dir()};
+  run = ConvertAndInclude({{"doc/b.txt", kit}, {"doc/a.md", md}}, gathered);
+  EXPECT_EQ(Messages(run.report.diagnostics), "");
+  EXPECT_EQ(dir.Read("out/NOTES.TXT"), "alias\n");
+}
+
+TEST(SourceTrees, AreTheSourcesOwnDirectoriesAndTheAllowedOnes) {
+  TempDirectory dir;
+  dir.Write("a/x.md", "");
+  dir.Write("b/c/y.md", "");
+  const std::string real = host::RealDirectory(dir.Dir());
+  EXPECT_EQ(SourceTrees({"a/x.md", dir.Dir() + "b/c/y.md", "z.md"}, {"b"}),
+            (std::vector<std::string>{real + "a/", real + "b/c/", real, real + "b/"}));
 }
 
 }  // namespace

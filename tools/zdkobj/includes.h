@@ -31,6 +31,8 @@ struct IncludePlacement {
   Mode mode = Mode::kAsWritten;
   std::string directory;    // "" or ending in "/"
   int pictureColours = 0;   // 16 or 256; 0: chosen by the picture
+  // Directories the user allows files from, besides the sources' own.
+  std::vector<std::string> allowed;
 };
 
 // Whether the name ends in .png, .jpg or .jpeg (any letter case).

@@ -8,11 +8,22 @@
 
 namespace zdkobj {
 
-ObjectOutput::ObjectOutput(std::string name) : name_(std::move(name)), temporary_(name_ + ".new~") {}
+std::string OutputRefusal(const std::string& name) {
+  // A device, a FIFO or a link replaced by a regular file would be lost (a
+  // rename puts the file in its place), and writing into one is not what an
+  // output file means.
+  const std::string kind = host::NonRegularKind(name);
+  return kind.empty() ? "" : name + " is " + kind + ", not a regular file";
+}
+
+ObjectOutput::ObjectOutput(std::string name) : name_(std::move(name)) {}
 
 ObjectOutput::~ObjectOutput() { Discard(); }
 
-void ObjectOutput::Open() { out_ = std::make_unique<host::TextOutput>(temporary_); }
+void ObjectOutput::Open() {
+  // The permission bits of a file created as usual: the umask decides.
+  out_ = std::make_unique<host::TextOutput>(name_, host::TextOutput::Mode::kReplace, 0666);
+}
 
 void ObjectOutput::Put(const bookformat::ObjectRecord& record) {
   // EncodeObjectRecord's layout, written into a buffer on the stack for
@@ -35,19 +46,11 @@ void ObjectOutput::Put(const bookformat::ObjectRecord& record) {
 }
 
 void ObjectOutput::Commit() {
-  out_->Close();
+  out_->Close();  // renames the new file into place
   out_.reset();
-  host::RenameFile(temporary_, name_);
 }
 
-void ObjectOutput::Discard() {
-  if (!out_) return;
-  out_.reset();
-  try {
-    host::RemoveFile(temporary_);
-  } catch (const host::RunError&) {
-    // Nothing more can be done about a temporary file that will not go.
-  }
-}
+// The new file goes with the writer.
+void ObjectOutput::Discard() { out_.reset(); }
 
 }  // namespace zdkobj

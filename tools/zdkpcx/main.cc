@@ -8,14 +8,12 @@
 #include "tools/zdkpcx/guide_picture.h"
 
 int main(int argc, char** argv) {
-  if (host::AnswerStandardOption(argc, argv, "zdkpcx",
-                                 "Usage: zdkpcx PICTURE.PCX\n"
-                                 "Draws the sample guide's picture and writes it as a 256-colour PCX file.\n"))
-    return 0;
-  if (argc != 2) {
-    zdkobj::WriteStandardError("usage: zdkpcx PICTURE.PCX\n");
-    return 1;
-  }
+  constexpr const char* kUsage =
+      "Usage: zdkpcx PICTURE.PCX\n"
+      "Draws the sample guide's picture and writes it as a 256-colour PCX file.\n";
+  if (auto status = host::AnswerStandardOption(argc, argv, "zdkpcx", kUsage)) return *status;
+  if (argc != 2) return host::UsageError("zdkpcx", "one file name expected", kUsage);
+  if (host::LooksLikeOption(argv[1])) return host::UsageError("zdkpcx", std::string("unknown option ") + argv[1], kUsage);
   try {
     host::TextOutput out(argv[1]);
     out.Write(zdkpcx::EncodePcx256(zdkpcx::DrawGuidePicture()));

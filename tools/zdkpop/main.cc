@@ -4,14 +4,14 @@
 
 #include "host/files.h"
 #include "host/run_error.h"
+#include "host/standard_options.h"
 #include "tools/zdkobj/std_streams.h"
 #include "tools/zdkpop/popup_source.h"
 
 int main(int argc, char** argv) {
-  if (argc != 3) {
-    zdkobj::WriteStandardError("usage: zdkpop SOURCE ZDTPOP.HLP\n");
-    return 1;
-  }
+  constexpr const char* kUsage = "Usage: zdkpop SOURCE ZDTPOP.HLP\nWrites the reader's pop-up help file from its source.\n";
+  if (auto status = host::AnswerStandardOption(argc, argv, "zdkpop", kUsage)) return *status;
+  if (argc != 3) return host::UsageError("zdkpop", "two file names expected", kUsage);
   std::string source = argv[1], target = argv[2];
   std::vector<std::string> lines;
   try {

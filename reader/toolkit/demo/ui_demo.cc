@@ -55,9 +55,20 @@ void PaintWindow(UiContext& ui) {
   WriteAt(ui, 24, 1, bottom, kTextFore, kTextBack);
 }
 
+// The demo's window: painted afresh whatever is asked of it.
+struct DemoWindow : TextWindow {
+  explicit DemoWindow(UiContext& context) : ui(context) {}
+  void Repaint() override { PaintWindow(ui); }
+  void RepaintAfterBox() override { PaintWindow(ui); }
+  void IdleRepaint() override { PaintWindow(ui); }
+  void RepaintWhenIdle() override { ui.redrawPending = 1; }
+  UiContext& ui;
+};
+
 int RunDialogDemo(UiContext& ui) {
   PaintWindow(ui);
-  ui.repaintTextWindow = [&ui] { PaintWindow(ui); };
+  DemoWindow window(ui);
+  ui.textWindow = &window;
   ShowHint(ui, "Hint: Tab moves between the controls");
   DrawBox(ui, 6, 14, 54, 13, "Demo dialog", 1);
   WriteAt(ui, 8, 16, "Text:", kBarFore, kBoxBack);
