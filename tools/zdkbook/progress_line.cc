@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "host/console_text.h"
 #include "host/environment.h"
 #include "host/system_info.h"
 #include "tools/zdkobj/std_streams.h"
@@ -76,7 +77,7 @@ void ProgressLine::Advance(size_t done) { done_ = done; }
 
 void ProgressLine::End() {
   std::lock_guard<std::mutex> guard(lock_);
-  if (terminal_ && shown_) zdkobj::WriteStandardOutput("\r\x1b[K");
+  if (terminal_ && shown_) zdkobj::WriteStandardOutputBytes("\r\x1b[K");
   shown_ = false;
   active_ = false;
 }
@@ -85,7 +86,10 @@ void ProgressLine::Draw(bool) {
   const auto now = std::chrono::steady_clock::now();
   const double elapsed = std::chrono::duration<double>(now - began_).count();
   if (terminal_) {
-    zdkobj::WriteStandardOutput("\r" + StatusText(step_, done_, total_, elapsed, host::StdoutColumns()) + "\x1b[K");
+    // The line's own controls raw, its text made safe (a step may name a
+    // file).
+    zdkobj::WriteStandardOutputBytes(
+        "\r" + host::ConsoleSafeText(StatusText(step_, done_, total_, elapsed, host::StdoutColumns())) + "\x1b[K");
     shown_ = true;
   } else if (now - lastPlain_ >= kPlainEvery) {
     zdkobj::WriteStandardOutput(StatusText(step_, done_, total_, elapsed, 0) + "\n");

@@ -2,6 +2,7 @@
 
 #include "host/child_process.h"
 #include "host/files.h"
+#include "host/interrupts.h"
 #include "host/system_info.h"
 
 namespace zdkman {
@@ -42,6 +43,27 @@ constexpr const char* kPandocScript =
     "exec \"$1\" -f \"$2\" -t gfm --wrap=none --lua-filter=\"$6\" -M \"zdk-headings=$7\" -M \"$8\" "
     "-o \"$4\" -- \"$3\" </dev/null >\"$5\" 2>&1\n";
 
+// Runs /bin/sh with arguments, reading no terminal, in a process group of
+// its own: the terminal's Ctrl+C (or a SIGTERM, SIGHUP) reaches zdkbook,
+// which passes it on once, as to zdk, and stops after it.  The exit status,
+// 127 when no shell could start.
+int RunScript(const std::vector<std::string>& arguments) {
+  host::ChildOptions options;
+  options.input = host::ChildOptions::Input::kNull;
+  options.ownGroup = true;
+  host::ChildProcess shell;
+  if (!shell.Start("/bin/sh", arguments, options)) return 127;
+  bool passedOn = false;
+  shell.Wait(-1, [&] {
+    if (!passedOn && host::PendingInterrupt() != 0) {
+      shell.Signal(host::PendingInterrupt());
+      passedOn = true;
+    }
+    return false;
+  });
+  return shell.Status();
+}
+
 }  // namespace
 
 std::string FindMandoc() { return host::FindOnPath("mandoc"); }
@@ -60,8 +82,8 @@ int FormatManPages(const std::string& mandoc, const std::vector<std::string>& pa
   }
   // mandoc is the one FindMandoc found: its directory goes first on PATH.
   const std::string dir = mandoc.substr(0, mandoc.find_last_of('/'));
-  int status = host::RunAndWait("/bin/sh", {"-c", kFormatScript, "zdkman", directory, std::to_string(jobs), list,
-                                            std::to_string(perRun), dir});
+  int status = RunScript({"-c", kFormatScript, "zdkman", directory, std::to_string(jobs), list,
+                          std::to_string(perRun), dir});
   host::RemoveHostFile(list);
   return status;
 }
@@ -69,8 +91,8 @@ int FormatManPages(const std::string& mandoc, const std::vector<std::string>& pa
 int ConvertWithPandoc(const std::string& pandoc, const std::string& format, const std::string& source,
                       const std::string& output, const std::string& log, const std::string& filter,
                       const std::string& headings, bool innerPictures) {
-  return host::RunAndWait("/bin/sh", {"-c", kPandocScript, "zdkman", pandoc, format, source, output, log, filter,
-                                      headings, innerPictures ? "zdk-inner-pictures=1" : "zdk-none=1"});
+  return RunScript({"-c", kPandocScript, "zdkman", pandoc, format, source, output, log, filter, headings,
+                    innerPictures ? "zdk-inner-pictures=1" : "zdk-none=1"});
 }
 
 }  // namespace zdkman

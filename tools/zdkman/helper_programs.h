@@ -1,9 +1,10 @@
 // The programs that read other documentation formats for the kit: mandoc
 // (manual pages to HTML) and pandoc (reStructuredText, Org, HTML, DocBook,
-// EPUB, LaTeX ... to GitHub Markdown).  Every start of them is here.  The
-// host runs a program without a shell and without redirection, so each runs
-// behind a fixed /bin/sh script that redirects its streams; every name
-// reaches the script as an argument of its own, never as script text.
+// EPUB, LaTeX ... to GitHub Markdown).  Every start of them is here.  Each
+// runs behind a fixed /bin/sh script (xargs runs mandoc side by side, and
+// the scripts redirect the streams); every name reaches the script as an
+// argument of its own, never as script text.  A signal zdkbook notes while
+// one runs is passed on to it.
 #pragma once
 
 #include <string>

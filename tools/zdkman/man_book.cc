@@ -9,6 +9,7 @@
 #include <unordered_map>
 
 #include "host/files.h"
+#include "host/interrupts.h"
 #include "host/run_error.h"
 #include "tools/zdkman/chapter_source.h"
 #include "tools/zdkman/gzip_text.h"
@@ -105,10 +106,18 @@ class BookMaker {
       book_.problem = "manual pages are read with mandoc, which is not installed (Debian package: mandoc)";
       return std::move(book_);
     }
+    // A signal noted (Ctrl+C) stops the work between its steps.
+    auto stopped = [this] {
+      if (host::PendingInterrupt() == 0) return false;
+      book_.problem = "stopped by signal " + std::to_string(host::PendingInterrupt());
+      return true;
+    };
     Survey();
+    if (stopped()) return std::move(book_);
     Group();
-    if (!Format(mandoc)) return std::move(book_);
+    if (!Format(mandoc) || stopped()) return std::move(book_);
     LayOut();
+    if (stopped()) return std::move(book_);
     Names();
     Link();
     Assemble();
