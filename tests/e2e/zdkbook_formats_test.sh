@@ -86,6 +86,13 @@ if [[ -f /usr/share/man/man1/ls.1.gz && -f /usr/share/man/man1/dircolors.1.gz ]]
   keys Enter
   wait_for "color setup for ls"
   [[ "$(title)" == *"dircolors(1)"* ]] || fail "SEE ALSO dircolors(1) opens '$(title)'"
+  # Ctrl+C while mandoc formats the whole section: it is passed on, the run
+  # stops with 128 + 2 and leaves nothing.
+  timeout --foreground --preserve-status -s INT 1 "$bin/zdkbook" /usr/share/man/man1/*.gz -o big > out.txt 2> err.txt
+  status=$?
+  [[ $status -eq 130 ]] || fail "Ctrl+C during the pages: exit $status: $(cat err.txt)"
+  grep -q 'stopped by signal 2; big/ is as it was before' err.txt || fail "Ctrl+C message: $(cat err.txt)"
+  [[ ! -e big && ! -e big.zdkbook-tmp ]] || fail "Ctrl+C left $(ls -d big*)"
 else
   echo "skipped: this machine has no ls.1.gz and dircolors.1.gz"
 fi
