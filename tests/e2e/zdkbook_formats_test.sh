@@ -86,7 +86,8 @@ if [[ -f /usr/share/man/man1/ls.1.gz && -f /usr/share/man/man1/dircolors.1.gz ]]
   keys Enter
   wait_for "color setup for ls"
   [[ "$(title)" == *"dircolors(1)"* ]] || fail "SEE ALSO dircolors(1) opens '$(title)'"
-  # Ctrl+C while mandoc formats the whole section: it is passed on, the run
+  # Ctrl+C while mandoc formats the whole section (one SIGINT, as from the
+  # terminal: timeout --foreground signals zdkbook alone): it is passed on, the run
   # stops with 128 + 2 and leaves nothing.
   timeout --foreground --preserve-status -s INT 1 "$bin/zdkbook" /usr/share/man/man1/*.gz -o big > out.txt 2> err.txt
   status=$?
