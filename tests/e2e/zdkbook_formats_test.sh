@@ -46,11 +46,11 @@ ln -s frob.1 man/man1/knob.1
 # --- our own pages -----------------------------------------------------------
 out="$("$bin/zdkbook" man/man1/*.1 -o pages 2> err.txt)"; status=$?
 [[ $status -eq 0 ]] || { cat err.txt; fail "zdkbook on manual pages exits $status"; }
-grep -qx 'zdkbook: converted 4 sources: [0-9]* lines; 2 manual pages (1 alias, 1 left out)' <<< "$out" ||
+grep -qx 'zdkbook: converted 4 sources: [0-9]* lines, 1 warning; 2 manual pages (1 alias, 1 left out)' <<< "$out" ||
   fail "the conversion line: $out"
 grep -q '^zdkbook: pages/ZDT.TOC is ready: .* warnings\?; 2 manual pages (1 alias, 1 left out) (read it with' <<< "$out" ||
   fail "the summary: $out"
-grep -qx 'zdkbook: warning: man/man1/empty.1: mandoc finds no text in it; left out' err.txt ||
+grep -qx 'man/man1/empty.1: warning: mandoc finds no text in it; left out' err.txt ||
   fail "no warning for the empty page: $(cat err.txt)"
 export LC_ALL=C
 head -c 20 pages/ZDT.TOC | grep -q $'^\033TManual pages' || fail "the title: $(head -c 30 pages/ZDT.TOC)"

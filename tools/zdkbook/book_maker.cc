@@ -130,10 +130,8 @@ class Maker {
     zdkman::BookSources read;
     std::string why = zdkman::ReadBookSources(c, a_.from, stage_, &progress_, read);
     progress_.End();
-    for (const std::string& w : read.warnings) zdkobj::WriteStandardError("zdkbook: warning: " + w + "\n");
-    if (read.moreWarnings) zdkobj::WriteStandardError("zdkbook: ... and " + std::to_string(read.moreWarnings) + " more warnings\n");
-    warnings_ += static_cast<long long>(read.warnings.size() + read.moreWarnings);
     if (!why.empty()) {
+      zdkobj::WriteStandardError(zdkobj::DiagnosticsText(read.warnings));
       Complain(why);
       return false;
     }
@@ -156,6 +154,7 @@ class Maker {
         included = zdkobj::IncludeFiles(result.includes, sources, options.placement);
       for (zdkobj::Diagnostic& d : included.diagnostics) result.diagnostics.push_back(std::move(d));
       read.PlaceDiagnostics(result.diagnostics);
+      result.diagnostics.insert(result.diagnostics.begin(), read.warnings.begin(), read.warnings.end());
       zdkobj::WriteStandardError(zdkobj::ReportDiagnostics(c, result));
       if (zdkobj::HasErrors(result.diagnostics)) {
         output.Discard();

@@ -64,8 +64,10 @@ std::string ReadBookSources(const zdkobj::Arguments& conversion, const std::stri
     out.manChapters = man.chapters;
     out.manAliases = man.aliases;
     out.manSkipped = man.skipped;
-    out.warnings = std::move(man.warnings);
-    out.moreWarnings = man.moreWarnings;
+    for (auto& [file, message] : man.warnings) {
+      out.warnings.push_back({0, 0, std::move(message), true});
+      out.warnings.back().file = file;
+    }
     out.manChapterStarts = std::move(man.chapterStarts);
   }
 
@@ -127,7 +129,10 @@ std::string ReadBookSources(const zdkobj::Arguments& conversion, const std::stri
                                                warnings, headings);
         if (file != files[i]) host::RemoveHostFile(file);
         if (!why.empty()) return why;
-        if (!warnings.empty()) out.warnings.push_back(files[i] + ": pandoc: " + warnings);
+        if (!warnings.empty()) {
+          out.warnings.push_back({0, 0, "pandoc: " + warnings, true});
+          out.warnings.back().file = files[i];
+        }
         ++out.converted;
         if (file == files[i]) {
           s.name = files[i];

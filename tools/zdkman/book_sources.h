@@ -21,8 +21,9 @@ struct BookSources {
   size_t manChapters = 0, manAliases = 0, manSkipped = 0;
   size_t converted = 0;  // sources pandoc converted
   bool hasManPages = false;
-  std::vector<std::string> warnings;  // "FILE: ..."
-  size_t moreWarnings = 0;
+  // Warnings about whole sources (a page left out, what pandoc said), for the
+  // conversion's own: file set, no line.
+  std::vector<zdkobj::Diagnostic> warnings;
   std::vector<std::pair<long, std::string>> manChapterStarts;  // see ManBook
 
   // Messages about the manual pages' source name the page they are about,

@@ -127,10 +127,7 @@ class BookMaker {
  private:
   void Warn(const std::string& file, const std::string& message) {
     std::lock_guard<std::mutex> guard(warningsLock_);
-    if (book_.warnings.size() < kMaxManWarnings)
-      book_.warnings.push_back(file + ": " + message);
-    else
-      ++book_.moreWarnings;
+    book_.warnings.emplace_back(file, message);
   }
 
   // Every page resolved and looked into: is it an alias by .so?

@@ -30,15 +30,13 @@ struct ManBook {
   size_t chapters = 0;
   size_t aliases = 0;
   size_t skipped = 0;
-  std::vector<std::string> warnings;  // "FILE: ..." , the first kMaxManWarnings
-  size_t moreWarnings = 0;
+  // Each page's warnings: the page as given, the message.
+  std::vector<std::pair<std::string, std::string>> warnings;
   std::string problem;  // why no page could be converted (mandoc missing ...)
   // Where each chapter begins in text (its line, from 1) and the page it
   // was made of, in order: messages about the text name the page.
   std::vector<std::pair<long, std::string>> chapterStarts;
 };
-
-constexpr size_t kMaxManWarnings = 200;
 
 ManBook MakeManBook(const std::vector<std::string>& files, const ManBookOptions& options, Progress* progress);
 

@@ -98,7 +98,7 @@ TEST_F(ManBookTest, EveryPageIsAChapterAndEveryNameAKeyword) {
   EXPECT_EQ(b.aliases, 2u);
   EXPECT_EQ(b.skipped, 1u);
   ASSERT_EQ(b.warnings.size(), 1u);
-  EXPECT_EQ(b.warnings[0], dir_.Path("man1/empty.1") + ": mandoc finds no text in it; left out");
+  EXPECT_EQ(b.warnings[0], std::make_pair(dir_.Path("man1/empty.1"), std::string("mandoc finds no text in it; left out")));
   const std::string& t = b.text;
   EXPECT_EQ(t.substr(0, 20), "#TITLE Manual pages\n");
   EXPECT_TRUE(Holds(t, "= frob(1) \xE2\x94\x80 turn the knobs {#man1}\n#KEYWORD frob(1)\n#KEYWORD fr(1)\n"
