@@ -4,10 +4,11 @@
 // for the user again; wall time and the processor time of this process.
 // The next keys are handed over only then, so the scan's Cancel check never
 // finds one waiting.
-//   zdt_bench_search BOOK_DIR NOINDEX_DIR [RUNS]
+//   zdt_bench_search BOOK_DIR NOINDEX_DIR [RUNS [WORD]]
 //   zdt_bench_search --once BOOK_DIR [TEXT]
 // BOOK_DIR holds the book and its index, NOINDEX_DIR the same book without
-// it (the full scan); both are read only, the work files go to TEMP.
+// it (the full scan); both are read only, the work files go to TEMP.  With
+// WORD only that word is searched, through the index, and it must be found.
 // Prints one line per case, tab-separated: case, text, median wall ms,
 // median processor ms (RUNS searches each, default 5, after one that warms
 // the page cache).
@@ -161,7 +162,7 @@ int main(int argc, char** argv) {
   if (argc >= 3 && std::string(argv[1]) == "--once")
     return Once(std::filesystem::absolute(argv[2]).string() + "/", argc > 3 ? argv[3] : nullptr);
   if (argc < 3) {
-    std::fprintf(stderr, "usage: zdt_bench_search BOOK_DIR NOINDEX_DIR [RUNS]\n");
+    std::fprintf(stderr, "usage: zdt_bench_search BOOK_DIR NOINDEX_DIR [RUNS [WORD]]\n");
     return 1;
   }
   const std::string book = std::filesystem::absolute(argv[1]).string() + "/";
@@ -174,6 +175,10 @@ int main(int argc, char** argv) {
       {"index then scan", "printer search", false, false, true},
       {"full scan", "zymurgy", true, true, false},
   };
+  if (argc > 4) {
+    RunCase({"index, one word", argv[4], true, false, true}, book, runs);
+    return 0;
+  }
   for (const Case& c : cases) RunCase(c, c.noIndex ? noIndex : book, runs);
   return 0;
 }

@@ -16,6 +16,7 @@ ZDK_BUILD_PACKAGES=(
   libxml2-dev
   libimagequant-dev
   libjpeg-dev
+  zlib1g-dev
 )
 ZDK_TEST_PACKAGES=(
   libgtest-dev
@@ -27,6 +28,8 @@ ZDK_TEST_PACKAGES=(
   dpkg-dev
   file
   lintian
+  mandoc
+  pandoc
 )
 # The peers bench/run_all.sh holds the kit against (optional: a missing one
 # leaves its row empty; run_all.sh installs them when it runs as root).

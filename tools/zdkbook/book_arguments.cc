@@ -1,5 +1,7 @@
 #include "tools/zdkbook/book_arguments.h"
 
+#include "tools/zdkman/source_kinds.h"
+
 namespace zdkbook {
 
 namespace {
@@ -33,11 +35,13 @@ bool IsValidId(const std::string& id) {
 const char* const kBookUsage =
     "zdkbook SOURCE... -o DIR [--break N] [--id ID] [--width N] [--pictures 16|256|auto]\n"
     "        [--keywords headings] [--strict] [--keep-lines] [--allow DIR]\n"
-    "        [--warnings FILE] [-v]\n"
-    "Makes the book in DIR from the sources (Markdown .md files and the kit's own\n"
-    "source format, in order): converts them as zdkobj does, builds the book with\n"
-    "zdk and its word index with zdkindex, and reports modules, keywords, words and\n"
-    "warnings. DIR is made if it is not there; a failed run leaves DIR as it was.\n"
+    "        [--warnings FILE] [-v] [--from FORMAT]\n"
+    "Makes the book in DIR from the sources (Markdown .md files, manual pages such\n"
+    "as ls.1.gz, .rst, .org, .html, .dbk, .epub and .tex files through pandoc, and\n"
+    "the kit's own source format, in order): converts them as zdkobj does, builds\n"
+    "the book with zdk and its word index with zdkindex, and reports modules,\n"
+    "keywords, words and warnings. DIR is made if it is not there; a failed run\n"
+    "leaves DIR as it was. With manual pages the modules break at each page.\n"
     "  --break N     break modules at headings of level N (1-8; 0: zdk chooses)\n"
     "  --id ID       the file identifier of the modules (1-3 letters or digits)\n"
     "  --width N     reflow paragraphs to N columns (1-78, default 76)\n"
@@ -47,6 +51,8 @@ const char* const kBookUsage =
     "  --strict      a character without a code page 437 form, or a link to an\n"
     "                anchor that is not there, is an error\n"
     "  --warnings FILE   every warning into FILE (UTF-8); -v: every one here\n"
+    "  --from FORMAT read every source as FORMAT: man, markdown, kit, or a format\n"
+    "                pandoc reads (rst, org, html, docbook, epub, latex, ...)\n"
     "  --allow DIR   sources, included files and pictures may come from DIR too\n"
     "Ceilings of the book's files, checked before anything is built: at most\n"
     "32,767 modules (the contents and keyword index files count too; raise the\n"
@@ -81,6 +87,10 @@ BookArguments ParseBookArguments(int argc, char** argv) {
         b.problem = "--id takes 1 to 3 letters, digits, _ or -";
       else
         b.id = value;
+    } else if (Is(arg, "--from")) {
+      if (!TakeValue(argc, argv, i, value)) value.clear();
+      b.problem = zdkman::FromProblem(value);
+      b.from = value;
     } else if (zdkobj::ParseConversionOption(argc, argv, i, a)) {
       continue;
     } else if (arg.size() > 1 && arg[0] == '-') {

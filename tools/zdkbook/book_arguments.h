@@ -2,7 +2,7 @@
 //
 //   zdkbook SOURCE... -o DIR [--break N] [--id ID] [--width N]
 //           [--pictures 16|256|auto] [--keywords headings] [--strict]
-//           [--keep-lines] [--warnings FILE] [-v]
+//           [--keep-lines] [--warnings FILE] [-v] [--from FORMAT]
 //
 // The conversion options are zdkobj's; --break and --id are the builder's
 // break level (0, the default, lets it choose) and file identifier.
@@ -19,6 +19,7 @@ struct BookArguments {
   std::string directory;         // as given
   int breakLevel = 0;
   std::string id;  // "" for the builder's default
+  std::string from;  // --from: how every source is read ("" : by its name)
   bool help = false;
   std::string problem;
 };

@@ -41,9 +41,12 @@ TEST(ParseBookArgumentsTest, RefusesWhatWouldNotMakeABook) {
       {{"a.md", "-o", "b", "--id", "ABCD"}, "--id takes 1 to 3 letters, digits, _ or -"},
       {{"a.md", "-o", "b", "--width", "95"}, "--width takes a number from 1 to 78 (the reader shows 78 columns), not \"95\""},
       {{"a.md", "-o", "b", "--dump"}, "unknown option --dump"},
+      {{"a.md", "-o", "b", "--from"}, "--from needs a format (man, markdown, kit, rst, org, html, docbook, epub, latex, ...)"},
+      {{"a.md", "-o", "b", "--from", "r;m"}, "--from takes a format name such as man, rst, org, html or docbook, not \"r;m\""},
   };
   for (const Case& c : cases) EXPECT_EQ(Parse(c.words).problem, c.problem);
   EXPECT_TRUE(Parse({"--help"}).help);
+  EXPECT_EQ(Parse({"a.txt", "-o", "b", "--from=rst"}).from, "rst");
 }
 
 }  // namespace

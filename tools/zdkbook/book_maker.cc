@@ -12,6 +12,8 @@
 #include "host/run_error.h"
 #include "tools/zdkbook/book_summary.h"
 #include "tools/zdkbook/child_steps.h"
+#include "tools/zdkbook/progress_line.h"
+#include "tools/zdkman/book_sources.h"
 #include "tools/zdkbook/work_directory.h"
 #include "tools/zdkobj/command_line.h"
 #include "tools/zdkobj/converter.h"
@@ -64,7 +66,8 @@ class Maker {
         dir_(WithoutTrailingSlashes(a.directory)),
         work_(dir_),
         stage_(work_.Path()),
-        book_(work_.NewBook()) {}
+        book_(work_.NewBook()),
+        breakLevel_(a.breakLevel) {}
 
   int Run() {
     if (!Check()) return 1;
@@ -82,7 +85,7 @@ class Maker {
     BookCounts counts = CountBook(dir_ + "/", a_.id);
     Say(dir_ + "/ZDT.TOC is ready: " + Plural(counts.modules, "module", "modules") + ", " +
         Plural(counts.keywords, "keyword", "keywords") + ", " + Plural(counts.words, "word", "words") + ", " +
-        Plural(warnings_, "warning", "warnings") + " (read it with: zdt " + dir_ + "/ZDT.TOC)");
+        Plural(warnings_, "warning", "warnings") + sourcesSummary_ + " (read it with: zdt " + dir_ + "/ZDT.TOC)");
     return 0;
   }
 
@@ -123,13 +126,20 @@ class Maker {
   }
 
   bool Convert() {
-    std::vector<std::string> contents;
-    std::vector<zdkobj::BookSource> sources;
     const zdkobj::Arguments& c = a_.conversion;
-    if (std::string why = zdkobj::ReadSources(c, contents, sources, c.files.size()); !why.empty()) {
+    zdkman::BookSources read;
+    std::string why = zdkman::ReadBookSources(c, a_.from, stage_, &progress_, read);
+    progress_.End();
+    if (!why.empty()) {
+      zdkobj::WriteStandardError(zdkobj::DiagnosticsText(read.warnings));
       Complain(why);
       return false;
     }
+    // A manual page is a module of its own: the builder's own choice would
+    // break a long page at its sections.
+    if (read.hasManPages && breakLevel_ == 0) breakLevel_ = 1;
+    const std::vector<zdkobj::BookSource>& sources = read.sources;
+    progress_.Begin("converting the sources", 0);
     zdkobj::ConvertOptions options = zdkobj::OptionsFor(c);
     options.placement.mode = zdkobj::IncludePlacement::Mode::kGathered;
     options.placement.directory = stage_;
@@ -139,9 +149,12 @@ class Maker {
     try {
       output.Open();
       result = zdkobj::ConvertBook(sources, options, &output);
+      progress_.End();
       if (!zdkobj::HasErrors(result.diagnostics))
         included = zdkobj::IncludeFiles(result.includes, sources, options.placement);
       for (zdkobj::Diagnostic& d : included.diagnostics) result.diagnostics.push_back(std::move(d));
+      read.PlaceDiagnostics(result.diagnostics);
+      result.diagnostics.insert(result.diagnostics.begin(), read.warnings.begin(), read.warnings.end());
       zdkobj::WriteStandardError(zdkobj::ReportDiagnostics(c, result));
       if (zdkobj::HasErrors(result.diagnostics)) {
         output.Discard();
@@ -150,6 +163,7 @@ class Maker {
       }
       output.Commit();
     } catch (const host::RunError& e) {
+      progress_.End();
       output.Discard();
       Complain("cannot write " + stage_ + kObjectFile + ": " + zdkobj::ErrorText(e));
       return false;
@@ -157,10 +171,11 @@ class Maker {
     warnings_ += zdkobj::WarningCount(result.diagnostics, result.moreWarnings);
     long pictures = 0;
     for (const zdkobj::IncludeUse& use : result.includes) pictures += use.picture;
-    Say("converted " + Plural(static_cast<long>(sources.size()), "source", "sources") + ": " +
+    Say("converted " + Plural(static_cast<long>(c.files.size()), "source", "sources") + ": " +
         Plural(result.recordCount, "line", "lines") +
         (pictures ? ", " + Plural(pictures, "picture", "pictures") : std::string()) +
-        zdkobj::WarningCountText(result.diagnostics, result.moreWarnings));
+        zdkobj::WarningCountText(result.diagnostics, result.moreWarnings) + zdkman::BookSourcesSummary(read));
+    sourcesSummary_ = zdkman::BookSourcesSummary(read);
     return true;
   }
 
@@ -175,14 +190,16 @@ class Maker {
       cmd.WriteLine(kObjectFile);
       cmd.WriteLine(book_.substr(stage_.size()));
       cmd.WriteLine("");
-      cmd.WriteLine(std::to_string(a_.breakLevel));
+      cmd.WriteLine(std::to_string(breakLevel_));
       cmd.WriteLine(a_.id);
       cmd.Close();
     } catch (const host::RunError& e) {
       Complain("cannot write " + stage_ + kCommandFile + ": " + zdkobj::ErrorText(e));
       return false;
     }
+    progress_.Begin("building the book with zdk", 0);
     const StepResult run = RunLogged(stage_, stage_ + kBuildLog, programs_ + "zdk", {kCommandFile});
+    progress_.End();
     if (!Ran(run)) return false;
     std::vector<std::string> log = ReadLines(stage_ + kBuildLog);
     if (run.status != 0) return Failed("zdk", run.status, log);
@@ -203,7 +220,9 @@ class Maker {
   }
 
   bool Index() {
+    progress_.Begin("indexing the book with zdkindex", 0);
     const StepResult run = RunLogged(book_, stage_ + kIndexLog, programs_ + "zdkindex", {"ZDT.MFL", kIndexWork});
+    progress_.End();
     if (!Ran(run)) return false;
     if (run.status != 0) return Failed("zdkindex", run.status, ReadLines(stage_ + kIndexLog));
     BookCounts counts = CountBook(book_, a_.id);
@@ -267,6 +286,9 @@ class Maker {
   const std::string stage_;  // ends in "/"
   const std::string book_;   // ends in "/"
   long long warnings_ = 0;
+  int breakLevel_;  // the builder's: --break, or 1 for manual pages
+  std::string sourcesSummary_;  // "; 120 manual pages (3 aliases)" or ""
+  ProgressLine progress_;
 };
 
 }  // namespace
