@@ -21,6 +21,7 @@ ZDK_TEST_PACKAGES=(
   tmux
   ghostscript
   clang
+  clang-tidy
   python3
   man-db
   dpkg-dev

@@ -54,8 +54,9 @@ class ScopedFileSizeLimit {
     setrlimit(RLIMIT_FSIZE, &lower);
   }
   ~ScopedFileSizeLimit() {
-    setrlimit(RLIMIT_FSIZE, &old_);
-    signal(SIGXFSZ, oldHandler_);
+    // Giving back what was there before cannot be refused.
+    (void)setrlimit(RLIMIT_FSIZE, &old_);
+    (void)signal(SIGXFSZ, oldHandler_);
   }
   ScopedFileSizeLimit(const ScopedFileSizeLimit&) = delete;
   ScopedFileSizeLimit& operator=(const ScopedFileSizeLimit&) = delete;
