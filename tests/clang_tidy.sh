@@ -1,35 +1,41 @@
 #!/usr/bin/env bash
 # Runs clang-tidy, with the checks of .clang-tidy, over every .cc file of the
-# kit (or of the folders and files named) side by side; any finding fails the run.
+# kit (or of the folders and files named) side by side; any finding fails
+# the run.
 #   tests/clang_tidy.sh [DIR or FILE...]
 # The compile commands come from configurations of its own in build-tidy/
 # (nothing is built there): the ordinary one with the fuzz harnesses, and
 # the sanitizer build for its canary, which no other configuration has.
 # Takes some minutes, so CI runs it after the tests and ./test does not.
 set -euo pipefail
+here="$PWD"
 cd "$(dirname "$0")/.."
 root="$PWD"
 out="$root/build-tidy"
 tidy="${CLANG_TIDY:-clang-tidy}"
 command -v "$tidy" >/dev/null || { echo "clang_tidy.sh: $tidy not found (apt-get install clang-tidy)" >&2; exit 1; }
 
-for dir in "$@"; do
-  [[ -e "$dir" ]] || { echo "clang_tidy.sh: no folder or file $dir" >&2; exit 2; }
+# The names as given where the script was started, as paths in the tree.
+paths=()
+for name in "$@"; do
+  [[ "$name" = /* ]] || name="$here/$name"
+  [[ -e "$name" ]] || { echo "clang_tidy.sh: no folder or file $name" >&2; exit 2; }
+  paths+=("$(realpath --relative-to="$root" "$name")")
 done
-((${#@} > 0)) || set -- .
+(($# > 0)) || paths=(.)
 
 # Every source file of the tree, tracked or new, never what a build made.
-mapfile -t files < <(git ls-files --cached --others --exclude-standard -- "$@" | grep '\.cc$' | sort -u)
-((${#files[@]} > 0)) || { echo "clang_tidy.sh: no .cc file in $*" >&2; exit 2; }
+mapfile -t files < <(git ls-files --cached --others --exclude-standard -- "${paths[@]}" | grep '\.cc$' | sort -u)
+((${#files[@]} > 0)) || { echo "clang_tidy.sh: no .cc file in ${paths[*]}" >&2; exit 2; }
 
-cmake -S . -B "$out/fuzz" -G Ninja -DBUILD_TESTING=ON -DZDK_FUZZ=ON >/dev/null
+cmake -S . -B "$out/all" -G Ninja -DBUILD_TESTING=ON -DZDK_FUZZ=ON >/dev/null
 cmake -S . -B "$out/sanitize" -G Ninja -DBUILD_TESTING=ON -DZDK_SANITIZE=ON >/dev/null
 # One list of both, the first configuration's command where both have a file.
 python3 - "$out" <<'PY'
 import json, sys
 out = sys.argv[1]
 merged = {}
-for part in ("fuzz", "sanitize"):
+for part in ("all", "sanitize"):
     for entry in json.load(open(f"{out}/{part}/compile_commands.json")):
         merged.setdefault(entry["file"], entry)
 with open(f"{out}/compile_commands.json", "w") as f:
@@ -54,9 +60,9 @@ mkdir -p "$out/logs"
 status=0
 printf '%s\n' "${files[@]}" |
   xargs -P "$(nproc)" -I{} sh -c \
-    'exec "$1" -p "$2" --quiet --warnings-as-errors="*" "$3" >"$4/$(printf %s "$3" | tr / _).log" 2>&1' \
+    'mkdir -p "$4/$(dirname "$3")" && exec "$1" -p "$2" --quiet --warnings-as-errors="*" "$3" >"$4/$3.log" 2>&1' \
     sh "$tidy" "$out" {} "$out/logs" || status=$?
-for f in "${files[@]}"; do cat "$out/logs/${f//\//_}.log"; done >"$log"
+for f in "${files[@]}"; do cat "$out/logs/$f.log"; done >"$log"
 # A header's findings come once for each file that includes it: each once.
 findings="$(grep -E '^[^ ].*: (warning|error): ' "$log" | sed 's/,-warnings-as-errors\]$/]/' | sort -u || true)"
 if ((status != 0)) || [[ -n "$findings" ]]; then
