@@ -60,8 +60,7 @@ TEST(BookCeilings, TheShapeCountsTheModuleFileListAsTheBuilderWritesIt) {
 
 TEST(BookCeilings, AnObjectFileIsJudgedBeforeItIsBuilt) {
   test_support::TempDirectory dir;
-  std::vector<ObjectRecord> records;
-  for (int i = 0; i < 33000; ++i) records.push_back(Line("C", 1));
+  std::vector<ObjectRecord> records(33000, Line("C", 1));
   WriteObjectFile(dir.Dir() + "BIG.OBJ", records);
   EXPECT_EQ(ObjectFileProblem(dir.Dir() + "BIG.OBJ", 1), TooManyModulesText(33002));
   records.resize(32765);

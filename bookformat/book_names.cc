@@ -8,7 +8,7 @@ namespace bookformat {
 
 std::string ModuleFileName(const std::string& uniqueId, long module) {
   char digits[32];
-  std::snprintf(digits, sizeof digits, "%05ld", module);
+  (void)std::snprintf(digits, sizeof digits, "%05ld", module);  // any long fits
   return uniqueId + digits + ".ZDX";
 }
 

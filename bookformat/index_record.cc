@@ -33,7 +33,7 @@ int ModuleAt(int group, const ModuleBitmap& bits, int slot) {
 
 std::string RecordKey(const IndexRecord& r) {
   char digits[16];
-  std::snprintf(digits, sizeof digits, "%05d", static_cast<int>(r.group));
+  (void)std::snprintf(digits, sizeof digits, "%05d", static_cast<int>(r.group));  // any int fits
   return host::PadRight(r.word, kIndexWordLength) + digits;
 }
 

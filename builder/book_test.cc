@@ -184,7 +184,7 @@ TEST_F(BookTest, KeywordIndexContinuesAfterEvery1023Entries) {
     std::vector<ObjectRecord> recs{Rec("H", 1, 1)};
     for (int i = 1; i <= keywords; ++i) {
       char kw[32];
-      std::snprintf(kw, sizeof kw, "#KEYWORD k%04d", i);
+      (void)std::snprintf(kw, sizeof kw, "#KEYWORD k%04d", i);  // any int fits
       recs.push_back(Rec(kw));
     }
     ASSERT_EQ(Build(recs, "1", "", "AB"), kExitDone);

@@ -56,14 +56,14 @@ class BookTest : public ::testing::Test {
 
   int Build(const std::vector<bookformat::ObjectRecord>& records, const std::string& breakLevel = "1",
             const std::string& mainOutput = "", const std::string& uniqueId = "",
-            std::vector<std::string> extraArguments = {}) {
+            const std::vector<std::string>& extraArguments = {}) {
     bookformat::WriteObjectFile(dir_.Dir() + "BOOK.OBJ", records);
     return BuildObject(dir_.Dir() + "BOOK.OBJ", breakLevel, mainOutput, uniqueId, extraArguments);
   }
 
   int BuildObject(const std::string& objectFile, const std::string& breakLevel = "1",
                   const std::string& mainOutput = "", const std::string& uniqueId = "",
-                  std::vector<std::string> extraArguments = {}) {
+                  const std::vector<std::string>& extraArguments = {}) {
     std::vector<std::string> args{CommandFile(objectFile, breakLevel, mainOutput, uniqueId)};
     args.insert(args.end(), extraArguments.begin(), extraArguments.end());
     return RunBuilder(args, console_);

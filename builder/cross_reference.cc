@@ -162,7 +162,7 @@ void AssignTargets(BuilderState& state, int16_t breakLevel) {
 const std::string& ResolveLink(BuilderState& state, const bookformat::ObjectRecord& record, int k) {
   static const std::string kUnknown =
       std::string(1, bookformat::kLinkStart) + bookformat::kUnknownTarget + bookformat::kLinkTextStart;
-  int16_t wanted = k >= 1 && k <= bookformat::kLinkSlots ? record.linkIds[static_cast<size_t>(k - 1)] : 0;
+  const int16_t wanted = k >= 1 && k <= bookformat::kLinkSlots ? record.linkIds[static_cast<size_t>(k - 1)] : int16_t{0};
   const uint16_t id = static_cast<uint16_t>(wanted);
   const int32_t slot = id < state.linkSlots.size() ? state.linkSlots[id] : 0;
   return slot == 0 ? kUnknown : state.linkPrefixes[static_cast<size_t>(slot - 1)];

@@ -171,7 +171,7 @@ class LiteralBuilder {
   }
 
   std::string ResolveLink(const ObjectRecord& r, int k) {
-    int16_t wanted = k <= 8 ? r.linkIds[static_cast<size_t>(k - 1)] : 0;
+    const int16_t wanted = k <= 8 ? r.linkIds[static_cast<size_t>(k - 1)] : int16_t{0};
     for (const Work& w : targets_)
       if (w.targetId == wanted) return "\x11" + RTrimmed(w.file) + "," + std::to_string(w.line) + "\x16";
     return "\x11Unknown.Fil,1\x16";
@@ -459,6 +459,7 @@ TEST_F(LiteralBookTest, SmallRandomBooksAtEveryBreakLevel) {
 TEST_F(LiteralBookTest, BooksWithoutHeadingsOrWithOnlyHiddenOnes) {
   BookMaker maker(7);
   std::vector<ObjectRecord> plain;
+  plain.reserve(200);
   for (int i = 0; i < 200; ++i) plain.push_back(maker.Text());
   Compare(plain, 1, "no headings");
   plain[100] = maker.Heading(9);
@@ -485,6 +486,7 @@ TEST_F(LiteralBookTest, A45000LineBookInOneModuleMatchesByteForByte) {
   BookMaker maker(45001);
   std::vector<ObjectRecord> book = maker.Book(45000, 0, true);
   std::vector<ObjectRecord> gap;
+  gap.reserve(1100);
   for (int i = 0; i < 1100; ++i) gap.push_back(maker.Text());
   for (ObjectRecord& r : gap) r.level = 0;
   book.insert(book.begin() + 20000, gap.begin(), gap.end());

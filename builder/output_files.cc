@@ -96,6 +96,9 @@ void OutputFiles::Put(const std::string& name, std::string bytes) {
   }
   Absorb(writer_.Settle());
   if (found == byName_.end()) {
+    // The writer takes the bytes only when it takes the file, which it did
+    // not when this is reached.
+    // NOLINTNEXTLINE(bugprone-use-after-move)
     if (auto created = host::CreateNewFile(name, kBookFilePermissions, bytes)) {
       Add({name, *created, Kind::kNew});
       return;

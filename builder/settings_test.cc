@@ -191,7 +191,7 @@ TEST_F(SettingsTest, InputEndingBeforeTheLastAnswerIsInputPastEnd) {
   // Never a wait, and never a book built from answers nobody gave.
   bookformat::WriteObjectFile(dir_.Dir() + "BOOK.OBJ", {Rec("H", 1, 1)});
   const std::string obj = dir_.Dir() + "BOOK.OBJ";
-  for (std::deque<std::string> answers : {std::deque<std::string>{}, {obj}, {obj, dest_}, {obj, dest_, ""}}) {
+  for (const std::deque<std::string>& answers : {std::deque<std::string>{}, {obj}, {obj, dest_}, {obj, dest_, ""}}) {
     console_ = RecordingConsole(false, answers);
     EXPECT_EQ(RunBuilder({}, console_), kExitCritical) << answers.size();
     EXPECT_TRUE(console_.text.ends_with("ZDKMAKE: Critical Error Handler\nError:  9062 - 0 \n"

@@ -23,6 +23,7 @@ ZDK_TEST_PACKAGES=(
   tmux
   ghostscript
   clang
+  clang-tidy
   python3
   man-db
   dpkg-dev

@@ -41,7 +41,7 @@ TEST_F(FileUtilsTest, FileExistsTrimsTheCallersName) {
       {"BOOK", 0, "BOOK"},            {"MISSING ", 0, "MISSING"}, {"C:ZDT.CFG", 0, "C:ZDT.CFG"},
       {"   ", 0, ""},                 {"\tZDT.CFG", 0, "\tZDT.CFG"},
   };
-  for (auto c : cases) {
+  for (const auto& c : cases) {
     std::string name = c.name;
     EXPECT_EQ(FileExists(name), c.result) << c.name;
     EXPECT_EQ(name, c.trimmed) << c.name;

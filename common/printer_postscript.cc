@@ -221,6 +221,7 @@ std::vector<std::string> BuildPrologue() {
   };
   const std::array<std::string_view, 256> courier = CourierGlyphs();
   std::vector<std::string> names;
+  names.reserve(courier.size());
   for (std::string_view name : courier) names.push_back("/" + std::string(name));
   AppendWrapped(lines, "/ZdtEncoding [", names, "] def");
   lines.insert(lines.end(), {

@@ -62,7 +62,7 @@ std::string WithoutPathLines(std::string bytes) {
   return bytes;
 }
 
-std::string WithoutSeparators(std::string bytes) {
+std::string WithoutSeparators(const std::string& bytes) {
   std::string out;
   for (char c : bytes)
     if (c != '/' && c != '\\') out += c;
@@ -130,7 +130,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         (void)zdt::ReadPopupTopic(dir + "ZDTPOP.HLP", topic);
       state.ui.popupHelpFile = dir + "ZDTPOP.HLP";
       backend.Code(zdt::key::kEsc);
-      zdt::ShowPopupHelp(state.ui, size % 16);
+      zdt::ShowPopupHelp(state.ui, static_cast<int>(size % 16));
       break;
     }
   }

@@ -36,7 +36,7 @@ std::string Listed(const std::string& name) {
 
 const std::string& BookDirectory() {
   static const std::string dir = [] {
-    const std::string d = fuzz_support::MakeWorkDirectory("zdt-search-fuzz");
+    std::string d = fuzz_support::MakeWorkDirectory("zdt-search-fuzz");
     WriteFile(d + "ZDT.TOC",
               "\x1bTFuzz Book\r\nContents\r\n\x11ZDT00001.ZDX,1\x16One\x10\r\n"
               "\x11ZDT00002.ZDX,1\x16Two\x10\r\n");

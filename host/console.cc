@@ -105,8 +105,9 @@ void ConsoleWriteBytes(std::string_view bytes) { Raw(bytes); }
 
 void ConsoleWriteErrorBytes(std::string_view bytes) {
   FlushOutput();
-  std::fwrite(bytes.data(), 1, bytes.size(), stderr);
-  std::fflush(stderr);
+  // A message that cannot reach standard error has nowhere else to go.
+  (void)std::fwrite(bytes.data(), 1, bytes.size(), stderr);
+  (void)std::fflush(stderr);
 }
 
 void ConsoleWriteMessage(std::string_view program, std::string_view text) {
@@ -145,7 +146,7 @@ bool ConsoleReadLine(std::string& line) {
     if (c == '\r') {
       if (!StdinIsTerminal()) {
         int next = std::getchar();
-        if (next != '\n' && next != EOF) std::ungetc(next, stdin);
+        if (next != '\n' && next != EOF) (void)std::ungetc(next, stdin);  // one byte back always fits
       }
       break;
     }

@@ -9,6 +9,8 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <utility>
+#include <vector>
 
 #include "host/run_error.h"
 
@@ -25,33 +27,57 @@ std::string DirectoryPart(const std::string& path) {
 }
 
 // Removes what is inside the directory open at fd; true when all of it went.
+// Depth first without recursion: a tree as deep as the file system allows
+// takes one open directory and its list of names for each level, and none
+// of the stack.
 bool EmptyDirectoryAt(int fd) {
-  DIR* dir = fdopendir(fd);
-  if (dir == nullptr) {
-    close(fd);
-    return false;
-  }
-  bool all = true;
-  std::vector<std::string> names;
-  while (dirent* entry = readdir(dir)) {
-    const std::string name = entry->d_name;
-    if (name != "." && name != "..") names.push_back(name);
-  }
-  for (const std::string& name : names) {
+  struct Level {
+    DIR* dir;
+    std::vector<std::string> names;
+    size_t next = 0;
+    bool all = true;
+  };
+  std::vector<Level> levels;
+  // The directory open at at as the deepest level; false when it cannot be read.
+  auto enter = [&levels](int at) {
+    DIR* dir = fdopendir(at);
+    if (dir == nullptr) {
+      close(at);
+      return false;
+    }
+    Level level{dir, {}};
+    while (dirent* entry = readdir(dir)) {
+      const std::string name = entry->d_name;
+      if (name != "." && name != "..") level.names.push_back(name);
+    }
+    levels.push_back(std::move(level));
+    return true;
+  };
+  if (!enter(fd)) return false;
+  for (;;) {
+    Level& level = levels.back();
+    if (level.next == level.names.size()) {
+      // This one is done: it goes from its parent when all of it went.
+      closedir(level.dir);
+      const bool all = level.all;
+      levels.pop_back();
+      if (levels.empty()) return all;
+      Level& parent = levels.back();
+      if (!all || unlinkat(dirfd(parent.dir), parent.names[parent.next - 1].c_str(), AT_REMOVEDIR) != 0)
+        parent.all = false;
+      continue;
+    }
+    const std::string& name = level.names[level.next++];
     struct stat st {};
-    if (fstatat(dirfd(dir), name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) continue;
+    if (fstatat(dirfd(level.dir), name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) continue;
     if (S_ISDIR(st.st_mode)) {
-      const int sub =
-          openat(dirfd(dir), name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-      if (sub < 0 || !EmptyDirectoryAt(sub) ||
-          unlinkat(dirfd(dir), name.c_str(), AT_REMOVEDIR) != 0)
-        all = false;
-    } else if (unlinkat(dirfd(dir), name.c_str(), 0) != 0) {
-      all = false;
+      const int sub = openat(dirfd(level.dir), name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+      // (A level entered moves the levels: level is not to be used after.)
+      if (sub < 0 || !enter(sub)) levels.back().all = false;
+    } else if (unlinkat(dirfd(level.dir), name.c_str(), 0) != 0) {
+      level.all = false;
     }
   }
-  closedir(dir);
-  return all;
 }
 
 }  // namespace

@@ -64,6 +64,20 @@ TEST(DirectorySwap, RemovesATreeWithoutFollowingLinks) {
   EXPECT_EQ(ListDirectory(dir.Path("keep")), std::vector<std::string>{"precious"});
 }
 
+// Far deeper than any book, each level with a file and a sibling
+// directory beside the way down.
+TEST(DirectorySwap, RemovesADeepTree) {
+  test_support::TempDirectory dir(test_support::TempDirectory::kStay);
+  std::string path = "tree";
+  for (int level = 0; level < 300; ++level) {
+    path += "/d";
+    dir.Write(path + "/file", "x");
+    dir.Write(path + "/side/file", "y");
+  }
+  EXPECT_TRUE(RemoveTree(dir.Path("tree")));
+  EXPECT_FALSE(PathExists(dir.Path("tree")));
+}
+
 TEST(DirectorySwap, AMarkerIsHeldUntilItsOwnerEndsHoweverItEnds) {
   test_support::TempDirectory dir(test_support::TempDirectory::kStay);
   const std::string path = dir.Path("MARK");

@@ -63,7 +63,7 @@ TEST(FileWriter, ATakenNameIsNotHandedOverAndItsBytesStay) {
   for (const std::string name : {"book/ZDT.TOC", "book/sub"}) {
     std::string bytes = "new";
     EXPECT_FALSE(writer.CreateNewFile(name, 0644, std::move(bytes))) << name;
-    EXPECT_EQ(bytes, "new");
+    EXPECT_EQ(bytes, "new");  // NOLINT(bugprone-use-after-move): what the test is about
   }
   // A name handed over is taken at once, as a file made at once would be.
   ASSERT_TRUE(writer.CreateNewFile("book/ZDT", 0644, std::string("an included file")));

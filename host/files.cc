@@ -53,7 +53,8 @@ std::unique_ptr<char[]> GiveLargeBuffer(std::FILE* file, size_t recordLength = 0
   constexpr size_t kSize = 1 << 16;
   const size_t size = recordLength >= kSize / 2 ? recordLength : kSize;
   auto buffer = std::make_unique_for_overwrite<char[]>(size);
-  std::setvbuf(file, buffer.get(), _IOFBF, size);
+  // Refused, stdio keeps its own buffer: slower, never wrong.
+  (void)std::setvbuf(file, buffer.get(), _IOFBF, size);
   return buffer;
 }
 
@@ -496,7 +497,7 @@ std::string ReadFileBytes(std::string_view name) {
   while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) data.append(buf, n);
   bool failed = std::ferror(f);
   int e = errno;
-  std::fclose(f);
+  (void)std::fclose(f);  // every byte is read: closing can lose nothing
   if (failed) ThrowFromErrno(e, path);
   return data;
 }
@@ -569,7 +570,7 @@ TextInput::TextInput(std::string_view name, Source source, Access access) : buff
 TextInput::~TextInput() { Close(); }
 
 void TextInput::Close() {
-  if (file_) std::fclose(file_);
+  if (file_) (void)std::fclose(file_);  // a file only read: closing can lose nothing
   file_ = nullptr;
 }
 
@@ -688,7 +689,7 @@ TextOutput::~TextOutput() {
   if (file_ && takeBackTo_ >= 0)
     CloseTakingBackOnFailure(file_, takeBackTo_, true);
   else if (file_)
-    std::fclose(file_);
+    (void)std::fclose(file_);  // without Close(): nobody is left to be told
   if (!temporary_.empty()) unlink(temporary_.c_str());
 }
 
@@ -761,12 +762,14 @@ RecordFile::RecordFile(std::string_view name, size_t recordLength, Mode mode)
 }
 
 RecordFile::~RecordFile() {
-  if (file_) std::fclose(file_);
+  if (file_) (void)std::fclose(file_);  // without Close(): nobody is left to be told
 }
 
 long long RecordFile::ByteLength() {
   if (!file_) throw RunError(err::kBadFileMode, name_);
-  std::fflush(file_);
+  // The records still in the buffer are part of the length; one that cannot
+  // be written is the caller's failure now, not a short length.
+  if (std::fflush(file_) != 0) ThrowFromErrno(errno ? errno : EIO, name_);
   struct stat st;
   if (fstat(fileno(file_), &st) != 0) ThrowFromErrno(errno, name_);
   return static_cast<long long>(st.st_size);

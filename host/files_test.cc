@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "host/run_error.h"
+#include "tests/support/file_size_limit.h"
 #include "tests/support/temp_directory.h"
 
 namespace host {
@@ -130,6 +131,15 @@ TEST_F(FilesTest, RecordFilesReadWriteAndPadWithZeros) {
     rw.Close();
   }
   EXPECT_EQ(dir_.Read("short.dat"), std::string("abcdef\0\0wxyz", 12));
+}
+
+// Records that cannot be written (a full disk) are not left out of the
+// length without a word.
+TEST_F(FilesTest, ARecordFileThatCannotBeWrittenHasNoLength) {
+  RecordFile f("recs.dat", 4, RecordFile::Mode::kCreate);
+  test_support::FileSizeLimit full(1024);
+  for (int n = 1; n <= 1024; ++n) f.Write(n, "abcd");  // all in the buffer
+  EXPECT_NE(ErrorOf([&] { f.ByteLength(); }), 0);
 }
 
 TEST_F(FilesTest, CopyKeepsBytesAndExecuteBits) {

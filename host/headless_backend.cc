@@ -124,13 +124,15 @@ void HeadlessBackend::ReadEvents(int timeoutMs, std::deque<InputEvent>& out) {
   if (script_.empty()) {
     if (timeoutMs > 0) clockMs_ += timeoutMs;  // the wait ran out
     if (timeoutMs < 0 && out.empty()) {
-      std::fprintf(stderr,
-                   "headless display: the program waits for input but the script is "
-                   "exhausted; screen:\n");
+      // The test is ended either way: what cannot be shown is lost.
+      (void)std::fprintf(stderr,
+                         "headless display: the program waits for input but the script is "
+                         "exhausted; screen:\n");
       const ScreenModel* screen = AttachedScreen();
       if (screen != nullptr)
         for (int r = 1; r <= screen->Rows(); ++r)
-          std::fprintf(stderr, "%2d|%s|\n", r, screen->RowText(r).c_str());
+          (void)std::fprintf(stderr, "%2d|%s|
+", r, screen->RowText(r).c_str());
       std::abort();
     }
     return;

@@ -15,9 +15,10 @@ volatile std::sig_atomic_t noted = 0;
 
 void Note(int sig) {
   if (noted != 0) {
-    // Asked twice: the signal's own way out, now.
-    signal(sig, SIG_DFL);
-    raise(sig);
+    // Asked twice: the signal's own way out, now.  (Neither can fail for a
+    // signal that has just been caught.)
+    (void)signal(sig, SIG_DFL);
+    (void)raise(sig);
     return;
   }
   noted = sig;

@@ -16,7 +16,7 @@ TEST(Interrupts, TheFirstSignalIsNotedAndTheSecondEndsTheProgram) {
   if (child == 0) {
     CatchInterrupts();
     if (PendingInterrupt() != 0) _exit(10);
-    raise(SIGTERM);
+    (void)raise(SIGTERM);  // a failure shows as exit 11
     if (PendingInterrupt() != SIGTERM) _exit(11);
     try {
       ThrowIfInterrupted();
@@ -24,7 +24,7 @@ TEST(Interrupts, TheFirstSignalIsNotedAndTheSecondEndsTheProgram) {
     } catch (const Interrupted& i) {
       if (i.signal != SIGTERM) _exit(13);
     }
-    raise(SIGINT);
+    (void)raise(SIGINT);  // a failure shows as exit 14
     _exit(14);  // not reached: the second signal ends the child
   }
   int status = 0;

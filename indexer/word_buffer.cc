@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <utility>
 
+#include "host/byte_words.h"
+
 namespace indexer {
 
 RawRecord ToRawRecord(const bookformat::IndexRecord& record) {
@@ -57,19 +59,13 @@ void WordBuffer::Clear() {
 
 namespace {
 
-constexpr uint64_t kBlanks = 0x2020202020202020ull;
+constexpr uint64_t kBlanks = host::kEachByte * ' ';
 constexpr uint64_t kLowSixBytes = 0x0000FFFFFFFFFFFFull;
-
-[[gnu::always_inline]] inline uint64_t Load8(const char* p) {
-  uint64_t v;
-  std::memcpy(&v, p, 8);
-  return v;
-}
 
 // The m bytes at p (0 ... 8) followed by blanks, as the 8 bytes of a padded
 // word; no byte past p + m is read.
 [[gnu::always_inline]] inline uint64_t LoadPadded(const char* p, size_t m) {
-  if (m >= 8) return Load8(p);
+  if (m >= 8) return host::EightBytes(p);
   if (m == 0) return kBlanks;
   uint64_t v;
   if (m >= 4) {
@@ -88,7 +84,8 @@ constexpr uint64_t kLowSixBytes = 0x0000FFFFFFFFFFFFull;
 }  // namespace
 
 [[gnu::always_inline]] inline WordBuffer::Key WordBuffer::KeyOf(const RawRecord& record) {
-  return {Load8(record.data()), Load8(record.data() + 8), Load8(record.data() + 16) & kLowSixBytes};
+  return {host::EightBytes(record.data()), host::EightBytes(record.data() + 8),
+          host::EightBytes(record.data() + 16) & kLowSixBytes};
 }
 
 // The key is read straight from the word: building the record first and

@@ -69,7 +69,7 @@ void RemoveLinkTargets(std::string_view line, std::string& out) {
   out.resize(kept);
 }
 
-std::string RemoveLinkTargets(std::string line) {
+std::string RemoveLinkTargets(std::string_view line) {
   std::string out;
   RemoveLinkTargets(line, out);
   return out;

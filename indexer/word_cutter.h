@@ -27,7 +27,7 @@ class WordSink {
 };
 
 // The line trimmed and with every link target removed.
-std::string RemoveLinkTargets(std::string line);
+std::string RemoveLinkTargets(std::string_view line);
 // The same into out, whose storage is reused from line to line.
 void RemoveLinkTargets(std::string_view line, std::string& out);
 

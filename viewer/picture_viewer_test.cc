@@ -315,7 +315,7 @@ TEST(Viewer, ReadAndCloseErrorsEndWithTheirMessages) {
   p.pixels.assign(p.pixels.size(), 0);
   for (size_t i = 0; i < p.pixels.size(); i += 2) p.pixels[i] = static_cast<uint8_t>(i % 191);
   const std::string file = EncodePcx(p);
-  const long long lastBlock = static_cast<long long>(file.size() - 1) / kInputBlockBytes;
+  const long long lastBlock = static_cast<long long>((file.size() - 1) / kInputBlockBytes);
   ASSERT_GE(lastBlock, 3);
   struct Case {
     long long failBlock;

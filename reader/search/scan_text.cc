@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "bookformat/markup.h"
+#include "host/byte_words.h"
 #include "host/files.h"
 #include "host/run_error.h"
 #include "reader/search/find.h"
@@ -71,19 +72,7 @@ ScanText::ScanText(bool matchCase, std::string_view term) : matchCase_(matchCase
   }
 }
 
-namespace {
-
-constexpr std::uint64_t kOnes = 0x0101010101010101ull;
-constexpr std::uint64_t kHighBits = 0x8080808080808080ull;
-
-// The high bit of each byte of w that lies strictly between low and high,
-// for a w without bytes above 127 (no carry crosses a byte).
-constexpr std::uint64_t BytesBetween(std::uint64_t w, unsigned low, unsigned high) {
-  const std::uint64_t seven = w & (kOnes * 127);
-  return (kOnes * (127 + high) - seven) & ~w & (seven + kOnes * (127 - low)) & kHighBits;
-}
-
-}  // namespace
+using host::BytesBetween;
 
 bool ScanText::Translate(std::string_view text, bool stopAtMarkup, std::string& out) const {
   size_t begin = 0, end = text.size();
@@ -101,9 +90,8 @@ bool ScanText::Translate(std::string_view text, bool stopAtMarkup, std::string& 
   // Other bytes go through the table, which may stop at a link byte.
   while (from < stop) {
     if (stop - from >= 8) {
-      std::uint64_t w;
-      std::memcpy(&w, from, 8);
-      if ((w & kHighBits) == 0 && BytesBetween(w, 0x21, 0x2F) == 0 &&
+      std::uint64_t w = host::EightBytes(from);
+      if ((w & host::kHighBits) == 0 && BytesBetween(w, 0x21, 0x2F) == 0 &&
           BytesBetween(w, 0, 0x20) == 0) {
         if (!matchCase_) w -= BytesBetween(w, 'a' - 1, 'z' + 1) >> 2;  // 0x80 >> 2 is 'a' - 'A'
         std::memcpy(to, &w, 8);

@@ -36,7 +36,7 @@ inline PostScriptPages RenderPostScript(const std::string& job, const std::strin
   result.log = dir.Read("log");
   for (int page = 1;; ++page) {
     char name[32];
-    snprintf(name, sizeof name, "page-%04d.out", page);
+    (void)snprintf(name, sizeof name, "page-%04d.out", page);  // any int fits
     if (!std::filesystem::exists(dir.Path(name))) break;
     result.pages.push_back(dir.Read(name));
   }

@@ -21,7 +21,7 @@ inline int ExitStatusOfInterruptedRun(const std::function<int()>& run) {
   const pid_t child = fork();
   if (child == 0) {
     host::CatchInterrupts();
-    raise(SIGINT);
+    if (raise(SIGINT) != 0) _exit(125);  // no run that was not interrupted
     _exit(run());
   }
   int status = 0;

@@ -3,15 +3,14 @@
 // Only tests include this.
 #pragma once
 
-#include <signal.h>
-#include <sys/resource.h>
-
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
 #include <vector>
+
+#include "tests/support/file_size_limit.h"
 
 namespace test_support {
 
@@ -42,27 +41,8 @@ inline void WriteFile(const std::string& path, const std::string& bytes) {
 }
 
 // While it lives, a regular file cannot grow past limit bytes: a write
-// beyond fails as it would on a full disk (EFBIG instead of ENOSPC, and
-// SIGXFSZ is ignored meanwhile).  For tests of what a failed write leaves.
-class ScopedFileSizeLimit {
- public:
-  explicit ScopedFileSizeLimit(rlim_t limit) {
-    getrlimit(RLIMIT_FSIZE, &old_);
-    oldHandler_ = signal(SIGXFSZ, SIG_IGN);
-    rlimit lower = old_;
-    lower.rlim_cur = limit;
-    setrlimit(RLIMIT_FSIZE, &lower);
-  }
-  ~ScopedFileSizeLimit() {
-    setrlimit(RLIMIT_FSIZE, &old_);
-    signal(SIGXFSZ, oldHandler_);
-  }
-  ScopedFileSizeLimit(const ScopedFileSizeLimit&) = delete;
-  ScopedFileSizeLimit& operator=(const ScopedFileSizeLimit&) = delete;
-
- private:
-  rlimit old_{};
-  sighandler_t oldHandler_ = SIG_DFL;
-};
+// beyond fails as it would on a full disk.  For tests of what a failed
+// write leaves.
+using ScopedFileSizeLimit = FileSizeLimit;
 
 }  // namespace test_support

@@ -66,7 +66,8 @@ BookArguments ParseBookArguments(int argc, char** argv) {
   bool options = true;
   for (int i = 1; i < argc && b.problem.empty() && a.problem.empty(); ++i) {
     std::string arg = argv[i], value;
-    if (!options) {
+    // After "--", and anything that is no option ("-" included), a source.
+    if (!options || arg.size() < 2 || arg[0] != '-') {
       a.files.push_back(arg);
     } else if (arg == "--") {
       options = false;  // every later argument is a source
@@ -93,10 +94,8 @@ BookArguments ParseBookArguments(int argc, char** argv) {
       b.from = value;
     } else if (zdkobj::ParseConversionOption(argc, argv, i, a)) {
       continue;
-    } else if (arg.size() > 1 && arg[0] == '-') {
-      b.problem = "unknown option " + arg;
     } else {
-      a.files.push_back(arg);
+      b.problem = "unknown option " + arg;
     }
   }
   if (b.problem.empty()) b.problem = a.problem;

@@ -5,8 +5,8 @@
 #include <set>
 
 #include "bookformat/markup.h"
+#include "host/byte_words.h"
 #include "host/codepage437.h"
-#include "tools/zdkobj/byte_words.h"
 #include "tools/zdkobj/markup_parser.h"
 #include "tools/zdkobj/reflow.h"
 
@@ -22,7 +22,7 @@ std::string_view TrimPadding(std::string_view text) {
   size_t end = text.size();
   // A record's text is padded with blanks (or zero bytes), eight of which
   // are told at once: each byte is 0x20 or 0x00 when no other bit is set.
-  while (end >= 8 && (EightBytes(text.data() + end - 8) & ~(kEachByte * 0x20)) == 0) end -= 8;
+  while (end >= 8 && (host::EightBytes(text.data() + end - 8) & ~(host::kEachByte * 0x20)) == 0) end -= 8;
   while (end > 0 && (text[end - 1] == ' ' || text[end - 1] == '\0')) --end;
   return text.substr(0, end);
 }
@@ -81,8 +81,8 @@ inline bool MayNeedEscape(char c) { return kMayNeedEscape[static_cast<unsigned c
 // word without those is quiet as a whole.
 size_t QuietRunEnd(std::string_view t, size_t i) {
   for (; i + 8 <= t.size(); i += 8) {
-    const uint64_t w = EightBytes(t.data() + i);
-    if (HasByteBelow(w, 0x20) || HasByte(w & ~kEachByte, 0xF2)) break;
+    const uint64_t w = host::EightBytes(t.data() + i);
+    if (host::HasByteBelow(w, 0x20) || host::HasByte(w & ~host::kEachByte, 0xF2)) break;
   }
   while (i < t.size() && kQuiet[static_cast<unsigned char>(t[i])]) ++i;
   return i;
@@ -170,7 +170,7 @@ class Dumper {
     size_t i = 0;
     while (i < bytes.size()) {
       // Printable ASCII is its own UTF-8: whole runs of it at once.
-      const size_t j = PrintableAsciiRunEnd(bytes, i);
+      const size_t j = host::PrintableAsciiRunEnd(bytes, i);
       out.append(bytes, i, j - i);
       if (j == bytes.size()) break;
       host::AppendUtf8(out, host::Cp437ToUnicode(static_cast<unsigned char>(bytes[j])));

@@ -5,8 +5,8 @@
 
 #include "bookformat/markup.h"
 #include "host/basic_text.h"
+#include "host/byte_words.h"
 #include "host/codepage437.h"
-#include "tools/zdkobj/byte_words.h"
 
 namespace zdkobj {
 
@@ -93,9 +93,9 @@ static_assert(PlainUnlessMarkupLike());
 // The end of the run of plain bytes of b that begins at i, before end.
 size_t PlainRunEnd(const std::string& b, size_t i, size_t end) {
   while (i + 8 <= end) {
-    const uint64_t w = EightBytes(b.data() + i);
-    const uint64_t folded = w & ~(kEachByte * 0x20);
-    if (!AllPrintableAscii(w) || HasByte(folded, 0x5B) || HasByte(folded, 0x5C) || HasByte(folded, 0x5D)) break;
+    const uint64_t w = host::EightBytes(b.data() + i);
+    const uint64_t folded = w & ~(host::kEachByte * 0x20);
+    if (!host::AllPrintableAscii(w) || host::HasByte(folded, 0x5B) || host::HasByte(folded, 0x5C) || host::HasByte(folded, 0x5D)) break;
     i += 8;
   }
   while (i < end && kPlain[static_cast<unsigned char>(b[i])]) ++i;
@@ -137,7 +137,7 @@ bool DecodeSourceLine(std::string_view utf8, int lineNumber, DecodedLine& out,
   out.bytes.clear();
   out.columns.clear();
   // Most lines are ASCII without tabs: byte i is column i + 1.
-  if (AllAscii(utf8) && utf8.find('\t') == std::string_view::npos) {
+  if (host::AllAscii(utf8) && utf8.find('\t') == std::string_view::npos) {
     out.bytes.assign(utf8);
     if (listPlainColumns) {
       out.columns.resize(utf8.size());

@@ -49,7 +49,7 @@ class Canvas {
 
   void Set(int x, int y, uint8_t colour) {
     if (x < 0 || y < 0 || x >= image_.width || y >= image_.height) return;
-    image_.pixels[static_cast<size_t>(y * image_.width + x)] = colour;
+    image_.pixels[static_cast<size_t>(y) * image_.width + x] = colour;
   }
   void Fill(int x0, int y0, int x1, int y1, uint8_t colour) {
     for (int y = y0; y <= y1; ++y)
@@ -92,7 +92,7 @@ Image DrawGuidePicture() {
   Image image;
   image.width = kWidth;
   image.height = kHeight;
-  image.pixels.assign(static_cast<size_t>(kWidth * kHeight), kSkyFirst);
+  image.pixels.assign(static_cast<size_t>(kWidth) * kHeight, kSkyFirst);
   SetColour(image, kBoxFill, 224, 224, 208);
   SetColour(image, kBoxEdge, 255, 255, 255);
   SetColour(image, kInk, 16, 16, 48);

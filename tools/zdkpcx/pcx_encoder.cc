@@ -74,7 +74,7 @@ std::string EncodePcx256(const Image& image) {
   std::vector<uint8_t> line(static_cast<size_t>(bytesPerLine), 0);
   for (int y = 0; y < image.height; ++y) {
     for (int x = 0; x < image.width; ++x)
-      line[static_cast<size_t>(x)] = image.pixels[static_cast<size_t>(y * image.width + x)];
+      line[static_cast<size_t>(x)] = image.pixels[static_cast<size_t>(y) * image.width + x];
     AppendRuns(out, line);
   }
   out += static_cast<char>(0x0C);

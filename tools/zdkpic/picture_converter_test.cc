@@ -63,12 +63,12 @@ std::string JpegOf(int w, int h, const std::vector<uint8_t>& rgb) {
 // A drawing: flat red and blue halves, the top left corner transparent.
 std::string Drawing() {
   const int w = 200, h = 100;
-  std::vector<Rgba> px(static_cast<size_t>(w * h));
+  std::vector<Rgba> px(static_cast<size_t>(w) * h);
   for (int y = 0; y < h; ++y)
     for (int x = 0; x < w; ++x) {
       Rgba c = x < w / 2 ? Rgba{220, 0, 0, 255} : Rgba{0, 0, 200, 255};
       if (x < 20 && y < 20) c = {0, 0, 0, 0};
-      px[static_cast<size_t>(y * w + x)] = c;
+      px[static_cast<size_t>(y) * w + x] = c;
     }
   return PngOf(w, h, px);
 }

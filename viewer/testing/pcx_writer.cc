@@ -21,7 +21,8 @@ std::string ScanLines(const PcxPicture& p) {
         if (p.planes > 1) value = (value >> k) & 1;
         value &= (1 << p.bitsPerPixel) - 1;
         int shift = 8 - p.bitsPerPixel * (static_cast<int>(x % perByte) + 1);
-        plane[static_cast<size_t>(x / perByte)] |= static_cast<char>(value << shift);
+        char& byte = plane[static_cast<size_t>(x / perByte)];
+        byte = static_cast<char>(byte | value << shift);
       }
       out += plane;
     }

@@ -1,17 +1,19 @@
-// Eight bytes of text told at once.  The converter and the dumper pass over
-// megabytes of text a byte at a time looking for the few that matter; most
-// runs of eight hold none of them and are passed in one step.  (Only
-// whether a word holds a byte of a kind counts: a byte found may make a
-// higher one look found too.)
+// Eight bytes of text told at once.  The converter, the dumper, the index
+// builder and the reader's search pass over megabytes of text a byte at a
+// time looking for the few that matter; most runs of eight hold none of
+// them and are passed in one step.  (Only whether a word holds a byte of a
+// kind counts: a byte found may make a higher one look found too.)
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <cstring>
 #include <string_view>
 
-namespace zdkobj {
+namespace host {
 
-inline uint64_t EightBytes(const char* at) {
+// The eight bytes at `at`, in the machine's order, read without alignment.
+inline uint64_t EightBytes(const void* at) {
   uint64_t word;
   std::memcpy(&word, at, 8);
   return word;
@@ -30,6 +32,14 @@ inline bool HasByte(uint64_t w, uint8_t c) {
 // All eight are printable ASCII, 0x20 to 0x7E.
 inline bool AllPrintableAscii(uint64_t w) { return !HasByteBelow(w, 0x20) && !HasByte(w, 0x7F) && (w & kHighBits) == 0; }
 
+// The high bit of each byte of w that lies strictly between low and high
+// (low below 0x80, high at most 0x80), for a w without bytes above 0x7F: no
+// carry crosses a byte, so this one is exact byte by byte.
+constexpr uint64_t BytesBetween(uint64_t w, unsigned low, unsigned high) {
+  const uint64_t seven = w & (kEachByte * 0x7F);
+  return (kEachByte * (0x7F + high) - seven) & ~w & (seven + kEachByte * (0x7F - low)) & kHighBits;
+}
+
 // The end of the run of printable ASCII that begins at i.
 inline size_t PrintableAsciiRunEnd(std::string_view bytes, size_t i) {
   while (i + 8 <= bytes.size() && AllPrintableAscii(EightBytes(bytes.data() + i))) i += 8;
@@ -46,4 +56,4 @@ inline bool AllAscii(std::string_view bytes) {
   return (seen & kHighBits) == 0;
 }
 
-}  // namespace zdkobj
+}  // namespace host

@@ -1,11 +1,12 @@
-#include "tools/zdkobj/byte_words.h"
+#include "host/byte_words.h"
 
 #include <random>
+#include <utility>
 #include <string>
 
 #include <gtest/gtest.h>
 
-namespace zdkobj {
+namespace host {
 namespace {
 
 bool Printable(unsigned char c) { return c >= 0x20 && c <= 0x7E; }
@@ -43,5 +44,33 @@ TEST(ByteWords, PrintableRunsEndWhereTheFirstOtherByteIs) {
   }
 }
 
+// Every byte below 0x80 at every place of random words: the mask has the
+// high bit of exactly the bytes strictly between the bounds.
+TEST(ByteWords, BytesBetweenMarksExactlyTheBytesBetween) {
+  const std::pair<unsigned, unsigned> bounds[] = {{0, 0x20}, {0x21, 0x2F}, {'a' - 1, 'z' + 1}, {0x7E, 0x80}, {0x40, 0x41}};
+  std::mt19937 random(11);
+  for (int round = 0; round < 64; ++round) {
+    std::string bytes(8, ' ');
+    for (char& c : bytes) c = static_cast<char>(random() % 0x80);
+    for (int at = 0; at < 8; ++at) {
+      for (int b = 0; b < 0x80; ++b) {
+        bytes[static_cast<size_t>(at)] = static_cast<char>(b);
+        const uint64_t w = EightBytes(bytes.data());
+        for (const auto& [low, high] : bounds) {
+          // The marks laid out as the bytes are, so that the machine's byte
+          // order does not matter.
+          char marks[8];
+          for (size_t i = 0; i < 8; ++i) {
+            const auto c = static_cast<unsigned char>(bytes[i]);
+            marks[i] = static_cast<char>(c > low && c < high ? 0x80 : 0);
+          }
+          const uint64_t expected = EightBytes(marks);
+          EXPECT_EQ(BytesBetween(w, low, high), expected) << "byte " << b << " at " << at << " in (" << low << ", " << high << ")";
+        }
+      }
+    }
+  }
+}
+
 }  // namespace
-}  // namespace zdkobj
+}  // namespace host
