@@ -131,8 +131,7 @@ void HeadlessBackend::ReadEvents(int timeoutMs, std::deque<InputEvent>& out) {
       const ScreenModel* screen = AttachedScreen();
       if (screen != nullptr)
         for (int r = 1; r <= screen->Rows(); ++r)
-          (void)std::fprintf(stderr, "%2d|%s|
-", r, screen->RowText(r).c_str());
+          (void)std::fprintf(stderr, "%2d|%s|\n", r, screen->RowText(r).c_str());
       std::abort();
     }
     return;
