@@ -49,7 +49,7 @@ std::string KitGuideDirectory(const std::string& programDir) {
   // Installed, else in the build tree, where the programs are in bin/ and
   // the guide is built into samples/guide/book/.
   for (const char* relative : {kit::kGuideFromPrograms, "../samples/guide/book/"}) {
-    const std::string dir = FromPrograms(programDir, relative);
+    std::string dir = FromPrograms(programDir, relative);
     if (FileReadable(dir + "ZDT.TOC")) return dir;
   }
   return "";

@@ -78,6 +78,7 @@ bool ChildProcess::Start(const std::string& program, const std::vector<std::stri
   owned.push_back(program);
   owned.insert(owned.end(), arguments.begin(), arguments.end());
   std::vector<char*> argv;
+  argv.reserve(owned.size() + 1);
   for (std::string& a : owned) argv.push_back(a.data());
   argv.push_back(nullptr);
 

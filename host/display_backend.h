@@ -145,7 +145,7 @@ class DisplayBackend : public MousePump {
   // Run when the program is asked from outside to end (SIGTERM, SIGINT,
   // SIGHUP), at the next moment it reads input; afterwards the device is
   // restored and the program ends by that signal.
-  virtual void SetTerminationAction(std::function<void()> action) { (void)action; }
+  virtual void SetTerminationAction(const std::function<void()>& action) { (void)action; }
 
   // MousePump.  A driver query applies motion and releases but no new
   // press: presses come in with the keys (TakeKey), so the position that a

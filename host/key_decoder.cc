@@ -402,7 +402,7 @@ int AltScanCode(unsigned char character) {
   return 0;
 }
 
-DecodeStep DecodeInput(std::string_view bytes, bool atEnd) {
+DecodeStep DecodeInput(std::string_view bytes, bool atEnd) {  // NOLINT(misc-no-recursion)
   if (bytes.empty()) return Partial();
   unsigned char b0 = static_cast<unsigned char>(bytes[0]);
   if (b0 == 0x1B) {
@@ -414,7 +414,8 @@ DecodeStep DecodeInput(std::string_view bytes, bool atEnd) {
     int scan = AltScanCode(b1);
     if (scan != 0) return Accept(2, InputEvent::Key(0, scan));
     // Alt with a key that has no Alt code of its own: the key itself.
-    DecodeStep inner = DecodeInput(bytes.substr(1), atEnd);
+    // One level deep at most: the byte after ESC is not ESC here.
+    DecodeStep inner = DecodeInput(bytes.substr(1), atEnd);  // NOLINT(misc-no-recursion)
     if (inner.partial) return inner;
     inner.consumed += 1;
     return inner;

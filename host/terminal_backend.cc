@@ -69,7 +69,8 @@ int ConsoleShiftFlags(int fd) {
 
 std::string Capability(const char* name) {
   char* value = tigetstr(const_cast<char*>(name));
-  if (value == nullptr || value == reinterpret_cast<char*>(-1)) return {};
+  // terminfo answers (char*)-1 for a name that is no string capability.
+  if (value == nullptr || value == reinterpret_cast<char*>(-1)) return {};  // NOLINT(performance-no-int-to-ptr)
   return value;
 }
 
@@ -220,7 +221,8 @@ std::unique_ptr<TerminalBackend> OpenTerminalBackend(std::string& error) {
     error = "the reader needs a terminal: standard input and output must be one";
     return nullptr;
   }
-  std::setlocale(LC_ALL, "");
+  // Without the locale the glyphs fall back to their ASCII stand-ins.
+  (void)std::setlocale(LC_ALL, "");
   std::unique_ptr<TerminalBackend> backend(new TerminalBackend());
   TerminalBackend::Impl& t = *backend->impl_;
   t.modes.fd = STDOUT_FILENO;
@@ -348,8 +350,8 @@ int TerminalBackend::HeldModifiers() {
   return ConsoleShiftFlags(STDIN_FILENO);
 }
 
-void TerminalBackend::SetTerminationAction(std::function<void()> action) {
-  impl_->terminationAction = std::move(action);
+void TerminalBackend::SetTerminationAction(const std::function<void()>& action) {
+  impl_->terminationAction = action;
 }
 
 GridSize TerminalBackend::TerminalSize() {
@@ -463,7 +465,7 @@ void TerminalBackend::Terminate(int sig) {
   if (sig == 0) {
     // Asked to quit: as at the program's own end, without returning into
     // what it was doing when the terminal became too small.
-    std::fflush(nullptr);
+    (void)std::fflush(nullptr);  // nothing is left to report a failure to
     _exit(0);
   }
   EndBySignal(sig);

@@ -56,7 +56,7 @@ std::string Base64(std::string_view bytes) {
 }
 
 std::string ClipboardSequence(std::string_view utf8, ClipboardRoute route) {
-  const std::string plain = "\x1b]52;c;" + Base64(utf8) + "\a";
+  std::string plain = "\x1b]52;c;" + Base64(utf8) + "\a";
   switch (route) {
     case ClipboardRoute::kNone:
       return {};

@@ -1,6 +1,7 @@
 #include "tools/zdkbook/progress_line.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 
 #include "host/console_text.h"
@@ -17,12 +18,13 @@ constexpr auto kPlainEvery = std::chrono::seconds(10);
 constexpr int kBarWidth = 20;
 
 std::string Duration(double seconds) {
-  long s = static_cast<long>(seconds + 0.5);
+  const long s = std::lround(seconds);
   char text[32];
   if (s >= 3600)
-    std::snprintf(text, sizeof text, "%ld:%02ld:%02ld", s / 3600, s / 60 % 60, s % 60);
+    // The buffer holds any long: the text is never cut.
+    (void)std::snprintf(text, sizeof text, "%ld:%02ld:%02ld", s / 3600, s / 60 % 60, s % 60);
   else
-    std::snprintf(text, sizeof text, "%ld:%02ld", s / 60, s % 60);
+    (void)std::snprintf(text, sizeof text, "%ld:%02ld", s / 60, s % 60);
   return text;
 }
 
