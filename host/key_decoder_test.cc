@@ -202,7 +202,7 @@ TEST(KeyDecoder, ShouldReadEveryKeyOfXtermAndTheLinuxConsole) {
 }
 
 TEST(KeyDecoder, ShouldDropWhatCodePage437CannotShowAndUnknownSequences) {
-  for (std::string bytes : {std::string("\xe2\x82\xac"),  // euro sign
+  for (const std::string& bytes : {std::string("\xe2\x82\xac"),  // euro sign
                             std::string("\x1b[I"),        // focus in
                             std::string("\x1b[200~"),     // paste start
                             std::string("\x1b[99~"),      // no such key
@@ -234,6 +234,7 @@ TEST(KeyDecoder, ShouldWaitForTheRestOfASequenceUnlessTheBurstEnded) {
 TEST(KeyDecoder, ShouldReadSeveralKeysOfOneBurstInOrder) {
   std::vector<InputEvent> events = DecodeAll("ab\x1b[1;2C\x1bOP\r");
   std::vector<int> codes;
+  codes.reserve(events.size());
   for (const InputEvent& e : events) codes.push_back(CodeOf(e));
   EXPECT_EQ(codes, (std::vector<int>{'a', 'b', 1077, 559, 13}));
 }

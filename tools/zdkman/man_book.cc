@@ -323,6 +323,7 @@ class BookMaker {
     LayOutRuns(Runs(chapters_.size()), nullptr, done, again);
     if (!again.empty()) {
       std::vector<std::string> files;
+      files.reserve(again.size());
       for (size_t i : again) files.push_back(chapters_[i]->formatted);
       std::vector<size_t> lost;
       if (RunMandoc(mandoc_, files, 1, false)) LayOutRuns(Runs(files.size()), &again, done, lost);

@@ -76,12 +76,13 @@ class ManBookTest : public ::testing::Test {
     dir_.Write("work/.keep", "");
   }
 
-  ManBook Make(std::vector<std::string> names = {"empty.1", "fr.1", "frob.1", "twiddle.1", "tw.1", "zap.1.gz"}) {
+  ManBook Make(const std::vector<std::string>& names = {"empty.1", "fr.1", "frob.1", "twiddle.1", "tw.1", "zap.1.gz"}) {
     ManBookOptions options;
     options.workDirectory = dir_.Path("work/");
     options.jobs = 3;
     options.withTitle = true;
     std::vector<std::string> files;
+    files.reserve(names.size());
     for (const std::string& f : names) files.push_back(dir_.Path("man1/" + f));
     return MakeManBook(files, options, nullptr);
   }

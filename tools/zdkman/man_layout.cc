@@ -220,7 +220,7 @@ class Writer {
  private:
   // Block context: block elements end the text gathered so far; text and
   // inline elements add to it.
-  void Block(xmlNode* n) {
+  void Block(xmlNode* n) {  // NOLINT(misc-no-recursion): Children holds the depth to kMaxDepth
     if (n->type == XML_TEXT_NODE || n->type == XML_CDATA_SECTION_NODE) {
       AddText(reinterpret_cast<const char*>(n->content));
       return;
@@ -253,9 +253,8 @@ class Writer {
       List(n, Is(n, "ol") ? kNumberStep : kBulletStep, HasClass(n, "Bl-compact"));
     } else if (Is(n, "table")) {
       if (!HasClass(n, "head") && !HasClass(n, "foot")) Table(n);
-    } else if (Is(n, "div") && (HasClass(n, "Bd-indent") || HasClass(n, "Bl-indent"))) {
-      Indented(n, kIndentStep);
-    } else if (Is(n, "blockquote") || Is(n, "dd") || Is(n, "li")) {
+    } else if ((Is(n, "div") && (HasClass(n, "Bd-indent") || HasClass(n, "Bl-indent"))) ||
+               Is(n, "blockquote") || Is(n, "dd") || Is(n, "li")) {
       Indented(n, kIndentStep);
     } else if (Is(n, "hr")) {
       Separate();
@@ -265,7 +264,7 @@ class Writer {
     }
   }
 
-  void Children(xmlNode* n) {
+  void Children(xmlNode* n) {  // NOLINT(misc-no-recursion): Children holds the depth to kMaxDepth
     if (++depth_ > kMaxDepth) {
       // Nesting no page of mandoc's has: its text, without the structure,
       // walked without recursion.
@@ -329,7 +328,7 @@ class Writer {
     for (size_t i = 0; i < lines.size(); ++i) EmitText(i == 0 ? indent : indent + hang, lines[i]);
   }
 
-  void Heading(xmlNode* n) {
+  void Heading(xmlNode* n) {  // NOLINT(misc-no-recursion): Children holds the depth to kMaxDepth
     Children(n);
     std::string text = std::move(inline_);
     inline_.clear();
@@ -410,7 +409,7 @@ class Writer {
     });
   }
 
-  void Indented(xmlNode* n, int step) {
+  void Indented(xmlNode* n, int step) {  // NOLINT(misc-no-recursion): Children holds the depth to kMaxDepth
     indent_ += step;
     Children(n);
     Flush();
@@ -421,7 +420,7 @@ class Writer {
   // A list: each item's term (dt, or the bullet or number of li) begins the
   // item's first line when it fits before the body's indent, else stands on
   // a line of its own.
-  void List(xmlNode* n, int step, bool compact) {
+  void List(xmlNode* n, int step, bool compact) {  // NOLINT(misc-no-recursion): Children holds the depth to kMaxDepth
     int number = 0;
     for (xmlNode* c = n->children; c; c = c->next) {
       if (Is(c, "dt")) {
@@ -447,7 +446,7 @@ class Writer {
     EmitPendingTerm();
   }
 
-  void BodyOf(xmlNode* c, int step) {
+  void BodyOf(xmlNode* c, int step) {  // NOLINT(misc-no-recursion): Children holds the depth to kMaxDepth
     indent_ += step;
     atBlockStart_ = true;
     Children(c);
@@ -478,7 +477,7 @@ class Writer {
     atBlockStart_ = true;
   }
 
-  void EmitPendingTerm() {
+  void EmitPendingTerm() {  // NOLINT(misc-no-recursion): Children holds the depth to kMaxDepth
     if (pendingTerm_.empty()) return;
     std::string term = std::move(pendingTerm_);
     pendingTerm_.clear();
@@ -635,7 +634,7 @@ class Writer {
     Emit(kTextLine, std::string(static_cast<size_t>(indent), ' ') + text);
   }
 
-  void Emit(char kind, const std::string& text) {
+  void Emit(char kind, const std::string& text) {  // NOLINT(misc-no-recursion): Children holds the depth to kMaxDepth
     if (kind != kBlankLine && kind != kTextLine) EmitPendingTerm();
     page_.body += kind;
     for (char c : text) page_.body += c == kNoBreakSpace ? ' ' : c;
