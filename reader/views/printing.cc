@@ -71,6 +71,33 @@ void DrawPrintDialog(UiContext& ui) {
 
 int Choice(const DialogControl& control) { return static_cast<int>(host::Val(control.value)); }
 
+// Page ends.  The line counter is 1 on an empty page and 0 when a page has
+// been ended but its end is not sent yet: it goes out before the next line,
+// or as the job ends (FinishJob), so that no job ends with an empty sheet
+// and the plain text of the Generic type has form feeds only between pages.
+int PrintLine(host::PrinterDevice& printer, int printerType, const std::string& text, bool bold,
+              int& counter) {
+  int r = 0;
+  if (counter == 0) {
+    r = common::PrinterEndPage(printer, printerType);
+    counter = 1;
+  }
+  r |= common::PrinterLine(printer, text, printerType, bold);
+  ++counter;
+  return r;
+}
+
+// The page ends once it holds a line; an empty page is not ended again.
+void EndPage(int& counter) {
+  if (counter > 1) counter = 0;
+}
+
+// The last page's end, where the type needs one.
+int FinishJob(host::PrinterDevice& printer, int printerType, int counter) {
+  if (printerType == common::kGenericPrinter || counter == 1) return 0;
+  return common::PrinterEndPage(printer, printerType);
+}
+
 // The lines of one module, while r is 0.  A module that cannot be read
 // prints nothing, as a missing one does, rather than ending the reader.
 void PrintLines(ReaderState& state, host::PrinterDevice& printer, int printerType,
@@ -79,11 +106,8 @@ void PrintLines(ReaderState& state, host::PrinterDevice& printer, int printerTyp
     host::TextInput in(name);
     std::string line;
     while (r == 0 && in.ReadLine(line)) {
-      if (counter > kModuleLinesPerPage) {
-        r = common::PrinterEndPage(printer, printerType);
-        counter = 1;
-      }
-      if (r == 0) {
+      if (counter > kModuleLinesPerPage) EndPage(counter);
+      {
         bool print = true;
         bool bold = false;
         std::string text;
@@ -98,10 +122,7 @@ void PrintLines(ReaderState& state, host::PrinterDevice& printer, int printerTyp
         } else {
           text = StripMarkup(RTrim(line));
         }
-        if (print) {
-          r = common::PrinterLine(printer, text, printerType, bold);
-          ++counter;
-        }
+        if (print) r = PrintLine(printer, printerType, text, bold, counter);
       }
       if (CancelRequested(state, kCancelRow, kCancelColumn, kCancelWidth) != 0) r = kPrintCancelled;
     }
@@ -132,26 +153,24 @@ int RunJob(ReaderState& state, host::PrinterDevice& printer, int choice) {
       break;
     case kChoiceCurrent:
       result = PrintModuleFile(state, printer, type, current, counter);
-      if (result == 0) result = common::PrinterEndPage(printer, type);
       break;
     case kChoiceSelection:
       result = PrintSelection(state, printer, type, counter);
-      if (result == 0) result = common::PrinterEndPage(printer, type);
       break;
     case kChoiceSelectedModules:
       WriteReferencedList(state, state.files.workFile, 1);
       if (state.ui.errorFlag != 0) result = kWorkFileFailed;
-      if (result == 0) result = common::PrinterLine(printer, state.moduleTitle, type, true);
-      if (result == 0) result = common::PrinterLine(printer, "(partial listing)", type, false);
+      if (result == 0) result = PrintLine(printer, type, state.moduleTitle, true, counter);
+      if (result == 0) result = PrintLine(printer, type, "(partial listing)", false, counter);
       counter = 2;
       if (result == 0) result = PrintSelection(state, printer, type, counter);
       if (result == 0)
         result = PrintModuleList(state, printer, type, state.files.workFile, counter);
-      if (result == 0) result = common::PrinterEndPage(printer, type);
       break;
     default:
       break;
   }
+  if (result == 0) result = FinishJob(printer, type, counter);
   return result;
 }
 
@@ -222,10 +241,7 @@ int PrintModuleFile(ReaderState& state, host::PrinterDevice& printer, int printe
   ShowCancelBox(state.ui, kCancelBoxText);
   int r = 0;
   PrintLines(state, printer, printerType, name, counter, r);
-  if (r == 0) {
-    r = common::PrinterEndPage(printer, printerType);
-    counter = 1;
-  }
+  if (r == 0) EndPage(counter);
   ShowHint(state.ui, "");
   return r;
 }
@@ -251,7 +267,6 @@ int PrintModuleList(ReaderState& state, host::PrinterDevice& printer, int printe
       // A list that cannot be read ends the list; what was printed stands.
     }
   }
-  if (result == 0) result = common::PrinterEndPage(printer, printerType);
   return result;
 }
 
@@ -275,17 +290,14 @@ int PrintSelection(ReaderState& state, host::PrinterDevice& printer, int printer
       text = Left(line, col2);
     else
       text = RTrim(line);
-    failed = common::PrinterLine(printer, StripMarkup(text), printerType, false) != 0;
-    if (counter++ >= kSelectionLinesPerPage && !failed) {
-      failed = common::PrinterEndPage(printer, printerType) != 0;
-      counter = 1;
-    }
+    failed = PrintLine(printer, printerType, StripMarkup(text), false, counter) != 0;
+    if (counter > kSelectionLinesPerPage) EndPage(counter);
     if (CancelRequested(state, kCancelRow, kCancelColumn, kCancelWidth) != 0) {
       cancelled = true;
       ShowHint(state.ui, "Printing cancelled");
     }
   }
-  if (!failed) failed = common::PrinterEndPage(printer, printerType) != 0;
+  EndPage(counter);
   if (failed) return kPrinterFailed;
   return cancelled ? kPrintCancelled : kPrintDone;
 }

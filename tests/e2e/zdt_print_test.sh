@@ -36,20 +36,19 @@ print_current() {
 }
 
 # The module printed: the title in bold (Generic prints it plainly), every
-# line without link marks and trailing blanks, a page end (five empty lines)
-# for the module and one more for the job.
+# line without link marks and trailing blanks, as UTF-8 lines ended by LF;
+# nothing after the job's one page.
 start "$tmp/printer"
 print_current
 wait_for "Printing complete"
 keys Enter
 wait_gone "Printing complete"
 {
-  printf '%s\r\n' "$module" "" "  zdkindex book/ZDT.MFL" "" \
+  printf '%s\n' "$module" "" "  zdkindex book/ZDT.MFL" "" \
     "reads every module named in the module list, cuts the text into words and" \
     "writes the word index ZDT.IDX beside it. With the index, the reader's book" \
     "search answers at once (see Search the book); without it, the search reads" \
     "every module. Run zdkindex again after each zdk." ""
-  printf '\r\n%.0s' $(seq 10)
 } >"$tmp/expected.prn"
 cmp "$tmp/expected.prn" "$tmp/printer" || fail "printed bytes differ: $(od -c "$tmp/printer" | tail -8)"
 
