@@ -153,6 +153,8 @@ int CommandOfKey(const ReaderState& state, int code) {
 void DispatchCommand(ReaderState& state, int code) {
   UiContext& ui = state.ui;
   ui.lastKey = code;
+  // What the last Find matched is shown until the next key.
+  EndMatch(state);
   if (code == key::kBackspace || key::IsTyped(code)) {
     if (InNotepad(state)) TypeKey(state, code);
     return;

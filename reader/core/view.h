@@ -20,6 +20,11 @@ struct View {
   bool selectionActive = false;
   int selAnchorLine = 1;
   int selAnchorCol = 1;
+  // The text the last Find matched, shown as a selection is (reversed)
+  // until the next key: on matchLine, matchLength columns from the cursor
+  // column (0: none shown).
+  int matchLine = 0;
+  int matchLength = 0;
   // The screen row of the scroll-bar thumb as drawn last (0: none yet).
   int thumbRow = 0;
   // Where the frame was drawn last, so that a change of the window's size

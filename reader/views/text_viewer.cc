@@ -84,9 +84,29 @@ void ScrollTextWindow(ReaderState& state, int delta) {
       WriteAt(state.ui, state.view.textTop + i - state.view.topLine, state.view.textLeft,
               VisibleText(state, i), state.document.Colour(i), kTextBack);
     BlankRowsBelow(state, state.view.bottomLine);
+    DrawMatch(state);
   }
   UpdateCursor(state);
   ShowPointer(state.ui);
+}
+
+void DrawMatch(ReaderState& state) {
+  const View& view = state.view;
+  if (view.matchLength <= 0 || view.matchLine != view.cursorLine || view.matchLine < view.topLine ||
+      view.matchLine > view.bottomLine)
+    return;
+  const int last = std::min(view.cursorCol + view.matchLength - 1, view.textWidth);
+  if (last < view.cursorCol) return;
+  WriteAt(state.ui, view.textTop + view.matchLine - view.topLine, view.textLeft + view.cursorCol - 1,
+          host::Mid(VisibleText(state, view.matchLine), view.cursorCol, last - view.cursorCol + 1), kBarFore,
+          kBarBack);
+}
+
+void EndMatch(ReaderState& state) {
+  if (state.view.matchLength == 0) return;
+  state.view.matchLength = 0;
+  if (state.view.matchLine >= state.view.topLine && state.view.matchLine <= state.view.bottomLine)
+    ScrollTextWindow(state, 0);
 }
 
 void UpdateCursor(ReaderState& state) {

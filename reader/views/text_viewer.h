@@ -17,6 +17,10 @@ void DrawTextFrame(ReaderState& state);
 void ScrollTextWindow(ReaderState& state, int delta);
 void UpdateCursor(ReaderState& state);
 void DrawSelection(ReaderState& state);
+// The text the last Find matched (View::matchLine), reversed; and no more
+// of it, the window drawn again when it showed it.
+void DrawMatch(ReaderState& state);
+void EndMatch(ReaderState& state);
 // Removes a box, menu or help window drawn over the text window: the
 // window's repaint, which covers any box while the window has its full
 // size.  A module's smaller window leaves parts of a box outside it; then
