@@ -24,7 +24,7 @@ namespace {
 constexpr const char* kUsage =
     "Usage: zdt [BOOK | DIRECTORY] [TOPIC... | --search TEXT...]\n"
     "The reader: shows a hypertext book built by zdk full screen in the terminal\n"
-    "(at least 80 x 25), with menus, mouse, links, contents, keyword index,\n"
+    "(at least 80 x 24), with menus, mouse, links, contents, keyword index,\n"
     "history, bookmarks, notepad, search, printing and saving.  F1 opens its help.\n"
     "\n"
     "  BOOK       the book's table of contents, such as book/ZDT.TOC (the extension\n"

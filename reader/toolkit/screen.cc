@@ -120,7 +120,7 @@ void ShowCancelBox(UiContext& ui, std::string_view text) {
 
 void ShowHint(UiContext& ui, std::string_view text) {
   CursorOff(ui);
-  WriteAt(ui, 25, 1, host::PadRight(text, 80), kBarFore, kBarBack);
+  WriteAt(ui, ui.rows, 1, host::PadRight(text, ui.columns), kBarFore, kBarBack);
   Refresh(ui);
 }
 

@@ -37,19 +37,38 @@ void BlankRowsBelow(ReaderState& state, int lastLine) {
             kTextBack);
 }
 
+// The rows between the menu bar and the hint line in the start-up colours.
+void ClearWindowRows(ReaderState& state) {
+  for (int row = 2; row < state.ui.rows; ++row) WriteAt(state.ui, row, 1, host::Space(state.ui.columns), 7, 0);
+}
+
 }  // namespace
+
+void SetScreenSize(ReaderState& state, int rows, int columns) {
+  const bool wasDefault = state.view.HasDefaultGeometry();
+  state.ui.rows = rows;
+  state.ui.columns = columns;
+  state.view.screenRows = rows;
+  state.view.screenColumns = columns;
+  if (wasDefault) state.view.ResetGeometry();
+}
 
 void DrawTextFrame(ReaderState& state) {
   UiContext& ui = state.ui;
   CursorOff(ui);
   // A window of another size leaves the old frame and text outside the new
-  // one: rows 2 to 24 get the start-up colours back first.
-  if (state.view.frameTop != state.view.textTop || state.view.frameLeft != state.view.textLeft) {
-    for (int row = 2; row <= 24; ++row) WriteAt(ui, row, 1, host::Space(80), 7, 0);
-    state.view.thumbRow = 0;
+  // one: the rows between the menu bar and the hint line get the start-up
+  // colours back first.
+  View& view = state.view;
+  if (view.frameTop != view.textTop || view.frameLeft != view.textLeft || view.frameRows != view.textRows ||
+      view.frameWidth != view.textWidth) {
+    ClearWindowRows(state);
+    view.thumbRow = 0;
   }
-  state.view.frameTop = state.view.textTop;
-  state.view.frameLeft = state.view.textLeft;
+  view.frameTop = view.textTop;
+  view.frameLeft = view.textLeft;
+  view.frameRows = view.textRows;
+  view.frameWidth = view.textWidth;
   const int left = state.view.textLeft - 1;
   const int right = RightFrameColumn(state);
   const int last = LastWindowRow(state);
@@ -65,7 +84,8 @@ void DrawTextFrame(ReaderState& state) {
   WriteAt(ui, state.view.textTop - 1, left, std::string(1, kFrameTopLeft) + rule + kFrameTopRight,
           kTextFore, kTextBack);
   const std::string title = ShownTitle(state);
-  const int column = 39 - static_cast<int>(title.size()) / 2;
+  // Over the middle of the frame (column 40 of 80 for the default window).
+  const int column = (left + right) / 2 - 1 - static_cast<int>(title.size()) / 2;
   WriteAt(ui, state.view.textTop - 1, column, " " + title + " ", kBarFore, kBarBack);
 }
 
@@ -161,8 +181,10 @@ void DrawSelection(ReaderState& state) {
 }
 
 void RepaintAfterBox(ReaderState& state) {
-  if (state.view.textTop != 3 || state.view.textLeft != 2) {
-    for (int row = 2; row <= 24; ++row) WriteAt(state.ui, row, 1, host::Space(80), 7, 0);
+  // A box may have covered cells outside a smaller window: all of them are
+  // drawn again.
+  if (!state.view.HasDefaultGeometry()) {
+    ClearWindowRows(state);
     state.view.thumbRow = 0;
     DrawTextFrame(state);
   }

@@ -12,6 +12,11 @@
 
 namespace zdt {
 
+// The screen's size in cells (at least 80 x 24): the hint line on its last
+// row, and the default window (View::ResetGeometry) sized to it, now when
+// it is shown, else at the next load.  The caller draws the screen again.
+void SetScreenSize(ReaderState& state, int rows, int columns);
+
 // Drawing.
 void DrawTextFrame(ReaderState& state);
 void ScrollTextWindow(ReaderState& state, int delta);

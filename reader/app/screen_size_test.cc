@@ -1,0 +1,108 @@
+// The reader on screens of other sizes than the PC's 80 x 25: every row
+// between the menu bar and the hint line is the text window's, the hint
+// line is the last row, and menus, dialogs, the notepad and help work.
+#include <gtest/gtest.h>
+
+#include "host/basic_text.h"
+#include "reader/toolkit/command_codes.h"
+#include "reader/app/main_loop.h"
+#include "reader/app/startup.h"
+#include "reader/core/module_loader.h"
+#include "reader/toolkit/screen.h"
+#include "reader/views/list_views.h"
+#include "reader/views/notepad.h"
+#include "reader/views/text_viewer.h"
+#include "tests/support/book_text.h"
+#include "tests/support/reader_session.h"
+
+namespace zdt {
+namespace {
+
+using test_support::Link;
+
+class ScreenSize : public test_support::ReaderSession {
+ protected:
+  ScreenSize() {
+    std::vector<std::string> toc = {"\x1bTTest Book", "Contents", Link("ZDT00001.ZDX,1", "Chapter")};
+    for (int i = 1; i <= 60; ++i) toc.push_back("Contents line " + std::to_string(i));
+    book_.WriteLines("ZDT.TOC", toc);
+    book_.WriteLines("ZDT00001.ZDX", {"\x1bTChapter", "Chapter text"});
+    book_.WriteLines("ZDT.MFL", {host::PadRight("ZDT.TOC", 72), host::PadRight("ZDT00001.ZDX", 72)});
+    book_.WriteLines("ZDT.HLP", {"\x1bTReader help", "Keys"});
+  }
+  void Start(int rows, int columns) {
+    SetScreenSize(state_, rows, columns);
+    ASSERT_TRUE(StartReader(state_, "", book_.Dir()));
+    state_.files.helpBook = book_.Path("ZDT.HLP");
+  }
+  std::string Hint() const { return host::RTrim(Row(24)); }
+};
+
+TEST_F(ScreenSize, At80x24TheWindowHasOneRowFewerAndTheHintIsOnTheLastRow) {
+  Start(24, 80);
+  EXPECT_EQ(state_.view.textRows, 19);
+  EXPECT_EQ(state_.view.textWidth, 78);
+  EXPECT_EQ(Row(2).substr(0, 1), "\xC9");
+  EXPECT_EQ(Row(3), "\xBA" + host::PadRight("Contents", 78) + "\x18");
+  EXPECT_EQ(Row(22).substr(79, 1), "\x19");  // the scroll bar's last arrow
+  EXPECT_EQ(Row(23), "\xC8" + host::RepeatChar(78, '\xCD') + "\xBC");
+  EXPECT_EQ(Row(24), host::PadRight("Hint: place cursor on a hypertext link and press enter", 80));
+  // A page is the window's 20 lines.
+  Do(key::kPgDn);
+  EXPECT_EQ(state_.view.topLine, 21);
+  EXPECT_EQ(Row(3).substr(1, 17), "Contents line 19 ");
+
+  // A whole run: a menu opened and closed, Find cancelled, the notepad
+  // typed into, help and back, Exit; at every key the frame's last row and
+  // the hint line stand where they belong.
+  std::vector<std::string> frameRows, hintRows, belowRows;
+  backend_.OnKeyTaken([&](const host::DosKey&) {
+    frameRows.push_back(Row(23));
+    hintRows.push_back(Row(24));
+    belowRows.push_back(Row(25));
+  });
+  backend_.Code(key::kAltF).Code(key::kEsc);
+  backend_.Code(key::kCtrlF).Keys("line").Code(key::kEsc);
+  backend_.Code(code::kViewNotepad).Keys("note").Code(key::kAltC);
+  backend_.Code(key::kF1).Code(key::kEsc);
+  backend_.Code(key::kAltF).Keys("x");
+  EXPECT_EQ(RunReader(state_, "", book_.Dir()), kExitNormal);
+  EXPECT_TRUE(backend_.ScriptDone());
+  ASSERT_FALSE(frameRows.empty());
+  for (size_t k = 0; k < frameRows.size(); ++k) {
+    EXPECT_EQ(frameRows[k], "\xC8" + host::RepeatChar(78, '\xCD') + "\xBC") << k;
+    EXPECT_NE(hintRows[k].substr(0, 1), "\xC8") << k;
+    // Nothing is drawn below the hint line.
+    EXPECT_EQ(belowRows[k], host::Space(80)) << k;
+  }
+  EXPECT_EQ(state_.view.textRows, 19);
+}
+
+// Larger screens: fifteen rows more at 100 x 40 than at 80 x 25, and the
+// width up to the document's line width, the window in the middle.
+TEST_F(ScreenSize, LargerScreensGiveTheWindowEveryRowAndTheLineWidth) {
+  struct Case {
+    int rows, columns, textRows, textWidth, textLeft;
+  } cases[] = {{25, 80, 20, 78, 2}, {24, 80, 19, 78, 2}, {40, 100, 35, kLineWidth, 6},
+               {60, 200, 55, kLineWidth, 56}, {30, 81, 25, 79, 2}};
+  for (const Case& c : cases) {
+    View view;
+    view.screenRows = c.rows;
+    view.screenColumns = c.columns;
+    view.ResetGeometry();
+    EXPECT_EQ(view.textRows, c.textRows) << c.rows << "x" << c.columns;
+    EXPECT_EQ(view.textWidth, c.textWidth) << c.rows << "x" << c.columns;
+    EXPECT_EQ(view.textLeft, c.textLeft) << c.rows << "x" << c.columns;
+    EXPECT_TRUE(view.HasDefaultGeometry());
+  }
+  // A module's own window stays its own; the next load gets the default.
+  Start(40, 100);
+  EXPECT_EQ(state_.view.textRows, 35);
+  std::string name = "ZDT00001.ZDX";
+  LoadModule(state_, name);
+  EXPECT_EQ(state_.view.textRows, 35);
+  EXPECT_EQ(state_.view.textWidth, kLineWidth);
+}
+
+}  // namespace
+}  // namespace zdt
