@@ -8,6 +8,7 @@
 #include "host/files.h"
 #include "reader/core/document_cursor.h"
 #include "reader/core/module_loader.h"
+#include "reader/core/printer_settings.h"
 #include "reader/toolkit/dialogs.h"
 #include "reader/toolkit/error_traps.h"
 #include "reader/toolkit/hint_line.h"
@@ -196,6 +197,7 @@ void PrintDialog(ReaderState& state, host::PrinterDevice& printer) {
 
   int type = Choice(ui.dialog[2]);
   if (type >= 1 && type <= 5) state.printerType = type;
+  SavePrinterSettings(state);
   if (button != 1) {
     RepaintAfterBox(state);
     return;
