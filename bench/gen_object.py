@@ -6,9 +6,10 @@ text (blank padded), a 16-bit level (1-8 heading, 9 hidden heading), a 16-bit
 target id, eight 16-bit link ids and six reserved bytes.  Links are 0x11 ...
 0x10 in the text, in-line keywords 0xF3 ... 0xF2.
 
-The default book is the largest a book can be: 32,000 text lines (the builder
-counts them in 16 bits, 32,767 at most), 2,000 headings, 15,000 links and
-5,000 keywords.  --scale 0.25 gives the quarter-size book.
+The default book is the largest of the old builder, which counted text lines
+in 16 bits: 32,000 text lines, 2,000 headings, 15,000 links and 5,000
+keywords.  --scale 0.25 gives the quarter-size book; scaling_bench.sh goes
+to 1,000,000 lines.
 
   bench/gen_object.py OUT.OBJ [--scale F] [--lines N] [--headings N]
                       [--links N] [--keywords N] [--seed N]

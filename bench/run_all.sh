@@ -34,6 +34,7 @@ run() {  # title script args...
 
 run "zdk: building a book, against cp of the object file + cat of the book" "$here/zdk_bench.sh" "$build"
 run "zdkindex: indexing a book, against wc -w over its module files" "$here/zdkindex_bench.sh" "$build"
+run "zdk, zdkindex, zdkbook: cost per line from 1x to 16x (1,000,000 lines)" "$here/scaling_bench.sh" "$build"
 if [[ -x "$here/zdkobj_bench.sh" ]]; then
   run "zdkobj: source text to object file, against its floor" "$here/zdkobj_bench.sh" "$build"
 else

@@ -6,8 +6,8 @@
 #   fresh  into an empty directory; goal 1.5
 #   over   into the directory that holds the book already, as an author
 #          rebuilds it: every old file is replaced; goal 2
-# Ends by checking that a book one line over the limit stops with the
-# overflow error.
+# Ends by checking that a book past the old limit of 32,767 text lines
+# builds.
 #
 #   bench/zdk_bench.sh [BUILD_DIR]      (default: build)
 #
@@ -61,7 +61,8 @@ for size in large quarter; do
   done
 done
 
-# One text line over the limit: the scan's 16-bit count overflows.
+# Past the old limit of 32,767 text lines: the scan counts in 32 bits now,
+# and the book builds.
 over="$root/over"
 mkdir -p "$over"
 python3 "$here/gen_object.py" "$over/BOOK.OBJ" --lines 32768 --headings 2000 --links 0 --keywords 0 \
@@ -70,8 +71,8 @@ set +e
 rm -rf "$over/book" && mkdir "$over/book"
 out="$(cd "$over" && TEMP="$over" "$zdk" BOOK.CMD 2>&1)"; status=$?
 set -e
-if [[ $status -eq 2 ]] && grep -qx "Error:  9006 - 0 " <<<"$out"; then
-  echo "over the limit: 32768 text lines end with 'Error:  9006 - 0 ' (exit 2), as they must"
+if [[ $status -eq 0 ]]; then
+  echo "past the old limit: 32768 text lines build (exit 0)"
 else
-  echo "over the limit: unexpected end (exit $status)"; echo "$out" | tail -3; exit 1
+  echo "past the old limit: unexpected end (exit $status)"; echo "$out" | tail -3; exit 1
 fi

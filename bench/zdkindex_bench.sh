@@ -7,10 +7,10 @@
 #
 # Books:
 #   generated  the largest book of bench/gen_object.py, built by zdk (the
-#              largest a book can be); goal 1.5
+#              largest of the old 16-bit builder); goal 1.5
 #   quarter    its quarter-size book
-#   many       2,000 modules of 16 lines (32,000 lines, the most a book can
-#              have) over 20,000 made-up words, from bench/zdkindex_wide_book.py:
+#   many       2,000 modules of 16 lines (32,000 lines, the most the old
+#              builder took) over 20,000 made-up words, from bench/zdkindex_wide_book.py:
 #              32 group merges; goal 2
 #   wide       4,096 modules of 60 lines over 50,000 words: far beyond what
 #              zdk can build (64 merges, an index of some 700,000 records);

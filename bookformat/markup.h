@@ -10,6 +10,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 namespace bookformat {
 
@@ -34,6 +35,27 @@ constexpr char kModuleListLetter = 'L';
 
 // The target written for a link that matches no heading or #INCLUDE line.
 inline constexpr const char* kUnknownTarget = "Unknown.Fil,1";
+
+// Calls keyword(text) for each in-line keyword of an object line, in order:
+// the line without its blanks at either end is cut after each 0xF3 up to the
+// next 0xF2 (with no 0xF2 left, the rest without its last character), then
+// after that 0xF2.
+template <class F>
+void ForEachInlineKeyword(std::string_view line, F&& keyword) {
+  const size_t first = line.find_first_not_of(' ');
+  if (first == std::string_view::npos) return;
+  std::string_view t = line.substr(first, line.find_last_not_of(' ') - first + 1);
+  for (size_t at; (at = t.find(kKeywordStart)) != std::string_view::npos;) {
+    t = t.substr(at + 1);
+    const size_t close = t.find(kKeywordEnd);
+    if (close != std::string_view::npos) {
+      keyword(t.substr(0, close));
+      t = t.substr(close + 1);
+    } else {
+      keyword(t.substr(0, t.empty() ? 0 : t.size() - 1));
+    }
+  }
+}
 
 // ESC letter value.
 inline std::string ControlLine(char letter, const std::string& value) {

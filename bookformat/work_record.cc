@@ -15,7 +15,7 @@ WorkRecord DecodeWorkRecord(std::string_view bytes) {
   r.targetId = GetInt16(b, 102);
   r.sequence = GetInt32(b, 104);
   r.file = b.substr(108, kWorkFileLength);
-  r.line = GetInt16(b, 120);
+  r.line = bytes.size() >= kHeldRecordLength ? HeldLine(bytes) : GetInt16(b, 120);
   return r;
 }
 
@@ -26,7 +26,14 @@ std::string EncodeWorkRecord(const WorkRecord& r) {
   PutInt16(b, 102, r.targetId);
   PutInt32(b, 104, r.sequence);
   b.replace(108, kWorkFileLength, host::PadRight(r.file, kWorkFileLength));
-  PutInt16(b, 120, r.line);
+  PutInt16(b, 120, static_cast<int16_t>(r.line));
+  return b;
+}
+
+std::string EncodeHeldRecord(const WorkRecord& r) {
+  std::string b = EncodeWorkRecord(r);
+  b.resize(kHeldRecordLength, '\0');
+  PutInt32(b, kHeldLineOffset, r.line);
   return b;
 }
 
@@ -35,6 +42,8 @@ std::string EncodeKeywordRecord(const WorkRecord& r) {
   b.resize(kKeywordRecordLength, '\0');
   return b;
 }
+
+int32_t HeldLine(std::string_view held) { return GetInt32(held, kHeldLineOffset); }
 
 std::string IncludeName(std::string_view objectText) {
   std::string value = host::LTrim(host::Mid(objectText, 9));

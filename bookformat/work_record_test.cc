@@ -34,6 +34,15 @@ TEST(WorkRecord, FieldsSitAtTheirOffsets) {
   // A sequence beyond 16 bits survives.
   r.sequence = 40000;
   EXPECT_EQ(DecodeWorkRecord(EncodeWorkRecord(r)).sequence, 40000);
+  // A held record carries the line in 32 bits as well; the 16-bit field its
+  // low bits.
+  r.line = 70000;
+  std::string held = EncodeHeldRecord(r);
+  ASSERT_EQ(held.size(), 126u);
+  EXPECT_EQ(held.substr(120, 6), std::string("\x70\x11\x70\x11\x01\x00", 6));
+  EXPECT_EQ(HeldLine(held), 70000);
+  EXPECT_EQ(DecodeWorkRecord(held).line, 70000);
+  EXPECT_EQ(DecodeWorkRecord(held.substr(0, 122)).line, 70000 - 65536);
 }
 
 TEST(WorkRecord, AnIncludeTargetKeepsItsWholeName) {

@@ -259,13 +259,39 @@ INSTANTIATE_TEST_SUITE_P(Gaps, AutomaticBreakLevel,
                                            BreakCase{"none", 1200, 1100, 0}),
                          [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(BookTest, BookOverTheLineLimitEndsWithOverflow) {
-  std::vector<ObjectRecord> recs(32768, Rec("text"));
-  recs.insert(recs.begin(), Rec("#TITLE directive lines do not count"));
-  ASSERT_EQ(Build(recs), kExitCritical);
-  EXPECT_NE(console_.text.find("ZDKMAKE: Critical Error Handler\nError:  9006 - 0 \n"), std::string::npos);
-  recs.pop_back();
-  ASSERT_EQ(Build(recs), kExitDone);
+TEST_F(BookTest, LinesPastTheOld16BitCountKeepTheirNumbers) {
+  // Headings 1100 lines apart: no level qualifies, the book is one module,
+  // and the targets' lines are their positions, past 32,767.
+  std::vector<ObjectRecord> recs{Rec("#TITLE Long")};
+  for (int i = 1; i <= 40000; ++i) recs.push_back(i % 1100 == 0 ? Rec("H" + std::to_string(i), 2, i / 1100) : Rec("t"));
+  recs.push_back(Rec("#KEYWORD late"));
+  recs.push_back(Rec("back to \x11the last\x10", 0, 0, {36}));
+  ASSERT_EQ(Build(recs, "0"), kExitDone);
+  EXPECT_FALSE(Exists("ZDT00001.ZDX"));
+  const std::string toc = File("ZDT.TOC");
+  EXPECT_NE(toc.find(TocEntry("ZDT00000.ZDX,39600", 2, "H39600")), std::string::npos);
+    // The keyword points at the line before the heading, as in any module
+  // without a title line.
+  EXPECT_NE(File("ZDT.KYW").find(KeywordEntry("ZDT00000.ZDX,39599", "late")), std::string::npos);
+  EXPECT_TRUE(File("ZDT00000.ZDX").ends_with("back to " + Link("ZDT00000.ZDX,39600", "the last") + "\r\n"));
+}
+
+TEST_F(BookTest, ABookItsIndexCannotNumberIsRefusedBeforeAnyFileIsWritten) {
+  // Parts of 20 chapters.  At level 2: the contents, 32,998 modules and the
+  // keyword index, 33,000 lines of the module file list, each a module
+  // number of the word index.
+  std::vector<ObjectRecord> recs{Rec("#TITLE Too many")};
+  for (int i = 0; i < 32998; ++i) recs.push_back(Rec("H" + std::to_string(i), i % 20 == 0 ? 1 : 2, i % 30000 + 1));
+  host::TextOutput(dest_ + "ZDT.TOC").Close();
+  ASSERT_EQ(Build(recs, "2"), kExitRefused);
+  EXPECT_TRUE(console_.text.ends_with("Error: a book holds at most 32,767 modules; this one would have 33,000: "
+                                      "raise the break level or make two books\n"))
+      << console_.text;
+  EXPECT_EQ(BookFiles(), std::vector<std::string>{"ZDT.TOC"});
+  EXPECT_EQ(File("ZDT.TOC"), "");
+  // Broken at the parts it is a book of 1,650 modules.
+  ASSERT_EQ(Build(recs, "1"), kExitDone);
+  EXPECT_EQ(File("ZDT.MFL").size(), (1 + 1650 + 1) * 74u);
 }
 
 TEST_F(BookTest, IncludedFileIsCopiedUnderItsNameInCapitals) {

@@ -110,7 +110,8 @@ void ShowSummary(BuilderState& state) {
                 ", " + (n == 0 ? "no" : std::to_string(n)) + (n == 1 ? " warning" : " warnings"));
 }
 
-// False after the refusal of an #INCLUDE file (the message is shown).
+// False after a refusal: a book too large for its files, an #INCLUDE file
+// (the message is shown).
 bool RunPhases(BuilderState& state) {
   ScanObjectFile(state);
   int16_t breakLevel = state.settings.breakLevel;
@@ -118,6 +119,11 @@ bool RunPhases(BuilderState& state) {
   if (breakLevel < 1 || breakLevel > 8) breakLevel = ChooseBreakLevel(state);
   state.settings.breakLevel = breakLevel;
   AssignTargets(state, breakLevel);
+  // A book its files cannot number is refused before any of them is written.
+  if (std::string problem = state.shape.Problem(); !problem.empty()) {
+    FatalError(state, problem);
+    return false;
+  }
   if (!state.noHeadings) {
     std::string toc = common::StripPath(state.names.tocFile);
     state.moduleList->WriteLine(host::PadRight(toc, bookformat::kModuleListWidth));

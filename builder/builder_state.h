@@ -14,6 +14,7 @@
 #include "builder/book_file.h"
 #include "builder/output_files.h"
 #include "builder/work_list.h"
+#include "bookformat/book_ceilings.h"
 #include "bookformat/work_record.h"
 #include "host/files.h"
 
@@ -77,6 +78,9 @@ struct BuilderState {
   long long objectCount = 0;
   long long targetCount = 0;
   long long keywordCount = 0;
+  // What the book's files will number, from the scan and the targets: the
+  // ceilings of the formats are checked on it before a book file is written.
+  bookformat::BookShape shape;
 
   // Module generation.
   int moduleNumber = 0;
@@ -105,8 +109,8 @@ struct BuilderState {
 
   std::unique_ptr<host::RecordFile> objectList;
   // The work lists; the keyword list holds every keyword in the order met.
-  WorkList targetList{bookformat::kWorkRecordLength};
-  WorkList keywordList{bookformat::kKeywordRecordLength};
+  WorkList targetList{bookformat::kHeldRecordLength};
+  WorkList keywordList{bookformat::kHeldRecordLength};
   std::unique_ptr<BookFile> moduleList;
   std::unique_ptr<BookFile> packingList;
   std::unique_ptr<BookFile> module;

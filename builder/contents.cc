@@ -50,7 +50,7 @@ void AppendClean(std::string& out, std::string_view text) {
 }
 
 // 0x11 file "," line 0x16: the front of an entry, into a cleared line.
-void StartEntry(std::string& line, std::string_view file, long targetLine) {
+void StartEntry(std::string& line, std::string_view file, long long targetLine) {
   line.clear();
   line += bookformat::kLinkStart;
   line += host::RTrim(file);
@@ -92,7 +92,7 @@ void WriteTableOfContents(BuilderState& state) {
     const std::string_view record = state.targetList.View(r);
     const int kind = bookformat::GetInt16(record, 0);
     if (kind < 1 || kind > 8) continue;
-    StartEntry(line, std::string_view(record).substr(108, bookformat::kWorkFileLength), bookformat::GetInt16(record, 120));
+    StartEntry(line, std::string_view(record).substr(108, bookformat::kWorkFileLength), bookformat::HeldLine(record));
     // (2 x level - 1) blanks and the heading, padded or cut to 74.
     const size_t textStart = line.size();
     line.append(static_cast<size_t>(2 * kind - 1), ' ');
@@ -132,7 +132,7 @@ uint64_t CapitalsOf(uint64_t bytes) {
 void SortKeywords(BuilderState& state) {
   ShowPhase(state, "Preparing keyword index");
   const long long n = state.keywordCount;
-  const size_t width = bookformat::kWorkTextLength, length = bookformat::kKeywordRecordLength;
+  const size_t width = bookformat::kWorkTextLength, length = bookformat::kHeldRecordLength;
   // The sort moves record numbers, step for step as the disk sort moved
   // records, so equal keywords end in the same order.  Keywords compare in
   // capitals (of a-z only, as everywhere in the kit): each is held as
@@ -202,8 +202,8 @@ void WriteKeywordIndex(BuilderState& state) {
   for (long long r = 1; r <= n; ++r) {
     ShowProgress(state, r, n);
     const size_t at = static_cast<size_t>(state.keywordOrder[static_cast<size_t>(r - 1)] - 1);
-    std::string_view record = records.substr(at * bookformat::kKeywordRecordLength, bookformat::kKeywordRecordLength);
-    StartEntry(line, record.substr(108, bookformat::kWorkFileLength), bookformat::GetInt16(record, 120));
+    std::string_view record = records.substr(at * bookformat::kHeldRecordLength, bookformat::kHeldRecordLength);
+    StartEntry(line, record.substr(108, bookformat::kWorkFileLength), bookformat::HeldLine(record));
     // The keyword, blanks up to 76 when it is shorter.
     const size_t textStart = line.size();
     AppendClean(line, WorkText(record));

@@ -1,7 +1,6 @@
 #include "builder/cross_reference.h"
 
 #include <algorithm>
-#include <array>
 #include <vector>
 
 #include "bookformat/book_names.h"
@@ -44,7 +43,8 @@ void ScanObjectFile(BuilderState& state) {
   state.bookTitle.clear();
   state.bookAboutLines.clear();
   state.targetCount = 0;
-  long seq = 0;
+  state.shape = {};
+  long long seq = 0;
   const long long n = state.objectCount;
   RecordReader objects(*state.objectList, bookformat::kObjectRecordLength);
   for (long long r = 1; r <= n; ++r) {
@@ -52,6 +52,7 @@ void ScanObjectFile(BuilderState& state) {
     std::string_view bytes = objects.Record(r);
     std::string_view textView = bytes.substr(0, bookformat::kObjectTextLength);
     const int16_t level = Le16(bytes, 98), targetId = Le16(bytes, 100);
+    state.shape.keywords += bookformat::KeywordEntriesOf(textView);
     if (textView[0] == '#') {
       const std::string text(textView);
       std::string caps = UCase(host::Left(text, 8));
@@ -68,12 +69,12 @@ void ScanObjectFile(BuilderState& state) {
         w.sequence = 0;
         w.file = IncludeTargetName(text);
         w.line = 1;
-        state.targetList.Write(++state.targetCount, bookformat::EncodeWorkRecord(w));
+        state.targetList.Write(++state.targetCount, bookformat::EncodeHeldRecord(w));
       }
       continue;
     }
     if (state.bookTitle.empty()) state.bookTitle = textView;
-    if (++seq > kMaxTextLines) throw host::RunError(host::err::kOverflow, "more than 32767 text lines");
+    ++seq;
     if (level >= 1 && level <= bookformat::kHiddenHeadingLevel) {
       state.noHeadings = false;
       WorkRecord w;
@@ -82,36 +83,31 @@ void ScanObjectFile(BuilderState& state) {
       w.targetId = targetId;
       w.sequence = static_cast<int32_t>(seq);
       w.line = 0;
-      state.targetList.Write(++state.targetCount, bookformat::EncodeWorkRecord(w));
+      state.targetList.Write(++state.targetCount, bookformat::EncodeHeldRecord(w));
     }
   }
+  state.shape.textLines = seq;
+  state.shape.headings = !state.noHeadings;
 }
 
 int16_t ChooseBreakLevel(BuilderState& state) {
   ShowPhase(state, "Processing cross reference list");
-  std::array<long long, 9> maxGap{}, last{};
+  bookformat::BreakLevelGaps gaps;
   const long long n = state.targetCount;
   for (long long r = 1; r <= n; ++r) {
     ShowProgress(state, r, n);
     std::string_view bytes = state.targetList.View(r);
-    int kind = bookformat::GetInt16(bytes, 0);
-    long long seq = bookformat::GetInt32(bytes, 104);
-    if (kind < 1 || kind > 8) continue;
-    for (int level = kind; level <= 8; ++level) {
-      if (seq - last[level] > maxGap[level]) maxGap[level] = seq - last[level];
-      last[level] = seq;
-    }
+    gaps.Add(bookformat::GetInt16(bytes, 0), bookformat::GetInt32(bytes, 104));
   }
-  for (int level = 1; level <= 8; ++level)
-    if (maxGap[level] < 1023) return static_cast<int16_t>(level);
-  return 0;
+  return gaps.Choose();
 }
 
 void AssignTargets(BuilderState& state, int16_t breakLevel) {
   ShowPhase(state, "Analyzing cross reference list");
   const std::string& id = state.settings.uniqueId;
-  long modCount = 0;
+  long long modCount = 0;
   long long base = 0;
+  state.shape.moduleStarts = state.shape.firstStart = 0;
   std::string current = bookformat::ModuleFileName(id, 0);
   state.linkPrefixes.clear();
   const long long n = state.targetCount;
@@ -132,23 +128,25 @@ void AssignTargets(BuilderState& state, int16_t breakLevel) {
     const int16_t targetId = bookformat::GetInt16(record, 102);
     const long long sequence = bookformat::GetInt32(record, 104);
     std::string file;
-    long line;
+    long long line;
     if (record[2] == '#') {
       // The work record holds at most 12 characters of the name; a link
       // needs all of it.
       file = IncludeTargetName(record.substr(2, bookformat::kWorkTextLength));
-      line = bookformat::GetInt16(record, 120);
+      line = bookformat::HeldLine(record);
     } else {
       if (breakLevel < kind) {
-        line = static_cast<int16_t>(sequence - base);
+        line = sequence - base;
       } else {
         ++modCount;
+        if (modCount == 1) state.shape.firstStart = sequence;
         current = bookformat::ModuleFileName(id, modCount);
         base = sequence;
         line = 1;
       }
       record.replace(108, bookformat::kWorkFileLength, host::PadRight(current, bookformat::kWorkFileLength));
       bookformat::PutInt16(record, 120, static_cast<int16_t>(line));
+      bookformat::PutInt32(record, bookformat::kHeldLineOffset, static_cast<int32_t>(line));
       state.targetList.Write(r, record);
       file = host::RTrim(current);
     }
@@ -158,6 +156,7 @@ void AssignTargets(BuilderState& state, int16_t breakLevel) {
       slot = static_cast<int32_t>(state.linkPrefixes.size());
     }
   }
+  state.shape.moduleStarts = modCount;
 }
 
 const std::string& ResolveLink(BuilderState& state, const bookformat::ObjectRecord& record, int k) {

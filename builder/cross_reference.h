@@ -13,18 +13,16 @@
 
 namespace builder {
 
-// Text lines a book may hold: the scan counts them in 16 bits.
-constexpr long kMaxTextLines = 32767;
-
-// " Constructing hypertext cross reference".  Throws RunError 6 (overflow)
-// when the book has more text lines than kMaxTextLines.
+// " Constructing hypertext cross reference".  Also counts what the book's
+// files will number (state.shape) but for the modules, which AssignTargets
+// counts.
 void ScanObjectFile(BuilderState& state);
 // "Processing cross reference list": the smallest level 1-8 whose headings
 // are never 1023 or more text lines apart (measured from the start of the
 // book), or 0.
 int16_t ChooseBreakLevel(BuilderState& state);
 // "Analyzing cross reference list": module file and line of every heading;
-// also fills the table ResolveLink looks in.
+// also fills the table ResolveLink looks in and counts the modules.
 void AssignTargets(BuilderState& state, int16_t breakLevel);
 // The link prefix for the k-th link mark (k from 1) of the record: that of
 // the first target in object order with the mark's id, else the unknown

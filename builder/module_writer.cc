@@ -59,27 +59,11 @@ void CloseModule(BuilderState& state) {
   state.module.reset();
 }
 
-// Text without its blanks at either end (host::Trim, without the copy).
-std::string_view TrimmedView(std::string_view text) {
-  const size_t first = text.find_first_not_of(' ');
-  if (first == std::string_view::npos) return {};
-  return text.substr(first, text.find_last_not_of(' ') - first + 1);
-}
-
-// The in-line keywords of a line: each 0xF3 up to the next 0xF2 (or, with no
-// 0xF2 left, the rest of the line without its last character).
+// The in-line keywords of a line, each pointing at the line.
 void CollectInlineKeywords(BuilderState& state, const std::string& text) {
-  std::string_view t = TrimmedView(text);
-  for (size_t at; (at = t.find(bookformat::kKeywordStart)) != std::string_view::npos;) {
-    t = t.substr(at + 1);
-    const size_t close = t.find(bookformat::kKeywordEnd);
-    if (close != std::string_view::npos) {
-      AppendKeyword(state, t.substr(0, close), state.moduleLineCount);
-      t = t.substr(close + 1);
-    } else {
-      AppendKeyword(state, t.substr(0, t.empty() ? 0 : t.size() - 1), state.moduleLineCount);
-    }
-  }
+  bookformat::ForEachInlineKeyword(text, [&state](std::string_view keyword) {
+    AppendKeyword(state, keyword, state.moduleLineCount);
+  });
 }
 
 }  // namespace
@@ -88,7 +72,7 @@ void AppendKeyword(BuilderState& state, std::string_view text, long long line) {
   // The work record layout, written into one reused buffer: a book has
   // thousands of keywords.
   std::string& bytes = state.keywordBuffer;
-  bytes.assign(bookformat::kKeywordRecordLength, '\0');
+  bytes.assign(bookformat::kHeldRecordLength, '\0');
   bookformat::PutInt16(bytes, 0, bookformat::kKeywordKind);
   text = text.substr(0, bookformat::kWorkTextLength);
   std::memset(bytes.data() + 2, ' ', bookformat::kWorkTextLength);
@@ -97,6 +81,7 @@ void AppendKeyword(BuilderState& state, std::string_view text, long long line) {
   std::memset(bytes.data() + 108, ' ', bookformat::kWorkFileLength);
   std::memcpy(bytes.data() + 108, module.data(), module.size());
   bookformat::PutInt16(bytes, 120, static_cast<int16_t>(line));
+  bookformat::PutInt32(bytes, bookformat::kHeldLineOffset, static_cast<int32_t>(line));
   state.keywordList.Write(++state.keywordCount, bytes);
 }
 

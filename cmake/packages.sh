@@ -13,6 +13,7 @@ ZDK_BUILD_PACKAGES=(
   libglib2.0-dev
   libcmark-gfm-dev
   libcmark-gfm-extensions-dev
+  libxml2-dev
   libimagequant-dev
   libjpeg-dev
 )

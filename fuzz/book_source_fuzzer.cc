@@ -9,7 +9,10 @@
 //
 // The same bytes as a Markdown file, alone and after a kit source that links
 // into it, must give records an object file can hold: no text over 98 bytes,
-// no more than 8 links to a line, every link mark with its slot.
+// no more than 8 links to a line, every link mark with its slot; and no line
+// wider than the width (or the least room of 10), but for the blank that
+// keeps a line from beginning with "#".
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -40,10 +43,15 @@ std::vector<std::string> Lines(std::string_view source) {
   return lines;
 }
 
-void CheckRecords(const zdkobj::ConvertResult& r) {
+void CheckRecords(const zdkobj::ConvertResult& r, int width = 0) {
   if (zdkobj::HasErrors(r.diagnostics)) return;
   for (const bookformat::ObjectRecord& rec : r.records) {
     Check(rec.text.size() <= bookformat::kObjectTextLength);
+    if (width > 0 && (rec.text.empty() || rec.text[0] != '#')) {
+      int shown = 0;
+      for (char c : rec.text) shown += c != bookformat::kKeywordStart && c != bookformat::kKeywordEnd;
+      Check(shown <= std::max(width, 10) + 1);
+    }
     int links = 0;
     for (char c : rec.text) links += c == bookformat::kLinkStart;
     Check(links <= bookformat::kLinkSlots);
@@ -63,7 +71,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   markdown[0].name = "a.md";
   markdown[0].bytes = source;
   markdown[0].format = zdkobj::SourceFormat::kMarkdown;
-  CheckRecords(zdkobj::ConvertBook(markdown, options));
+  CheckRecords(zdkobj::ConvertBook(markdown, options), options.width);
   std::vector<zdkobj::BookSource> both(2);
   both[0].name = "guide.txt";
   both[0].bytes = "= Guide\nSee [[a.md]] and [[a.md#x]].\n";

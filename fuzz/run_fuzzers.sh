@@ -41,8 +41,12 @@ fi
 pids=()
 for name in "${harnesses[@]}"; do
   mkdir -p "$out/corpus/$name"
+  # Book sources get room for what only long inputs reach (blocks nested
+  # thousands deep, tables of many rows); the others keep libFuzzer's sizes.
+  extra=()
+  [[ "$name" == book_source_fuzzer ]] && extra=(-max_len=65536)
   # The harnesses change their working directory: every path is absolute.
-  "$out/fuzz/$name" -max_total_time="$seconds" -timeout=20 -rss_limit_mb=2048 -print_final_stats=1 \
+  "$out/fuzz/$name" "${extra[@]}" -max_total_time="$seconds" -timeout=20 -rss_limit_mb=2048 -print_final_stats=1 \
     -artifact_prefix="$out/crashes/$name-" "$out/corpus/$name" "$root/fuzz/corpus/$name" \
     >"$out/logs/$name.log" 2>&1 &
   pids+=($!)

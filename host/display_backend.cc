@@ -1,19 +1,68 @@
 #include "host/display_backend.h"
 
 #include <algorithm>
+#include <csignal>
 
 namespace host {
 
-GridPlace PlaceGrid(int rows, int columns) {
+int GridPlace::TerminalRowOf(int gridRow) const {
+  if (gridRow < 1 || gridRow > grid.rows || gridRow == hiddenRow) return 0;
+  return rowOffset + (hiddenRow != 0 && gridRow > hiddenRow ? gridRow - 1 : gridRow);
+}
+
+int GridPlace::GridRowOf(int terminalRow) const {
+  const int row = terminalRow - rowOffset;
+  return hiddenRow != 0 && row >= hiddenRow ? row + 1 : row;
+}
+
+GridPlace PlaceGrid(int rows, int columns, GridSize grid) {
   GridPlace place;
-  if (rows > kScreenRows) place.rowOffset = (rows - kScreenRows) / 2;
-  if (columns > kScreenColumns) place.columnOffset = (columns - kScreenColumns) / 2;
+  place.grid = grid;
+  if (rows > grid.rows) place.rowOffset = (rows - grid.rows) / 2;
+  if (columns > grid.columns) place.columnOffset = (columns - grid.columns) / 2;
+  if (rows == grid.rows - 1 && rows >= kMinimumRows) place.hiddenRow = grid.rows - 1;
   return place;
 }
 
-bool MouseOnGrid::Place(MouseReport& report, GridPlace place) {
-  const int row = report.row - place.rowOffset, column = report.column - place.columnOffset;
-  const bool inside = row >= 1 && row <= kScreenRows && column >= 1 && column <= kScreenColumns;
+bool TerminalTooSmall(GridSize terminal) {
+  return terminal.rows < kMinimumRows || terminal.columns < kMinimumColumns;
+}
+
+std::vector<std::string> EnlargeRequestLines(GridSize terminal) {
+  const std::string request = "Please enlarge the terminal to " + std::to_string(kMinimumColumns) +
+                              " x " + std::to_string(kMinimumRows) + " (now " +
+                              std::to_string(terminal.columns) + " x " +
+                              std::to_string(terminal.rows) + "), or press q to quit";
+  const size_t width = static_cast<size_t>(std::max(terminal.columns, 1));
+  std::vector<std::string> lines;
+  std::string line;
+  size_t at = 0;
+  while (at < request.size()) {
+    size_t end = request.find(' ', at);
+    if (end == std::string::npos) end = request.size();
+    std::string word = request.substr(at, end - at);
+    at = end + 1;
+    while (word.size() > width) {  // a word longer than the terminal is wide
+      if (!line.empty()) lines.push_back(std::move(line));
+      line.clear();
+      lines.push_back(word.substr(0, width));
+      word.erase(0, width);
+    }
+    if (!line.empty() && line.size() + 1 + word.size() > width) {
+      lines.push_back(std::move(line));
+      line.clear();
+    }
+    if (!line.empty()) line += ' ';
+    line += word;
+  }
+  if (!line.empty()) lines.push_back(std::move(line));
+  return lines;
+}
+
+bool MouseOnGrid::Place(MouseReport& report, const GridPlace& place) {
+  const int row = place.GridRowOf(report.row), column = report.column - place.columnOffset;
+  const int rows = place.grid.rows, columns = place.grid.columns;
+  const bool inside = row >= 1 && row <= rows && column >= 1 && column <= columns;
   const bool left = report.button == 0;
   switch (report.action) {
     case MouseAction::kPress:
@@ -34,8 +83,8 @@ bool MouseOnGrid::Place(MouseReport& report, GridPlace place) {
       if (report.button == 3) leftOutside_ = false;  // every button went up
       break;
   }
-  report.row = std::clamp(row, 1, kScreenRows);
-  report.column = std::clamp(column, 1, kScreenColumns);
+  report.row = std::clamp(row, 1, rows);
+  report.column = std::clamp(column, 1, columns);
   return true;
 }
 
@@ -59,8 +108,27 @@ void DisplayBackend::ApplyLeadingMouseEvents(bool presses) {
   }
 }
 
+void DisplayBackend::HoldBackBlindInput() {
+  if (ShowsGrid()) return;
+  bool mouseDropped = false;
+  int end = -1;  // the first request to end: 0 for q, SIGINT for Ctrl+C
+  for (const InputEvent& event : queue_) {
+    if (event.kind != InputEvent::Kind::kKey) {
+      mouseDropped = true;
+    } else if (end < 0 && (event.key.ascii == 'q' || event.key.ascii == 'Q')) {
+      end = 0;
+    } else if (end < 0 && event.key.ascii == 3) {
+      end = SIGINT;
+    }
+  }
+  queue_.clear();
+  if (mouseDropped) mouse_.ReleaseAll();
+  if (end >= 0) EndRequested(end);
+}
+
 std::optional<DosKey> DisplayBackend::TakeKey() {
   ReadEvents(0, queue_);
+  HoldBackBlindInput();
   ApplyLeadingMouseEvents(true);
   if (queue_.empty() || queue_.front().kind != InputEvent::Kind::kKey) return std::nullopt;
   DosKey key = queue_.front().key;
@@ -73,6 +141,7 @@ std::optional<DosKey> DisplayBackend::TakeKey() {
 
 bool DisplayBackend::KeyWaiting() {
   ReadEvents(0, queue_);
+  HoldBackBlindInput();
   ApplyLeadingMouseEvents(true);
   return !queue_.empty() && queue_.front().kind == InputEvent::Kind::kKey;
 }
@@ -93,6 +162,7 @@ void DisplayBackend::WaitForInput(int timeoutMs) {
   }
   if (!queue_.empty() && queue_.front().kind == InputEvent::Kind::kKey) return;
   ReadEvents(timeoutMs, queue_);
+  HoldBackBlindInput();
   ApplyLeadingMouseEvents(true);
 }
 
@@ -103,6 +173,7 @@ void DisplayBackend::PumpMouse(int waitMs) {
   } else {
     ReadEvents(0, queue_);
   }
+  HoldBackBlindInput();
   ApplyLeadingMouseEvents(false);
 }
 

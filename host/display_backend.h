@@ -13,14 +13,24 @@
 //
 // Output model.  The program draws into a ScreenModel; Present shows it,
 // writing only what changed.  Every wait presents first, so whatever was
-// drawn is on the screen whenever the program waits for the user.  On a
-// terminal larger than the grid the grid stands in its middle (PlaceGrid);
-// mouse reports are moved onto the grid as they arrive (MouseOnGrid).
+// drawn is on the screen whenever the program waits for the user.  The
+// program sizes its model to the terminal (TerminalSize) and draws it again
+// when that changes; a wait ends when it changes.  A grid smaller than the
+// terminal stands in its middle (PlaceGrid); mouse reports are moved onto the
+// grid as they arrive (MouseOnGrid).
+//
+// A terminal too small for the grid (under 80 x 24) shows a request to
+// enlarge it; meanwhile the program is given no key and no mouse report:
+// nothing typed blind acts on what cannot be seen.  Two keys are taken
+// there: q (or Q) ends the program as the request offers, Ctrl+C as an
+// interrupt from outside would (EndRequested).
 #pragma once
 
 #include <deque>
 #include <functional>
 #include <optional>
+#include <string>
+#include <vector>
 
 #include "host/key_decoder.h"
 #include "host/screen_model.h"
@@ -28,15 +38,38 @@
 
 namespace host {
 
-// Where the 80 x 25 grid stands on a terminal of rows x columns: in its
-// middle when the terminal is larger (the cells around it blank), else at
-// its top-left corner.  Offsets count the terminal's rows and columns before
+// Where the grid stands on a terminal.  A grid no larger than the terminal
+// stands in its middle (the cells around it blank; a grid sized to the
+// terminal fills it), a larger one at its top-left corner, cut.  One case is
+// folded rather than cut: a grid exactly one row higher than the terminal
+// (the 25 rows of the PC on a terminal of 24) shows its last row (the hint
+// line) on the terminal's last row, in place of the row above it, which is
+// the one not shown.  Offsets count the terminal's rows and columns before
 // the grid's first.
 struct GridPlace {
+  GridPlace() = default;
+  GridPlace(int rows, int columns, GridSize size = GridSize{}, int hidden = 0)
+      : rowOffset(rows), columnOffset(columns), grid(size), hiddenRow(hidden) {}
+
   int rowOffset = 0, columnOffset = 0;
+  GridSize grid;
+  int hiddenRow = 0;  // the grid row not shown, 0 for none
   bool operator==(const GridPlace&) const = default;
+
+  // The terminal row (from 1) that shows grid row r, 0 when none does.
+  int TerminalRowOf(int gridRow) const;
+  // The grid row shown on terminal row r; may lie outside the grid.
+  int GridRowOf(int terminalRow) const;
 };
-GridPlace PlaceGrid(int rows, int columns);
+GridPlace PlaceGrid(int rows, int columns, GridSize grid = GridSize{});
+
+// Whether a terminal of this size is too small for a full-screen program
+// (under 80 x 24): it shows a request to enlarge it instead of the grid.
+bool TerminalTooSmall(GridSize terminal);
+// That request, cut into lines of at most width characters at the blanks
+// (a longer word at width), for a terminal of this size.
+std::vector<std::string> EnlargeRequestLines(GridSize terminal);
+
 // Moves mouse reports from the terminal's cells to the grid's, clamped to
 // it.  A left-button press outside the grid is dropped, and so are the
 // motion and the release that belong to it: it pointed at nothing the
@@ -45,7 +78,7 @@ GridPlace PlaceGrid(int rows, int columns);
 class MouseOnGrid {
  public:
   // False when the report is dropped.
-  bool Place(MouseReport& report, GridPlace place);
+  bool Place(MouseReport& report, const GridPlace& place);
 
  private:
   bool leftOutside_ = false;  // a dropped left press has not been released
@@ -82,6 +115,11 @@ class DisplayBackend : public MousePump {
   // mouse is off (then its reset answers 0).
   TerminalMouse& Mouse() { return mouse_; }
 
+  // The terminal's size in cells now, at least 1 x 1.
+  virtual GridSize TerminalSize() { return GridSize{}; }
+  // Whether the terminal shows the grid now; false while it is too small.
+  bool ShowsGrid() { return !TerminalTooSmall(TerminalSize()); }
+
   // Whether a wait for the user can end: false on a headless display whose
   // script has run out, so that a "press any key" does not wait for ever.
   virtual bool WaitsForUser() { return true; }
@@ -113,6 +151,10 @@ class DisplayBackend : public MousePump {
   // False only when the device knows that a look without waiting would find
   // nothing new (it looked a moment ago); the default always looks.
   virtual bool DeviceMayHaveInput() { return true; }
+  // While the terminal is too small to show the grid: q typed (sig 0) or
+  // Ctrl+C (SIGINT).  The terminal ends the program: the termination action
+  // first, then with status 0 for q, by the signal for Ctrl+C.
+  virtual void EndRequested(int sig) { (void)sig; }
   // Told of every key taken, before the program sees it.
   virtual void KeyTaken(const DosKey& key) { (void)key; }
   // Shows screen on the device.
@@ -126,6 +168,8 @@ class DisplayBackend : public MousePump {
   // Applies the mouse reports at the front of the queue; presses only when
   // asked, see PumpMouse.
   void ApplyLeadingMouseEvents(bool presses);
+  // While the grid is not shown, drops what the user cannot mean.
+  void HoldBackBlindInput();
   const ScreenModel* screen_ = nullptr;
   std::deque<InputEvent> queue_;
   TerminalMouse mouse_;

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <map>
 #include <mutex>
+#include <unordered_map>
 #include <vector>
 
 #include "host/run_error.h"
@@ -56,13 +57,42 @@ namespace {
 // made within the same clock tick as a listing of ours can go unseen until
 // the directory changes again; the book and work directories are the
 // programs' own.)
+//
+// The names are kept by their letters in capitals, each group sorted
+// bytewise: a look for a name in any letter case is one search, however many
+// files the directory holds (a large book's directory holds tens of
+// thousands, and a look through them all for every new file made the build
+// slower per file the larger the book).
+using FoldedNames = std::unordered_map<std::string, std::vector<std::string>>;
+
 struct Listing {
   dev_t device;
   ino_t inode;
   timespec modified;
-  long long checkedAt;             // monotonic microseconds of the last check
-  std::vector<std::string> names;  // sorted bytewise
+  long long checkedAt;  // monotonic microseconds of the last check
+  FoldedNames names;
 };
+
+std::string Folded(std::string_view name) {
+  std::string f(name);
+  for (char& c : f) c = Fold(c);
+  return f;
+}
+
+void AddName(FoldedNames& names, const std::string& name) {
+  std::vector<std::string>& group = names[Folded(name)];
+  auto at = std::lower_bound(group.begin(), group.end(), name);
+  if (at == group.end() || *at != name) group.insert(at, name);
+}
+
+void RemoveName(FoldedNames& names, const std::string& name) {
+  auto it = names.find(Folded(name));
+  if (it == names.end()) return;
+  std::vector<std::string>& group = it->second;
+  auto at = std::lower_bound(group.begin(), group.end(), name);
+  if (at != group.end() && *at == name) group.erase(at);
+  if (group.empty()) names.erase(it);
+}
 
 long long MonotonicMicroseconds() {
   timespec t;
@@ -103,7 +133,7 @@ bool SameStamp(const Listing& l, const struct stat& st) {
 }
 
 // known: the directory's status as the caller has just taken it, or null.
-const std::vector<std::string>* DirectoryNames(const std::string& dir, const struct stat* known = nullptr) {
+const FoldedNames* DirectoryNames(const std::string& dir, const struct stat* known = nullptr) {
   const std::string key = dir.empty() ? std::string(".") : dir;
   struct stat st;
   if (known) st = *known;
@@ -123,10 +153,9 @@ const std::vector<std::string>* DirectoryNames(const std::string& dir, const str
   Listing listing{st.st_dev, st.st_ino, st.st_mtim, MonotonicMicroseconds(), {}};
   while (dirent* e = readdir(d)) {
     std::string_view n = e->d_name;
-    if (n != "." && n != "..") listing.names.emplace_back(n);
+    if (n != "." && n != "..") AddName(listing.names, std::string(n));
   }
   closedir(d);
-  std::sort(listing.names.begin(), listing.names.end());
   if (cache.size() > 64) cache.clear();
   return &(cache[key] = std::move(listing)).names;
 }
@@ -156,11 +185,10 @@ void NoteHeld(const std::string& path, bool added) {
     return;
   }
   it->second.checkedAt = now;
-  auto& names = it->second.names;
-  auto at = std::lower_bound(names.begin(), names.end(), name);
-  bool present = at != names.end() && *at == name;
-  if (added && !present) names.insert(at, name);
-  if (!added && present) names.erase(at);
+  if (added)
+    AddName(it->second.names, name);
+  else
+    RemoveName(it->second.names, name);
   it->second.modified = st.st_mtim;
 }
 
@@ -190,10 +218,11 @@ bool ChangeDirectoryEntry(const std::string& path, bool added, const std::functi
 static std::optional<std::string> MatchInDirectory(const std::string& dir, const std::string& component,
                                                    bool directoryOnly, const struct stat* known = nullptr) {
   std::lock_guard<std::mutex> guard(ListingLock());
-  const std::vector<std::string>* names = DirectoryNames(dir, known);
+  const FoldedNames* names = DirectoryNames(dir, known);
   if (!names) return std::nullopt;
-  for (const std::string& n : *names) {
-    if (!SameNameIgnoringCase(n, component)) continue;
+  auto group = names->find(Folded(component));
+  if (group == names->end()) return std::nullopt;
+  for (const std::string& n : group->second) {
     if (directoryOnly && !IsDirectory(dir + n)) continue;
     return n;
   }
@@ -282,10 +311,9 @@ std::optional<std::string> ResolveFreeName(std::string_view name) {
     if (dir.back() != '/') dir += '/';
   }
   std::lock_guard<std::mutex> guard(ListingLock());
-  const std::vector<std::string>* names = DirectoryNames(dir);
+  const FoldedNames* names = DirectoryNames(dir);
   if (!names) return std::nullopt;
-  for (const std::string& n : *names)
-    if (SameNameIgnoringCase(n, file)) return std::nullopt;
+  if (names->count(Folded(file)) > 0) return std::nullopt;
   return dir + file;
 }
 

@@ -368,6 +368,15 @@ bool IsSameFile(std::string_view a, std::string_view b) {
   return sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
 }
 
+bool ResolvedFileIdentity(std::string_view name, unsigned long long& device, unsigned long long& inode) {
+  auto p = ResolveExisting(name);
+  struct stat st;
+  if (!p || stat(p->c_str(), &st) != 0) return false;
+  device = static_cast<unsigned long long>(st.st_dev);
+  inode = static_cast<unsigned long long>(st.st_ino);
+  return true;
+}
+
 unsigned PermissionsOf(std::string_view name, unsigned fallback) {
   auto p = ResolveExisting(name);
   struct stat st;

@@ -62,6 +62,9 @@ void RenameFile(std::string_view from, std::string_view to);
 std::vector<std::string> ListMatchingFiles(std::string_view pattern);
 // True when both names resolve to the same file (device and inode).
 bool IsSameFile(std::string_view a, std::string_view b);
+// The device and inode a name resolves to, for telling many files apart
+// with one look at each; false when it names no file.
+bool ResolvedFileIdentity(std::string_view name, unsigned long long& device, unsigned long long& inode);
 // True when both are regular files with the same permission bits and the
 // same bytes (then either can stand for the other).  Never throws.
 bool HaveSameContent(std::string_view a, std::string_view b);

@@ -76,9 +76,16 @@ HeadlessBackend& HeadlessBackend::Resize(int rows, int columns) {
 
 std::string HeadlessBackend::TerminalRow(int row) const {
   std::string text(static_cast<size_t>(columns_), ' ');
-  const int gridRow = row - shownPlace_.rowOffset;
-  if (gridRow < 1 || gridRow > kScreenRows) return text;
-  for (int c = 1; c <= kScreenColumns; ++c) {
+  const GridSize terminal{rows_, columns_};
+  if (TerminalTooSmall(terminal)) {
+    std::vector<std::string> lines = EnlargeRequestLines(terminal);
+    if (row >= 1 && row <= static_cast<int>(lines.size())) text.replace(0, lines[row - 1].size(), lines[row - 1]);
+    return text;
+  }
+  const int gridRow = shownPlace_.GridRowOf(row);
+  if (gridRow < 1 || gridRow > shown_.Rows() || shownPlace_.TerminalRowOf(gridRow) != row)
+    return text;
+  for (int c = 1; c <= shown_.Columns(); ++c) {
     const int column = shownPlace_.columnOffset + c;
     if (column <= columns_)
       text[static_cast<size_t>(column - 1)] = static_cast<char>(shown_.At(gridRow, c).byte);
@@ -88,7 +95,7 @@ std::string HeadlessBackend::TerminalRow(int row) const {
 
 void HeadlessBackend::Deliver(InputEvent event, std::deque<InputEvent>& out) {
   if (event.kind == InputEvent::Kind::kMouse &&
-      !onGrid_.Place(event.mouse, PlaceGrid(rows_, columns_)))
+      !onGrid_.Place(event.mouse, PlaceGrid(rows_, columns_, GridOfScreen())))
     return;
   out.push_back(event);
 }
@@ -104,7 +111,7 @@ HeadlessBackend& HeadlessBackend::Pause(int waits) {
 void HeadlessBackend::Show(const ScreenModel& screen) {
   ++presents_;
   shown_ = screen;
-  shownPlace_ = PlaceGrid(rows_, columns_);
+  shownPlace_ = PlaceGrid(rows_, columns_, screen.Size());
 }
 
 void HeadlessBackend::ReadEvents(int timeoutMs, std::deque<InputEvent>& out) {
@@ -121,7 +128,7 @@ void HeadlessBackend::ReadEvents(int timeoutMs, std::deque<InputEvent>& out) {
                    "exhausted; screen:\n");
       const ScreenModel* screen = AttachedScreen();
       if (screen != nullptr)
-        for (int r = 1; r <= kScreenRows; ++r)
+        for (int r = 1; r <= screen->Rows(); ++r)
           std::fprintf(stderr, "%2d|%s|\n", r, screen->RowText(r).c_str());
       std::abort();
     }

@@ -78,12 +78,18 @@ class HeadlessBackend : public DisplayBackend {
   const ScreenModel& Shown() const { return shown_; }
   // The same as the terminal showed it: a row of the emulated terminal
   // (from 1) as code page 437 bytes, the grid in its place, blanks around
-  // it; and the grid's place at that moment.
+  // it (or the request to enlarge a terminal too small); and the grid's
+  // place at that moment.
   std::string TerminalRow(int row) const;
   GridPlace ShownPlace() const { return shownPlace_; }
   int TerminalRows() const { return rows_; }
   int TerminalColumns() const { return columns_; }
 
+  // The requests to end while the emulated terminal was too small, as
+  // EndRequested had them (0 for q, SIGINT for Ctrl+C).
+  const std::vector<int>& EndRequests() const { return endRequests_; }
+
+  GridSize TerminalSize() override { return GridSize{rows_, columns_}; }
   bool WaitsForUser() override { return !script_.empty(); }
   void Beep() override { ++beeps_; }
   void Suspend() override { ++suspends_; }
@@ -96,6 +102,7 @@ class HeadlessBackend : public DisplayBackend {
   void ReadEvents(int timeoutMs, std::deque<InputEvent>& out) override;
   int HeldModifiers() override { return heldModifiers_; }
   bool DeviceMayHaveInput() override { return !script_.empty(); }
+  void EndRequested(int sig) override { endRequests_.push_back(sig); }
   void KeyTaken(const DosKey& key) override {
     if (observer_) observer_(key);
   }
@@ -109,12 +116,17 @@ class HeadlessBackend : public DisplayBackend {
     int rows = 0, columns = 0;  // kResize
   };
   void Deliver(InputEvent event, std::deque<InputEvent>& out);
+  // The size of the grid attached, else the PC's.
+  GridSize GridOfScreen() const {
+    return AttachedScreen() != nullptr ? AttachedScreen()->Size() : GridSize{};
+  }
   std::deque<Entry> script_;
   ScreenModel shown_;
   int rows_ = kScreenRows, columns_ = kScreenColumns;
   GridPlace shownPlace_;
   MouseOnGrid onGrid_;
   int beeps_ = 0, presents_ = 0, suspends_ = 0;
+  std::vector<int> endRequests_;
   int blockingWaits_ = 0, timedWaits_ = 0;
   bool closed_ = false;
   int heldModifiers_ = -1;

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <optional>
 #include <string>
 
@@ -229,6 +230,94 @@ TEST(ScreenModel, ShouldClipWritesAtTheEdgesAndTrackChanges) {
   screen.Put(25, 80, 0xDB, 15, 1);
   EXPECT_EQ(ForegroundOf(screen.At(25, 80).attribute), 15);
   EXPECT_EQ(BackgroundOf(screen.At(25, 80).attribute), 1);
+}
+
+}  // namespace
+}  // namespace host
+
+namespace host {
+namespace {
+
+TEST(PlaceGrid, ShouldFoldTheLastRowOfAGridOneRowHigherThanTheTerminal) {
+  // The PC's 25 rows on 24: the hint line on the last row, row 24 unseen.
+  const GridPlace folded = PlaceGrid(24, 80);
+  EXPECT_EQ(folded, (GridPlace{0, 0, GridSize{25, 80}, 24}));
+  EXPECT_EQ(folded.TerminalRowOf(23), 23);
+  EXPECT_EQ(folded.TerminalRowOf(24), 0);
+  EXPECT_EQ(folded.TerminalRowOf(25), 24);
+  EXPECT_EQ(folded.GridRowOf(24), 25);
+  EXPECT_EQ(folded.GridRowOf(23), 23);
+  // A grid sized to the terminal fills it, without folding.
+  EXPECT_EQ(PlaceGrid(24, 80, GridSize{24, 80}), (GridPlace{0, 0, GridSize{24, 80}}));
+  EXPECT_EQ(PlaceGrid(60, 200, GridSize{60, 200}), (GridPlace{0, 0, GridSize{60, 200}}));
+  EXPECT_EQ(PlaceGrid(40, 100, GridSize{40, 90}), (GridPlace{0, 5, GridSize{40, 90}}));
+}
+
+TEST(EnlargeRequestLines, ShouldFitTheRequestIntoTheTerminal) {
+  const std::string whole = "Please enlarge the terminal to 80 x 24 (now 79 x 24), or press q to quit";
+  EXPECT_EQ(EnlargeRequestLines(GridSize{24, 79}), (std::vector<std::string>{whole}));
+  const std::vector<std::string> narrow = EnlargeRequestLines(GridSize{15, 40});
+  EXPECT_EQ(narrow, (std::vector<std::string>{"Please enlarge the terminal to 80 x 24",
+                                              "(now 40 x 15), or press q to quit"}));
+  // A word longer than the terminal is wide is cut, nothing is lost.
+  std::string joined;
+  for (const std::string& line : EnlargeRequestLines(GridSize{10, 5})) {
+    EXPECT_LE(line.size(), 5u) << line;
+    for (char c : line)
+      if (c != ' ') joined += c;
+  }
+  EXPECT_EQ(joined, "Pleaseenlargetheterminalto80x24(now5x10),orpressqtoquit");
+  EXPECT_TRUE(TerminalTooSmall(GridSize{23, 200}));
+  EXPECT_TRUE(TerminalTooSmall(GridSize{50, 79}));
+  EXPECT_FALSE(TerminalTooSmall(GridSize{24, 80}));
+}
+
+TEST(HeadlessBackend, ShouldTakeOnlyQAndCtrlCWhileTheTerminalIsTooSmall) {
+  HeadlessBackend display;
+  ScreenModel screen;
+  display.Attach(screen);
+  ASSERT_EQ(display.Mouse().Reset(), -1);
+  display.Resize(15, 40).Keys("x").Click(3, 3).Key(0, 72).Keys("q\x03Q").Resize(24, 80).Keys("y");
+  std::string taken;
+  display.KeyWaiting();  // the resize
+  display.Present();
+  EXPECT_EQ(display.TerminalRow(1).substr(0, 38), "Please enlarge the terminal to 80 x 24");
+  for (int i = 0; i < 12; ++i)
+    if (std::optional<DosKey> key = display.TakeKey()) taken += static_cast<char>(key->ascii);
+  EXPECT_EQ(taken, "y");
+  // q, then Ctrl+C, then Q: each ends the program on a terminal.
+  EXPECT_EQ(display.EndRequests(), (std::vector<int>{0, SIGINT, 0}));
+  EXPECT_EQ(display.Mouse().PressCount(0), 0);   // the click went too
+}
+
+TEST(HeadlessBackend, ShouldShowTheHintLineOnTheLastRowOfA24RowTerminal) {
+  HeadlessBackend display;
+  ScreenModel screen;
+  screen.Write(23, 1, "last text row", 7, 1);
+  screen.Write(24, 1, "bottom frame", 7, 1);
+  screen.Write(25, 1, "hint line", 0, 7);
+  display.Attach(screen);
+  display.Resize(24, 80).Click(24, 5).Keys("x");
+  display.KeyWaiting();
+  display.Present();
+  EXPECT_EQ(display.TerminalRow(23).substr(0, 13), "last text row");
+  EXPECT_EQ(display.TerminalRow(24).substr(0, 9), "hint line");
+  display.KeyWaiting();
+  EXPECT_EQ(Row(display.Mouse()), 25);  // a click on the last row is the hint line's
+}
+
+TEST(ScreenModel, ShouldTakeTheSizeItIsGiven) {
+  ScreenModel screen(GridSize{40, 100});
+  EXPECT_EQ(screen.Rows(), 40);
+  EXPECT_EQ(screen.Columns(), 100);
+  screen.Write(40, 95, "abcdefgh", 7, 0);
+  EXPECT_EQ(screen.Text(40, 95, 6), "abcdef");
+  EXPECT_EQ(screen.RowText(40).size(), 100u);
+  const auto version = screen.Version();
+  screen.Resize(GridSize{24, 80});
+  EXPECT_NE(screen.Version(), version);
+  EXPECT_EQ(screen.At(24, 80), ScreenCell{});
+  EXPECT_EQ(screen.At(40, 95), ScreenCell{});  // outside now
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 
 #include "host/environment.h"
@@ -57,6 +58,33 @@ bool InsideTerminalMultiplexer() {
          StartsWith(term, "tmux") || StartsWith(term, "screen");
 }
 
+namespace {
+
+// The flow control found at TurnFlowControlOff, given back at exit.
+tcflag_t savedFlowControl = 0;
+
+void GiveFlowControlBack() {
+  termios modes;
+  if (tcgetattr(STDIN_FILENO, &modes) != 0) return;
+  modes.c_iflag |= savedFlowControl;
+  tcsetattr(STDIN_FILENO, TCSANOW, &modes);
+}
+
+}  // namespace
+
+void TurnFlowControlOff() {
+  termios modes;
+  if (!StdinIsTerminal() || tcgetattr(STDIN_FILENO, &modes) != 0) return;
+  const tcflag_t flow = IXON | IXOFF;
+  if ((modes.c_iflag & flow) == 0) return;
+  static bool registered = false;
+  savedFlowControl |= modes.c_iflag & flow;
+  modes.c_iflag &= ~flow;
+  if (tcsetattr(STDIN_FILENO, TCSANOW, &modes) != 0) return;
+  if (!registered) std::atexit(GiveFlowControlBack);
+  registered = true;
+}
+
 PictureTerminal::PictureTerminal() {
   const sigset_t signals = TerminationSignals();
   sigprocmask(SIG_BLOCK, &signals, &savedMask_);
@@ -65,7 +93,7 @@ PictureTerminal::PictureTerminal() {
   if (StdinIsTerminal() && tcgetattr(STDIN_FILENO, &savedModes_) == 0) {
     termios raw = savedModes_;
     raw.c_lflag &= static_cast<tcflag_t>(~(ICANON | ECHO | ISIG | IEXTEN));
-    raw.c_iflag &= static_cast<tcflag_t>(~(IXON | ICRNL));
+    raw.c_iflag &= static_cast<tcflag_t>(~(IXON | IXOFF | ICRNL));
     raw.c_cc[VMIN] = 1;
     raw.c_cc[VTIME] = 0;
     rawKeys_ = tcsetattr(STDIN_FILENO, TCSANOW, &raw) == 0;
@@ -78,6 +106,9 @@ PictureTerminal::~PictureTerminal() {
   // terminator, or the terminal would take what follows as image data.
   if (cut_) WriteAll("\x1b\\");
   WriteAll("\x1b[0m\x1b[2J\x1b[?25h\x1b[?1049l");
+  // With the flow control of before TurnFlowControlOff: a signal held back
+  // ends the program below, without its exit's clean-up.
+  savedModes_.c_iflag |= savedFlowControl;
   if (rawKeys_) tcsetattr(STDIN_FILENO, TCSANOW, &savedModes_);
   if (signalFd_ >= 0) close(signalFd_);
   // A signal held back ends the program here, with the terminal as it was.

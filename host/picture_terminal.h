@@ -27,8 +27,15 @@ PictureTerminalSize GetPictureTerminalSize();
 // which passes image sequences on only when told to and then slowly.
 bool InsideTerminalMultiplexer();
 
+// Turns the terminal's flow control (IXON, IXOFF) off on standard input,
+// when it is a terminal, for the rest of the run; the exit gives it back.
+// Ctrl+S is then a key like any other and never stops the output, from
+// the file-name prompt to the picture and its messages.
+void TurnFlowControlOff();
+
 // The picture's screen, for as long as the object lives: the alternate
-// screen, cleared, without cursor, keys read raw and not echoed.
+// screen, cleared, without cursor, keys read raw and not echoed, no flow
+// control.
 //
 // A termination signal (SIGINT, SIGTERM, SIGHUP, SIGQUIT) that arrives
 // meanwhile is held back: drawing stops, the wait ends, the destructor gives

@@ -2,12 +2,21 @@
 
 namespace host {
 
-ScreenModel::ScreenModel() { cells_.fill(ScreenCell{}); }
+ScreenModel::ScreenModel(GridSize size) { Resize(size); }
+
+void ScreenModel::Resize(GridSize size) {
+  size_.rows = size.rows < 1 ? 1 : size.rows;
+  size_.columns = size.columns < 1 ? 1 : size.columns;
+  cells_.assign(static_cast<size_t>(size_.rows) * size_.columns, ScreenCell{});
+  cursor_.row = 1;
+  cursor_.column = 1;
+  ++version_;
+}
 
 void ScreenModel::Put(int row, int column, unsigned char byte, int foreground, int background) {
   if (!Inside(row, column)) return;
   ScreenCell cell{byte, MakeAttribute(foreground, background)};
-  ScreenCell& target = cells_[(row - 1) * kScreenColumns + (column - 1)];
+  ScreenCell& target = CellAt(row, column);
   if (target == cell) return;
   target = cell;
   ++version_;
@@ -15,10 +24,10 @@ void ScreenModel::Put(int row, int column, unsigned char byte, int foreground, i
 
 void ScreenModel::Write(int row, int column, std::string_view bytes, int foreground,
                         int background) {
-  if (row < 1 || row > kScreenRows) return;
+  if (row < 1 || row > size_.rows) return;
   for (size_t i = 0; i < bytes.size(); ++i) {
     long c = column + static_cast<long>(i);
-    if (c > kScreenColumns) break;
+    if (c > size_.columns) break;
     if (c >= 1)
       Put(row, static_cast<int>(c), static_cast<unsigned char>(bytes[i]), foreground, background);
   }
@@ -27,14 +36,14 @@ void ScreenModel::Write(int row, int column, std::string_view bytes, int foregro
 void ScreenModel::Fill(int row, int column, int count, unsigned char byte, int foreground,
                        int background) {
   for (int i = 0; i < count; ++i) {
-    if (column + i > kScreenColumns) break;
+    if (column + i > size_.columns) break;
     Put(row, column + i, byte, foreground, background);
   }
 }
 
 void ScreenModel::Clear(int foreground, int background) {
   ScreenCell blank{' ', MakeAttribute(foreground, background)};
-  cells_.fill(blank);
+  cells_.assign(cells_.size(), blank);
   cursor_.row = 1;
   cursor_.column = 1;
   ++version_;
@@ -42,10 +51,10 @@ void ScreenModel::Clear(int foreground, int background) {
 
 ScreenCell ScreenModel::At(int row, int column) const {
   if (!Inside(row, column)) return ScreenCell{};
-  return cells_[(row - 1) * kScreenColumns + (column - 1)];
+  return cells_[static_cast<size_t>(row - 1) * size_.columns + (column - 1)];
 }
 
-std::string ScreenModel::RowText(int row) const { return Text(row, 1, kScreenColumns); }
+std::string ScreenModel::RowText(int row) const { return Text(row, 1, size_.columns); }
 
 std::string ScreenModel::Text(int row, int column, int length) const {
   std::string out;

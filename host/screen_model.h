@@ -1,4 +1,5 @@
-// The screen model: the 80 x 25 colour text screen of the PC, kept in memory.
+// The screen model: the colour text screen of the PC, kept in memory; 80 x 25
+// as the PC had it unless its owner sizes it to the terminal (Resize).
 //
 // Every program that draws full-screen draws only into this model; a display
 // backend (terminal_backend.h, headless_backend.h) shows it.  Each cell holds
@@ -15,15 +16,25 @@
 // backend can skip a comparison of the whole grid when nothing was drawn.
 #pragma once
 
-#include <array>
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace host {
 
+// The PC's text screen, the model's size unless it is resized.
 constexpr int kScreenRows = 25;
 constexpr int kScreenColumns = 80;
+// The smallest terminal a full-screen program is shown on.
+constexpr int kMinimumRows = 24;
+constexpr int kMinimumColumns = 80;
+
+// A size in character cells.
+struct GridSize {
+  int rows = kScreenRows, columns = kScreenColumns;
+  bool operator==(const GridSize&) const = default;
+};
 
 struct ScreenCell {
   unsigned char byte = ' ';
@@ -46,12 +57,20 @@ struct CursorState {
 
 class ScreenModel {
  public:
-  ScreenModel();
+  ScreenModel() : ScreenModel(GridSize{}) {}
+  explicit ScreenModel(GridSize size);
+
+  // A grid of this size (at least 1 x 1), every cell blank in white on
+  // black, the cursor at (1, 1): the owner draws everything again.
+  void Resize(GridSize size);
+  GridSize Size() const { return size_; }
+  int Rows() const { return size_.rows; }
+  int Columns() const { return size_.columns; }
 
   // One cell; outside the grid nothing happens.
   void Put(int row, int column, unsigned char byte, int foreground, int background);
-  // Text from (row, column) to the right on one row; what passes column 80
-  // is dropped (the screen never scrolls).
+  // Text from (row, column) to the right on one row; what passes the last
+  // column is dropped (the screen never scrolls).
   void Write(int row, int column, std::string_view bytes, int foreground, int background);
   // count copies of byte.
   void Fill(int row, int column, int count, unsigned char byte, int foreground, int background);
@@ -60,7 +79,7 @@ class ScreenModel {
 
   // Outside the grid: a blank in white on black.
   ScreenCell At(int row, int column) const;
-  // The 80 bytes of a row (1-25), and a slice of it.
+  // The bytes of a row (all its columns), and a slice of it.
   std::string RowText(int row) const;
   std::string Text(int row, int column, int length) const;
 
@@ -72,10 +91,14 @@ class ScreenModel {
   std::uint64_t Version() const { return version_; }
 
  private:
-  static bool Inside(int row, int column) {
-    return row >= 1 && row <= kScreenRows && column >= 1 && column <= kScreenColumns;
+  bool Inside(int row, int column) const {
+    return row >= 1 && row <= size_.rows && column >= 1 && column <= size_.columns;
   }
-  std::array<ScreenCell, kScreenRows * kScreenColumns> cells_;
+  ScreenCell& CellAt(int row, int column) {
+    return cells_[static_cast<size_t>(row - 1) * size_.columns + (column - 1)];
+  }
+  GridSize size_;
+  std::vector<ScreenCell> cells_;
   CursorState cursor_;
   std::uint64_t version_ = 0;
 };

@@ -12,14 +12,20 @@
 #include <csignal>
 #include <cstdio>
 #include <cstring>
+#include <langinfo.h>
 #include <string>
+#include <vector>
 
 // ncurses defines macros named like common words; keep it last.
 #include <curses.h>
 #include <term.h>
+// term.h names capabilities by macros; these two are words of this file.
+#undef columns
+#undef lines
 
 #include "host/codepage437.h"
 #include "host/environment.h"
+#include "host/terminal_look.h"
 #include "host/terminal_signals.h"
 
 namespace host {
@@ -34,9 +40,6 @@ using Clock = std::chrono::steady_clock;
 constexpr std::chrono::milliseconds kSilentFor{1};
 constexpr int kAsksPerClock = 16;
 
-// DOS colour number -> the terminal's (ANSI order: 1 red, 4 blue).
-constexpr int kAnsiOfDos[8] = {0, 4, 2, 6, 1, 5, 3, 7};
-
 constexpr const char* kMouseOn = "\x1b[?1000h\x1b[?1002h\x1b[?1006h";
 constexpr const char* kMouseOff = "\x1b[?1006l\x1b[?1002l\x1b[?1000l";
 // Cursor shapes.  DECSCUSR (xterm and most others): 1 blinking block, 3
@@ -49,6 +52,8 @@ struct CursorShapes {
 };
 constexpr CursorShapes kDecCursors = {"\x1b[1 q", "\x1b[3 q", "\x1b[0 q"};
 constexpr CursorShapes kLinuxCursors = {"\x1b[?6c", "\x1b[?3c", "\x1b[?0c"};
+
+constexpr int kCtrlZ = 26;
 
 // The Linux console's modifier state (TIOCLINUX subcode 6, the kernel's
 // shift_state: bit 0 Shift, bit 1 AltGr, bit 2 Ctrl, bit 3 Alt) as BIOS
@@ -92,19 +97,6 @@ void WriteRaw(const std::string& bytes) {
 
 }  // namespace
 
-int TerminalColourPair(int fore, int back, bool sixteen) {
-  fore &= 15;
-  back &= 7;
-  if (sixteen) return fore == back ? 0 : 1 + fore * 8 + back;
-  int f = fore & 7;
-  if (f != back) return 1 + f * 7 + (back < f ? back : back - 1);  // 1-56
-  // A bright foreground on its own dark colour shows on the PC (bright
-  // white hot letters on the grey menu bar), and in bold here.  Grey on
-  // black is the one such pair that 63 cannot hold; it shows as a blank.
-  if (fore >= 8 && back != 0) return 56 + back;  // 57-63
-  return 0;
-}
-
 struct TerminalBackend::Impl {
   SCREEN* screen = nullptr;
   TerminalModes modes;
@@ -113,17 +105,17 @@ struct TerminalBackend::Impl {
   bool mouse = false;
   bool consoleModifiers = false;  // a Linux virtual console answers TIOCLINUX
   CursorShapes cursors = kDecCursors;
-  // Colours: 16 foregrounds of their own, or 8 with bold for the bright ones.
-  bool colours = false;
-  bool sixteen = false;
-  // What the terminal shows now.
-  std::array<ScreenCell, kScreenRows * kScreenColumns> shown{};
+  // Glyphs and colours as the locale and the terminal can show them.
+  TerminalLook look;
+  // What the terminal shows now, cell by cell of the grid.
+  std::vector<ScreenCell> shown;
+  GridSize shownGrid;
   bool shownValid = false;
   std::uint64_t shownVersion = 0;
   CursorState shownCursor;
   bool cursorShapeSent = false;
   bool tooSmall = false;
-  int smallRows = 0, smallColumns = 0;
+  GridSize smallSize;
   // Where the grid stands on the terminal (its middle, when it is larger);
   // mouse reports are moved from there onto the grid.
   GridPlace place;
@@ -158,6 +150,14 @@ struct TerminalBackend::Impl {
   MouseOnGrid onGrid;
   void Deliver(InputEvent event, std::deque<InputEvent>& out) {
     if (event.kind == InputEvent::Kind::kMouse && !onGrid.Place(event.mouse, place)) return;
+    if (event.kind == InputEvent::Kind::kKey && event.key.ascii == kCtrlZ) {
+      // Raw input takes the suspend key from the terminal's driver; it
+      // does here what the driver would: stop the job, the whole process
+      // group.  The handler of SIGTSTP gives the terminal back before the
+      // stop and takes it again, with a repaint, after fg.
+      kill(0, SIGTSTP);
+      return;
+    }
     out.push_back(event);
   }
 
@@ -260,17 +260,23 @@ std::unique_ptr<TerminalBackend> OpenTerminalBackend(std::string& error) {
   def_prog_mode();
   t.modes.program = program;
 
-  if (has_colors()) {
+  t.look.unicode = CodesetIsUtf8(nl_langinfo(CODESET));
+  t.look.colours = ColourDepth::kNone;
+  // With NO_COLOR curses is not even asked for colours: starting them
+  // sends the terminal colour sequences of its own.
+  const std::string noColour = GetEnvironment("NO_COLOR");
+  if (has_colors() && noColour.empty()) {
     start_color();
-    t.colours = true;
-    t.sixteen = COLORS >= 16 && COLOR_PAIRS >= 129;
+    t.look.colours = ChooseColourDepth(COLORS, COLOR_PAIRS, noColour);
+  }
+  if (t.look.colours != ColourDepth::kNone) {
+    const bool sixteen = t.look.colours != ColourDepth::kEight;
     for (int f = 0; f < 16; ++f)
       for (int b = 0; b < 8; ++b) {
-        int pair = TerminalColourPair(f, b, t.sixteen);
+        int pair = TerminalColourPair(f, b, sixteen);
         if (pair <= 0 || pair >= COLOR_PAIRS) continue;
-        int fc = kAnsiOfDos[f & 7] + (t.sixteen && f >= 8 ? 8 : 0);
-        init_pair(static_cast<short>(pair), static_cast<short>(fc),
-                  static_cast<short>(kAnsiOfDos[b]));
+        init_pair(static_cast<short>(pair), static_cast<short>(TerminalColourOf(f, t.look.colours)),
+                  static_cast<short>(TerminalColourOf(b, t.look.colours)));
       }
   }
 
@@ -346,19 +352,25 @@ void TerminalBackend::SetTerminationAction(std::function<void()> action) {
   impl_->terminationAction = std::move(action);
 }
 
+GridSize TerminalBackend::TerminalSize() {
+  return GridSize{LINES > 0 ? LINES : 1, COLS > 0 ? COLS : 1};
+}
+
+void TerminalBackend::EndRequested(int sig) { Terminate(sig); }
+
 void TerminalBackend::Show(const ScreenModel& screen) {
   Impl& t = *impl_;
   if (t.closed || t.suspended) return;
-  if (LINES < kScreenRows || COLS < kScreenColumns) {
-    if (!t.tooSmall || t.smallRows != LINES || t.smallColumns != COLS) {
+  const GridSize terminal = TerminalSize();
+  if (TerminalTooSmall(terminal)) {
+    if (!t.tooSmall || t.smallSize != terminal) {
       t.tooSmall = true;
-      t.smallRows = LINES;
-      t.smallColumns = COLS;
+      t.smallSize = terminal;
       attrset(A_NORMAL);
       erase();
-      std::string request = "Please enlarge the terminal to 80 x 25 (now " + std::to_string(COLS) +
-                            " x " + std::to_string(LINES) + ")";
-      mvaddnstr(0, 0, request.c_str(), COLS);
+      std::vector<std::string> request = EnlargeRequestLines(terminal);
+      for (int i = 0; i < terminal.rows && i < static_cast<int>(request.size()); ++i)
+        mvaddnstr(i, 0, request[static_cast<size_t>(i)].c_str(), terminal.columns);
       curs_set(0);
       refresh();
     }
@@ -371,57 +383,69 @@ void TerminalBackend::Show(const ScreenModel& screen) {
     erase();
     t.shownValid = false;
   }
-  if (GridPlace place = PlaceGrid(LINES, COLS); place != t.place) {
-    // Moved to the middle of a terminal of another size: the cells around
-    // it are blank, and everything is written again where it now stands.
+  if (GridPlace place = PlaceGrid(terminal.rows, terminal.columns, screen.Size());
+      place != t.place) {
+    // Moved to the middle of a terminal of another size, or a grid of
+    // another size: the cells around it are blank, and everything is
+    // written again where it now stands.
     t.place = place;
     attrset(A_NORMAL);
     erase();
     t.shownValid = false;
   }
-  const int rowOffset = t.place.rowOffset, columnOffset = t.place.columnOffset;
+  if (t.shownGrid != screen.Size() || t.shown.empty()) {
+    t.shownGrid = screen.Size();
+    t.shown.assign(static_cast<size_t>(t.shownGrid.rows) * t.shownGrid.columns, ScreenCell{});
+    t.shownValid = false;
+  }
   if (t.shownValid && t.shownVersion == screen.Version()) return;
-  for (int r = 1; r <= kScreenRows; ++r) {
-    for (int c = 1; c <= kScreenColumns; ++c) {
+  const int gridColumns = screen.Columns();
+  std::vector<unsigned char> bytes(static_cast<size_t>(gridColumns));
+  for (int r = 1; r <= screen.Rows(); ++r) {
+    const int terminalRow = t.place.TerminalRowOf(r);
+    if (terminalRow < 1 || terminalRow > terminal.rows) continue;
+    bool changed = !t.shownValid;
+    for (int c = 1; c <= gridColumns; ++c) {
       ScreenCell cell = screen.At(r, c);
-      ScreenCell& old = t.shown[(r - 1) * kScreenColumns + (c - 1)];
-      if (t.shownValid && old == cell) continue;
+      bytes[static_cast<size_t>(c - 1)] = cell.byte;
+      ScreenCell& old = t.shown[static_cast<size_t>(r - 1) * gridColumns + (c - 1)];
+      if (!(old == cell)) changed = true;
       old = cell;
-      int fore = ForegroundOf(cell.attribute), back = BackgroundOf(cell.attribute);
-      unsigned char byte = cell.byte;
+    }
+    // A row is written whole when anything on it changed: a link's marks
+    // decide how the cells between them show.
+    if (!changed) continue;
+    const std::vector<bool> link = LinkCells(bytes);
+    for (int c = 1; c <= gridColumns; ++c) {
+      const int terminalColumn = t.place.columnOffset + c;
+      if (terminalColumn > terminal.columns) break;
+      CellShow show = ShowCell(screen.At(r, c), link[static_cast<size_t>(c - 1)], t.look);
       attr_t attributes = A_NORMAL;
-      short pair = 0;
-      if (t.colours) {
-        int p = TerminalColourPair(fore, back, t.sixteen);
-        if (p == 0) {
-          // Invisible on the PC too: a blank in another pair of that
-          // background.
-          byte = ' ';
-          fore = back == 0 ? 7 : 0;
-          p = TerminalColourPair(fore, back, t.sixteen);
-        }
-        pair = static_cast<short>(p < COLOR_PAIRS ? p : 0);
-        if (!t.sixteen && (fore & 8)) attributes |= A_BOLD;
-      } else {
-        if (back != 0) attributes |= A_REVERSE;
-        if (fore & 8) attributes |= A_BOLD;
-      }
-      wchar_t text[2] = {static_cast<wchar_t>(byte == 0 ? U' ' : Cp437ToUnicode(byte)), 0};
+      if (show.bold) attributes |= A_BOLD;
+      if (show.reverse) attributes |= A_REVERSE;
+      if (show.underline) attributes |= A_UNDERLINE;
+      const short pair = static_cast<short>(show.pair < COLOR_PAIRS ? show.pair : 0);
+      wchar_t text[2] = {static_cast<wchar_t>(show.glyph), 0};
       cchar_t wide;
       setcchar(&wide, text, attributes, pair, nullptr);
-      mvadd_wch(rowOffset + r - 1, columnOffset + c - 1, &wide);
+      mvadd_wch(terminalRow - 1, terminalColumn - 1, &wide);
     }
   }
   const CursorState& cursor = screen.Cursor();
-  if (cursor.visible) {
-    move(rowOffset + cursor.row - 1, columnOffset + cursor.column - 1);
+  const int cursorRow = t.place.TerminalRowOf(cursor.row);
+  const int cursorColumn = t.place.columnOffset + cursor.column;
+  const bool cursorShown = cursor.visible && cursorRow >= 1 && cursorRow <= terminal.rows &&
+                           cursor.column >= 1 && cursor.column <= gridColumns &&
+                           cursorColumn <= terminal.columns;
+  if (cursorShown) {
+    move(cursorRow - 1, cursorColumn - 1);
     curs_set(1);
   } else {
     curs_set(0);
   }
   refresh();
-  if (cursor.visible && (!t.cursorShapeSent || cursor.startLine != t.shownCursor.startLine ||
-                         cursor.endLine != t.shownCursor.endLine)) {
+  if (cursorShown && (!t.cursorShapeSent || cursor.startLine != t.shownCursor.startLine ||
+                      cursor.endLine != t.shownCursor.endLine)) {
     WriteRaw(cursor.startLine >= 4 ? t.cursors.low : t.cursors.block);
     t.cursorShapeSent = true;
   }
@@ -436,6 +460,12 @@ void TerminalBackend::Terminate(int sig) {
   t.terminating = true;
   if (t.terminationAction) t.terminationAction();
   Close();
+  if (sig == 0) {
+    // Asked to quit: as at the program's own end, without returning into
+    // what it was doing when the terminal became too small.
+    std::fflush(nullptr);
+    _exit(0);
+  }
   EndBySignal(sig);
 }
 
@@ -465,7 +495,13 @@ void TerminalBackend::ReadEvents(int timeoutMs, std::deque<InputEvent>& out) {
   size_t before = out.size();
   for (;;) {
     if (int sig = PendingTerminationSignal(); sig != 0) Terminate(sig);
-    if (TakeResizeRequest()) Resized();
+    if (TakeResizeRequest()) {
+      // The program may lay its screen out anew for the size: the wait
+      // ends (after the repaint of what it shows now).
+      Resized();
+      t.DecodePending(out);
+      return;
+    }
     t.DecodePending(out);
     if (out.size() > before) return;
     Clock::time_point now = Clock::now();

@@ -4,6 +4,7 @@
 #include <new>
 #include <optional>
 
+#include "bookformat/book_ceilings.h"
 #include "bookformat/book_names.h"
 #include "common/file_utils.h"
 #include "host/basic_text.h"
@@ -25,7 +26,7 @@ namespace {
 constexpr long kMinimumBufferSize = 256;
 constexpr long kMaximumBufferSize = 4194304;
 constexpr long long kMemoryShare = 8;  // the buffer takes an eighth of the memory
-constexpr int kLastModuleNumber = 32767;  // module numbers are 16-bit counts
+constexpr int kLastModuleNumber = bookformat::kMaxModules;  // module numbers are 16-bit counts
 constexpr int kOverflowError = 6;
 constexpr int kOutOfStringSpaceError = 14;
 constexpr int kIndexingBlanks = 20;
@@ -225,6 +226,20 @@ void IndexModules(IndexerState& state) {
   list.Close();
 }
 
+// The lines of the module file list, each a module number of the index; 0
+// when it cannot be read (the module loop says why).
+long long ModuleListLines(const std::string& moduleList) {
+  long long lines = 0;
+  try {
+    host::TextInput list(moduleList);
+    std::string line;
+    while (list.ReadLine(line)) ++lines;
+  } catch (const host::RunError&) {
+    return 0;
+  }
+  return lines;
+}
+
 void ShowCannotStart(Screen& screen, const std::string& reason) {
   if (screen.IsTerminal()) {
     screen.PrintLine("ZDKINDEX: Error - " + reason);
@@ -317,7 +332,8 @@ int Run(IndexerState& state, const IndexerSettings& settings) {
     return 1;
   }
   state.buffer.emplace(size);
-  // The index is held in memory while it is no larger than the buffer.
+  // The index is held (the run of the group being indexed in memory, the
+  // runs before it in a spill file) while it is no larger than the buffer.
   state.index.emplace(size);
 
   screen.ClearScreen();
@@ -363,6 +379,13 @@ int Run(IndexerState& state, const IndexerSettings& settings) {
     state.mergeNames.workFile = state.names.workFile;  // removed at the end
   }
   FindBookDirectory(state);
+  // The index numbers modules in 16 bits: a book with more is refused before
+  // the first module is read, not when its number runs out.
+  if (const long long modules = ModuleListLines(state.names.moduleList); modules > bookformat::kMaxModules) {
+    screen.Beep();
+    ShowCannotStart(screen, bookformat::TooManyModulesText(modules));
+    return 1;
+  }
 
   IndexModules(state);
   state.index->WriteHeld(state.mergeNames);

@@ -12,6 +12,7 @@
 
 #include "host/basic_text.h"
 #include "host/recording_console.h"
+#include "tests/support/file_size_limit.h"
 #include "tests/support/interrupted_run.h"
 #include "tests/support/temp_directory.h"
 
@@ -270,15 +271,17 @@ TEST_F(IndexerRun, AMissingModuleListIsRefusedNamingIt) {
       << output_;
 }
 
-TEST_F(IndexerRun, MoreThan32767ModulesOverflow) {
+TEST_F(IndexerRun, MoreThan32767ModulesAreRefusedBeforeTheFirstModuleIsRead) {
   WriteFile("BOOK.MFL", std::string(32767, '\n'));
   EXPECT_EQ(RunBook(), 0);
-  WriteFile("BOOK.MFL", std::string(32768, '\n'));
-  EXPECT_EQ(RunBook(), 2);
-  EXPECT_TRUE(output_.ends_with("ZDKINDEX Unexpected error  9006 - 0\n")) << output_;
-  // Only a terminal is asked for a key.
-  EXPECT_EQ(RunBook(0, /*terminal=*/true), 2);
-  EXPECT_TRUE(output_.ends_with("ZDKINDEX Unexpected error  9006 - 0\nPress any key to exit\n<KEY>")) << output_;
+  WriteFile("BOOK.IDX", "previous index");
+  WriteFile("M1.ZDX", "words\r\n");
+  WriteFile("BOOK.MFL", "M1.ZDX\r\n" + std::string(32999, '\n'));
+  EXPECT_EQ(RunBook(), 1);
+  EXPECT_EQ(output_, Header() +
+                         "<BEEP>Error - a book holds at most 32,767 modules; this one would have 33,000: "
+                         "raise the break level or make two books: unable to proceed\n");
+  EXPECT_EQ(ReadFile("BOOK.IDX"), "previous index");
 }
 
 // Nothing of a run but the index is left: no temporary beside the index, no
@@ -293,12 +296,16 @@ bool OnlyTheseFiles(const std::string& dir, std::vector<std::string> names) {
 
 TEST_F(IndexerRun, AFailedRunKeepsThePreviousIndexAndLeavesNothingBehind) {
   WriteFile("BOOK.IDX", "previous index");
-  // Two groups merged, then the module number overflows.
+  // Two groups indexed, then the index cannot be written whole (a full disk).
   std::string list;
-  for (int n = 1; n <= 32768; ++n) list += (n == 1 || n == 65 ? "M1.ZDX" : "GONE") + std::string("\r\n");
+  for (int n = 1; n <= 65; ++n) list += (n == 1 || n == 65 ? "M1.ZDX" : "GONE") + std::string("\r\n");
   WriteFile("BOOK.MFL", list);
   WriteFile("M1.ZDX", "words\r\n");
-  EXPECT_EQ(RunBook(), 2);
+  {
+    test_support::FileSizeLimit limit(40);
+    EXPECT_EQ(RunBook(), 2);
+  }
+  EXPECT_TRUE(output_.find("ZDKINDEX Unexpected error  9061 - 0") != std::string::npos) << output_;
   EXPECT_EQ(ReadFile("BOOK.IDX"), "previous index");
   EXPECT_TRUE(OnlyTheseFiles(Dir(), {"BOOK.IDX", "BOOK.MFL", "M1.ZDX"}));
   // A complete run replaces it.

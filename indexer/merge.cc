@@ -1,6 +1,8 @@
 #include "indexer/merge.h"
 
 #include <algorithm>
+#include <cstring>
+#include <functional>
 #include <map>
 #include <optional>
 
@@ -17,6 +19,9 @@ namespace {
 constexpr size_t kRecordLength = bookformat::kIndexRecordLength;
 // The index is read and the work file written this many records at a time.
 constexpr size_t kRecordsPerBlock = 4096;
+// The spill file is written and read this many records at a time; the final
+// merge holds a block of each run.
+constexpr long long kSpillBlockRecords = 256;
 
 // The index file as a stream of records, ending in the end-of-input record.
 class IndexReader {
@@ -186,29 +191,51 @@ struct RecordOrder {
   }
 };
 
+// A run as the final merge reads it: records in memory, or the blocks of
+// the spill file it was written to, a block at a time.
+struct RunCursor {
+  RecordOrder head;
+  const RawRecord* at = nullptr;
+  const RawRecord* end = nullptr;
+  // Spilled runs only: the next block, the records still in the file, and
+  // the block read last.
+  long long nextBlock = 0, left = 0;
+  std::vector<RawRecord> block;
+  std::string bytes;
+  std::function<void(long long, std::string&)> read;
+
+  void Start() {
+    if (at == end) Refill();
+    head = at == end ? RecordOrder::End() : RecordOrder::Of(*at);
+  }
+  void Advance() {
+    // Too many runs are read at once for the processor to see each
+    // stream: the records a few lines on are asked for now.
+    if (end - at > 16) __builtin_prefetch(at + 16);
+    if (++at == end) Refill();
+    head = at == end ? RecordOrder::End() : RecordOrder::Of(*at);
+  }
+  void Refill() {
+    if (left == 0) return;
+    read(nextBlock++, bytes);
+    const size_t n = static_cast<size_t>(std::min<long long>(left, kSpillBlockRecords));
+    block.resize(n);
+    std::memcpy(block.data(), bytes.data(), n * kRecordLength);
+    left -= static_cast<long long>(n);
+    at = block.data();
+    end = at + n;
+  }
+};
+
 // The runs merged into one sequence ascending by key, through a tree of
 // losers: each record written costs one comparison per level.  The runs hold
 // distinct groups, so no key is in two of them.
-void WriteRuns(const std::vector<const std::vector<RawRecord>*>& runs, const std::string& name) {
+void WriteRuns(std::vector<RunCursor>& cursors, const std::string& name) {
   RecordWriter out(name);
-  struct Cursor {
-    RecordOrder head;
-    const RawRecord* at;
-    const RawRecord* end;
-    void Advance() {
-      // Too many runs are read at once for the processor to see each
-      // stream: the records a few lines on are asked for now.
-      if (end - at > 16) __builtin_prefetch(at + 16);
-      head = ++at == end ? RecordOrder::End() : RecordOrder::Of(*at);
-    }
-  };
-  std::vector<Cursor> cursors;
-  for (const std::vector<RawRecord>* run : runs)
-    if (!run->empty())
-      cursors.push_back({RecordOrder::Of(run->front()), run->data(), run->data() + run->size()});
+  for (RunCursor& c : cursors) c.Start();
   const size_t k = cursors.size();
   if (k == 1) {
-    for (const RawRecord* r = cursors[0].at; r != cursors[0].end; ++r) out.Append(*r);
+    for (RunCursor& c = cursors[0]; c.at != c.end; c.Advance()) out.Append(*c.at);
   } else if (k > 1) {
     // Node n (1 ... k-1) holds the loser of its match; run i plays from
     // leaf k + i, whose parent is (k + i) / 2.
@@ -234,6 +261,44 @@ void WriteRuns(const std::vector<const std::vector<RawRecord>*>& runs, const std
 
 }  // namespace
 
+// Runs of records, each from a block of its own, in a file of the run's own
+// beside the work file (created 0600, removed when the index is done).
+class MergedIndex::SpillFile {
+ public:
+  explicit SpillFile(const std::string& workFile)
+      : name_(host::CreateTemporaryBeside(workFile, 0600)),
+        file_(name_, kRecordLength * kSpillBlockRecords, host::RecordFile::Mode::kReadWrite) {}
+  ~SpillFile() {
+    try {
+      file_.Close();
+      host::RemoveFile(name_);
+    } catch (const host::RunError&) {
+    }
+  }
+  SpillFile(const SpillFile&) = delete;
+  SpillFile& operator=(const SpillFile&) = delete;
+
+  // Writes the records from the next free block on and returns that block.
+  long long Write(const std::vector<RawRecord>& records) {
+    const long long first = next_;
+    const char* bytes = records.front().data();
+    for (size_t i = 0; i < records.size(); i += kSpillBlockRecords) {
+      const size_t n = std::min<size_t>(kSpillBlockRecords, records.size() - i);
+      file_.Write(next_++, std::string_view(bytes + i * kRecordLength, n * kRecordLength));
+    }
+    return first;
+  }
+  void Read(long long block, std::string& bytes) { file_.Read(block, bytes); }
+
+ private:
+  std::string name_;
+  host::RecordFile file_;
+  long long next_ = 1;
+};
+
+MergedIndex::MergedIndex(long long heldRecords) : heldLimit_(heldRecords) {}
+MergedIndex::~MergedIndex() = default;
+
 void DeleteNamedFile(const std::string& name) {
   try {
     if (common::FileReadable(name)) host::RemoveFile(host::Trim(name));
@@ -250,8 +315,7 @@ void MergedIndex::Merge(WordBuffer& buffer, const IndexerNames& names, Screen& s
   if (held_ && records_ + static_cast<long long>(words.size()) > heldLimit_) {
     // Memory is short for the index: it goes to disk, and streams from now on.
     WriteHeld(names);
-    runs_.clear();
-    runs_.shrink_to_fit();
+    DropRuns();
     held_ = false;
   }
   if (!held_) {
@@ -271,6 +335,11 @@ void MergedIndex::Merge(WordBuffer& buffer, const IndexerNames& names, Screen& s
   Progress progress(buffer.Count(), screen);
   for (const WordBuffer::FoldedWord& word : words) progress.Taken(word.entries);
   MergeHeld(words);
+  if (!words.empty()) {
+    int last = RecordGroup(words.front().record);
+    for (const WordBuffer::FoldedWord& word : words) last = std::max(last, RecordGroup(word.record));
+    SpillBelow(last, names);
+  }
   merged_ = true;
   progress.Done();
   if (first) host::TextOutput(names.indexName).Close();
@@ -302,6 +371,7 @@ void MergedIndex::MergeHeld(const std::vector<WordBuffer::FoldedWord>& words) {
 
 void MergedIndex::MergeIntoRun(int group, std::vector<RawRecord> load) {
   auto run = std::lower_bound(runs_.begin(), runs_.end(), group, [](const Run& r, int g) { return r.group < g; });
+  if (run != runs_.end() && run->group == group && run->spillBlock != 0) Unspill(*run);
   if (run == runs_.end() || run->group != group) {
     const long long added = static_cast<long long>(load.size());
     runs_.insert(run, Run{group, std::move(load)});
@@ -330,11 +400,54 @@ void MergedIndex::MergeIntoRun(int group, std::vector<RawRecord> load) {
   run->records.swap(merged);
 }
 
+void MergedIndex::SpillBelow(int group, const IndexerNames& names) {
+  for (Run& run : runs_) {
+    if (run.group >= group) break;
+    if (run.spillBlock != 0 || run.records.empty()) continue;
+    if (!spill_) spill_ = std::make_unique<SpillFile>(names.workFile);
+    run.spillBlock = spill_->Write(run.records);
+    run.spillCount = static_cast<long long>(run.records.size());
+    std::vector<RawRecord>().swap(run.records);
+  }
+}
+
+void MergedIndex::Unspill(Run& run) {
+  std::string bytes;
+  run.records.resize(static_cast<size_t>(run.spillCount));
+  for (long long at = 0, block = run.spillBlock; at < run.spillCount; at += kSpillBlockRecords, ++block) {
+    spill_->Read(block, bytes);
+    const size_t n = static_cast<size_t>(std::min(kSpillBlockRecords, run.spillCount - at));
+    std::memcpy(run.records[static_cast<size_t>(at)].data(), bytes.data(), n * kRecordLength);
+  }
+  run.spillBlock = 0;
+  run.spillCount = 0;
+}
+
+void MergedIndex::DropRuns() {
+  runs_.clear();
+  runs_.shrink_to_fit();
+  spill_.reset();
+}
+
 void MergedIndex::WriteHeld(const IndexerNames& names) {
   if (!held_ || !merged_) return;
-  std::vector<const std::vector<RawRecord>*> runs;
-  for (const Run& run : runs_) runs.push_back(&run.records);
-  WriteRuns(runs, names.indexName);
+  std::vector<RunCursor> cursors;
+  cursors.reserve(runs_.size());
+  for (const Run& run : runs_) {
+    RunCursor c;
+    if (run.spillBlock != 0) {
+      c.nextBlock = run.spillBlock;
+      c.left = run.spillCount;
+      c.read = [this](long long block, std::string& bytes) { spill_->Read(block, bytes); };
+    } else if (!run.records.empty()) {
+      c.at = run.records.data();
+      c.end = c.at + run.records.size();
+    } else {
+      continue;
+    }
+    cursors.push_back(std::move(c));
+  }
+  WriteRuns(cursors, names.indexName);
 }
 
 void CopyWorkOntoIndex(const IndexerNames& names, Screen& screen) {

@@ -8,6 +8,7 @@
 #include "host/console.h"
 #include "host/standard_options.h"
 #include "host/environment.h"
+#include "host/picture_terminal.h"
 #include "host/run_error.h"
 #include "viewer/command_line.h"
 #include "viewer/picture_viewer.h"
@@ -55,6 +56,7 @@ int ShowMessage(const std::string& message) {
 int Run(const std::vector<std::string>& args) {
   viewer::CommandLine line = viewer::ParseCommandLine(args);
   if (!line.valid) return host::UsageError("zdtp", line.problem, viewer::UsageMessage());
+  host::TurnFlowControlOff();  // Ctrl+S is a key here, never a stop of the output
   viewer::ViewerState state(viewer::AdapterKindFromName(host::GetEnvironment("ZDTP_ADAPTER")));
   // A script asking for a PNG keeps its terminal as it was.
   if (!line.pngFile) host::ConsoleClearScreen();

@@ -130,7 +130,7 @@ wait_for "Table of contents"   # ZDT.CFG named nothing: the default book
 pid="$(tmux -L "$sock" display -p -t s '#{pane_pid}')"
 
 keys Tab; sleep 0.2; keys Enter
-wait_for "the tool  or  zero"
+wait_for "the tool> or <zero"
 # The third link: the module that is /dev/zero.
 keys Tab Tab Tab; sleep 0.2; keys Enter
 wait_quick "Module ("
@@ -145,7 +145,7 @@ keys M-v; sleep 0.2; keys i
 wait_quick "There is no index for this book"
 keys Enter; wait_gone "There is no index"
 keys F6; sleep 0.5
-screen | grep -qF "the tool  or  zero" || fail "F6 left the module"
+screen | grep -qF "the tool> or <zero" || fail "F6 left the module"
 
 # F8 from module Two steps to the next link of module One, the program: the
 # box asks, and Esc runs nothing.
@@ -158,13 +158,13 @@ keys Escape; wait_gone "RUN PROGRAM"
 sleep 0.3
 [[ ! -e "$tmp/RAN" ]] || fail "Esc in the box ran the program"
 # Enter on the program link asks too; Enter in the box runs it, once.
-screen | grep -qF "the tool  or  zero" || fail "F8 did not come back to module One"
+screen | grep -qF "the tool> or <zero" || fail "F8 did not come back to module One"
 keys Enter
 wait_quick "RUN PROGRAM"
 keys Enter
 for _ in $(seq 50); do [[ -e "$tmp/RAN" ]] && break; sleep 0.1; done
 [[ "$(cat "$tmp/RAN" 2>/dev/null)" == "ran" ]] || fail "Enter in the box did not run the program once"
-wait_for "the tool  or  zero"
+wait_for "the tool> or <zero"
 
 # The link out of the book through SUB.EXE is a module not found.
 keys Home; sleep 0.1; keys Tab; sleep 0.2; keys Enter

@@ -38,13 +38,13 @@ raw() {
 mkdir src
 printf '# Start\n\nSee [x](#a\033]0;OWNED\007b) and [y](o\033]52;c;aGk=\007.md) \302\2332J \377.\n\033[2J\033[8m\n' \
   > src/book.md
-"$bin/zdkobj" src/book.md BOOK.OBJ > obj.out 2> obj.err; status=$?
+"$bin/zdkobj" --strict src/book.md BOOK.OBJ > obj.out 2> obj.err; status=$?
 check '[[ $status -eq 1 ]]' "zdkobj of a source with an unknown anchor: status $status"
 check '! raw obj.err && ! raw obj.out' "zdkobj wrote a raw control byte: $(cat -v obj.err)"
 check 'grep -qF "no heading in src/book.md has the anchor \"#a\\x1B]0;OWNED\\x07b\"" obj.err' \
   "zdkobj's message does not show the anchor escaped: $(cat -v obj.err)"
 check 'grep -qF "\\u009B" obj.err' "the C1 control is not shown escaped: $(cat -v obj.err)"
-"$bin/zdkbook" src/book.md -o book > book.out 2> book.err; status=$?
+"$bin/zdkbook" --strict src/book.md -o book > book.out 2> book.err; status=$?
 check '[[ $status -eq 1 && ! -e book ]]' "zdkbook of the same source: status $status"
 check '! raw book.err && ! raw book.out' "zdkbook wrote a raw control byte: $(cat -v book.err)"
 

@@ -46,13 +46,15 @@ grep -qF "«   OK   »          < CANCEL >          <  HELP  >" <<<"$shown" || f
 row25=$(sed -n 25p <<<"$shown")
 [[ "$row25" == "Hint: Tab moves between the controls"* ]] || fail "hint line: $row25"
 painted=$(screen -e)
-# Text window white on blue (DOS 1 is the terminal's 4), the box black on
-# white, the shadow black on black, the highlighted line bright white.
-grep -q $'\e\\[37m\e\\[44m' <<<"$painted" || grep -q $'\e\\[37;44m' <<<"$painted" || fail "text window colours"
-grep -q $'\e\\[30m\e\\[47m' <<<"$painted" || grep -q $'\e\\[30;47m' <<<"$painted" || fail "box colours"
-grep -q $'\e\\[40m  ' <<<"$painted" || fail "shadow colours"
-grep -q $'\e\\[97mA highlighted line' <<<"$painted" || grep -q $'\e\\[1mA highlighted line' <<<"$painted" ||
-  grep -q $'\e\\[1;37mA highlighted line' <<<"$painted" || fail "bright foreground"
+# tmux has 256 colours: the DOS colours as the 256-colour table's.  Text
+# window grey (246) on blue (19), the box black (16) on grey, the shadow
+# black on black, the highlighted line bright white (231), the link
+# underlined.
+grep -q $'\e\\[38;5;246m\e\\[48;5;19m' <<<"$painted" || fail "text window colours"
+grep -q $'\e\\[38;5;16m\e\\[48;5;246m' <<<"$painted" || fail "box colours"
+grep -q $'\e\\[48;5;16m  ' <<<"$painted" || fail "shadow colours"
+grep -q $'\e\\[38;5;231mA highlighted line' <<<"$painted" || fail "bright foreground"
+grep -q $'\e\\[4mlink' <<<"$painted" || fail "link not underlined"
 [[ $(display '#{mouse_any_flag}') == 1 ]] || fail "mouse reports are not on"
 keys X Tab Space Tab Tab Down
 shows "(♦) Two" || fail "radio group did not follow Down"
@@ -65,12 +67,13 @@ shows "button=1 field=[X] case=[X] word=[X] radio=2" ||
 [[ $(display '#{mouse_any_flag}') == 0 ]] || fail "mouse reports left on"
 
 # --- A terminal of eight colours: bright foregrounds in bold ---------------------
-# The hot letter "F" is bright white on the grey bar; it must not vanish.
+# The hot letter "F" is bright white on the grey bar; it must not vanish, nor
+# be white on the terminal's light grey: black, underlined.
 start colours8 80 25 "env TERM=screen '$demo' dialog"
 shows "Demo dialog" || fail "the dialog is not shown with TERM=screen"
 [[ $(screen | sed -n 1p) == " File  Edit  View"* ]] ||
   fail "menu bar with eight colours: $(screen | sed -n 1p)"
-screen -e | sed -n 1p | grep -q $'\e\\[1m\e\\[37mF\|\e\\[1;37mF' ||
+screen -e | sed -n 1p | grep -q $'\e\\[30m\e\\[47m \e\\[4mF' ||
   fail "hot letter with eight colours: $(screen -e | sed -n 1p | cat -v)"
 keys Escape
 [[ $(wait_status) == 0 ]] || fail "eight-colour dialog exit status"
@@ -213,7 +216,7 @@ grep -qF "Error Number is  9053" "$tmp/error.err" || fail "report not repeated o
 
 # --- A small terminal asks to be enlarged; a resize repaints --------------------
 start small 60 20 "'$demo' dialog"
-shows "Please enlarge the terminal to 80 x 25 (now 60 x 20)" ||
+shows "Please enlarge the terminal to 80 x 24 (now 60 x 20), or" ||
   fail "enlarge request: $(screen | head -1)"
 tmx resize-window -t "$session" -x 80 -y 25
 shows "Demo dialog" || fail "no repaint after the resize"

@@ -60,6 +60,7 @@ stopped_rebuild() {
   status=$?
 }
 
+# A link to an anchor no heading has: with --strict, an error.
 printf '# Broken\n\nSee [nothing](#nowhere).\n' > broken.md
 for way in exchange renames; do
   if [[ $way == renames ]]; then export ZDKBOOK_NO_EXCHANGE=1; else unset ZDKBOOK_NO_EXCHANGE; fi
@@ -94,19 +95,21 @@ for way in exchange renames; do
       [[ $way == renames && $state == "no book directory" && -d book.zdkbook-tmp/old ]] ||
         fail "$way round $r after SIGKILL: $state"
     fi
-    left=$([[ -e book.zdkbook-tmp ]] && echo yes || echo no)
+    # A run killed before it marked its work directory leaves it empty, and
+    # the next run removes that without a word; a marked one is reported.
+    left=$([[ -e book.zdkbook-tmp/ZDKBOOK.RUN ]] && echo yes || echo no)
     # A zdk or zdkindex the killed run started may still be at work: its
     # work directory is in use until it ends, and the next run says so.
     said=""
     if [[ -f book.zdkbook-tmp/ZDKBOOK.RUN ]] && ! flock -n book.zdkbook-tmp/ZDKBOOK.RUN true; then
-      "$bin/zdkbook" broken.md -o book > out.txt 2> err.txt
+      "$bin/zdkbook" --strict broken.md -o book > out.txt 2> err.txt
       said=$(cat out.txt)
       grep -q 'another zdkbook is making this book in book.zdkbook-tmp' err.txt ||
         grep -q 'removed book.zdkbook-tmp' out.txt || fail "in use: $(cat out.txt err.txt)"
       for _ in $(seq 200); do [[ ! -f book.zdkbook-tmp/ZDKBOOK.RUN ]] || flock -n book.zdkbook-tmp/ZDKBOOK.RUN true && break; sleep 0.05; done
     fi
     # A failing run repairs first: the book is then as the killed run left it.
-    "$bin/zdkbook" broken.md -o book > out.txt 2> err.txt && fail "a broken source built"
+    "$bin/zdkbook" --strict broken.md -o book > out.txt 2> err.txt && fail "a broken source built"
     state=$(whole_book)
     [[ $state == [ab] ]] || fail "$way round $r, repaired: $state ($(cat out.txt err.txt))"
     [[ ! -e book.zdkbook-tmp ]] || fail "$way round $r: the leftover stayed: $(cat out.txt err.txt)"
@@ -127,7 +130,7 @@ mkdir -p book.zdkbook-tmp/book && cp ref-b/ZDT.TOC book.zdkbook-tmp/book/ && mar
 echo "old $(identity book)" >> book.zdkbook-tmp/ZDKBOOK.RUN
 echo "new $(identity book.zdkbook-tmp/book)" >> book.zdkbook-tmp/ZDKBOOK.RUN
 mv book book.zdkbook-tmp/old
-"$bin/zdkbook" broken.md -o book > out.txt 2> err.txt
+"$bin/zdkbook" --strict broken.md -o book > out.txt 2> err.txt
 grep -q 'put book/ back from book.zdkbook-tmp/old; removed book.zdkbook-tmp' out.txt || fail "put back: $(cat out.txt)"
 [[ $(whole_book) == a && ! -e book.zdkbook-tmp ]] || fail "not put back: $(whole_book)"
 # Between the two renames, and then someone made another book directory:
@@ -136,7 +139,7 @@ mkdir -p book.zdkbook-tmp/book && marker
 echo "old $(identity book)" >> book.zdkbook-tmp/ZDKBOOK.RUN
 echo "new $(identity book.zdkbook-tmp/book)" >> book.zdkbook-tmp/ZDKBOOK.RUN
 mv book book.zdkbook-tmp/old && mkdir book
-"$bin/zdkbook" broken.md -o book > out.txt 2> err.txt && fail "ran beside an old book put aside"
+"$bin/zdkbook" --strict broken.md -o book > out.txt 2> err.txt && fail "ran beside an old book put aside"
 grep -q 'the book that was in book/ is in book.zdkbook-tmp/old, and another directory is in book now' err.txt ||
   fail "another directory: $(cat err.txt)"
 rmdir book && mv book.zdkbook-tmp/old book && rm -r book.zdkbook-tmp
@@ -145,11 +148,11 @@ mkdir book.zdkbook-tmp && marker && mv book book.zdkbook-tmp/book && cp -a ref-b
 rm -r book/NOTES.txt book/extra
 echo "old $(identity book.zdkbook-tmp/book)" >> book.zdkbook-tmp/ZDKBOOK.RUN
 echo "new $(identity book)" >> book.zdkbook-tmp/ZDKBOOK.RUN
-"$bin/zdkbook" broken.md -o book > out.txt 2> err.txt
+"$bin/zdkbook" --strict broken.md -o book > out.txt 2> err.txt
 [[ $(whole_book) == b && ! -e book.zdkbook-tmp ]] || fail "the user's files not moved over: $(whole_book)"
 # Before the commit: the book directory is as it was; the half-made book goes.
 mkdir -p book.zdkbook-tmp/book && marker && cp ref-a/ZDT.TOC book.zdkbook-tmp/book/
-"$bin/zdkbook" broken.md -o book > out.txt 2> err.txt
+"$bin/zdkbook" --strict broken.md -o book > out.txt 2> err.txt
 [[ $(whole_book) == b && ! -e book.zdkbook-tmp ]] || fail "before the commit: $(whole_book)"
 # Not zdkbook's: no marker.  Left alone, and the run refused.
 mkdir book.zdkbook-tmp && echo "someone's" > book.zdkbook-tmp/file

@@ -113,7 +113,7 @@ for f in zdt zdtp ZDT.HLP ZDTPOP.HLP ZDT.CFG ZDT.IDX; do [[ -e book/$f ]] || fai
 # --- a failed run leaves the book as it was ------------------------------
 ( cd book && md5sum * ) > before.md5
 printf '# Broken\n\nSee [nothing](#nowhere).\n' > broken.md
-"$bin/zdkbook" broken.md -o book > out.txt 2> err.txt; status=$?
+"$bin/zdkbook" broken.md -o book --strict > out.txt 2> err.txt; status=$?  # a broken link is an error only then
 [[ $status -eq 1 ]] || fail "a source with an error exits $status"
 grep -qx 'broken.md:3:5: error: no heading in broken.md has the anchor "#nowhere"' err.txt || { cat err.txt; fail "error text"; }
 grep -q 'book/ is as it was before' err.txt || fail "no word that the book is kept"

@@ -70,16 +70,17 @@ TEMP="$work" timeout 60 "$bin/zdkindex" list.mfl < /dev/null > dir.txt 2>&1 || s
 [[ $status -eq 1 ]] || fail "directory as list: exit status $status"
 grep -qx 'zdkindex: Error - Module file list list.mfl is a directory: unable to proceed' dir.txt || fail "directory as list: $(tail -n 2 dir.txt)"
 
-# 33,000 lines: the module number is a 16-bit count and overflows at 32,768.
-# The run fails, so the previous index stays as it was and nothing of the
-# run is left behind.
+# 33,000 lines: the index numbers modules in 16 bits.  The run is refused
+# before the first module is read, so the previous index stays as it was and
+# nothing of the run is left behind.
 printf 'words in a module\r\n' > book/SMALL.ZDX
 awk 'BEGIN { for (i = 1; i <= 33000; i++) printf "%s\r\n", (i % 100 == 1 ? "SMALL.ZDX" : "GONE" i) }' > book/LONG.MFL
 printf 'previous index' > book/LONG.IDX
 status=0
 TEMP="$work" timeout 120 "$bin/zdkindex" book/long < /dev/null > long.txt 2>&1 || status=$?
-[[ $status -eq 2 ]] || fail "33,000 lines: exit status $status"
-grep -qx 'zdkindex: ZDKINDEX Unexpected error  9006 - 0' long.txt || fail "33,000 lines: $(tail -n 2 long.txt)"
+[[ $status -eq 1 ]] || fail "33,000 lines: exit status $status"
+grep -qF 'Error - a book holds at most 32,767 modules; this one would have 33,000: raise the break level or make two books' long.txt &&
+  ! grep -q 'Indexing book' long.txt || fail "33,000 lines: $(tail -n 2 long.txt)"
 [[ "$(cat book/LONG.IDX)" == "previous index" ]] || fail "33,000 lines: the previous index was not kept"
 leftovers="$(find "$work" "$work/book" -maxdepth 1 -name '.*' ! -name . ! -name .. )"
 [[ -z "$leftovers" ]] || fail "left behind: $leftovers"

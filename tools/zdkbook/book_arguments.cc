@@ -33,6 +33,7 @@ bool IsValidId(const std::string& id) {
 const char* const kBookUsage =
     "zdkbook SOURCE... -o DIR [--break N] [--id ID] [--width N] [--pictures 16|256|auto]\n"
     "        [--keywords headings] [--strict] [--keep-lines] [--allow DIR]\n"
+    "        [--warnings FILE] [-v]\n"
     "Makes the book in DIR from the sources (Markdown .md files and the kit's own\n"
     "source format, in order): converts them as zdkobj does, builds the book with\n"
     "zdk and its word index with zdkindex, and reports modules, keywords, words and\n"
@@ -43,8 +44,14 @@ const char* const kBookUsage =
     "  --pictures    16: 640 x 480 in 16 colours, 256: 320 x 200 in 256 colours,\n"
     "                auto (default): chosen by each picture\n"
     "  --keywords headings   every heading of level 1 or 2 is a keyword too\n"
-    "  --strict      a character without a code page 437 form is an error\n"
+    "  --strict      a character without a code page 437 form, or a link to an\n"
+    "                anchor that is not there, is an error\n"
+    "  --warnings FILE   every warning into FILE (UTF-8); -v: every one here\n"
     "  --allow DIR   sources, included files and pictures may come from DIR too\n"
+    "Ceilings of the book's files, checked before anything is built: at most\n"
+    "32,767 modules (the contents and keyword index files count too; raise the\n"
+    "break level or make two books) and 65,535 link targets (headings and\n"
+    "pictures). Lines are counted in 32 bits.\n"
     "Then: zdt DIR/ZDT.TOC. zdkobj --help describes the sources.\n";
 
 BookArguments ParseBookArguments(int argc, char** argv) {
@@ -83,6 +90,8 @@ BookArguments ParseBookArguments(int argc, char** argv) {
     }
   }
   if (b.problem.empty()) b.problem = a.problem;
+  // The lists of addresses and notes end where the modules will.
+  a.moduleLevel = b.breakLevel;
   if (b.problem.empty() && !b.help) {
     if (a.files.empty())
       b.problem = "no source files";

@@ -2,7 +2,7 @@
 //
 //   zdkbook SOURCE... -o DIR [--break N] [--id ID] [--width N]
 //           [--pictures 16|256|auto] [--keywords headings] [--strict]
-//           [--keep-lines]
+//           [--keep-lines] [--warnings FILE] [-v]
 //
 // The conversion options are zdkobj's; --break and --id are the builder's
 // break level (0, the default, lets it choose) and file identifier.

@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "bookformat/book_ceilings.h"
 #include "bookformat/book_names.h"
 #include "host/basic_text.h"
 #include "host/codepage437.h"
@@ -141,7 +142,7 @@ class Maker {
       if (!zdkobj::HasErrors(result.diagnostics))
         included = zdkobj::IncludeFiles(result.includes, sources, options.placement);
       for (zdkobj::Diagnostic& d : included.diagnostics) result.diagnostics.push_back(std::move(d));
-      zdkobj::WriteStandardError(zdkobj::DiagnosticsText(result.diagnostics, result.moreWarnings));
+      zdkobj::WriteStandardError(zdkobj::ReportDiagnostics(c, result));
       if (zdkobj::HasErrors(result.diagnostics)) {
         output.Discard();
         Complain("the sources have errors; no book made");
@@ -164,6 +165,11 @@ class Maker {
   }
 
   bool Build() {
+    // What the book's files cannot number is refused before zdk runs.
+    if (std::string why = bookformat::ObjectFileProblem(stage_ + kObjectFile, a_.breakLevel); !why.empty()) {
+      Complain(why);
+      return false;
+    }
     try {
       host::TextOutput cmd(stage_ + kCommandFile);
       cmd.WriteLine(kObjectFile);

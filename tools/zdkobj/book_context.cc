@@ -3,6 +3,7 @@
 #include <array>
 #include <cstdint>
 
+#include "bookformat/book_ceilings.h"
 #include "bookformat/markup.h"
 #include "tools/zdkobj/reflow.h"
 
@@ -24,6 +25,15 @@ BookContext::BookContext(const std::vector<BookSource>& sources, const ConvertOp
   for (size_t i = 0; i < sources.size(); ++i) work[i].source = &sources[i];
 }
 
+int16_t BookContext::NewTargetId(size_t source, int line, int column) {
+  const int16_t id = targets.NewId();
+  if (id == 0 && !targetCeilingReported_) {
+    targetCeilingReported_ = true;
+    Error(source, line, column, bookformat::TooManyTargetsText());
+  }
+  return id;
+}
+
 void BookContext::Put(const bookformat::ObjectRecord& record) {
   sink_.Put(record);
   ++records_;
@@ -33,21 +43,23 @@ void BookContext::Error(size_t source, int line, int column, std::string message
   work[source].diagnostics.push_back({line, column, std::move(message)});
 }
 
-bool BookContext::RoomForWarning(size_t source) {
+bool BookContext::RoomForWarning(size_t source, WarningKind kind) {
   SourceWork& w = work[source];
-  if (w.keptWarnings < kMaxKeptWarnings) return true;
+  if (options.keepAllWarnings || w.keptWarnings < kMaxKeptWarnings) return true;
   ++w.moreWarnings;
+  ++w.warningKinds[static_cast<size_t>(kind)];
   return false;
 }
 
-void BookContext::Warn(size_t source, int line, int column, std::string message) {
+void BookContext::Warn(size_t source, int line, int column, std::string message, WarningKind kind) {
   SourceWork& w = work[source];
-  if (w.keptWarnings == kMaxKeptWarnings) {
+  ++w.warningKinds[static_cast<size_t>(kind)];
+  if (!options.keepAllWarnings && w.keptWarnings >= kMaxKeptWarnings) {
     ++w.moreWarnings;
     return;
   }
   ++w.keptWarnings;
-  w.diagnostics.push_back({line, column, std::move(message), true});
+  w.diagnostics.push_back({line, column, std::move(message), true, kind});
 }
 
 void BookContext::PutText(size_t source, const Cell* cells, size_t count, int level, int16_t targetId,
@@ -100,7 +112,8 @@ void BookContext::MakeRecord(size_t source, const Cell* cells, size_t count, int
       r.linkIds[static_cast<size_t>(n - 1)] = c.linkId;
     }
   }
-  if (shown > kShownColumns && count <= static_cast<size_t>(kMaxLineBytes) && RoomForWarning(source)) {
+  if (shown > kShownColumns && count <= static_cast<size_t>(kMaxLineBytes) &&
+      RoomForWarning(source, WarningKind::kWideLine)) {
     // Where the reader's window ends: the first column it does not show.
     int column = 0;
     const Cell* firstHidden = cells;
@@ -112,7 +125,8 @@ void BookContext::MakeRecord(size_t source, const Cell* cells, size_t count, int
       }
     Warn(source, firstHidden->line, firstHidden->column,
          "the line is " + std::to_string(shown) + " columns wide; the reader shows " +
-             std::to_string(kShownColumns) + ", the rest is never seen");
+             std::to_string(kShownColumns) + ", the rest is never seen",
+         WarningKind::kWideLine);
   }
   if (level >= 1 && level <= 8) NoteHeading();
 }

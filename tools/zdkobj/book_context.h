@@ -3,6 +3,7 @@
 // diagnostics.  Inside the converter only.
 #pragma once
 
+#include <array>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -24,6 +25,8 @@ struct SourceWork {
   std::vector<Diagnostic> diagnostics;
   size_t keptWarnings = 0;
   long long moreWarnings = 0;
+  // Every warning counted by its kind, kept or not.
+  std::array<long long, static_cast<size_t>(WarningKind::kCount)> warningKinds{};
   // Kit format: the target id of each line that defines a target, in line
   // order, as numbered when the targets were collected.
   std::vector<std::pair<int, int16_t>> targetLines;
@@ -39,14 +42,20 @@ class BookContext {
   IncludeRegistry includes;
   std::vector<SourceWork> work;
 
+  // A new target id for a target defined at line and column of the source,
+  // or 0 past the last id: then the ceiling is reported, once, as the cause.
+  // A target without an id is defined all the same, so that the links to it
+  // give no errors of their own.
+  int16_t NewTargetId(size_t source, int line, int column);
+
   void Put(const bookformat::ObjectRecord& record);
   long long RecordCount() const { return records_; }
 
   void Error(size_t source, int line, int column, std::string message);
-  void Warn(size_t source, int line, int column, std::string message);
+  void Warn(size_t source, int line, int column, std::string message, WarningKind kind = WarningKind::kOther);
   // False once the source's warnings are no longer kept, only counted: then
   // a warning is counted here and its message need not be made.
-  bool RoomForWarning(size_t source);
+  bool RoomForWarning(size_t source, WarningKind kind = WarningKind::kOther);
 
   // A text or heading record from cells: the link ids taken from the link
   // marks, the limits of an object line checked (keptWhy says why the line
@@ -67,6 +76,7 @@ class BookContext {
   long long records_ = 0;
   bookformat::ObjectRecord record_;
   bool headingSeen_ = false;
+  bool targetCeilingReported_ = false;
 };
 
 // A source line that looks like a heading of the kit's format but lacks the

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "bookformat/book_ceilings.h"
 #include "tools/zdkobj/includes.h"
 #include "tools/zdkobj/name_suggestion.h"
 
@@ -11,13 +12,14 @@ BookTargets::BookTargets(const std::vector<std::string>& paths) {
   for (const std::string& p : paths) {
     File f;
     f.path = NormalPath(p);
+    byPath_.try_emplace(f.path, files_.size());
     files_.push_back(std::move(f));
   }
 }
 
 int16_t BookTargets::NewId() {
-  if (lastId_ == INT16_MAX) return 0;
-  return ++lastId_;
+  if (++requested_ > bookformat::kMaxTargetIds) return 0;
+  return static_cast<int16_t>(static_cast<uint16_t>(requested_));
 }
 
 size_t BookTargets::Hash(std::string_view name) {
@@ -82,9 +84,9 @@ const BookTargets::Target* BookTargets::Find(size_t source, const std::string& n
 std::optional<size_t> BookTargets::FindSource(size_t from, std::string_view path) const {
   if (path.empty()) return std::nullopt;
   std::string wanted = path[0] == '/' ? NormalPath(path) : NormalPath(DirectoryOf(files_[from].path) + std::string(path));
-  for (size_t i = 0; i < files_.size(); ++i)
-    if (files_[i].path == wanted) return i;
-  return std::nullopt;
+  auto found = byPath_.find(wanted);
+  if (found == byPath_.end()) return std::nullopt;
+  return found->second;
 }
 
 LinkResolution BookTargets::ResolveIn(size_t source, const std::string& name, const std::string& what) const {

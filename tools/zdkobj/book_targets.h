@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "tools/zdkobj/markup_parser.h"
@@ -25,8 +26,11 @@ class BookTargets {
   // paths: each source's path (used to find one source from another).
   explicit BookTargets(const std::vector<std::string>& paths);
 
-  // A new id, or 0 once 32767 have been given out.
+  // A new id, or 0 once the object record's 16-bit field has none left
+  // (kMaxTargetIds; ids above 32,767 are stored as their 16 bits, which is
+  // all the builder matches).  Every request is counted, in 32 bits.
   int16_t NewId();
+  long long Requested() const { return requested_; }
   // Defines name in the source; the earlier target when it is taken.
   const Target* Define(size_t source, const std::string& name, const Target& target);
   void SetText(size_t source, const std::string& name, const std::string& text);
@@ -65,7 +69,10 @@ class BookTargets {
   static size_t Hash(std::string_view name);
   static long FindIndex(const File& f, std::string_view name);
   std::vector<File> files_;
-  int16_t lastId_ = 0;
+  long long requested_ = 0;
+  // Each normalised path's source (the first of the same path): a link
+  // to another source is found without looking at every one.
+  std::unordered_map<std::string, size_t> byPath_;
 };
 
 }  // namespace zdkobj

@@ -30,6 +30,22 @@ CellLine CellsFromObjectText(const std::string& text, int line) {
   return cells;
 }
 
+std::string WarningKindText(WarningKind kind, long long n) {
+  const bool one = n == 1;
+  std::string count = std::to_string(n) + " ";
+  switch (kind) {
+    case WarningKind::kCharacter:
+      return count + (one ? "character" : "characters") + " without a code page 437 form (shown as ?)";
+    case WarningKind::kBrokenLink:
+      return count + (one ? "link" : "links") + " to an anchor or a source not in the book";
+    case WarningKind::kWideLine: return count + (one ? "line" : "lines") + " wider than the reader's window";
+    case WarningKind::kCut: return count + (one ? "text" : "texts") + " cut";
+    case WarningKind::kLinkLimit: return count + (one ? "line" : "lines") + " with more than 8 links";
+    case WarningKind::kPicture: return count + (one ? "picture" : "pictures") + " not shown";
+    default: return count + "other";
+  }
+}
+
 bool HasErrors(const std::vector<Diagnostic>& diagnostics) {
   for (const Diagnostic& d : diagnostics)
     if (!d.warning) return true;

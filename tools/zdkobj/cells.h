@@ -53,10 +53,25 @@ struct UnzeroedAllocator : std::allocator<T> {
 
 using CellLine = std::vector<Cell, UnzeroedAllocator<Cell>>;
 
+// What a warning is about, for the summary of a run's warnings.
+enum class WarningKind {
+  kOther,
+  kCharacter,   // no code page 437 form, or not UTF-8
+  kBrokenLink,  // an anchor or a source that is not in the book
+  kWideLine,    // wider than the reader's window
+  kCut,         // text that had to be cut
+  kLinkLimit,   // more than 8 links in a kept line
+  kPicture,
+  kCount
+};
+// "characters without a code page 437 form", ... for n of the kind.
+std::string WarningKindText(WarningKind kind, long long n);
+
 struct Diagnostic {
   Diagnostic() = default;
-  Diagnostic(int atLine, int atColumn, std::string text, bool isWarning = false)
-      : line(atLine), column(atColumn), message(std::move(text)), warning(isWarning) {}
+  Diagnostic(int atLine, int atColumn, std::string text, bool isWarning = false,
+             WarningKind warningKind = WarningKind::kOther)
+      : line(atLine), column(atColumn), message(std::move(text)), warning(isWarning), kind(warningKind) {}
 
   int line = 0;
   int column = 0;
@@ -64,6 +79,7 @@ struct Diagnostic {
   // A warning: the book is written, but it shows less or other than the
   // source says.  Anything else is an error and nothing is written.
   bool warning = false;
+  WarningKind kind = WarningKind::kOther;
   std::string file;  // the source's name as given; set for every book source
 };
 

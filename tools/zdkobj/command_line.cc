@@ -1,5 +1,9 @@
 #include "tools/zdkobj/command_line.h"
 
+#include <new>
+#include <set>
+#include <utility>
+
 #include "host/environment.h"
 #include "host/file_tree.h"
 #include "host/files.h"
@@ -59,6 +63,14 @@ bool ParseConversionOption(int argc, char** argv, int& i, Arguments& a) {
     a.keepLines = true;
   } else if (arg == "--strict") {
     a.strict = true;
+  } else if (arg == "-v" || arg == "--verbose") {
+    a.verbose = true;
+  } else if (Is(arg, "--warnings")) {
+    if (!TakeValue(argc, argv, i, "--warnings", value, a)) return true;
+    if (value.empty())
+      a.problem = "--warnings needs the name of the file to write them to";
+    else
+      a.warningsFile = value;
   } else if (Is(arg, "--width")) {
     if (!TakeValue(argc, argv, i, "--width", value, a)) return true;
     int width = 0;
@@ -109,6 +121,13 @@ Arguments ParseArguments(int argc, char** argv) {
       a.help = true;
     } else if (arg == "--dump") {
       a.dump = true;
+    } else if (Is(arg, "--break")) {
+      std::string value;
+      if (!TakeValue(argc, argv, i, "--break", value, a)) continue;
+      if (value.size() != 1 || value[0] < '0' || value[0] > '8')
+        a.problem = "--break takes the heading level at which the book's modules break, 1 to 8 (0: not known)";
+      else
+        a.moduleLevel = value[0] - '0';
     } else if (ParseConversionOption(argc, argv, i, a)) {
       continue;
     } else if (arg.size() > 1 && arg[0] == '-' && arg != "-") {
@@ -126,6 +145,8 @@ ConvertOptions OptionsFor(const Arguments& a) {
   o.keepLines = a.keepLines;
   o.strict = a.strict;
   o.headingKeywords = a.headingKeywords;
+  o.keepAllWarnings = a.verbose || !a.warningsFile.empty();
+  o.moduleLevel = a.moduleLevel;
   o.placement.pictureColours = a.pictures;
   o.placement.allowed = a.allowed;
   return o;
@@ -139,6 +160,8 @@ std::string ReadSources(const Arguments& a, std::vector<std::string>& contents, 
   const std::vector<std::string> trees = SourceTrees(
       std::vector<std::string>(a.files.begin(), a.files.begin() + static_cast<long>(sourceCount)),
       a.allowed);
+  // Each source looked at once: a set of what they are on the disk.
+  std::set<std::pair<unsigned long long, unsigned long long>> seen;
   for (size_t i = 0; i < sourceCount; ++i) {
     const std::string& name = a.files[i];
     try {
@@ -147,13 +170,15 @@ std::string ReadSources(const Arguments& a, std::vector<std::string>& contents, 
       contents[i] = ReadWholeFile(name);
     } catch (const host::RunError& e) {
       return "cannot read " + name + ": " + ErrorText(e);
+    } catch (const std::bad_alloc&) {
+      return "not enough memory to read " + name;
     }
     sources[i].name = name;
     sources[i].path = !name.empty() && name[0] == '/' ? name : here + name;
     sources[i].bytes = contents[i];
     sources[i].format = SourceFormatOf(name);
-    for (size_t j = 0; j < i; ++j)
-      if (host::IsSameFile(a.files[j], name)) return name + " is named twice";
+    unsigned long long device = 0, inode = 0;
+    if (host::ResolvedFileIdentity(name, device, inode) && !seen.insert({device, inode}).second) return name + " is named twice";
   }
   return {};
 }
@@ -170,21 +195,66 @@ std::string ErrorText(const host::RunError& e) {
   }
 }
 
-std::string DiagnosticsText(const std::vector<Diagnostic>& diagnostics, long long moreWarnings) {
+namespace {
+
+std::string MessageLine(const Diagnostic& d) {
+  // A message about the whole run has no place.
+  const std::string place = d.line == 0 ? std::string()
+                                        : ":" + std::to_string(d.line) + ":" + std::to_string(d.column);
+  return (d.file.empty() ? std::string() : d.file) + place + (d.warning ? ": warning: " : ": error: ") + d.message +
+         "\n";
+}
+
+}  // namespace
+
+std::string DiagnosticsText(const std::vector<Diagnostic>& diagnostics, long long moreWarnings, bool all) {
   std::string text;
   long long errors = 0, warnings = 0, errorsLeft = 0, warningsLeft = moreWarnings;
   for (const Diagnostic& d : diagnostics) {
     long long& shown = d.warning ? warnings : errors;
-    if (shown == kMaxShown) {
+    if (shown == kMaxShown && !all) {
       ++(d.warning ? warningsLeft : errorsLeft);
       continue;
     }
     ++shown;
-    text += (d.file.empty() ? std::string() : d.file + ":") + std::to_string(d.line) + ":" +
-            std::to_string(d.column) + (d.warning ? ": warning: " : ": error: ") + d.message + "\n";
+    text += MessageLine(d);
   }
   if (errorsLeft > 0) text += "... and " + std::to_string(errorsLeft) + " more errors\n";
   if (warningsLeft > 0) text += "... and " + std::to_string(warningsLeft) + " more warnings\n";
+  return text;
+}
+
+std::string WarningSummary(const ConvertResult& r) {
+  long long total = 0;
+  for (long long n : r.warningKinds) total += n;
+  if (total == 0) return {};
+  std::string text = std::to_string(total) + (total == 1 ? " warning: " : " warnings: ");
+  bool first = true;
+  for (size_t k = 0; k < r.warningKinds.size(); ++k) {
+    if (r.warningKinds[k] == 0) continue;
+    text += (first ? "" : ", ") + WarningKindText(static_cast<WarningKind>(k), r.warningKinds[k]);
+    first = false;
+  }
+  return text + "\n";
+}
+
+std::string ReportDiagnostics(const Arguments& a, const ConvertResult& r) {
+  std::string text = DiagnosticsText(r.diagnostics, r.moreWarnings, a.verbose);
+  if (!a.warningsFile.empty()) {
+    try {
+      host::TextOutput out(a.warningsFile, host::TextOutput::Mode::kReplace, 0644);
+      for (const Diagnostic& d : r.diagnostics)
+        if (d.warning) out.Write(MessageLine(d));
+      out.Close();
+    } catch (const host::RunError& e) {
+      text += "zdkobj: cannot write the warnings to " + a.warningsFile + ": " + ErrorText(e) + "\n";
+    }
+  }
+  // With more warnings than shown, what they are about; and where they all are.
+  if (WarningCount(r.diagnostics, r.moreWarnings) > kMaxShown || r.moreWarnings > 0) {
+    text += WarningSummary(r);
+    if (a.warningsFile.empty() && !a.verbose) text += "(--warnings FILE writes every one to FILE, -v here)\n";
+  }
   return text;
 }
 

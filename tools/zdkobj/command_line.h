@@ -20,6 +20,11 @@ struct Arguments {
   int width = kDefaultWidth;
   // --allow DIR: the book may take files from DIR too (see SourceTrees).
   std::vector<std::string> allowed;
+  // -v: every warning on standard error; --warnings FILE: every warning
+  // written to FILE (only the first 50 otherwise, and a summary by kind).
+  bool verbose = false;
+  std::string warningsFile;
+  int moduleLevel = 0;  // --break N: where the book's modules will break
   std::vector<std::string> files;
   std::string problem;
 };
@@ -49,7 +54,16 @@ inline std::string ReadSources(const Arguments& a, std::vector<std::string>& con
 std::string ErrorText(const host::RunError& e);
 // FILE:LINE:COLUMN: error: ... lines (at most 50 errors and 50 warnings);
 // moreWarnings were counted and not kept.
-std::string DiagnosticsText(const std::vector<Diagnostic>& diagnostics, long long moreWarnings = 0);
+std::string DiagnosticsText(const std::vector<Diagnostic>& diagnostics, long long moreWarnings = 0,
+                            bool all = false);
+// What a conversion says on standard error: DiagnosticsText (every message
+// with -v), then a summary of the warnings by kind when not all were
+// shown; with --warnings FILE every message goes to FILE too (UTF-8, LF).
+// A file that cannot be written is said in the text.
+std::string ReportDiagnostics(const Arguments& a, const ConvertResult& result);
+// "212 warnings: 200 characters without ..., 12 links ..." and a line end, or "".
+std::string WarningSummary(const ConvertResult& result);
+
 // ", 3 warnings" or "".
 std::string WarningCountText(const std::vector<Diagnostic>& diagnostics, long long moreWarnings = 0);
 long long WarningCount(const std::vector<Diagnostic>& diagnostics, long long moreWarnings = 0);

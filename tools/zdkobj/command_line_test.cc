@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdio>
+#include <string>
 #include <vector>
 
 namespace zdkobj {
@@ -72,6 +75,53 @@ TEST(DiagnosticsTextTest, NamesFileLineAndColumnAndCountsWhatItDoesNotShow) {
   EXPECT_NE(text.find("b.txt:9:1: warning: odd\n"), std::string::npos);
   EXPECT_NE(text.find("... and 2 more errors\n... and 4 more warnings\n"), std::string::npos);
   EXPECT_EQ(WarningCountText(ds, 4), ", 5 warnings");
+}
+
+TEST(ReportDiagnosticsTest, SummarisesTheWarningsByKindAndWritesEveryOneWhereAsked) {
+  ConvertResult r;
+  for (int i = 1; i <= 60; ++i) {
+    const bool character = i <= 55;
+    r.diagnostics.push_back({i, 1, character ? "no form" : "no anchor", true,
+                             character ? WarningKind::kCharacter : WarningKind::kBrokenLink});
+    r.diagnostics.back().file = "a.md";
+    ++r.warningKinds[static_cast<size_t>(r.diagnostics.back().kind)];
+  }
+  Arguments a;
+  std::string text = ReportDiagnostics(a, r);
+  EXPECT_NE(text.find("a.md:50:1: warning: no form\n... and 10 more warnings\n"
+                      "60 warnings: 55 characters without a code page 437 form (shown as ?), 5 links to an anchor "
+                      "or a source not in the book\n(--warnings FILE writes every one to FILE, -v here)\n"),
+            std::string::npos)
+      << text;
+  a.verbose = true;
+  EXPECT_NE(ReportDiagnostics(a, r).find("a.md:60:1: warning: no anchor\n60 warnings:"), std::string::npos);
+  const std::string file = ::testing::TempDir() + "zdkobj-warnings.txt";
+  a.verbose = false;
+  a.warningsFile = file;
+  ReportDiagnostics(a, r);
+  std::FILE* f = std::fopen(file.c_str(), "rb");
+  ASSERT_TRUE(f);
+  std::string written(8192, '\0');
+  written.resize(std::fread(written.data(), 1, written.size(), f));
+  std::fclose(f);
+  std::remove(file.c_str());
+  EXPECT_EQ(std::count(written.begin(), written.end(), '\n'), 60);
+  EXPECT_EQ(written.substr(written.size() - 30), "a.md:60:1: warning: no anchor\n");
+  a.warningsFile = "/nonexistent-dir/w.txt";
+  EXPECT_NE(ReportDiagnostics(a, r).find("cannot write the warnings to /nonexistent-dir/w.txt"), std::string::npos);
+}
+
+TEST(ParseArgumentsTest, TakesTheWarningOptionsAndTheBreakLevel) {
+  Arguments a = Parse({"--warnings", "w.txt", "-v", "--break", "2", "a.md", "A.OBJ"});
+  EXPECT_EQ(a.problem, "");
+  EXPECT_EQ(a.warningsFile, "w.txt");
+  EXPECT_TRUE(a.verbose);
+  EXPECT_EQ(a.moduleLevel, 2);
+  ConvertOptions o = OptionsFor(a);
+  EXPECT_TRUE(o.keepAllWarnings);
+  EXPECT_EQ(o.moduleLevel, 2);
+  EXPECT_EQ(Parse({"--break", "9", "a", "b"}).problem,
+            "--break takes the heading level at which the book's modules break, 1 to 8 (0: not known)");
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "tools/zdkobj/converter.h"
 
 #include <algorithm>
+#include <new>
 
 #include "tools/zdkobj/book_context.h"
 #include "tools/zdkobj/kit_source.h"
@@ -64,6 +65,7 @@ void Convert(BookContext& book, ConvertResult& result) {
       return a.line != b.line ? a.line < b.line : a.column < b.column;
     });
     result.moreWarnings += w.moreWarnings;
+    for (size_t k = 0; k < w.warningKinds.size(); ++k) result.warningKinds[k] += w.warningKinds[k];
     for (Diagnostic& d : w.diagnostics) {
       d.file = w.source->name;
       result.diagnostics.push_back(std::move(d));
@@ -80,8 +82,25 @@ ConvertResult ConvertBook(const std::vector<BookSource>& sources, const ConvertO
   ConvertResult result;
   VectorSink collect(result.records);
   BookContext book(sources, options, sink ? *sink : collect);
-  for (SourceWork& w : book.work) w.lines = SplitSourceLines(w.source->bytes);
-  Convert(book, result);
+  try {
+    for (SourceWork& w : book.work) w.lines = SplitSourceLines(w.source->bytes);
+    Convert(book, result);
+  } catch (const std::bad_alloc&) {
+    // Whatever was made is let go; one message says why.
+    size_t largest = 0;
+    std::string name;
+    for (const BookSource& s : sources)
+      if (s.bytes.size() >= largest) {
+        largest = s.bytes.size();
+        name = s.name;
+      }
+    ConvertResult failed;
+    failed.diagnostics.push_back({0, 0,
+                                  "not enough memory to convert the sources (the largest, " + name + ", has " +
+                                      std::to_string(largest) + " bytes)"});
+    failed.diagnostics.back().file = "zdkobj";
+    return failed;
+  }
   return result;
 }
 

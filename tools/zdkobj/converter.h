@@ -21,6 +21,7 @@
 // markdown_source.h.
 #pragma once
 
+#include <array>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -58,6 +59,13 @@ struct ConvertOptions {
   // than a "?" with a warning.
   bool strict = false;
   HeadingKeywords headingKeywords = HeadingKeywords::kNone;
+  // Every warning kept (--warnings FILE, -v), not only the first
+  // kMaxKeptWarnings of each source.
+  bool keepAllWarnings = false;
+  // Markdown: the heading level at which the book's modules break, where
+  // each section's list of addresses and notes ends (0: not known; then a
+  // list ends before every heading and the numbers run through the source).
+  int moduleLevel = 0;
   // Where the #INCLUDE lines send the builder, see includes.h.
   IncludePlacement placement;
 };
@@ -78,6 +86,8 @@ struct ConvertResult {
   // rest counted in moreWarnings.
   std::vector<Diagnostic> diagnostics;
   long long moreWarnings = 0;
+  // Every warning, kept or not, counted by its kind.
+  std::array<long long, static_cast<size_t>(WarningKind::kCount)> warningKinds{};
   // Every file the #INCLUDE lines name, for IncludeFiles to find and copy.
   std::vector<IncludeUse> includes;
 };

@@ -134,7 +134,7 @@ void CollectKitTargets(BookContext& book, size_t source) {
       // In a book of several sources a link to a whole source leads to its
       // first heading, which needs an id even without a name.
       if (several && s.kind == Kind::kHeading && s.level <= 8 && !book.targets.HasFirstHeading(source)) {
-        int16_t id = book.targets.NewId();
+        int16_t id = book.NewTargetId(source, s.number, 1);
         if (id == 0) continue;
         book.targets.SetFirstHeading(source, {id, s.number, HeadingText(s, NameOnly)});
         work.targetLines.push_back({s.number, id});
@@ -147,11 +147,7 @@ void CollectKitTargets(BookContext& book, size_t source) {
                  "the name \"" + s.targetName + "\" is already defined in line " + std::to_string(earlier->line));
       continue;
     }
-    target.id = book.targets.NewId();
-    if (target.id == 0) {
-      book.Error(source, s.number, s.targetColumn, "more than 32767 link targets");
-      continue;
-    }
+    target.id = book.NewTargetId(source, s.number, s.targetColumn);
     target.text = s.kind == Kind::kHeading ? HeadingText(s, NameOnly)
                                            : IncludeFileName(s.decoded.bytes.substr(0, s.textEnd));
     book.targets.Define(source, s.targetName, target);

@@ -1,6 +1,7 @@
 // zdkobj: the authoring converter, book sources to object file and back.
 #include <cstdint>
 #include <memory>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -177,7 +178,7 @@ int Convert(const zdkobj::Arguments& a) {
   }
   for (zdkobj::Diagnostic& d : included.diagnostics) result.diagnostics.push_back(std::move(d));
   const bool failed = zdkobj::HasErrors(result.diagnostics);
-  std::string text = zdkobj::DiagnosticsText(result.diagnostics, result.moreWarnings);
+  std::string text = zdkobj::ReportDiagnostics(a, result);
   if (failed) {
     output.Discard();
     zdkobj::WriteStandardError(text + "zdkobj: " + object + " not written\n");
@@ -196,7 +197,6 @@ int Convert(const zdkobj::Arguments& a) {
                               zdkobj::WarningCountText(result.diagnostics, result.moreWarnings) + "\n");
   return 0;
 }
-
 
 int Run(int argc, char** argv) {
   if (argc == 2 && std::string(argv[1]) == "--version") {
@@ -220,4 +220,10 @@ int Run(int argc, char** argv) {
 
 }  // namespace
 
-int main(int argc, char** argv) { return host::FinishOutput("zdkobj", Run(argc, argv)); }
+int main(int argc, char** argv) {
+  try {
+    return host::FinishOutput("zdkobj", Run(argc, argv));
+  } catch (const std::bad_alloc&) {
+    return Fail("not enough memory");
+  }
+}

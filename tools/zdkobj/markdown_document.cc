@@ -3,15 +3,36 @@
 #include <cmark-gfm-core-extensions.h>
 #include <cmark-gfm.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <cstring>
+#include <new>
+
+#include "tools/zdkobj/md_charmap.h"
 
 namespace zdkobj {
 
 namespace {
 
-cmark_node* Parse(const std::string& text) {
+// The parser's memory: where the library's own allocator would abort the
+// program when memory runs out, this one throws std::bad_alloc, which the
+// conversion turns into a message (the library's code keeps unwind tables,
+// so the exception passes through it).
+void* Calloc(size_t count, size_t size) {
+  void* p = std::calloc(count, size);
+  if (!p && count && size) throw std::bad_alloc();
+  return p;
+}
+void* Realloc(void* old, size_t size) {
+  void* p = std::realloc(old, size);
+  if (!p && size) throw std::bad_alloc();
+  return p;
+}
+cmark_mem kMemory = {Calloc, Realloc, std::free};
+
+cmark_node* Parse(std::string_view text) {
   cmark_gfm_core_extensions_ensure_registered();
-  cmark_parser* parser = cmark_parser_new(CMARK_OPT_DEFAULT | CMARK_OPT_VALIDATE_UTF8);
+  cmark_parser* parser = cmark_parser_new_with_mem(CMARK_OPT_DEFAULT | CMARK_OPT_VALIDATE_UTF8 | CMARK_OPT_FOOTNOTES, &kMemory);
   for (const char* name : {"table", "autolink", "strikethrough", "tasklist"})
     if (cmark_syntax_extension* e = cmark_find_syntax_extension(name)) cmark_parser_attach_syntax_extension(parser, e);
   cmark_parser_feed(parser, text.data(), text.size());
@@ -43,31 +64,90 @@ void AppendPlain(cmark_node* node, std::string& out) {
 }  // namespace
 
 MarkdownDocument::MarkdownDocument(std::string_view bytes, const std::vector<std::string_view>& lines)
-    : lines_(lines), front_(ReadFrontMatter(lines)) {
-  if (front_.lines == 0) {
-    text_.assign(bytes);
-  } else {
-    // The block's lines become empty, so the parser's line numbers stay.
-    text_.assign(static_cast<size_t>(front_.lines), '\n');
-    for (size_t i = static_cast<size_t>(front_.lines); i < lines.size(); ++i) {
-      text_.append(lines[i]);
-      text_ += '\n';
-    }
-  }
-  root_ = Parse(text_);
+    : lines_(lines), bytes_(bytes), front_(ReadFrontMatter(lines)) {
+  ascii_.reserve(lines.size());
+  for (std::string_view l : lines)
+    ascii_.push_back(std::all_of(l.begin(), l.end(), [](char c) { return (static_cast<unsigned char>(c) & 0x80) == 0; }));
+  Reparse();
 }
 
-MarkdownDocument::~MarkdownDocument() {
+MarkdownDocument::~MarkdownDocument() { ReleaseTree(); }
+
+void MarkdownDocument::Reparse() {
+  ReleaseTree();
+  if (front_.lines == 0) {
+    root_ = Parse(bytes_);  // the parser keeps a copy of its own
+  } else {
+    // The block's lines become empty, so the parser's line numbers stay.
+    std::string text(static_cast<size_t>(front_.lines), '\n');
+    for (size_t i = static_cast<size_t>(front_.lines); i < lines_.size(); ++i) {
+      text.append(lines_[i]);
+      text += '\n';
+    }
+    root_ = Parse(text);
+  }
+  // The notes stand at the end, in the parser's numbering.
+  for (cmark_node* n = cmark_node_first_child(root_); n; n = cmark_node_next(n))
+    if (cmark_node_get_type(n) == CMARK_NODE_FOOTNOTE_DEFINITION) notes.push_back(n);
+}
+
+void MarkdownDocument::ReleaseTree() {
   if (root_) cmark_node_free(root_);
+  root_ = nullptr;
+  notes.clear();
+}
+
+uint64_t MarkdownDocument::Key(cmark_node* block) {
+  const uint64_t type = static_cast<uint64_t>(cmark_node_get_type(block)) & 0xFFFF;
+  const uint64_t line = static_cast<uint32_t>(cmark_node_get_start_line(block));
+  const uint64_t column = static_cast<uint64_t>(cmark_node_get_start_column(block)) & 0xFFFF;
+  return (line << 32) | (column << 16) | type;
 }
 
 int MarkdownDocument::CharacterColumn(int line, int byteColumn) const {
   if (line < 1 || static_cast<size_t>(line) > lines_.size()) return byteColumn;
+  if (byteColumn < 1) return 1;
   std::string_view l = lines_[static_cast<size_t>(line) - 1];
-  int column = 1;
-  for (size_t i = 0; i + 1 < static_cast<size_t>(byteColumn) && i < l.size(); ++i)
-    if ((static_cast<unsigned char>(l[i]) & 0xC0) != 0x80) ++column;
-  return column;
+  const size_t end = std::min(static_cast<size_t>(byteColumn) - 1, l.size());
+  if (ascii_[static_cast<size_t>(line) - 1]) return static_cast<int>(end) + 1;
+  if (line != lastLine_ || end < lastByte_) {
+    lastLine_ = line;
+    lastByte_ = 0;
+    lastColumn_ = 1;
+  }
+  for (size_t i = lastByte_; i < end; ++i)
+    if ((static_cast<unsigned char>(l[i]) & 0xC0) != 0x80) ++lastColumn_;
+  lastByte_ = end;
+  return lastColumn_;
+}
+
+bool MarkdownDocument::LineIsMalformed(int line) const {
+  if (line < 1 || static_cast<size_t>(line) > lines_.size() || ascii_[static_cast<size_t>(line) - 1]) return false;
+  std::string_view l = lines_[static_cast<size_t>(line) - 1];
+  size_t i = 0;
+  char32_t cp;
+  while (i < l.size())
+    if (!NextCodePoint(l, i, cp)) return true;
+  return false;
+}
+
+std::vector<std::pair<int, int>> MarkdownDocument::MalformedPlaces() const {
+  std::vector<std::pair<int, int>> places;
+  for (size_t n = 0; n < lines_.size(); ++n) {
+    if (ascii_[n]) continue;
+    std::string_view l = lines_[n];
+    size_t i = 0;
+    int column = 1;
+    char32_t cp;
+    while (i < l.size()) {
+      if (!NextCodePoint(l, i, cp)) {
+        places.emplace_back(static_cast<int>(n) + 1, column);
+        break;
+      }
+      ++column;
+    }
+  }
+  return places;
 }
 
 void MarkdownDocument::Position(cmark_node* node, int& line, int& column) const {

@@ -2,6 +2,7 @@
 // files, the characters, and the errors and warnings with their places.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <utility>
 #include <vector>
@@ -69,10 +70,19 @@ TEST(MarkdownTest, BlocksLookAsTheyDoInTheKitsBooks) {
       {"- a\n\n- b\n", {"\xF9 a", "", "\xF9 b"}},
       // A quote behind a bar.
       {"> aaa bbb ccc ddd eee fff\n", {"\xB3 aaa bbb ccc ddd", "\xB3 eee fff"}},
-      // Code and HTML kept as written, four blanks in, tabs every 8.
+      // Code kept as written, four blanks in, tabs every 8; a line too wide
+      // goes on behind a mark.
       {"```\nkeep   this\n\tx\n```\n", {"    keep   this", "            x"}},
       {"    indented  code\n", {"    indented  code"}},
-      {"<div>\n  html\n</div>\n", {"    <div>", "      html", "    </div>"}},
+      {"    abcdefghijklmnopqrstuvwxyz\n", {"    abcdefghijklmnop", "    \xAF qrstuvwxyz"}},
+      // A heading too wide goes on below it.
+      {"# one two three four five six\n", {"#TITLE one two three four five six", "one two three four", "five six"}},
+      // HTML shows its text, its tags mapped or dropped.
+      {"<div>\n  html\n</div>\n", {"html"}},
+      {"<p>2<sup>32</sup> ways<br>on</p>\n<hr class=\"line\"/>\n", {"2^32 ways", "on", "", std::string(20, '\xC4')}},
+      {"<ul><li>one</li><li>two <b>bold</b></li></ul>\n", {"\xF9 one", "\xF9 two bold"}},
+      {"<pre>\n  kept  as is\n</pre>\n", {"      kept  as is"}},
+      {"<script>var x = 1;</script>\n\ntext\n", {"text"}},
       // A rule across the line.
       {"***\n", {std::string(20, '\xC4')}},
       // A line may not begin with # or the heading mark.
@@ -96,9 +106,114 @@ TEST(MarkdownTest, TablesAreDrawnWithBoxLinesAndColumnsSizedToTheirContent) {
                           "\xB3 three \xB3   22 \xB3",
                           "\xC0\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC1\xC4\xC4\xC4\xC4\xC4\xC4\xD9",
                       }));
-  // Too wide a table is kept and warned about, at the table.
-  auto wide = Md("| " + std::string(90, 'x') + " |\n|---|\n");
-  EXPECT_NE(Messages(wide).find("a.md:1:1 w the line is 94 columns wide"), std::string::npos) << Messages(wide);
+  // Too wide a table wraps its cells inside their columns: nothing is cut.
+  auto wide = Md("| A | B |\n|---|--:|\n| " + std::string(90, 'x') + " | one two three four five six seven eight |\n",
+                 40);
+  ASSERT_EQ(Messages(wide), "");
+  std::string shown;
+  for (const std::string& t : Texts(wide)) {
+    EXPECT_LE(t.size(), 40u) << t;
+    shown += t;
+  }
+  EXPECT_EQ(std::count(shown.begin(), shown.end(), 'x'), 91);  // 90 and six's
+  EXPECT_EQ(Texts(wide)[3], "\xB3 " + std::string(17, 'x') + " \xB3    one two three \xB3");
+  EXPECT_EQ(Texts(wide)[5], "\xB3 " + std::string(17, 'x') + " \xB3      seven eight \xB3");
+  // One that cannot fit even so is a block per row.
+  auto many = Md("| Name | Chrome | Firefox | Safari |\n|---|---|---|---|\n| fetch | yes | yes | no |\n"
+                 "| xhr | yes | | yes |\n",
+                 20);
+  ASSERT_EQ(Messages(many), "");
+  EXPECT_EQ(Texts(many), (std::vector<std::string>{"Name: fetch", "Chrome: yes", "Firefox: yes", "Safari: no", "",
+                                                   "Name: xhr", "Chrome: yes", "Safari: yes"}));
+}
+
+TEST(MarkdownTest, HtmlTablesAreTablesAndHtmlIdsAreTargets) {
+  auto r = Md("# Top\n\n<a id=\"old-name\"></a>\n\n## New name\n\n"
+              "<table><tr><th>Key</th><th>Value</th></tr>\n<tr><td><code>a</code></td><td>one<br>two</td></tr>"
+              "</table>\n\nText <a name=\"here\"></a>here.\n\n"
+              "[a](#old-name) [b](#here) <a href=\"#top\">up</a> <a href=\"https://x.org/\">site</a>\n");
+  ASSERT_EQ(Messages(r), "");
+  std::vector<std::string> texts = Texts(r);
+  const std::vector<std::string> table = {
+      "\xDA\xC4\xC4\xC4\xC4\xC4\xC2\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xBF", "\xB3 Key \xB3 Value   \xB3",
+      "\xC6\xCD\xCD\xCD\xCD\xCD\xD8\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xB5", "\xB3 a   \xB3 one two \xB3",
+      "\xC0\xC4\xC4\xC4\xC4\xC4\xC1\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xD9"};
+  EXPECT_NE(std::search(texts.begin(), texts.end(), table.begin(), table.end()), texts.end())
+      << ::testing::PrintToString(texts);
+  const ObjectRecord* heading = Find(r, "New name");
+  const ObjectRecord* here = Find(r, "Text here.");
+  const ObjectRecord* links = Find(r, kStart + "a" + kEnd + " " + kStart + "b" + kEnd + " " + kStart + "up" + kEnd +
+                                          " site[1]");
+  ASSERT_TRUE(heading && here && links) << ::testing::PrintToString(texts);
+  EXPECT_EQ(here->level, 9);  // a hidden heading: a target, shown as text
+  EXPECT_EQ(links->linkIds[0], heading->targetId);
+  EXPECT_EQ(links->linkIds[1], here->targetId);
+  EXPECT_EQ(links->linkIds[2], r.records[1].targetId);
+  EXPECT_EQ(texts.back(), "[1] https://x.org/");
+}
+
+TEST(MarkdownTest, AHeadingNamedByItsEndOrByAnHtmlIdInItIsReachedByThatName) {
+  auto r = Md("# Top\n\n## Setup {#install}\n\n## <a id=\"api\"></a>The API\n\n[i](#install) [a](#api) [s](#setup)\n");
+  ASSERT_EQ(Messages(r), "");
+  const ObjectRecord* setup = Find(r, "Setup");
+  const ObjectRecord* api = Find(r, "The API");
+  const ObjectRecord& links = r.records.back();
+  ASSERT_TRUE(setup && api) << ::testing::PrintToString(Texts(r));
+  EXPECT_EQ(links.linkIds[0], setup->targetId);
+  EXPECT_EQ(links.linkIds[1], api->targetId);
+  EXPECT_EQ(links.linkIds[2], setup->targetId);
+}
+
+TEST(MarkdownTest, FootnotesAndAddressesEndTheirSection) {
+  auto r = Md("# One\n\nA claim[^n] and [a site](https://example.com/a/very/long/address/that/goes/on-and-on).\n\n"
+              "[^n]: The note, with [its own](https://example.com/n).\n\n# Two\n\nMore[^n].\n",
+              40);
+  ASSERT_EQ(Messages(r), "");
+  std::vector<std::string> texts = Texts(r);
+  const std::vector<std::string> want = {
+      "#TITLE One",
+      "One",
+      "",
+      "A claim" + kStart + "[1]" + kEnd + " and a site[2].",
+      "",
+      std::string(10, '\xC4'),
+      "[1] The note, with its own[3].",
+      "[2] https://example.com/a/very/long/",
+      "    address/that/goes/on-and-on",
+      "[3] https://example.com/n",
+      "",
+      "Two",
+      "",
+      "More" + kStart + "[1]" + kEnd + ".",
+  };
+  EXPECT_EQ(texts, want);
+  const ObjectRecord* note = Find(r, "[1] The note, with its own[3].");
+  ASSERT_TRUE(note);
+  EXPECT_EQ(note->level, 9);
+  EXPECT_EQ(r.records[3].linkIds[0], note->targetId);
+  EXPECT_EQ(r.records.back().linkIds[0], note->targetId);
+  // Where the modules break at level 1, each module's list numbers from 1.
+  ConvertOptions modules;
+  modules.moduleLevel = 1;
+  auto m = Book({{"a.md", "# One\n\n[a](https://a.org)\n\n## Sub\n\n[b](https://b.org)\n\n# Two\n\n[c](https://c.org)\n"}},
+                modules);
+  EXPECT_EQ(Texts(m), (std::vector<std::string>{"#TITLE One", "One", "", "a[1]", "", "Sub", "", "b[2]", "",
+                                                std::string(10, '\xC4'), "[1] https://a.org", "[2] https://b.org", "",
+                                                "Two", "", "c[1]", "", std::string(10, '\xC4'), "[1] https://c.org"}));
+}
+
+TEST(MarkdownTest, NestingDeeperThanTwoHundredIsAnErrorAtItsPlace) {
+  std::string lists;
+  for (int i = 0; i < 1000; ++i) lists += std::string(static_cast<size_t>(i) * 2, ' ') + "- a\n";
+  const std::pair<std::string, std::string> cases[] = {
+      {std::string(30000, '>') + " deep\n", "a.md:1:201 e the blocks are nested more than 200 deep\n"},
+      {lists, "a.md:100:201 e the blocks are nested more than 200 deep\n"},
+  };
+  for (const auto& [deep, message] : cases) {
+    auto r = Md(deep);
+    EXPECT_TRUE(r.records.empty());
+    EXPECT_EQ(Messages(r), message);
+  }
 }
 
 TEST(MarkdownTest, LinksLeadToHeadingsByAnchorInThisAndOtherFiles) {
@@ -149,12 +264,13 @@ TEST(MarkdownTest, AnchorsAreGithubs) {
   for (size_t i = 0; i < 4; ++i) EXPECT_EQ(links.linkIds[i], headings[i]) << i;
 }
 
-TEST(MarkdownTest, OtherLinksShowTheirAddress) {
+TEST(MarkdownTest, OtherLinksBecomeNumberedAddressesAtTheEnd) {
   auto r = Book({{"a.md", "[site](https://example.com/x) <https://example.org> <me@example.com> [notes](notes.txt) "
-                          "[old](old.md) ![logo](https://example.com/l.png)\n"}});
+                          "[old](old.md) ![logo](https://example.com/l.png) [again](https://example.com/x)ed.\n"}});
   EXPECT_EQ(Texts(r), (std::vector<std::string>{
-                          "site (https://example.com/x) https://example.org me@example.com notes",
-                          "(notes.txt) old (old.md) logo (https://example.com/l.png)"}));
+                          "site[1] https://example.org me@example.com notes[2] old[3] logo[4]", "agained[1].", "",
+                          std::string(10, '\xC4'), "[1] https://example.com/x", "[2] notes.txt", "[3] old.md",
+                          "[4] https://example.com/l.png"}));
   // A .md file that is not one of the sources is most likely a slip.
   EXPECT_EQ(Messages(r), "a.md:1:89 w the link leads to old.md, which is not one of the book's sources, so the "
                          "book shows its address\n");
@@ -204,9 +320,17 @@ TEST(MarkdownTest, KeywordsComeFromCommentsAndOnRequestFromHeadings) {
 
 TEST(MarkdownTest, CharactersTakeTheirNearestCodePage437Form) {
   auto r = Md("\xE2\x80\x9CQuote\xE2\x80\x9D \xE2\x80\x94 it\xE2\x80\x99s\xE2\x80\xA6 a \xE2\x86\x92 b "
-              "\xE2\x89\xA4 c \xC2\xA9 \xE2\x84\xA2 \xE2\x80\xA2 caf\xC3\xA9 \xE2\x94\x81\xE2\x95\xAD\n");
+              "\xE2\x89\xA4 c \xC2\xA9 \xE2\x84\xA2 \xE2\x80\xA2 caf\xC3\xA9 \xE2\x94\x81\xE2\x95\xAD "
+              "\xE2\x9C\x94\xE2\x9C\x93\xE2\x9C\x97\n");
   ASSERT_EQ(Messages(r), "");
-  EXPECT_EQ(r.records[0].text, "\"Quote\" -- it's... a -> b <= c (c) TM \xF9 caf\x82 \xC4\xDA");
+  EXPECT_EQ(r.records[0].text, "\"Quote\" -- it's... a -> b <= c (c) TM \xF9 caf\x82 \xC4\xDA \xFB\xFBx");
+  // A letter and its accent written apart become the one letter.
+  EXPECT_EQ(Md("Geisendo\xCC\x88rfer Franc\xCC\xA7ois\n").records[0].text, "Geisend\x94rfer Fran\x87ois");
+  // A U+FFFD of the source is a character like another; bytes that are not
+  // UTF-8 are told apart, once each.
+  auto fffd = Md("a \xEF\xBF\xBD b\n\nc \xFF\xFE d\n");
+  EXPECT_EQ(Messages(fffd), "a.md:1:3 w the character \xEF\xBF\xBD has no code page 437 form and shows as ?\n"
+                            "a.md:3:3 w the line is not valid UTF-8 here; the book shows ?\n");
 }
 
 TEST(MarkdownTest, OtherCharactersShowAsQuestionMarksWithAWarningOrAnErrorWhenStrict) {
@@ -222,14 +346,27 @@ TEST(MarkdownTest, OtherCharactersShowAsQuestionMarksWithAWarningOrAnErrorWhenSt
   EXPECT_EQ(Messages(s), "a.md:1:3 e the character \xE6\x97\xA5 has no code page 437 form\n");
 }
 
-TEST(MarkdownTest, AnUnknownAnchorIsAnErrorAtItsPlaceWithTheNearestAnchor) {
-  auto r = Book({{"a.md", "# Setup\n\nSee [it](#Setup) and [there](b.md#nowhere) and [x](c.md#y).\n"},
-                 {"b.md", "# B\n"}});
-  EXPECT_TRUE(r.records.empty());
-  EXPECT_EQ(Messages(r), "a.md:3:5 e no heading in a.md has the anchor \"#Setup\"; did you mean \"#setup\"?\n"
-                         "a.md:3:22 e no heading in b.md has the anchor \"#nowhere\"\n"
+TEST(MarkdownTest, AnUnknownAnchorIsAWarningAtItsPlaceWithTheNearestAnchorOrAnErrorWhenStrict) {
+  const std::vector<File> files = {{"a.md", "# Setup\n\nSee [it](#Setup) and [there](b.md#nowhere) and [x](c.md#y).\n"},
+                                   {"b.md", "# B\n"}};
+  auto r = Book(files);
+  EXPECT_EQ(Messages(r), "a.md:3:5 w no heading in a.md has the anchor \"#Setup\"; did you mean \"#setup\"? (the "
+                         "book shows the link's text alone)\n"
+                         "a.md:3:22 w no heading in b.md has the anchor \"#nowhere\" (the book shows the link's text "
+                         "alone)\n"
                          "a.md:3:48 w the link leads to c.md, which is not one of the book's sources, so the book "
                          "shows its address\n");
+  ASSERT_TRUE(Find(r, "See it and there and x[1]."));
+  // A short name of a longer heading is suggested by its start.
+  EXPECT_EQ(Messages(Md("# DEP0111: binding\n\n[a](#DEP0111)\n")),
+            "a.md:3:1 w no heading in a.md has the anchor \"#DEP0111\"; did you mean \"#dep0111-binding\"? (the book "
+            "shows the link's text alone)\n");
+  ConvertOptions strict;
+  strict.strict = true;
+  auto s = Book(files, strict);
+  EXPECT_TRUE(s.records.empty());
+  EXPECT_EQ(Messages(s).substr(0, 89),
+            "a.md:3:5 e no heading in a.md has the anchor \"#Setup\"; did you mean \"#setup\"?\na.md:3:22 e");
 }
 
 TEST(MarkdownTest, LongWordsAndLinksFitTheLine) {

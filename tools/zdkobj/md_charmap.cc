@@ -1,5 +1,6 @@
 #include "tools/zdkobj/md_charmap.h"
 
+#include "host/basic_text.h"
 #include "host/codepage437.h"
 
 namespace zdkobj {
@@ -38,12 +39,20 @@ constexpr Form kForms[] = {
     {0x20AC, "EUR"},   {0x2116, "No."},   {0x2122, "TM"},    {0x2190, "<-"},    {0x2192, "->"},
     {0x21D0, "<="},    {0x21D2, "=>"},    {0x21D4, "<=>"},   {0x2212, "-"},     {0x2215, "/"},
     {0x2217, "*"},     {0x2260, "/="},    {0x2264, "<="},    {0x2265, ">="},    {0x22C5, "\xFA"},
-    {0x2713, "\xFB"},  {0x2714, "\xFB"},  {0x2715, "x"},     {0x2716, "x"},     {0x2717, "x"},
-    {0x2718, "x"},     {0x25AA, "\xFE"},  {0x25AC, "-"},     {0x25B6, ">"},     {0x25BA, ">"},
-    {0x25C0, "<"},     {0x25C4, "<"},     {0x25CB, "o"},     {0x25D8, "\xDB"},  {0x25D9, "o"},
-    {0x25E6, "\xF9"},  {0x2605, "*"},     {0x2606, "*"},     {0x266A, "\x0E"},  {0xFE0E, ""},
-    {0xFE0F, ""},      {0xFEFF, ""},
+    {0x25AA, "\xFE"},  {0x25AC, "-"},     {0x25B6, ">"},     {0x25BA, ">"},     {0x25C0, "<"},
+    {0x25C4, "<"},     {0x25CB, "o"},     {0x25D8, "\xDB"},  {0x25D9, "o"},     {0x25E6, "\xF9"},
+    {0x2605, "*"},     {0x2606, "*"},     {0x266A, "\x0E"},  {0x2705, "\xFB"},  {0x2713, "\xFB"},
+    {0x2714, "\xFB"},  {0x2715, "x"},     {0x2716, "x"},     {0x2717, "x"},     {0x2718, "x"},
+    {0xFE0E, ""},      {0xFE0F, ""},      {0xFEFF, ""},
 };
+
+// The lookup below halves the table: one entry out of order hides others.
+constexpr bool Sorted() {
+  for (size_t i = 1; i < std::size(kForms); ++i)
+    if (kForms[i - 1].from >= kForms[i].from) return false;
+  return true;
+}
+static_assert(Sorted(), "kForms must be sorted by code point");
 
 const char* TableForm(char32_t cp) {
   size_t lo = 0, hi = std::size(kForms);
@@ -92,6 +101,30 @@ const char* BlockForm(char32_t cp) {
   if (cp == 0x259A || cp == 0x259E) return "\xB1";
   if (cp >= 0x2599 && cp <= 0x259F) return "\xDB";
   return nullptr;
+}
+
+// A letter and a combining accent written apart ("o" and U+0308): the
+// letter with the accent as one character, or 0.
+char32_t Composed(char letter, char32_t mark) {
+  static const struct {
+    char32_t mark;
+    const char* letters;   // the letters that take it
+    const char32_t* forms;  // their composed forms, in the same order
+  } kMarks[] = {
+      {0x0300, "AEIOUaeiou", U"\u00C0\u00C8\u00CC\u00D2\u00D9\u00E0\u00E8\u00EC\u00F2\u00F9"},
+      {0x0301, "AEIOUaeiouy", U"\u00C1\u00C9\u00CD\u00D3\u00DA\u00E1\u00E9\u00ED\u00F3\u00FA\u00FD"},
+      {0x0302, "AEIOUaeiou", U"\u00C2\u00CA\u00CE\u00D4\u00DB\u00E2\u00EA\u00EE\u00F4\u00FB"},
+      {0x0303, "ANOano", U"\u00C3\u00D1\u00D5\u00E3\u00F1\u00F5"},
+      {0x0308, "AEIOUaeiouy", U"\u00C4\u00CB\u00CF\u00D6\u00DC\u00E4\u00EB\u00EF\u00F6\u00FC\u00FF"},
+      {0x030A, "Aa", U"\u00C5\u00E5"},
+      {0x0327, "Cc", U"\u00C7\u00E7"},
+  };
+  for (const auto& m : kMarks) {
+    if (m.mark != mark) continue;
+    for (size_t i = 0; m.letters[i]; ++i)
+      if (m.letters[i] == letter) return m.forms[i];
+  }
+  return 0;
 }
 
 }  // namespace
@@ -183,7 +216,17 @@ std::string MapToCp437(std::string_view utf8, std::vector<UnmappedRun>* unmapped
       continue;
     }
     char32_t cp = 0;
-    bool ok = NextCodePoint(utf8, i, cp) && Cp437FormOf(cp, form);
+    bool ok = NextCodePoint(utf8, i, cp);
+    if (ok && cp >= 0x0300 && cp <= 0x036F && !out.empty() && start > 0 &&
+        static_cast<unsigned char>(utf8[start - 1]) < 0x80) {
+      // The letter just written takes its accent, where code page 437 has both.
+      if (char32_t both = Composed(out.back(), cp); both && Cp437FormOf(both, form) && form.size() == 1) {
+        out.back() = form[0];
+        inRun = false;
+        continue;
+      }
+    }
+    ok = ok && Cp437FormOf(cp, form);
     if (ok) {
       out += form;
       // A vanished character (a joiner, a skin tone) does not end a run.
@@ -201,5 +244,7 @@ std::string MapToCp437(std::string_view utf8, std::vector<UnmappedRun>* unmapped
   }
   return out;
 }
+
+std::string Cp437Trimmed(std::string_view utf8) { return host::Trim(MapToCp437(utf8, nullptr)); }
 
 }  // namespace zdkobj

@@ -32,6 +32,9 @@ struct UnmappedRun {
 // tabs expand them first).
 std::string MapToCp437(std::string_view utf8, std::vector<UnmappedRun>* unmapped);
 
+// The same without the unmapped runs, blanks trimmed off both ends.
+std::string Cp437Trimmed(std::string_view utf8);
+
 // Reads one code point at i (moving i past it); false for malformed UTF-8
 // (i then moves one byte).
 bool NextCodePoint(std::string_view utf8, size_t& i, char32_t& codePoint);

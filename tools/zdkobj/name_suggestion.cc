@@ -51,6 +51,12 @@ std::optional<std::string> NearestName(std::string_view wanted, const std::vecto
       best = std::string(n);
     }
   }
+  if (best) return best;
+  // A short name of a longer heading ("#DEP0111" for "### DEP0111: ..."):
+  // the first name that begins with it and a "-".
+  for (std::string_view n : names)
+    if (n.size() > wanted.size() + 1 && n[wanted.size()] == '-' && EqualIgnoringCase(n.substr(0, wanted.size()), wanted))
+      return std::string(n);
   return best;
 }
 

@@ -40,6 +40,14 @@ void ParagraphFiller::AddLine(const CellLine& cells) {
   EndLine();
 }
 
+void ParagraphFiller::AddLine(CellLine&& cells) {
+  if (!cells_.empty()) return AddLine(static_cast<const CellLine&>(cells));
+  cells_.swap(cells);
+  cells.clear();
+  lineStart_ = 0;
+  EndLine();
+}
+
 void ParagraphFiller::EndLine() {
   const size_t count = cells_.size();
   if (separated_) {
@@ -69,7 +77,7 @@ void ParagraphFiller::EndLine() {
     }
     // A word at the start of a line joins with one blank: the one before it.
     int gap = firstOfLine ? 1 : blanks;
-    if (!words_.empty() && CannotBeginTextLine(cells_[i].byte)) {
+    if (bindWords_ && !words_.empty() && CannotBeginTextLine(cells_[i].byte)) {
       // Bound to the word before it: the cells between are its gap.
       Word& last = words_.back();
       last.shown += static_cast<int>(i - last.end) + shown;
@@ -124,7 +132,8 @@ void ParagraphFiller::Fill(int width, std::vector<Diagnostic>& diagnostics, cons
     open = true;
     lineBegin = w.begin;
     lineEnd = w.end;
-    lineShown = w.shown;
+    // Unbound, such a word gets a blank before it at the start of a line.
+    lineShown = w.shown + (!bindWords_ && CannotBeginTextLine(word[0].byte));
     lineLinks = w.links;
   }
   if (open) out(cells_.data() + lineBegin, lineEnd - lineBegin);
@@ -132,9 +141,93 @@ void ParagraphFiller::Fill(int width, std::vector<Diagnostic>& diagnostics, cons
   words_.clear();
 }
 
+namespace {
+
+bool BreaksAfter(char b) {
+  switch (b) {
+    case '/': case '-': case '?': case '&': case '#': case '.': case '_': case '=': case ',':
+      return true;
+    default:
+      return false;
+  }
+}
+
+// Appends the word cells[begin, end) to out in pieces of at most room
+// shown columns.
+void AppendBrokenWord(const CellLine& cells, size_t begin, size_t end, int room, CellLine& out) {
+  while (begin < end) {
+    // The last place within the room that lies outside a unit, and the
+    // last of those after a sign that may end a piece.
+    size_t cut = 0, signCut = 0, i = begin;
+    int shown = 0;
+    for (; i < end; ++i) {
+      const Cell& c = cells[i];
+      if (c.byte != bookformat::kKeywordStart && c.byte != bookformat::kKeywordEnd) ++shown;
+      if (shown > room) break;
+      const bool outside = !c.inUnit || i + 1 >= end || !cells[i + 1].inUnit ||
+                           c.byte == bookformat::kLinkEnd || c.byte == bookformat::kKeywordEnd;
+      if (!outside) continue;
+      cut = i + 1;
+      if (BreaksAfter(c.byte) && static_cast<int>(i + 1 - begin) * 2 >= room) signCut = i + 1;
+    }
+    if (i >= end) {
+      out.insert(out.end(), cells.begin() + static_cast<long>(begin), cells.begin() + static_cast<long>(end));
+      return;
+    }
+    if (signCut) cut = signCut;
+    if (cut == 0) {
+      // A unit wider than the room stands whole.
+      cut = begin + 1;
+      while (cut < end && cells[cut].inUnit && cells[cut - 1].byte != bookformat::kLinkEnd) ++cut;
+    }
+    out.insert(out.end(), cells.begin() + static_cast<long>(begin), cells.begin() + static_cast<long>(cut));
+    if (cut < end) out.push_back(Cell{' ', false, 0, cells[cut].line, cells[cut].column});
+    begin = cut;
+  }
+}
+
+}  // namespace
+
+bool HasLongWords(const CellLine& cells, int room) {
+  int shown = 0, links = 0;
+  for (const Cell& c : cells) {
+    if (c.byte == ' ' && !c.inUnit) {
+      shown = links = 0;
+      continue;
+    }
+    if (c.byte == bookformat::kLinkStart && ++links > kMaxLinksPerLine) return true;
+    if (c.byte != bookformat::kKeywordStart && c.byte != bookformat::kKeywordEnd && ++shown > room) return true;
+  }
+  return false;
+}
+
+CellLine BreakLongWords(const CellLine& cells, int room) {
+  CellLine out;
+  out.reserve(cells.size());
+  size_t i = 0;
+  while (i < cells.size()) {
+    if (cells[i].byte == ' ' && !cells[i].inUnit) {
+      out.push_back(cells[i++]);
+      continue;
+    }
+    size_t end = i;
+    int links = 0;
+    // A word of more than 8 links is parted before its ninth.
+    while (end < cells.size() && !(cells[end].byte == ' ' && !cells[end].inUnit)) {
+      if (cells[end].byte == bookformat::kLinkStart && ++links > kMaxLinksPerLine) break;
+      ++end;
+    }
+    AppendBrokenWord(cells, i, end, room, out);
+    if (end < cells.size() && cells[end].byte == bookformat::kLinkStart)
+      out.push_back(Cell{' ', false, 0, cells[end].line, cells[end].column});
+    i = end;
+  }
+  return out;
+}
+
 std::vector<CellLine> Reflow(const std::vector<CellLine>& lines, int width,
-                             std::vector<Diagnostic>& diagnostics) {
-  ParagraphFiller filler;
+                             std::vector<Diagnostic>& diagnostics, bool bindWords) {
+  ParagraphFiller filler(bindWords);
   for (const CellLine& l : lines) filler.AddLine(l);
   std::vector<CellLine> out;
   filler.Fill(width, diagnostics, [&out](const Cell* cells, size_t count) { out.emplace_back(cells, cells + count); });

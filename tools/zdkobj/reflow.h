@@ -41,11 +41,19 @@ class ParagraphFiller {
  public:
   using LineOut = std::function<void(const Cell* cells, size_t count)>;
 
+  // bindWords false: a word that may not begin a line is not bound to the
+  // one before it (a Markdown line gets a blank in front of it instead, so
+  // that a long word stays within the width).
+  explicit ParagraphFiller(bool bindWords = true) : bindWords_(bindWords) {}
+
   // A line's cells are appended to Storage() between BeginLine and EndLine.
   void BeginLine();
   CellLine& Storage() { return cells_; }
   void EndLine();
   void AddLine(const CellLine& cells);
+  // The same, taking the cells' storage when the paragraph is empty: a
+  // paragraph of one long line is then held once, not twice.
+  void AddLine(CellLine&& cells);
   bool Empty() const { return words_.empty(); }
   // Hands each filled line to out and empties the paragraph.  A word that no
   // object line can hold (more than 98 bytes or more than 8 links) gives a
@@ -63,10 +71,19 @@ class ParagraphFiller {
   std::vector<Word> words_;
   size_t lineStart_ = 0;
   bool separated_ = false;  // cells_ ends in the blank before a new line
+  bool bindWords_ = true;
 };
+
+// A word wider than room (a long address, say) broken into pieces that fit:
+// after a "/", "-", "?", "&", "#", ".", "_", "=" or "," where there is one,
+// else where the room ends, never inside a link or keyword; and a word of
+// more than 8 links before its ninth.  The pieces are parted by a blank.
+CellLine BreakLongWords(const CellLine& cells, int room);
+// Whether BreakLongWords would change the cells.
+bool HasLongWords(const CellLine& cells, int room);
 
 // The words of all lines, filled into new lines (ParagraphFiller in one go).
 std::vector<CellLine> Reflow(const std::vector<CellLine>& lines, int width,
-                             std::vector<Diagnostic>& diagnostics);
+                             std::vector<Diagnostic>& diagnostics, bool bindWords = true);
 
 }  // namespace zdkobj
