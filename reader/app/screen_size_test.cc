@@ -30,10 +30,16 @@ class ScreenSize : public test_support::ReaderSession {
     book_.WriteLines("ZDT.MFL", {host::PadRight("ZDT.TOC", 72), host::PadRight("ZDT00001.ZDX", 72)});
     book_.WriteLines("ZDT.HLP", {"\x1bTReader help", "Keys"});
   }
+  // The reader started on a terminal of this size.
   void Start(int rows, int columns) {
-    SetScreenSize(state_, rows, columns);
+    Resize(rows, columns);
     ASSERT_TRUE(StartReader(state_, "", book_.Dir()));
     state_.files.helpBook = book_.Path("ZDT.HLP");
+  }
+  // The terminal resized, and the reader told at its next read of a key.
+  void Resize(int rows, int columns) {
+    backend_.Resize(rows, columns).Code(key::kF10);
+    ASSERT_EQ(ReadKey(state_.ui, 0, 0), key::kF10);
   }
   std::string Hint() const { return host::RTrim(Row(24)); }
 };
@@ -55,11 +61,12 @@ TEST_F(ScreenSize, At80x24TheWindowHasOneRowFewerAndTheHintIsOnTheLastRow) {
   // A whole run: a menu opened and closed, Find cancelled, the notepad
   // typed into, help and back, Exit; at every key the frame's last row and
   // the hint line stand where they belong.
-  std::vector<std::string> frameRows, hintRows, belowRows;
+  std::vector<std::string> frameRows, hintRows;
+  std::vector<host::GridSize> sizes;
   backend_.OnKeyTaken([&](const host::DosKey&) {
     frameRows.push_back(Row(23));
     hintRows.push_back(Row(24));
-    belowRows.push_back(Row(25));
+    sizes.push_back(state_.ui.screen.Size());
   });
   backend_.Code(key::kAltF).Code(key::kEsc);
   backend_.Code(key::kCtrlF).Keys("line").Code(key::kEsc);
@@ -72,10 +79,33 @@ TEST_F(ScreenSize, At80x24TheWindowHasOneRowFewerAndTheHintIsOnTheLastRow) {
   for (size_t k = 0; k < frameRows.size(); ++k) {
     EXPECT_EQ(frameRows[k], "\xC8" + host::RepeatChar(78, '\xCD') + "\xBC") << k;
     EXPECT_NE(hintRows[k].substr(0, 1), "\xC8") << k;
-    // Nothing is drawn below the hint line.
-    EXPECT_EQ(belowRows[k], host::Space(80)) << k;
+    EXPECT_EQ(sizes[k], (host::GridSize{24, 80})) << k;
   }
   EXPECT_EQ(state_.view.textRows, 19);
+}
+
+// A terminal resized while the reader runs: the screen laid out anew at
+// the next key, the cursor's line kept in the window.
+TEST_F(ScreenSize, AResizedTerminalGetsTheScreenLaidOutAnew) {
+  Start(25, 80);
+  state_.view.cursorLine = 40;
+  Do(code::kLastLine);
+  Resize(40, 100);
+  EXPECT_EQ(state_.ui.screen.Size(), (host::GridSize{40, 100}));
+  EXPECT_EQ(state_.view.textRows, 35);
+  EXPECT_EQ(state_.view.textWidth, kLineWidth);
+  EXPECT_EQ(state_.view.textLeft, 6);
+  EXPECT_EQ(Row(1).substr(0, 5), " File");
+  EXPECT_EQ(Row(39).substr(4, 3), "\xC8\xCD\xCD");  // the frame in column 5
+  EXPECT_EQ(Row(40), host::Space(100));
+  EXPECT_EQ(Row(3).substr(4, 1), "\xBA");
+  const int last = state_.document.LineCount();
+  EXPECT_GE(state_.view.bottomLine, last);
+  EXPECT_EQ(state_.view.cursorLine, last);
+  Resize(24, 80);
+  EXPECT_EQ(state_.ui.screen.Size(), (host::GridSize{24, 80}));
+  EXPECT_EQ(state_.view.textRows, 19);
+  EXPECT_EQ(Row(23), "\xC8" + host::RepeatChar(78, '\xCD') + "\xBC");
 }
 
 // Larger screens: fifteen rows more at 100 x 40 than at 80 x 25, and the

@@ -43,6 +43,10 @@ bool StartReader(ReaderState& state, const std::string& commandTail,
                  const std::string& programDirectory) {
   UiContext& ui = state.ui;
   AttachViews(state);
+  // The screen laid out on the terminal's size, now and whenever it changes.
+  if (const host::GridSize size = ui.backend.TerminalSize(); !host::TerminalTooSmall(size))
+    SetScreenSize(state, size.rows, size.columns);
+  ui.onScreenSize = [&state](host::GridSize size) { LayOutScreen(state, size.rows, size.columns); };
   StartScreen(ui);
   ClearDocument(state);
   AboutBox(state, 0);

@@ -86,6 +86,11 @@ struct UiContext {
 
   TextWindow* textWindow = nullptr;
   std::function<void()> onTerminate;
+  // The terminal has another size than the screen is laid out on (and one
+  // that can show it): the reader lays its screen out anew and draws it.
+  // ReadKey calls it only while no menu, dialog or help window is up; one
+  // that is up keeps the old layout until it closes.
+  std::function<void(host::GridSize)> onScreenSize;
 };
 
 }  // namespace zdt

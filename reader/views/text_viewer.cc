@@ -46,11 +46,30 @@ void ClearWindowRows(ReaderState& state) {
 
 void SetScreenSize(ReaderState& state, int rows, int columns) {
   const bool wasDefault = state.view.HasDefaultGeometry();
+  const host::GridSize size{rows, columns};
+  if (state.ui.screen.Size() != size) state.ui.screen.Resize(size);
   state.ui.rows = rows;
   state.ui.columns = columns;
   state.view.screenRows = rows;
   state.view.screenColumns = columns;
   if (wasDefault) state.view.ResetGeometry();
+}
+
+void LayOutScreen(ReaderState& state, int rows, int columns) {
+  UiContext& ui = state.ui;
+  // The hint stays what it was.
+  const std::string hint = host::RTrim(ui.screen.RowText(ui.rows));
+  SetScreenSize(state, rows, columns);
+  HidePointer(ui);
+  ClearScreen(ui, 7, 0);
+  state.view.thumbRow = 0;
+  DrawMenuBar(state);
+  KeepCursorInView(state.document, state.view);
+  DrawTextFrame(state);
+  ScrollTextWindow(state, 0);
+  PutHint(ui, hint);
+  UpdateCursor(state);
+  ShowPointer(ui);
 }
 
 void DrawTextFrame(ReaderState& state) {

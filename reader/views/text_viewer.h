@@ -12,10 +12,14 @@
 
 namespace zdt {
 
-// The screen's size in cells (at least 80 x 24): the hint line on its last
-// row, and the default window (View::ResetGeometry) sized to it, now when
-// it is shown, else at the next load.  The caller draws the screen again.
+// The screen's size in cells (at least 80 x 24): the screen model of that
+// size (blank), the hint line on its last row, and the default window
+// (View::ResetGeometry) sized to it, now when it is shown, else at the next
+// load.  The caller draws the screen again.
 void SetScreenSize(ReaderState& state, int rows, int columns);
+// The same, and the screen drawn again: the menu bar, the window around the
+// cursor's line, the hint line as it was.
+void LayOutScreen(ReaderState& state, int rows, int columns);
 
 // Drawing.
 void DrawTextFrame(ReaderState& state);
