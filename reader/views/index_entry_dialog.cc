@@ -38,7 +38,7 @@ void ShowList(UiContext& ui, const std::vector<IndexEntry>& entries, const std::
     if (r == kListRows - 1 && listed.size() > static_cast<size_t>(kListRows))
       text = "... and " + std::to_string(listed.size() - k) + " more";
     else if (k < listed.size())
-      text = (k == marked ? "\xAF " : "  ") + entries[listed[k]].Label();
+      text = (k == marked ? "> " : "  ") + entries[listed[k]].Label();
     WriteInBox(ui, kListRow + r, kLeft + 2, host::PadRight(host::Left(text, inner), inner));
   }
 }

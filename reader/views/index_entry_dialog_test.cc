@@ -79,7 +79,7 @@ TEST_F(IndexEntry_, ARepeatedNameIsChosenByItsHeading) {
   // "b", Tab: "Beta" (both entries); Tab: the list; Tab, Tab: the second.
   backend_.Keys("b").Code(key::kTab).Code(key::kTab).Code(key::kTab).Code(key::kTab).Code(key::kEnter);
   Do(code::kGoToIndexEntry);
-  EXPECT_EQ(host::RTrim(list), "\xAF beta (Second part)");
+  EXPECT_EQ(host::RTrim(list), "> beta (Second part)");
   EXPECT_EQ(state_.currentFile, book_.Path("ZDT00001.ZDX"));
   EXPECT_EQ(state_.view.cursorLine, 4);
 }
