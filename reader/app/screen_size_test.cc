@@ -132,6 +132,20 @@ TEST_F(ScreenSize, LargerScreensGiveTheWindowEveryRowAndTheLineWidth) {
   LoadModule(state_, name);
   EXPECT_EQ(state_.view.textRows, 35);
   EXPECT_EQ(state_.view.textWidth, kLineWidth);
+  // A module's own window keeps its margins: 5 rows above and below, 10
+  // columns (and the line width) left and right, in the middle.
+  book_.WriteLines("OWN.ZDX", {"\x1bR5", "\x1b" "C10", "own"});
+  name = "OWN.ZDX";
+  LoadModule(state_, name);
+  EXPECT_EQ(state_.view.textTop, 5);
+  EXPECT_EQ(state_.view.textRows, 31);
+  EXPECT_EQ(state_.view.textWidth, 81);
+  EXPECT_EQ(state_.view.textLeft, 10);
+  book_.WriteLines("NARROW.ZDX", {"\x1b" "C2", "own"});
+  name = "NARROW.ZDX";
+  LoadModule(state_, name);
+  EXPECT_EQ(state_.view.textWidth, kLineWidth);
+  EXPECT_EQ(state_.view.textLeft, 6);
 }
 
 }  // namespace
