@@ -11,11 +11,22 @@ in 16 bits: 32,000 text lines, 2,000 headings, 15,000 links and 5,000
 keywords.  --scale 0.25 gives the quarter-size book; scaling_bench.sh goes
 to 1,000,000 lines.
 
+The text reads like documentation to the word indexer: its words follow
+Zipf's law over a vocabulary that grows with the book (the kit's own words
+first, then made-up ones, --vocabulary of them in all, 12,000 by default for
+the largest book), so each module has its own rare words and the index holds
+several records per module, as a real book's does.
+
+--modules N makes N of the headings level 2 (or 1), so that the builder's
+break level 2 gives N modules (the command file then asks for level 2).
+
   bench/gen_object.py OUT.OBJ [--scale F] [--lines N] [--headings N]
-                      [--links N] [--keywords N] [--seed N]
+                      [--links N] [--keywords N] [--modules N]
+                      [--vocabulary N] [--seed N]
                       [--command-file BOOK.CMD --dest DIR]
 """
 import argparse
+import itertools
 import random
 import struct
 import sys
@@ -35,8 +46,23 @@ def record(text, level=0, target=0, links=()):
     return text + struct.pack("<hh8h", level, target, *ids) + b"\0" * 6
 
 
-def words(rng, count):
-    return " ".join(rng.choice(WORDS) for _ in range(count)).encode()
+class Vocabulary:
+    """Words drawn by Zipf's law: the i-th word with weight 1 / (i + 1)."""
+
+    def __init__(self, rng, size):
+        letters = "abcdefghijklmnopqrstuvwxyz"
+        seen, words = set(WORDS), list(WORDS)
+        while len(words) < size:
+            w = "".join(rng.choice(letters) for _ in range(rng.randint(3, 12)))
+            if w not in seen:
+                seen.add(w)
+                words.append(w)
+        self.words = words
+        self.cumulative = list(itertools.accumulate(1.0 / (i + 1) for i in range(len(words))))
+        self.rng = rng
+
+    def take(self, count):
+        return " ".join(self.rng.choices(self.words, cum_weights=self.cumulative, k=count)).encode()
 
 
 def main():
@@ -47,6 +73,8 @@ def main():
     p.add_argument("--headings", type=int)
     p.add_argument("--links", type=int)
     p.add_argument("--keywords", type=int)
+    p.add_argument("--modules", type=int)
+    p.add_argument("--vocabulary", type=int)
     p.add_argument("--seed", type=int, default=1)
     p.add_argument("--command-file")
     p.add_argument("--dest", default="book")
@@ -55,9 +83,13 @@ def main():
     headings = a.headings if a.headings is not None else int(2000 * a.scale)
     links = a.links if a.links is not None else int(15000 * a.scale)
     keywords = a.keywords if a.keywords is not None else int(5000 * a.scale)
+    if a.modules is not None:
+        headings = max(headings, a.modules)
     if headings > lines:
         sys.exit("more headings than lines")
     rng = random.Random(a.seed)
+    vocabulary = Vocabulary(rng, a.vocabulary if a.vocabulary is not None else max(len(WORDS), int(12000 * a.scale)))
+    words = lambda _rng, count: vocabulary.take(count)
 
     # Headings spread evenly: one in ten is level 1 ... so that level 1 is
     # too sparse for the builder's automatic choice and level 2 is chosen.
@@ -65,7 +97,11 @@ def main():
     heading_at = {}
     for h in range(headings):
         pos = int(h * step)
-        level = 1 if h % 100 == 0 else 2 if h % 10 == 0 else 3
+        if a.modules is not None:  # heading h opens a module when h * modules / headings steps up
+            opens = h == 0 or (h * a.modules) // headings != ((h - 1) * a.modules) // headings
+            level = 1 if h == 0 else 2 if opens else 3
+        else:
+            level = 1 if h % 100 == 0 else 2 if h % 10 == 0 else 3
         heading_at[pos] = (level, h + 1)
     body = lines - headings
     link_lines = set(rng.sample(range(body), min(links, body))) if body else set()
@@ -107,7 +143,8 @@ def main():
         f.write(out)
     if a.command_file:
         with open(a.command_file, "wb") as f:
-            f.write(b"%s\r\n%s\r\n\r\n0\r\n\r\n" % (a.out.encode(), a.dest.encode()))
+            level = b"2" if a.modules is not None else b"0"
+            f.write(b"%s\r\n%s\r\n\r\n%s\r\n\r\n" % (a.out.encode(), a.dest.encode(), level))
 
 
 if __name__ == "__main__":

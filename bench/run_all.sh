@@ -6,14 +6,20 @@
 #   bench/run_all.sh [BUILD_DIR]      (default: build, configured and built
 #                                      here when needed)
 #
-# Figures are medians of paired runs (bench/lib.sh); run on a quiet machine,
+# Figures are medians of paired runs of whole processes (bench/lib.sh,
+# bench/bench_pair.py), the spread their quartiles; run on a quiet machine,
 # since the load average at the start is shown for that reason.  Takes a few
-# minutes; ZDK_BENCH_RUNS and ZDT_SEARCH_RUNS set the number of runs.
+# minutes; ZDK_BENCH_RUNS and ZDT_SEARCH_RUNS set the number of runs, and
+# BENCH_CPUS (say "2,3") pins every timed process to those processors.
 set -uo pipefail
 here="$(cd "$(dirname "$0")" && pwd)"
 . "$here/lib.sh"
 root="$(cd "$here/.." && pwd)"
 build="${1:-$root/build}"
+# The peers (cmark-gfm, pandoc, makeinfo, netpbm), installed when this runs
+# as root; otherwise the rows of a missing one say so.
+. "$root/cmake/packages.sh"
+if [[ $(id -u) -eq 0 ]]; then (ensure_packages "${ZDK_BENCH_PACKAGES[@]}") || true; fi
 cmake -S "$root" -B "$build" -G Ninja >/dev/null && cmake --build "$build" >/dev/null ||
   { echo "the build failed" >&2; exit 1; }
 build="$(cd "$build" && pwd)"
@@ -32,7 +38,7 @@ run() {  # title script args...
   ((status == 0)) || echo "($(basename "$1") ended with status $status)"
 }
 
-run "zdk: building a book, against cp of the object file + cat of the book" "$here/zdk_bench.sh" "$build"
+run "zdk: building a book, against cp -r of the finished book; over the old book against fresh" "$here/zdk_bench.sh" "$build"
 run "zdkindex: indexing a book, against wc -w over its module files" "$here/zdkindex_bench.sh" "$build"
 run "zdk, zdkindex, zdkbook: cost per line from 1x to 16x (1,000,000 lines)" "$here/scaling_bench.sh" "$build"
 if [[ -x "$here/zdkobj_bench.sh" ]]; then
@@ -42,14 +48,16 @@ else
   echo "bench/zdkobj_bench.sh is missing: no figures for zdkobj"
   bench_summary "zdkobj" "(no benchmark)" - - -
 fi
-run "zdt: the book search in-process, against grep -l over the module files" "$here/zdt_scan_bench.sh" "$build"
+run "zdkbook: the Markdown path on a real documentation set" "$here/zdkbook_bench.sh" "$build"
+run "zdt: the full scan against grep -l over the module files; the index searches" "$here/zdt_scan_bench.sh" "$build"
 run "zdt: the book search on a terminal (tmux)" "$here/zdt_search_bench.sh" "$build"
-run "zdtp: pictures to PNG, against netpbm's pcxtoppm | pnmtopng" "$here/zdtp_bench.sh" "$build"
+run "zdtp: pictures to PNG, against netpbm's pcxtoppm" "$here/zdtp_bench.sh" "$build"
 run "zdt: idle and a burst of keys" "$here/zdt_bench.sh" "$build"
 run "zdt: loading a large module, against reading its lines" "$here/zdt_load_bench.sh" "$build"
 
-section "Summary (ratio = figure / peer)"
-printf '%-44s %-30s %-22s %6s %5s %4s\n' what figure peer ratio goal met
-while IFS=$'\t' read -r what figure peer ratio goal; do
-  printf '%-44s %-30s %-22s %6s %5s %4s\n' "$what" "$figure" "$peer" "$ratio" "$goal" "$(bench_meets "$ratio" "$goal")"
+section "Summary (ratio = figure / peer unless the row says otherwise; spread: its quartiles)"
+printf '%-46s %-18s %-30s %7s %-15s %5s %4s\n' what figure peer ratio spread goal met
+while IFS=$'\t' read -r what figure peer ratio goal spread; do
+  printf '%-46s %-18s %-30s %7s %-15s %5s %4s\n' "$what" "$figure" "$peer" "$ratio" "$spread" "$goal" \
+    "$(bench_meets "$ratio" "$goal")"
 done < "$BENCH_SUMMARY"

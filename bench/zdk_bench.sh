@@ -1,17 +1,17 @@
 #!/usr/bin/env bash
 # Times the builder on the largest book it can take and on a quarter-size
-# one, against copying the same bytes: cp of the object file plus cat of the
-# book it writes (medians of paired runs, bench/lib.sh); reports the ratio,
-# the goal and zdk's peak memory.  Each book is built two ways:
-#   fresh  into an empty directory; goal 1.5
-#   over   into the directory that holds the book already, as an author
-#          rebuilds it: every old file is replaced; goal 2
-# Ends by checking that a book past the old limit of 32,767 text lines
-# builds.
+# one, in rounds of three whole processes taking turns (bench/lib.sh):
+#   fresh  zdk into an empty directory, against cp -r of the finished book
+#          (the floor: the same files written with no work); goal 1.3
+#   over   zdk into the directory that holds the book already, as an author
+#          rebuilds it (every old file replaced), against the fresh build;
+#          goal 1.2
+# and zdk's peak memory.  Ends by checking that a book past the old limit of
+# 32,767 text lines builds.
 #
 #   bench/zdk_bench.sh [BUILD_DIR]      (default: build)
 #
-# ZDK_BENCH_RUNS=N sets the number of pairs (default 21: a run of 20 ms on a
+# ZDK_BENCH_RUNS=N sets the number of rounds (default 21: a run of 20 ms on a
 # virtual machine varies by a third from one run to the next).  The books stay in
 # BUILD_DIR/bench/zdk/{large,quarter}/book for other benchmarks to use.
 set -euo pipefail
@@ -24,42 +24,39 @@ runs="${ZDK_BENCH_RUNS:-21}"
 root="$build/bench/zdk"
 mkdir -p "$root"
 
-build_book() { (cd "$1" && TEMP="$1" "$zdk" BOOK.CMD >/dev/null 2>&1); }
-
-zdk_fresh_setup() { rm -rf "$1/book" && mkdir "$1/book"; }
-zdk_fresh() { build_book "$1"; }
-copy_fresh_setup() { rm -f "$1/copy.obj"; sync -f "$1" 2>/dev/null || true; }
-copy_fresh() { cp "$1/BOOK.OBJ" "$1/copy.obj" && cat "$1"/book/* > /dev/null; }
-
-zdk_over_setup() { [[ -f "$1/book/ZDT.TOC" ]] || build_book "$1"; }
-zdk_over() { build_book "$1"; }
-
-printf '%-8s %-6s %7s %7s %7s %9s %9s %6s %5s %9s\n' book build records headings files zdk_ms copy_ms ratio goal maxrss_kb
+printf '%-8s %7s %7s %6s %18s %18s %18s %18s %18s %9s\n' book records headings files \
+  fresh_ms over_ms cp_r_ms fresh/cp_r over/fresh maxrss_kb
 for size in large quarter; do
   dir="$root/$size"
   mkdir -p "$dir"
   scale=1; [[ $size == quarter ]] && scale=0.25
   python3 "$here/gen_object.py" "$dir/BOOK.OBJ" --scale "$scale" --command-file "$dir/BOOK.CMD" --dest book
-  rm -f "$dir/copy.obj"
+  rm -rf "$dir/copy"
   # First run checks the build and warms the page cache.
   rm -rf "$dir/book" && mkdir "$dir/book"
   if ! (cd "$dir" && TEMP="$dir" "$zdk" BOOK.CMD) > "$dir/zdk.log" 2>&1; then
     echo "zdk failed on the $size book, see $dir/zdk.log" >&2; exit 1
   fi
-  rss=$( { /usr/bin/time -v bash -c "cd '$dir' && rm -rf book && mkdir book && TEMP='$dir' '$zdk' BOOK.CMD >/dev/null 2>&1" ; } 2>&1 |
-        awk -F: '/Maximum resident set size/ {gsub(/ /, "", $2); print $2}')
+  rss=$(bench_peak_kb bash -c "cd '$dir' && rm -rf book && mkdir book && TEMP='$dir' exec '$zdk' BOOK.CMD")
   records=$(( $(stat -c %s "$dir/BOOK.OBJ") / 124 ))
   headings=$(cat "$dir"/book/*.TOC | grep -c $'\x11' || true)
   files=$(ls "$dir/book" | wc -l)
-  for how in fresh over; do
-    goal=1.5; [[ $how == over ]] && goal=2
-    bench_paired "$runs" "zdk_$how" copy_fresh "$dir"
-    printf '%-8s %-6s %7d %7d %7d %9s %9s %6s %5s %9s\n' "$size" "$how" "$records" "$headings" "$files" \
-      "$(bench_ms "$PAIRED_FIGURE_US")" "$(bench_ms "$PAIRED_PEER_US")" "$PAIRED_RATIO" "$goal" "$rss"
-    bench_summary "zdk, $size book, $how" "$(bench_ms "$PAIRED_FIGURE_US") ms" \
-      "$(bench_ms "$PAIRED_PEER_US") ms copy" "$PAIRED_RATIO" "$goal"
-  done
+  cd "$dir"
+  TEMP="$dir" bench_pair --runs "$runs" \
+    --setup "fresh=rm -rf book && mkdir book" --setup "cp_r=rm -rf copy" \
+    --stat "fresh_ratio=fresh/cp_r" --stat "over_ratio=over/fresh" \
+    "fresh=$zdk BOOK.CMD" "over=$zdk BOOK.CMD" "cp_r=cp -r book copy"
+  cd - >/dev/null
+  rm -rf "$dir/copy"
+  printf '%-8s %7d %7d %6d %18s %18s %18s %18s %18s %9s\n' "$size" "$records" "$headings" "$files" \
+    "$(bench_spread fresh)" "$(bench_spread over)" "$(bench_spread cp_r)" \
+    "$(bench_spread fresh_ratio)" "$(bench_spread over_ratio)" "$rss"
+  bench_summary "zdk, $size book, fresh" "$fresh ms" "$cp_r ms cp -r book" "$fresh_ratio" 1.3 \
+    "$fresh_ratio_lo-$fresh_ratio_hi"
+  bench_summary "zdk, $size book, over the old one" "$over ms" "$fresh ms fresh" "$over_ratio" 1.2 \
+    "$over_ratio_lo-$over_ratio_hi"
 done
+echo "(median, in brackets the quartiles, of $BENCH_RUNS rounds)"
 
 # Past the old limit of 32,767 text lines: the scan counts in 32 bits now,
 # and the book builds.

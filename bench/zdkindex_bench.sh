@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Times the word indexer against `wc -w` over the same module files (medians
-# of paired runs, bench/lib.sh) and reports the ratio, the goal for the book
+# of paired runs of the whole processes, bench/lib.sh) and reports the ratio, the goal for the book
 # and zdkindex's peak memory.
 #
 #   bench/zdkindex_bench.sh [BUILD_DIR]      (default: build)
@@ -40,8 +40,6 @@ make_wide() {  # dir modules lines vocabulary
 }
 
 index_book() { (cd "$1" && TEMP="$1" "$zdkindex" book/ZDT < /dev/null); }
-# wc -w over the files the module file list names, as zdkindex reads them.
-count_words() { (cd "$1/book" && wc -w "${files[@]}"); }
 
 printf '%-10s %7s %9s %10s %12s %9s %6s %5s %10s\n' book modules text_kb records zdkindex_ms wc_ms ratio goal maxrss_kb
 for book in generated quarter many wide; do
@@ -57,14 +55,15 @@ for book in generated quarter many wide; do
   # The first run checks the result and warms the page cache.
   index_book "$dir" > "$dir/zdkindex.log" || { echo "zdkindex failed on $book, see $dir/zdkindex.log" >&2; exit 1; }
   grep -qx 'ZDKINDEX: Complete, no errors detected' "$dir/zdkindex.log" || { echo "zdkindex did not complete on $book" >&2; exit 1; }
-  count_words "$dir" > /dev/null
-  bench_paired "$runs" index_book count_words "$dir"
-  rss=$( { /usr/bin/time -v bash -c "cd '$dir' && TEMP='$dir' '$zdkindex' book/ZDT </dev/null >/dev/null" ; } 2>&1 |
-        awk -F: '/Maximum resident set size/ {gsub(/ /, "", $2); print $2}')
+  # wc -w over the files the module file list names, as zdkindex reads them.
+  cd "$dir"
+  TEMP="$dir" bench_pair --runs "$runs" --stat "ratio=idx/wc" \
+    "idx=$zdkindex book/ZDT" "wc=wc -w $(printf 'book/%q ' "${files[@]}")"
+  cd - >/dev/null
+  rss=$(bench_peak_kb bash -c "cd '$dir' && TEMP='$dir' exec '$zdkindex' book/ZDT </dev/null")
   text_kb=$(( $(cd "$dir/book" && cat "${files[@]}" | wc -c) / 1024 ))
   records=$(( $(stat -c %s "$dir/book/ZDT.IDX") / 30 ))
   printf '%-10s %7d %9d %10d %12s %9s %6s %5s %10s\n' "$book" "${#files[@]}" "$text_kb" "$records" \
-    "$(bench_ms "$PAIRED_FIGURE_US")" "$(bench_ms "$PAIRED_PEER_US")" "$PAIRED_RATIO" "$goal" "$rss"
-  bench_summary "zdkindex, $book book" "$(bench_ms "$PAIRED_FIGURE_US") ms" \
-    "$(bench_ms "$PAIRED_PEER_US") ms wc -w" "$PAIRED_RATIO" "$goal"
+    "$idx" "$wc" "$ratio" "$goal" "$rss"
+  bench_summary "zdkindex, $book book" "$idx ms" "$wc ms wc -w" "$ratio" "$goal" "$ratio_lo-$ratio_hi"
 done

@@ -5,11 +5,16 @@
 // The next keys are handed over only then, so the scan's Cancel check never
 // finds one waiting.
 //   zdt_bench_search BOOK_DIR NOINDEX_DIR [RUNS]
+//   zdt_bench_search --once BOOK_DIR [TEXT]
 // BOOK_DIR holds the book and its index, NOINDEX_DIR the same book without
 // it (the full scan); both are read only, the work files go to TEMP.
 // Prints one line per case, tab-separated: case, text, median wall ms,
 // median processor ms (RUNS searches each, default 5, after one that warms
 // the page cache).
+// --once is for timing the whole process from outside, as grep is timed: the
+// reader starts on BOOK_DIR, searches once for TEXT (quick search, as a fresh
+// reader has it; the full scan when the book has no index), leaves the
+// outcome and exits; without TEXT it starts and exits, the start-up alone.
 #include <time.h>
 
 #include <algorithm>
@@ -133,7 +138,28 @@ void RunCase(const Case& c, const std::string& book, int runs) {
 
 }  // namespace
 
+// The reader of --once; its exit status.
+int Once(const std::string& book, const char* text) {
+  namespace key = zdt::key;
+  std::deque<StagedBackend::Stage> stages;
+  if (text != nullptr) {
+    StagedBackend::Stage search = {key::kCtrlS};
+    for (const char* p = text; *p; ++p) search.push_back(static_cast<unsigned char>(*p));
+    search.push_back(key::kEnter);
+    stages.push_back(search);
+    // Esc leaves a results list, Enter a message box: both, the one that
+    // does not apply does nothing on the contents.
+    stages.push_back({key::kEsc});
+  }
+  stages.push_back({key::kAltF, 'x'});
+  StagedBackend backend(std::move(stages));
+  zdt::ReaderState state(backend);
+  return zdt::RunReader(state, book + "ZDT.TOC", book);
+}
+
 int main(int argc, char** argv) {
+  if (argc >= 3 && std::string(argv[1]) == "--once")
+    return Once(std::filesystem::absolute(argv[2]).string() + "/", argc > 3 ? argv[3] : nullptr);
   if (argc < 3) {
     std::fprintf(stderr, "usage: zdt_bench_search BOOK_DIR NOINDEX_DIR [RUNS]\n");
     return 1;

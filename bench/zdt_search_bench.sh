@@ -2,10 +2,12 @@
 # The reader's book search on the largest generated book (bench/gen_object.py,
 # built by zdk, indexed by zdkindex): the real zdt on a terminal (tmux), the
 # time from Enter in the SEARCH dialog until the reader shows the outcome and
-# sleeps again, and the processor time zdt used for it (clock ticks of
-# /proc/PID/stat, 10 ms each).  The wall time includes tmux's capture and
-# the 5 ms polling; the first line gives that floor.  Each case runs ZDT_SEARCH_RUNS times (default 5); the
-# best is kept.  Cases:
+# sleeps again, and the processor time zdt used for it (nanoseconds of the
+# scheduler's count, bench_cpu_ns).  The wall time includes tmux's key
+# delivery, a 1 ms polling and one screen capture at least: the floor of the
+# method, Ctrl+S until the dialog shows, is measured in the same rounds.  Each case runs ZDT_SEARCH_RUNS
+# rounds (default 5), the search and the floor taking turns at going first;
+# medians and quartiles.  Cases:
 #   index, one word    "printer": in nearly every module, so the results
 #                      list is long
 #   index, two words   "printer search" (quick): two ranges, the merge
@@ -38,9 +40,22 @@ temp="$(mktemp -d)"
 trap 'tmux -L "$sock" kill-server 2>/dev/null || true; rm -rf "$temp"' EXIT
 screen() { tmux -L "$sock" capture-pane -p -t s; }
 keys() { tmux -L "$sock" send-keys -t s "$@"; }
-cpu_ticks() { awk '{ print $14 + $15 }' "/proc/$1/stat"; }
-sleeping() { [[ "$(awk '{ print $3 }' "/proc/$1/stat")" == S ]]; }
-now() { date +%s%N; }
+# The checks of the timed waits fork nothing until the reader sleeps: its
+# state is read by the shell itself, and the shell naps on a pipe that never
+# has data (read -t), so the wait is polled every millisecond; only then is
+# the screen captured (tmux, some milliseconds).
+sleeping() { local s; read -r s < "/proc/$1/stat"; s="${s##*) }"; [[ "${s%% *}" == S ]]; }
+exec {nap}<> <(:)
+nap() { read -r -t 0.001 -u "$nap" _ || true; }
+# until_shown TEXT: polls until the reader sleeps with TEXT on the screen.
+until_shown() {
+  local i
+  for ((i = 0; i < 600000; i++)); do
+    if sleeping "$pid" && screen | grep -qF -- "$1"; then return 0; fi
+    nap
+  done
+}
+now() { local t=${EPOCHREALTIME/./}; echo "${t}000"; }  # ns, no process forked
 wait_for() {  # text, up to 60 s
   for _ in $(seq 6000); do screen | grep -qF -- "$1" && return 0; sleep 0.01; done
   echo "waited for: $1" >&2
@@ -51,7 +66,7 @@ wait_for() {  # text, up to 60 s
 pid=""
 quick=1
 us=0
-ticks=0
+cpu_us=0
 start_reader() {  # book directory
   tmux -L "$sock" kill-server 2>/dev/null || true
   rm -rf "$temp"/* && mkdir -p "$temp/work"
@@ -63,7 +78,7 @@ start_reader() {  # book directory
 }
 
 # One search: the dialog, its fields (text; quick ticked or not), Enter; the
-# time until the outcome shows and the reader sleeps, into us and ticks.
+# time until the outcome shows and the reader sleeps, into us and cpu_us.
 search_once() {  # text quick(1/0) outcome-text
   keys C-s
   wait_for "Search for"
@@ -78,60 +93,51 @@ search_once() {  # text quick(1/0) outcome-text
   fi
   sleep 0.2
   local t0 c0 t1 c1
-  c0="$(cpu_ticks "$pid")"
+  c0="$(bench_cpu_ns "$pid")"
   t0="$(now)"
   keys Enter
-  for _ in $(seq 60000); do
-    if screen | grep -qF -- "$3" && sleeping "$pid"; then break; fi
-    sleep 0.005
-  done
+  until_shown "$3"
   t1="$(now)"
-  c1="$(cpu_ticks "$pid")"
+  c1="$(bench_cpu_ns "$pid")"
   us=$(((t1 - t0) / 1000))
-  ticks=$((c1 - c0))
+  cpu_us=$(((c1 - c0) / 1000))
   # Back to the contents: Enter closes a message box, Esc leaves the results.
   if [[ "$3" == "No match found" ]]; then keys Enter; else keys Escape; fi
   wait_for "Table of contents"
   sleep 0.2
 }
 
-tick_ms=$((1000 / $(getconf CLK_TCK)))
-run_case() {  # label text quick outcome
-  local best="" best_ticks="" i
-  for ((i = 0; i < runs; i++)); do
-    search_once "$2" "$3" "$4"
-    if [[ -z "$best" || $us -lt $best ]]; then best=$us; best_ticks=$ticks; fi
-  done
-  printf '%-18s %-16s %8.1f ms wall, %d ms CPU\n' \
-    "$1" "\"$2\"" "$(echo "$best / 1000" | bc -l)" "$((best_ticks * tick_ms))"
-  bench_summary "zdt search in tmux, $1" "$(bench_ms "$best") ms wall, $((best_ticks * tick_ms)) ms CPU" - - -
-}
-
 # The floor of the method: Ctrl+S until the dialog shows and the reader
-# sleeps, polled the same way.
-baseline() {
-  local best="" i t0 t1
-  for ((i = 0; i < runs; i++)); do
-    t0="$(now)"
-    keys C-s
-    for _ in $(seq 60000); do
-      if screen | grep -qF -- "Search for" && sleeping "$pid"; then break; fi
-      sleep 0.005
-    done
-    t1="$(now)"
-    keys Escape
-    sleep 0.3
-    us=$(((t1 - t0) / 1000))
-    if [[ -z "$best" || $us -lt $best ]]; then best=$us; fi
-  done
-  printf '%-35s %8.1f ms wall: the floor of this measure\n' "dialog shown (no search)" \
-    "$(echo "$best / 1000" | bc -l)"
+# sleeps, polled the same way; into us.
+floor_once() {
+  local t0 t1
+  t0="$(now)"
+  keys C-s
+  until_shown "Search for"
+  t1="$(now)"
+  keys Escape
+  wait_for "Table of contents"
+  sleep 0.2
+  us=$(((t1 - t0) / 1000))
 }
 
-start_reader "$root/book"
-baseline
-# CANCEL turned every option of the settings off: a fresh reader has the
-# start value again (forget past results and quick search on).
+ms_of() { local v=() x; for x in "$@"; do v+=("$(bench_calc "$x / 1000")"); done; bench_quartiles "${v[@]}"; }
+printf '%-18s %-16s %22s %22s %22s\n' case text "wall ms" "CPU ms" "floor ms"
+run_case() {  # label text quick outcome
+  local walls=() cpus=() floors=() i
+  for ((i = 0; i < runs; i++)); do
+    if ((i % 2)); then floor_once; floors+=("$us"); fi
+    search_once "$2" "$3" "$4"
+    walls+=("$us"); cpus+=("$cpu_us")
+    if ((i % 2 == 0)); then floor_once; floors+=("$us"); fi
+  done
+  printf '%-18s %-16s %22s %22s %22s\n' "$1" "\"$2\"" "$(ms_of "${walls[@]}")" "$(ms_of "${cpus[@]}")" \
+    "$(ms_of "${floors[@]}")"
+  bench_summary "zdt search in tmux, $1" "$(bench_calc "$(bench_median "${walls[@]}") / 1000") ms wall" \
+    "$(bench_calc "$(bench_median "${floors[@]}") / 1000") ms dialog" - - \
+    "CPU $(bench_calc "$(bench_median "${cpus[@]}") / 1000") ms"
+}
+
 start_reader "$root/book"
 run_case "index, one word" "printer" 1 "═ Search Results ═"
 run_case "index, two words" "printer search" 1 "═ Search Results ═"
@@ -140,3 +146,4 @@ run_case "index then scan" "printer search" 0 "═ Search Results ═"
 start_reader "$root/noindex"
 run_case "full scan" "zymurgy" 1 "No match found"
 keys M-f x
+echo "(median, quartiles of $runs rounds; floor: the dialog shown, no search)"

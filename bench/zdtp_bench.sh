@@ -1,14 +1,20 @@
 #!/usr/bin/env bash
 # Decoding speed of zdtp: a 640 x 480 16-colour and a 320 x 200 256-colour
-# picture to PNG, N runs each (default 200), against netpbm's
-# "pcxtoppm | pnmtopng" in the same run.  Without netpbm the script installs
-# it when it runs as root, and otherwise shows zdtp's figures alone.
+# picture to PNG, as whole processes in alternating rounds (bench/lib.sh; N
+# rounds, default 51), against netpbm:
+#   pcxtoppm          one process, like zdtp: the PCX file decoded and
+#                     written as a picture file (PPM, which needs no
+#                     compression: the peer does less than zdtp)
+#   pcxtoppm | pnmtopng   the same output format as zdtp's, in two processes;
+#                     shown for information
+# Without netpbm the script installs it when it runs as root, and otherwise
+# shows zdtp's figures alone.
 #   bench/zdtp_bench.sh [BUILD_DIR] [N]
 set -euo pipefail
 here="$(cd "$(dirname "$0")/.." && pwd)"
 . "$here/bench/lib.sh"
 build="${1:-$here/build}"
-runs="${2:-200}"
+runs="${2:-51}"
 cmake --build "$build" --target zdtp zdtp_bench_pictures >/dev/null
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
@@ -24,29 +30,19 @@ if ! have_netpbm; then
   have_netpbm || echo "netpbm is not installed (as root: apt-get install netpbm): zdtp's figures alone"
 fi
 
-seconds() {  # command... ; runs it $runs times, prints the seconds taken
-  local start end
-  start=$(date +%s.%N)
-  for ((i = 0; i < runs; i++)); do "$@"; done
-  end=$(date +%s.%N)
-  echo "$end - $start" | bc -l
-}
-zdtp_png() { "$build/bin/zdtp" --png "$work/out.png" "$1"; }
-netpbm_png() { pcxtoppm "$1" 2>/dev/null | pnmtopng >"$work/netpbm.png" 2>/dev/null; }
-
-printf '%-14s %8s %12s %14s %8s\n' picture runs "zdtp ms/run" "netpbm ms/run" ratio
+printf '%-12s %20s %20s %20s %20s\n' picture "zdtp ms" "pcxtoppm ms" "zdtp/pcxtoppm" "pcxtoppm|pnmtopng ms"
 for picture in VGA16.PCX MCGA256.PCX; do
-  ours=$(seconds zdtp_png "$work/$picture")
-  ours_ms=$(printf '%.3f' "$(echo "$ours * 1000 / $runs" | bc -l)")
   if have_netpbm; then
-    theirs=$(seconds netpbm_png "$work/$picture")
-    theirs_ms=$(printf '%.3f' "$(echo "$theirs * 1000 / $runs" | bc -l)")
-    ratio=$(printf '%.2f' "$(echo "$ours / $theirs" | bc -l)")
-    printf '%-14s %8d %12s %14s %8s\n' "$picture" "$runs" "$ours_ms" "$theirs_ms" "$ratio"
-    bench_summary "zdtp --png, $picture" "$ours_ms ms" "$theirs_ms ms netpbm" "$ratio" -
+    bench_pair --runs "$runs" --warmup 3 --stat "ratio=zdtp/ppm" \
+      "zdtp=$build/bin/zdtp --png $work/out.png $work/$picture" "ppm=pcxtoppm $work/$picture > $work/out.ppm"
+    bench_pair --runs "$runs" --warmup 3 "pipe=bash -c 'pcxtoppm $work/$picture | pnmtopng > $work/netpbm.png'"
+    printf '%-12s %20s %20s %20s %20s\n' "$picture" "$(bench_spread zdtp)" "$(bench_spread ppm)" "$(bench_spread ratio)" \
+      "$(bench_spread pipe)"
+    bench_summary "zdtp --png, $picture" "$zdtp ms" "$ppm ms pcxtoppm" "$ratio" - "$ratio_lo-$ratio_hi"
   else
-    printf '%-14s %8d %12s %14s %8s\n' "$picture" "$runs" "$ours_ms" - -
-    bench_summary "zdtp --png, $picture" "$ours_ms ms" "(no netpbm)" - -
+    bench_pair --runs "$runs" --warmup 3 "zdtp=$build/bin/zdtp --png $work/out.png $work/$picture"
+    printf '%-12s %20s %20s %20s %20s\n' "$picture" "$(bench_spread zdtp)" - - -
+    bench_summary "zdtp --png, $picture" "$zdtp ms" "(no netpbm)" - -
   fi
 done
-echo "ratio = zdtp time / netpbm time (below 1: zdtp is faster)"
+echo "(median, quartiles of $BENCH_RUNS rounds; the pipeline runs under bash, which adds its start-up)"

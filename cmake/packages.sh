@@ -28,6 +28,14 @@ ZDK_TEST_PACKAGES=(
   file
   lintian
 )
+# The peers bench/run_all.sh holds the kit against (optional: a missing one
+# leaves its row empty; run_all.sh installs them when it runs as root).
+ZDK_BENCH_PACKAGES=(
+  cmark-gfm
+  pandoc
+  texinfo
+  netpbm
+)
 
 # ensure_packages PACKAGE...: installs those that are missing (as root), or
 # names them and stops.

@@ -7,8 +7,10 @@
 
 namespace common {
 
-std::string KitDataDirectory(const std::string& programDir) {
-  if (programDir.empty()) return "";
+namespace {
+
+// The folder relative (a path relative to programDir) names, ending in "/".
+std::string FromPrograms(const std::string& programDir, const std::string& relative) {
   // Joined by name, so the folder reads as the user would write it: each
   // ".." takes the last folder off programDir ("/" stays "/").
   const bool absolute = programDir[0] == '/';
@@ -29,10 +31,28 @@ std::string KitDataDirectory(const std::string& programDir) {
     }
   };
   add(programDir);
-  add(kit::kDataFromPrograms);
+  add(relative);
   std::string dir = absolute ? "/" : "";
   for (const std::string& part : parts) dir += part + "/";
   return dir;
+}
+
+}  // namespace
+
+std::string KitDataDirectory(const std::string& programDir) {
+  if (programDir.empty()) return "";
+  return FromPrograms(programDir, kit::kDataFromPrograms);
+}
+
+std::string KitGuideDirectory(const std::string& programDir) {
+  if (programDir.empty()) return "";
+  // Installed, else in the build tree, where the programs are in bin/ and
+  // the guide is built into samples/guide/book/.
+  for (const char* relative : {kit::kGuideFromPrograms, "../samples/guide/book/"}) {
+    const std::string dir = FromPrograms(programDir, relative);
+    if (FileReadable(dir + "ZDT.TOC")) return dir;
+  }
+  return "";
 }
 
 std::string KitFileDirectory(const std::string& programDir, const std::string& name) {

@@ -13,6 +13,11 @@ namespace common {
 // "" (the program's folder is unknown).
 std::string KitDataDirectory(const std::string& programDir);
 
+// The folder of the kit's guide, a book whose contents are ZDT.TOC: the
+// installed one beside the data folder, else the one built in the build
+// tree; "" when neither is there (or programDir is "").
+std::string KitGuideDirectory(const std::string& programDir);
+
 // The folder of the kit file name: programDir when the file is there (a
 // build, or a kit unpacked into one folder), else the data folder when it is
 // there, else programDir.

@@ -1,6 +1,7 @@
 #include "host/display_backend.h"
 
 #include <algorithm>
+#include <chrono>
 #include <csignal>
 
 namespace host {
@@ -144,6 +145,21 @@ bool DisplayBackend::KeyWaiting() {
   HoldBackBlindInput();
   ApplyLeadingMouseEvents(true);
   return !queue_.empty() && queue_.front().kind == InputEvent::Kind::kKey;
+}
+
+void DisplayBackend::DiscardInput() {
+  for (; !queue_.empty(); queue_.pop_front()) {
+    if (queue_.front().kind != InputEvent::Kind::kMouse || !mouse_.Enabled()) continue;
+    mouse_.MarkPressesSeen();  // so that a release is applied, not held back
+    mouse_.Apply(queue_.front().mouse);
+  }
+  mouse_.MarkPressesSeen();
+  for (int button = 0; button < 3; ++button) mouse_.PressCount(button);
+}
+
+long long DisplayBackend::ClockMs() {
+  using namespace std::chrono;
+  return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
 }
 
 bool DisplayBackend::InputMayBeWaiting() {

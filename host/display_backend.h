@@ -111,6 +111,17 @@ class DisplayBackend : public MousePump {
   // limit).  Returns at once when input is already queued.
   void WaitForInput(int timeoutMs);
 
+  // Drops every input read in and not taken: keys, mouse reports (the
+  // buttons and the pointer are left as they now are) and the presses
+  // counted.  What the device has not been asked for yet stays (a wait
+  // reads it).  For a question that must be answered by what the user
+  // does once it is shown, not by a burst of keys or clicks sent before.
+  void DiscardInput();
+  // Milliseconds on a clock that only goes forward: the terminal's is the
+  // system's steady clock; the headless display's goes on only by the time
+  // of the limited waits that found no input, so timing runs alike in tests.
+  virtual long long ClockMs();
+
   // The emulated mouse driver and shift flags; always there, even when the
   // mouse is off (then its reset answers 0).
   TerminalMouse& Mouse() { return mouse_; }

@@ -122,6 +122,7 @@ void HeadlessBackend::ReadEvents(int timeoutMs, std::deque<InputEvent>& out) {
          script_.front().event.kind == InputEvent::Kind::kMouse)
     script_.pop_front();
   if (script_.empty()) {
+    if (timeoutMs > 0) clockMs_ += timeoutMs;  // the wait ran out
     if (timeoutMs < 0 && out.empty()) {
       std::fprintf(stderr,
                    "headless display: the program waits for input but the script is "
@@ -140,6 +141,7 @@ void HeadlessBackend::ReadEvents(int timeoutMs, std::deque<InputEvent>& out) {
   switch (e.kind) {
     case Entry::Kind::kPause:
       if (timeoutMs == 0) return;  // a poll without waiting sees nothing yet
+      if (timeoutMs > 0) clockMs_ += timeoutMs;
       if (--e.waits <= 0) script_.pop_front();
       return;
     case Entry::Kind::kEvent:

@@ -49,7 +49,8 @@ class HeadlessBackend : public DisplayBackend {
   HeadlessBackend& Resize(int rows, int columns);
   // Makes input arrive only after this many waits of a limited time (the
   // program has polled that often without input), e.g. a button held while a
-  // program repeats something.
+  // program repeats something.  Each of them moves the clock (ClockMs) on by
+  // its time limit.
   HeadlessBackend& Pause(int waits);
 
   // Called for every key as the program takes it, with the screen as it is
@@ -91,6 +92,7 @@ class HeadlessBackend : public DisplayBackend {
 
   GridSize TerminalSize() override { return GridSize{rows_, columns_}; }
   bool WaitsForUser() override { return !script_.empty(); }
+  long long ClockMs() override { return clockMs_; }
   void Beep() override { ++beeps_; }
   void Suspend() override { ++suspends_; }
   void Resume() override {}
@@ -130,6 +132,7 @@ class HeadlessBackend : public DisplayBackend {
   int blockingWaits_ = 0, timedWaits_ = 0;
   bool closed_ = false;
   int heldModifiers_ = -1;
+  long long clockMs_ = 0;
   std::function<void(const DosKey&)> observer_;
 };
 

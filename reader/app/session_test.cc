@@ -640,7 +640,7 @@ TEST_F(Session, RunsAProgramWhoseNameCannotChangeTheCommand) {
   book_.WriteLines("ZDT00001.ZDX", {Link("A B'$(TOUCH INJECTED)\".EXE", "run")});
   ASSERT_TRUE(Start());
   Follow(3, 1);
-  backend_.Code(key::kEnter);  // OK in the RUN PROGRAM box
+  backend_.Pause(1).Code(key::kLeft).Code(key::kEnter);  // OK in the RUN PROGRAM box, once shown
   Follow(1, 1);
   EXPECT_EQ(book_.Read("RAN"), "ran\n");
   EXPECT_FALSE(book_.Exists("INJECTED"));

@@ -4,8 +4,10 @@
 #include "common/file_utils.h"
 #include "host/basic_text.h"
 #include "host/files.h"
+#include "host/run_error.h"
 #include "reader/core/document_cursor.h"
 #include "reader/core/module_loader.h"
+#include "reader/core/work_files.h"
 #include "reader/search/book_search.h"
 #include "reader/search/find.h"
 #include "reader/toolkit/hint_line.h"
@@ -36,11 +38,25 @@ bool Names(std::string_view shown, const std::string& topic) {
 // followed before the user has seen the book.
 bool IsDocument(const std::string& target) { return !IsPictureOrProgram(target); }
 
+bool FindKeywordInFile(const std::string& file, const std::string& topic, std::string& name,
+                       int& line);
+
 // The first entry of the keyword index whose keyword the topic names: its
 // target file name and line, or false.
-bool FindKeywordIn(const std::string& file, const std::string& topic, std::string& name,
-                   int& line) {
-  if (!common::FileReadable(file)) return false;
+bool FindKeywordIn(const ReaderState& state, const std::string& file, const std::string& topic,
+                   std::string& name, int& line) {
+  if (!CanReadFile(state.files, file)) return false;
+  // An index that fails as it is read (a disk error) names no keyword;
+  // showing it says so.
+  try {
+    return FindKeywordInFile(file, topic, name, line);
+  } catch (const host::RunError&) {
+    return false;
+  }
+}
+
+bool FindKeywordInFile(const std::string& file, const std::string& topic, std::string& name,
+                       int& line) {
   host::TextInput in(file);
   std::string text;
   while (in.ReadLine(text)) {
@@ -56,7 +72,7 @@ bool FindKeywordIn(const std::string& file, const std::string& topic, std::strin
       continue;
     const size_t comma = target.rfind(',');
     name = host::Trim(target.substr(0, comma));
-    line = comma == std::string::npos ? 0 : static_cast<int>(host::Val(target.substr(comma + 1)));
+    line = comma == std::string::npos ? 0 : NumberOf(target.substr(comma + 1));
     return true;
   }
   return false;
@@ -64,9 +80,9 @@ bool FindKeywordIn(const std::string& file, const std::string& topic, std::strin
 
 // The keyword index and the files that continue it, in order.
 bool FindKeyword(const ReaderState& state, const std::string& topic, std::string& name, int& line) {
-  if (FindKeywordIn(state.files.keywordFile, topic, name, line)) return true;
+  if (FindKeywordIn(state, state.files.keywordFile, topic, name, line)) return true;
   for (const std::string& file : KeywordContinuationFiles(state))
-    if (FindKeywordIn(file, topic, name, line)) return true;
+    if (FindKeywordIn(state, file, topic, name, line)) return true;
   return false;
 }
 

@@ -71,7 +71,9 @@ bool StartReader(ReaderState& state, const std::string& commandTail,
   ui.menuMode = 0;
   state.menus.current = 1;
   ui.commandCode = 0;
-  PutHint(ui, "Hint: place cursor on a hypertext link and press enter");
+  PutHint(ui, state.files.guideNotice.empty()
+                  ? std::string("Hint: place cursor on a hypertext link and press enter")
+                  : state.files.guideNotice);
   if (!state.files.workDirectoryNotice.empty())
     MessageBoxHelp(ui, state.files.workDirectoryNotice, kWorkDirectoryTopic);
   return true;

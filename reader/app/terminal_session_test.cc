@@ -4,10 +4,14 @@
 // the start at a topic or with a search.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <cstdio>
 #include <string>
 #include <vector>
 
 #include "host/basic_text.h"
+#include "host/file_tree.h"
 #include "host/headless_backend.h"
 #include "reader/app/main_loop.h"
 #include "reader/app/start_place.h"
@@ -18,6 +22,7 @@
 #include "reader/views/notepad.h"
 #include "tests/support/book_text.h"
 #include "tests/support/reader_session.h"
+#include "tests/support/temp_directory.h"
 #include "tests/support/work_files.h"
 
 namespace zdt {
@@ -226,6 +231,29 @@ TEST_F(TerminalSession, AnUnknownTopicLeavesTheContentsAndSaysSo) {
   EXPECT_EQ(state_.currentFile, book_.Path("ZDT.TOC"));
   EXPECT_EQ(Hint(), "Hint: no keyword or heading of this book begins with \"gardening tips\"");
   EXPECT_EQ(state_.backStack.Depth(), 0);
+}
+
+TEST_F(TerminalSession, ATopicPassesOverAKeywordIndexOutsideTheBookOrFailingToBeRead) {
+  // Either way the keyword index names no keyword: the topic goes to the
+  // heading "Printers" of the contents rather than to the keyword.
+  test_support::TempDirectory outside(test_support::TempDirectory::kStay);
+  outside.WriteLines("KEYWORDS", {"\x1bTKeyword Index", Link("ZDT00001.ZDX,3", "printer ports")});
+  std::remove(book_.Path("ZDT.KYW").c_str());
+  ASSERT_EQ(symlink(outside.Path("KEYWORDS").c_str(), book_.Path("ZDT.KYW").c_str()), 0);
+  Start();
+  for (int unreadable = 0; unreadable <= 1; ++unreadable) {
+    SCOPED_TRACE(unreadable);
+    if (unreadable == 1) {
+      // /proc/self/mem: a regular file that reads as an I/O error.
+      state_.files.keywordFile = "/proc/self/mem";
+      state_.files.bookTrees.push_back(host::RealDirectory("/proc/self/"));
+    }
+    state_.backStack.Clear();
+    Open("ZDT.TOC");
+    OpenStartPlace(state_, StartPlaceOf({"printer"}));
+    EXPECT_EQ(state_.currentFile, book_.Path("ZDT00002.ZDX"));
+    EXPECT_EQ(state_.view.cursorLine, 9);
+  }
 }
 
 TEST_F(TerminalSession, SearchAtStartShowsTheResultsOrSaysThereAreNone) {

@@ -4,6 +4,7 @@
 #include "common/kit_layout.h"
 #include "host/basic_text.h"
 #include "host/environment.h"
+#include "host/file_tree.h"
 #include "host/files.h"
 #include "host/path_text.h"
 #include "host/run_error.h"
@@ -42,6 +43,11 @@ std::string ReadConfiguredBook(const std::string& programDir) {
 
 }  // namespace
 
+bool InBookTrees(const BookFiles& files, const std::string& name) {
+  if (files.bookTrees.empty()) return host::ResolvesInside(name, {host::RealDirectory(files.bookDir)});
+  return host::ResolvesInside(name, files.bookTrees);
+}
+
 std::string DropExtension(const std::string& bookName) {
   size_t lastSeparator = bookName.find_last_of("/\\");
   size_t start = lastSeparator == std::string::npos ? 0 : lastSeparator + 1;
@@ -65,21 +71,12 @@ void RebuildWorkFileNames(BookFiles& files) {
   files.bookmarkFile = files.tempDir + "{ZDT}BKM.TMP";
 }
 
-bool FindBookFiles(BookFiles& files, const std::string& commandTail,
-                   const std::string& programDirectory) {
-  // The platform names the program's own directory; ZDT and then ZDK stand
-  // in when it cannot.
-  std::string programDir = Trim(programDirectory);
-  if (programDir.empty()) programDir = Trim(host::GetEnvironment("ZDT"));
-  if (programDir.empty()) programDir = Trim(host::GetEnvironment("ZDK"));
-  files.programDir = WithTrailingSeparator(programDir);
+namespace {
 
-  std::string bookName = Trim(commandTail);
-  if (bookName.empty()) bookName = ReadConfiguredBook(files.programDir);
-  if (bookName.empty()) bookName = "ZDT";
+// The book's directory and the names of its files, from the book name.
+void NameBookFiles(BookFiles& files, std::string bookName) {
   bookName = DropExtension(bookName);
   const std::string stem = common::StripPath(bookName);
-
   files.bookDir = common::FindFileDirectory(bookName + ".TOC");
   // A book named from the working directory (book/ZDT.TOC) is found under a
   // relative directory; the links the reader records (bookmarks, history,
@@ -92,6 +89,33 @@ bool FindBookFiles(BookFiles& files, const std::string& commandTail,
   files.keywordFile = files.bookDir + stem + ".KYW";
   files.mainFile = files.bookDir + stem + ".TOC";
   files.indexFile = files.bookDir + stem + ".IDX";
+}
+
+}  // namespace
+
+bool FindBookFiles(BookFiles& files, const std::string& commandTail,
+                   const std::string& programDirectory) {
+  // The platform names the program's own directory; ZDT and then ZDK stand
+  // in when it cannot.
+  std::string programDir = Trim(programDirectory);
+  if (programDir.empty()) programDir = Trim(host::GetEnvironment("ZDT"));
+  if (programDir.empty()) programDir = Trim(host::GetEnvironment("ZDK"));
+  files.programDir = WithTrailingSeparator(programDir);
+
+  std::string bookName = Trim(commandTail);
+  if (bookName.empty()) bookName = ReadConfiguredBook(files.programDir);
+  const bool named = !bookName.empty();
+  if (!named) bookName = "ZDT";
+  NameBookFiles(files, bookName);
+  // No book given and none here: the kit's own guide, when it is there,
+  // rather than an error.  A book named and missing is still the error.
+  if (!named && !common::FileReadable(files.mainFile)) {
+    const std::string guide = common::KitGuideDirectory(files.programDir);
+    if (!guide.empty()) {
+      NameBookFiles(files, guide + "ZDT");
+      files.guideNotice = "No book given or found: the kit's guide, " + files.bookDir;
+    }
+  }
 
   // Beside the program, else in an installed kit's data folder; then the
   // current directory and the search path.
@@ -100,9 +124,13 @@ bool FindBookFiles(BookFiles& files, const std::string& commandTail,
   files.helpBook = common::FindFileDirectory(helpDir + "ZDT.HLP") + "ZDT.HLP";
   files.popupHelpFile = common::FindFileDirectory(popupDir + "ZDTPOP.HLP") + "ZDTPOP.HLP";
 
+  files.bookTrees = {host::RealDirectory(files.bookDir)};
+  for (const std::string* kitFile : {&files.helpBook, &files.popupHelpFile})
+    if (common::FileReadable(*kitFile)) files.bookTrees.push_back(host::RealDirectoryOf(*kitFile));
+
   // A book that cannot be opened leaves nothing behind: the work
   // directories are made only for one that can.
-  if (!common::FileReadable(files.mainFile)) return false;
+  if (!common::FileReadable(files.mainFile) || !InBookTrees(files, files.mainFile)) return false;
   OpenWorkDirectories(files);
   return true;
 }

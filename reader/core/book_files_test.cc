@@ -2,7 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <unistd.h>
+
+#include "common/file_utils.h"
 #include "host/headless_backend.h"
+#include "kit_config.h"
 #include "reader/core/reader_state.h"
 #include "tests/support/scoped_env.h"
 #include "tests/support/temp_directory.h"
@@ -121,6 +126,62 @@ TEST(FindBookFiles, FindsTheHelpFilesOfAnInstalledKitInShareZdk) {
   FindBookFiles(state.files, "", book.Dir() + "usr/bin/");
   EXPECT_EQ(state.files.helpBook, book.Dir() + "usr/share/zdk/ZDT.HLP");
   EXPECT_EQ(state.files.popupHelpFile, book.Dir() + "usr/bin/ZDTPOP.HLP");
+}
+
+TEST_F(FindBookFilesTest, OpensTheKitsGuideWhenNoBookIsGivenOrFoundAndSaysSo) {
+  TempDirectory here;  // the working directory: no ZDT.CFG, no ZDT.TOC
+  TempDirectory kit(TempDirectory::kStay);
+  const std::string bin = kit.Dir() + "usr/bin/";
+  const std::string guide = bin + kit::kGuideFromPrograms;
+  kit.WriteLines("usr/bin/zdt", {"the program"});
+  {
+    host::HeadlessBackend backend;
+    ReaderState state(backend);
+    EXPECT_FALSE(FindBookFiles(state.files, "", bin));  // no guide either
+    EXPECT_EQ(state.files.mainFile, "ZDT.TOC");
+  }
+  kit.WriteLines("usr/share/doc/zdk/guide/ZDT.TOC", {"\x1bTGuide"});
+  ASSERT_TRUE(common::FileReadable(guide + "ZDT.TOC")) << guide;
+  {
+    host::HeadlessBackend backend;
+    ReaderState state(backend);
+    ASSERT_TRUE(FindBookFiles(state.files, "", bin));
+    EXPECT_EQ(state.files.bookDir, kit.Dir() + "usr/share/doc/zdk/guide/");
+    EXPECT_EQ(state.files.mainFile, state.files.bookDir + "ZDT.TOC");
+    EXPECT_EQ(state.files.guideNotice,
+              "No book given or found: the kit's guide, " + state.files.bookDir);
+  }
+  {
+    // A book named, on the command line or in ZDT.CFG, and missing is not
+    // replaced by the guide.
+    host::HeadlessBackend backend;
+    ReaderState state(backend);
+    EXPECT_FALSE(FindBookFiles(state.files, "MISSING", bin));
+    here.WriteLines("ZDT.CFG", {"ALSO.TOC"});
+    EXPECT_FALSE(FindBookFiles(state.files, "", bin));
+    EXPECT_EQ(state.files.guideNotice, "");
+  }
+  {
+    // A book in the working directory comes first.
+    std::remove(here.Path("ZDT.CFG").c_str());
+    here.WriteLines("ZDT.TOC", {"here"});
+    host::HeadlessBackend backend;
+    ReaderState state(backend);
+    ASSERT_TRUE(FindBookFiles(state.files, "", bin));
+    EXPECT_EQ(state.files.bookDir, here.Dir());
+    EXPECT_EQ(state.files.guideNotice, "");
+  }
+}
+
+TEST_F(FindBookFilesTest, RefusesContentsThatLeadOutOfTheBooksDirectory) {
+  TempDirectory elsewhere(TempDirectory::kStay);
+  elsewhere.WriteLines("SECRET", {"the user's own"});
+  TempDirectory book;
+  ASSERT_EQ(symlink(elsewhere.Path("SECRET").c_str(), book.Path("ZDT.TOC").c_str()), 0);
+  host::HeadlessBackend backend;
+  ReaderState state(backend);
+  EXPECT_FALSE(FindBookFiles(state.files, "", ""));
+  EXPECT_EQ(state.files.mainFile, book.Dir() + "ZDT.TOC");
 }
 
 }  // namespace

@@ -100,8 +100,7 @@ std::string EntryKey(const ReaderState& state, const std::string& line) {
     const std::string t = line.substr(s + 1, m - s - 1);
     const long comma = host::InStr(t, ",");
     const std::string name = comma >= 2 ? host::Left(t, comma - 1) : t;
-    const long long targetLine =
-        comma >= 2 ? static_cast<long long>(host::Val(host::Mid(t, comma + 1))) : 0;
+    const long long targetLine = comma >= 2 ? NumberOf(host::Mid(t, comma + 1)) : 0;
     key += '\n' + host::UCase(host::RTrim(ResolveLinkTarget(state.files, name, ""))) + "," +
            std::to_string(targetLine);
     from = m + 1;

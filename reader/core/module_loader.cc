@@ -8,6 +8,7 @@
 #include "bookformat/markup.h"
 #include "common/file_utils.h"
 #include "host/basic_text.h"
+#include "host/dos_names.h"
 #include "host/files.h"
 #include "host/run_directory.h"
 #include "host/run_error.h"
@@ -42,14 +43,6 @@ constexpr size_t kScanLimit = 8192;
 // over as it is read, so a file of one endless line costs no memory.
 constexpr size_t kLineBound = kScanLimit + static_cast<size_t>(kLineWidth);
 
-// A number as the control lines and link targets write it.
-int NumberOf(const std::string& text) {
-  double v = host::Val(text);
-  if (v > INT_MAX) return INT_MAX;
-  if (v < INT_MIN) return INT_MIN;
-  return static_cast<int>(host::RoundHalfEven(v));
-}
-
 // The full name of a work file or of the help book whose bare name equals
 // name's, or "".
 std::string ReaderFileNamed(const BookFiles& files, const std::string& name) {
@@ -74,6 +67,14 @@ std::string ReplaceAll(std::string s, char from, const std::string& to) {
 }
 
 }  // namespace
+
+int NumberOf(const std::string& text) {
+  const double v = host::Val(text);
+  // Also NaN, which compares false with everything, must not reach the cast.
+  if (!(v < INT_MAX)) return v > 0 ? INT_MAX : 0;
+  if (!(v > INT_MIN)) return INT_MIN;
+  return static_cast<int>(host::RoundHalfEven(v));
+}
 
 bool IsPictureOrProgram(const std::string& name) {
   const std::string file = host::UCase(common::StripPath(name));
@@ -207,10 +208,20 @@ void ObeyControlLine(ReaderState& state, const std::string& line, LoadProgress& 
       state.moduleTitle = FrameTitle(state, host::RTrim(argument));
       progress.titled = true;
       break;
-    case bookformat::kTempDirLetter:
-      state.files.tempDir = WithTrailingSeparator(Trim(argument));
+    case bookformat::kTempDirLetter: {
+      // The book may move the bookmark file only to a directory that is
+      // the user's own and that no one else can write to; anything else
+      // (another user's directory, /tmp, one not there yet, which anyone
+      // might make) is ignored.
+      const std::string directory = WithTrailingSeparator(Trim(argument));
+      const std::string hostName = host::ToHostSeparators(directory);
+      if (directory.empty() || !host::DirectoryExists(hostName) ||
+          !host::WorkDirectoryRefusal(hostName).empty())
+        break;
+      state.files.tempDir = directory;
       RebuildWorkFileNames(state.files);
       break;
+    }
     case bookformat::kPrinterLetter:
       state.printerType = number;
       break;
@@ -301,7 +312,7 @@ std::vector<std::string> KeywordContinuationFiles(const ReaderState& state) {
   std::vector<std::string> files;
   const std::string& name = state.files.keywordFile;
   if (!name.empty()) {
-    if (!common::FileReadable(state.files.moduleList)) return files;
+    if (!CanReadFile(state.files, state.files.moduleList)) return files;
     try {
       host::TextInput in(state.files.moduleList);
       std::string line;
@@ -345,9 +356,11 @@ namespace {
 // contents their {ZDT}n.TOC files, each only while the file before it is
 // full (a shorter file is the last, whatever an older build left beside
 // it); after the keyword index the keyword files that follow it in the
-// module list.  False (and the document and the window as they were) when
-// it is too large for the memory guard; true otherwise.
-bool ReadModule(ReaderState& state, const std::string& name) {
+// module list.  Too large for the memory guard, or failing as it is read:
+// the document and the window stay as they were.
+enum class ReadOutcome { kRead, kTooLarge, kUnreadable };
+
+ReadOutcome ReadModule(ReaderState& state, const std::string& name) {
   const std::vector<std::string> continuations = name == state.files.keywordFile
                                                      ? KeywordContinuationFiles(state)
                                                      : std::vector<std::string>();
@@ -362,6 +375,7 @@ bool ReadModule(ReaderState& state, const std::string& name) {
   LoadProgress progress;
   std::vector<std::string> parts;
   bool fits = true;
+  ReadOutcome outcome = ReadOutcome::kRead;
   // The bookmark file is shared with other readers: it is read, and
   // remembered as read, under its lock, so that what they add to it
   // afterwards is known to be new when the list is written back.
@@ -374,15 +388,21 @@ bool ReadModule(ReaderState& state, const std::string& name) {
   for (int part = 1; fits && !file.empty(); ++part) {
     bytes += host::FileLength(file);
     if (bytes > kMaxModuleBytes) {
-      fits = false;
+      outcome = ReadOutcome::kTooLarge;
       break;
     }
-    // The file was there a moment ago; when it cannot be read now the
-    // run-time error goes to the critical-error trap, as any other.
-    host::TextInput in(file, AccessFor(state.files, file));
+    // A file that fails while it is read (a disk error, /proc/self/mem
+    // that reads as EIO) is the book's fault, not the reader's: the caller
+    // says it cannot be read, and the document stays as it was.
     int entries = 0;
-    fits = ReadDocument(state, document, in, progress, entries);
-    in.Close();
+    try {
+      host::TextInput in(file, AccessFor(state.files, file));
+      fits = ReadDocument(state, document, in, progress, entries);
+      in.Close();
+    } catch (const host::RunError&) {
+      outcome = ReadOutcome::kUnreadable;
+      break;
+    }
     if (part > 1) parts.push_back(file);
     progress.continuation = true;
     file.clear();
@@ -394,11 +414,12 @@ bool ReadModule(ReaderState& state, const std::string& name) {
       if (!CanReadFile(state.files, file)) file.clear();
     }
   }
-  if (!fits) {
+  if (!fits) outcome = ReadOutcome::kTooLarge;
+  if (outcome != ReadOutcome::kRead) {
     state.moduleTitle = title;
     state.currentFile = current;
     state.view = shown;
-    return false;
+    return outcome;
   }
   if (bookmarks) RememberBookmarksAsLoaded(state);
   state.document = std::move(document);
@@ -414,7 +435,21 @@ bool ReadModule(ReaderState& state, const std::string& name) {
     state.bookTitleFrom = state.files.mainFile;
     state.bookTitle = state.moduleTitle;
   }
-  return true;
+  return ReadOutcome::kRead;
+}
+
+// Whether the user rather than the book names the file: a place shown
+// already (the back stack holds only such), or a link in the bookmarks or
+// the history, the user's own lists, which may lead into another book.
+// Links of the search results come from the book's module list and do not
+// count.
+bool NamedByUser(const ReaderState& state, const std::string& name) {
+  if (!state.currentFile.empty() && (state.currentFile == state.files.bookmarkFile ||
+                                     state.currentFile == state.files.historyFile))
+    return true;
+  for (int i = 1; i <= state.backStack.Depth(); ++i)
+    if (state.backStack.At(i).file == name) return true;
+  return false;
 }
 
 }  // namespace
@@ -444,18 +479,27 @@ int LoadModule(ReaderState& state, std::string& name) {
   name = QualifyFileName(state.files, name);
   SaveListBeingLeft(state);
 
-  const bool exists = CanReadFile(state.files, name);
+  // Whatever the book names must lie among its files; a file outside them
+  // is not found, as if it were not there.
+  const bool exists = CanReadFile(state.files, name) ||
+                      (common::FileReadable(name) && NamedByUser(state, name));
   if (!exists) {
     MessageBoxHelp(state.ui, "Module (" + name + ") not found", 10);
   } else if (name != state.currentFile || state.currentFile == state.files.resultsFile) {
-    if (ReadModule(state, name)) {
-      state.view.cursorLine = 1;
-      state.view.cursorCol = 1;
-      state.view.topLine = 1;
-      if (state.moduleTitle.empty()) state.moduleTitle = state.currentFile;
-      AppendHistory(state);
-    } else {
-      MessageBoxHelp(state.ui, "Module (" + name + ") is too large to show", 10);
+    switch (ReadModule(state, name)) {
+      case ReadOutcome::kRead:
+        state.view.cursorLine = 1;
+        state.view.cursorCol = 1;
+        state.view.topLine = 1;
+        if (state.moduleTitle.empty()) state.moduleTitle = state.currentFile;
+        AppendHistory(state);
+        break;
+      case ReadOutcome::kTooLarge:
+        MessageBoxHelp(state.ui, "Module (" + name + ") is too large to show", 10);
+        break;
+      case ReadOutcome::kUnreadable:
+        MessageBoxHelp(state.ui, "Module (" + name + ") cannot be read", 10);
+        break;
     }
   }
 

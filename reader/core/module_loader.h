@@ -26,6 +26,9 @@ bool IsPictureOrProgram(const std::string& name);
 // name, anything else relative to the book directory, in capitals.
 std::string ResolveLinkTarget(const BookFiles& files, const std::string& name,
                               const std::string& linkDirectory);
+// A number as the control lines and link targets write it, rounded, and
+// held to the range of int: a crafted 2.4e20 is INT_MAX, not an overflow.
+int NumberOf(const std::string& text);
 // The line without link marks and without the targets of raw links.
 std::string StripMarkup(std::string line);
 

@@ -1,10 +1,13 @@
 #include "reader/core/module_loader.h"
 
 #include <gtest/gtest.h>
+#include <climits>
+#include <optional>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include "host/basic_text.h"
+#include "host/file_tree.h"
 #include "host/files.h"
 #include "host/headless_backend.h"
 #include "reader/core/book_files.h"
@@ -194,12 +197,33 @@ TEST_F(LoadModuleTest, KeepsTheFirstFiveOfSevenAboutLines) {
 
 TEST_F(LoadModuleTest, MovesTheBookmarksWithATempDirectoryLineAndKeepsTheRunsOwnFiles) {
   const std::string history = state_.files.historyFile;
+  ASSERT_EQ(mkdir(book_.Path("work").c_str(), 0700), 0);
   book_.WriteLines("M.ZDX", {"\x1bU " + book_.Dir() + "work ", "x"});
   Load("M.ZDX");
   EXPECT_EQ(state_.files.tempDir, book_.Dir() + "work/");
   EXPECT_EQ(state_.files.bookmarkFile, book_.Dir() + "work/{ZDT}BKM.TMP");
   EXPECT_EQ(state_.files.historyFile, history);
   EXPECT_NE(ReadFile(history).find("M.ZDX"), std::string::npos);
+}
+
+TEST_F(LoadModuleTest, ATempDirectoryLineNamingADirectoryNotTheUsersOwnIsIgnored) {
+  // A book may not choose where the user's files go: only a directory of
+  // the user's own that no one else can write to takes the bookmarks.
+  const std::string before = state_.files.bookmarkFile;
+  ASSERT_EQ(mkdir(book_.Path("open").c_str(), 0700), 0);
+  ASSERT_EQ(chmod(book_.Path("open").c_str(), 0777), 0);
+  ASSERT_EQ(mkdir(book_.Path("theirs").c_str(), 0700), 0);
+  std::vector<std::string> refused = {book_.Dir() + "open", book_.Dir() + "missing", "/tmp",
+                                      book_.Dir() + "ZDT.TOC"};
+  if (geteuid() == 0 && chown(book_.Path("theirs").c_str(), 65534, 65534) == 0)
+    refused.push_back(book_.Dir() + "theirs");
+  for (const std::string& directory : refused) {
+    SCOPED_TRACE(directory);
+    book_.WriteLines("M.ZDX", {"\x1bU" + directory, "x"});
+    state_.currentFile.clear();
+    Load("M.ZDX");
+    EXPECT_EQ(state_.files.bookmarkFile, before);
+  }
 }
 
 TEST_F(LoadModuleTest, ResolvesLinksAgainstALinkDirectory) {
@@ -264,6 +288,116 @@ TEST_F(LoadModuleTest, DevicesAndFifosAreModulesNotFound) {
     EXPECT_EQ(state_.currentFile, book_.Dir() + "M.ZDX");
     EXPECT_EQ(Line(1), "one");
   }
+}
+
+// A directory beside the book's, not inside it (TEMP, the book's directory
+// in these tests, would otherwise hold it).
+class OutsideDirectory {
+ public:
+  OutsideDirectory() {
+    ScopedEnv noTemp("TEMP", nullptr);
+    dir_.emplace(TempDirectory::kStay);
+  }
+  TempDirectory& operator*() { return *dir_; }
+  TempDirectory* operator->() { return &*dir_; }
+
+ private:
+  std::optional<TempDirectory> dir_;
+};
+
+TEST_F(LoadModuleTest, AFileTheBookNamesOutsideItsTreeIsNotFound) {
+  OutsideDirectory outsideDirectory;
+  TempDirectory& outside = *outsideDirectory;
+  outside.WriteLines("SECRET", {"\x1bTSecret", "the user's own"});
+  ASSERT_EQ(symlink(outside.Path("SECRET").c_str(), book_.Path("ZDT00002.ZDX").c_str()), 0);
+  ASSERT_EQ(symlink(outside.Dir().c_str(), book_.Path("AWAY").c_str()), 0);
+  book_.WriteLines("M.ZDX", {"\x1b?" + outside.Path("SECRET"), "\x1bL" + outside.Path("SECRET"),
+                             "shown"});
+  book_.WriteLines("SUB/INSIDE.ZDX", {"\x1bTInside", "inside"});
+  Load("M.ZDX");
+  const std::string relative = "../" + outside.Dir().substr(outside.Dir().rfind('/', outside.Dir().size() - 2) + 1) + "SECRET";
+  // A link in the book to a planted link, through a linked directory, up
+  // out of the tree, and the help book a control line names: each is not
+  // found, and the document stays.
+  for (const std::string& name : {std::string("ZDT00002.ZDX"), std::string("AWAY/SECRET"),
+                                  relative, state_.files.helpBook}) {
+    SCOPED_TRACE(name);
+    backend_.Code(key::kEnter);  // OK to the message
+    Load(name);
+    EXPECT_TRUE(backend_.ScriptDone());
+    EXPECT_NE(state_.ui.screen.RowText(11).find(") not found"), std::string::npos);
+    EXPECT_EQ(state_.currentFile, book_.Dir() + "M.ZDX");
+    EXPECT_EQ(Line(1), "shown");
+  }
+  // The module list a control line names is not read for the keyword files.
+  EXPECT_TRUE(KeywordContinuationFiles(state_).empty());
+  // Inside the tree, ".." and all, a file is found.
+  EXPECT_EQ(Load("SUB/../SUB/INSIDE.ZDX"), 1);
+  EXPECT_EQ(state_.moduleTitle, "Inside");
+}
+
+TEST_F(LoadModuleTest, APlaceShownAlreadyOrABookmarkIntoAnotherBookIsOpened) {
+  // The user's own lists may lead into another book read with the same
+  // work directory, and Esc returns to a place such a link led to.
+  OutsideDirectory otherDirectory;
+  TempDirectory& other = *otherDirectory;
+  other.WriteLines("ZDT00003.ZDX", {"\x1bTElsewhere", "there"});
+  const std::string there = host::UCase(other.Path("ZDT00003.ZDX"));
+  book_.WriteLines("{ZDT}BKM.TMP", {"\x1bTBookmarks", Link(there + ",1", "  Elsewhere ")});
+  Load(state_.files.bookmarkFile);
+  Load(there);
+  EXPECT_EQ(state_.moduleTitle, "Elsewhere");
+  book_.WriteLines("M.ZDX", {"here"});
+  state_.backStack.Push(Place{state_.currentFile, 1, 1});
+  Load("M.ZDX");
+  Load(there);
+  EXPECT_EQ(state_.moduleTitle, "Elsewhere");
+  // The same file named by a module of this book is not found.
+  state_.backStack.Clear();
+  Load("M.ZDX");
+  backend_.Code(key::kEnter);
+  Load(there);
+  EXPECT_EQ(state_.currentFile, book_.Dir() + "M.ZDX");
+}
+
+TEST_F(LoadModuleTest, AFileThatFailsAsItIsReadIsReportedAndTheDocumentStays) {
+  // /proc/self/mem is a regular file of length 0 that reads as EIO.
+  book_.WriteLines("M.ZDX", {"shown"});
+  Load("M.ZDX");
+  state_.files.bookDir = "/proc/self/";
+  state_.files.bookTrees = {host::RealDirectory("/proc/self/")};
+  backend_.Code(key::kEnter);
+  Load("mem");
+  EXPECT_TRUE(backend_.ScriptDone());
+  EXPECT_NE(state_.ui.screen.RowText(11).find("Module (/proc/self/MEM) cannot be read"),
+            std::string::npos)
+      << state_.ui.screen.RowText(11);
+  EXPECT_EQ(state_.currentFile, book_.Dir() + "M.ZDX");
+  EXPECT_EQ(Line(1), "shown");
+}
+
+TEST_F(LoadModuleTest, ABookmarkWithACraftedTargetLineIsWrittenBack) {
+  // The merge with entries added meanwhile compares target lines: one far
+  // beyond any integer must not overflow.
+  const std::string crafted = Link("A.ZDX,240000000000000000000", "  crafted ");
+  book_.WriteLines("{ZDT}BKM.TMP", {"\x1bTBookmarks", crafted});
+  Load("{ZDT}BKM.TMP");
+  ASSERT_EQ(state_.currentFile, state_.files.bookmarkFile);
+  book_.WriteLines("{ZDT}BKM.TMP", {"\x1bTBookmarks", crafted, Link("B.ZDX,2", "  added ")});
+  book_.WriteLines("ZDT00001.ZDX", {"x"});
+  Load("ZDT00001.ZDX");
+  const std::string marks = book_.Read("{ZDT}BKM.TMP");
+  EXPECT_NE(marks.find("  crafted "), std::string::npos);
+  EXPECT_NE(marks.find("  added "), std::string::npos);
+}
+
+TEST(NumberOf, RoundsAndHoldsCraftedNumbersToTheRangeOfInt) {
+  EXPECT_EQ(NumberOf(" 12"), 12);
+  EXPECT_EQ(NumberOf("2.5"), 2);
+  EXPECT_EQ(NumberOf("240000000000000000000"), INT_MAX);
+  EXPECT_EQ(NumberOf("-240000000000000000000"), INT_MIN);
+  EXPECT_EQ(NumberOf("81111111111111111111111"), INT_MAX);
+  EXPECT_EQ(NumberOf(""), 0);
 }
 
 TEST_F(LoadModuleTest, WritesTheNotepadOrTheBookmarksBackBeforeAnyLoad) {

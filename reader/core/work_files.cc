@@ -114,7 +114,7 @@ host::Access AccessFor(const BookFiles& files, const std::string& name) {
 bool CanReadFile(const BookFiles& files, const std::string& name) {
   std::string probe = name;
   if (common::FileExists(probe) != 1) return false;
-  return !IsWorkFile(files, name) || host::IsOwnRegularFile(name);
+  return IsWorkFile(files, name) ? host::IsOwnRegularFile(name) : InBookTrees(files, name);
 }
 
 }  // namespace zdt

@@ -45,7 +45,8 @@ bool IsWorkFile(const BookFiles& files, const std::string& name);
 // How a file the reader writes or reads back is to be opened.
 host::Access AccessFor(const BookFiles& files, const std::string& name);
 // The file exists and may be read: a work file only when it is the user's
-// own regular file, so that nothing planted under its name is followed.
+// own regular file, so that nothing planted under its name is followed;
+// any other file only when it lies in the book's trees (InBookTrees).
 bool CanReadFile(const BookFiles& files, const std::string& name);
 
 }  // namespace zdt

@@ -3,6 +3,7 @@
 #include "reader/search/book_search.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <map>
 #include <set>
@@ -18,6 +19,7 @@
 #include "reader/views/navigation.h"
 #include "tests/support/book_text.h"
 #include "tests/support/reader_session.h"
+#include "tests/support/temp_directory.h"
 #include "tests/support/work_files.h"
 
 namespace zdt {
@@ -211,6 +213,31 @@ TEST_F(BookSearch, ShouldScanEveryModuleWithoutAnIndex) {
             Block("Search all modules for \"red car\"",
                   {ScanLink("ZDT00001.ZDX", "Computers"), ScanLink("ZDT00002.ZDX", "Compilers")},
                   " 2 files found."));
+}
+
+TEST_F(BookSearch, ShouldPassOverListedFilesThatLeadOutOfTheBook) {
+  // The module list names a link to the user's own file and a path up out
+  // of the book: neither is searched, with the index or without.
+  test_support::TempDirectory outside(test_support::TempDirectory::kStay);
+  outside.WriteLines("SECRET", {kEsc + "TSecret", "the password is swordfish"});
+  ASSERT_EQ(symlink(outside.Path("SECRET").c_str(), book_.Path("ZDT00004.ZDX").c_str()), 0);
+  const std::string up = "../../../../../../../.." + outside.Path("SECRET");
+  book_.WriteLines("ZDT.MFL", {Listed("ZDT.TOC"), Listed("ZDT00001.ZDX"), Listed("ZDT00002.ZDX"),
+                               Listed("ZDT00003.ZDX"), Listed("ZDT00004.ZDX"), Listed(up)});
+  Start();
+  // The dialog, and "No match found" (after the pause, which the scan's
+  // looks for Cancel do not pass).
+  backend_.Code(key::kEnter).Pause(1).Code(key::kEnter);
+  SearchDialog(state_, "  XXswordfish");
+  EXPECT_EQ(Results().find("Secret"), std::string::npos) << Results();
+  EXPECT_EQ(Results().find("ZDT00004"), std::string::npos) << Results();
+  EXPECT_NE(Results().find("No match found"), std::string::npos) << Results();
+  WriteIndex(book_.Path("ZDT.IDX"), {{"SWORDFISH", {5, 6}}, {"RED", {2}}});
+  backend_.Code(key::kEnter).Pause(1).Code(key::kEnter);
+  SearchDialog(state_, "   Xswordfish");  // quick: the index's hits are listed unscanned
+  EXPECT_EQ(Results().find("Secret"), std::string::npos) << Results();
+  EXPECT_EQ(Results().find("ZDT00004"), std::string::npos) << Results();
+  EXPECT_EQ(Results().find("SECRET"), std::string::npos) << Results();
 }
 
 TEST_F(BookSearch, ShouldFindNothingWithoutText) {

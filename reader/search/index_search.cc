@@ -11,6 +11,8 @@
 #include "bookformat/markup.h"
 #include "common/file_utils.h"
 #include "host/basic_text.h"
+#include "reader/core/module_loader.h"
+#include "reader/core/work_files.h"
 #include "reader/search/book_search.h"
 #include "reader/search/find.h"
 #include "reader/toolkit/screen.h"
@@ -374,6 +376,9 @@ int IndexSearch(ReaderState& state, const std::string& settings, const std::stri
   int n = 0;
   for (const Hit& hit : hits) {
     if (!hit.included) continue;
+    // A listed file that is there but outside the book is not the book's.
+    const std::string file = QualifyFileName(state.files, hit.name);
+    if (common::FileReadable(file) && !CanReadFile(state.files, file)) continue;
     AddResultLine(results, std::string(1, bookformat::kLinkStart) + hit.name + ",1" +
                                bookformat::kLinkTextStart + " " + ReadModuleTitle(state, hit.name) +
                                " " + bookformat::kLinkEnd);

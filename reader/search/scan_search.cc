@@ -5,6 +5,7 @@
 #include "common/file_utils.h"
 #include "host/basic_text.h"
 #include "reader/core/module_loader.h"
+#include "reader/core/work_files.h"
 #include "reader/search/book_search.h"
 #include "reader/search/find.h"
 #include "reader/search/scan_text.h"
@@ -32,7 +33,7 @@ bool IsTitleLine(std::string_view line) {
 
 std::string ReadModuleTitle(const ReaderState& state, const std::string& name) {
   std::string file = state.files.bookDir + common::RelativeToDirectory(name, state.files.bookDir);
-  if (!common::FileReadable(file)) return "";
+  if (!CanReadFile(state.files, file)) return "";
   host::TextInput in(file);
   std::string line;
   std::string title, heading;
@@ -55,7 +56,8 @@ std::string ReadModuleTitle(const ReaderState& state, const std::string& name) {
 
 bool ScannedFile(const ReaderState& state, const std::string& listed, std::string& name) {
   name = QualifyFileName(state.files, listed);
-  return InStr(name, ".EXE") == 0 && InStr(name, ".COM") == 0;
+  // A listed file outside the book is not the book's: it is not searched.
+  return InStr(name, ".EXE") == 0 && InStr(name, ".COM") == 0 && CanReadFile(state.files, name);
 }
 
 ScanTerm::ScanTerm(bool matchCase, std::string matched)

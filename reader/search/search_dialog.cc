@@ -209,12 +209,12 @@ bool RunSearch(ReaderState& state, const std::string& settings, int scope, const
 bool SearchBook(ReaderState& state, const std::string& settings, int scope, int& found) {
   std::string list;
   if (!PrepareScope(state, scope, list)) return false;
-  return RunSearch(state, settings, scope, list, common::FileReadable(state.files.indexFile),
+  return RunSearch(state, settings, scope, list, CanReadFile(state.files, state.files.indexFile),
                    found);
 }
 
 std::string SearchDialog(ReaderState& state, const std::string& settings) {
-  const bool indexed = common::FileReadable(state.files.indexFile);
+  const bool indexed = CanReadFile(state.files, state.files.indexFile);
   int scope = 0;
   const std::string result = ReadSearchOptions(state, settings, indexed, scope);
   int found = 0;

@@ -112,19 +112,26 @@ int EditRadioGroup(UiContext& ui, int row, int col, int count, int current) {
   return chosen;
 }
 
+namespace {
+
+// The brackets of a button row, the focused button's as 0xAE and 0xAF.
+void PaintButtons(UiContext& ui, int row, int col, int width, int count, int focused) {
+  auto first = [&](int b) { return col + (b - 1) * 2 * width; };
+  for (int b = 1; b <= count; ++b) {
+    WriteInBox(ui, row, first(b), "<");
+    WriteInBox(ui, row, first(b) + width - 1, ">");
+  }
+  WriteInBox(ui, row, first(focused), std::string(1, kFocusLeft));
+  WriteInBox(ui, row, first(focused) + width - 1, std::string(1, kFocusRight));
+}
+
+}  // namespace
+
 int EditButtons(UiContext& ui, int row, int col, int width, int count, int current) {
   int focused = current < 1 || current > count ? 1 : current;
   auto first = [&](int b) { return col + (b - 1) * 2 * width; };
-  auto paint = [&] {
-    for (int b = 1; b <= count; ++b) {
-      WriteInBox(ui, row, first(b), "<");
-      WriteInBox(ui, row, first(b) + width - 1, ">");
-    }
-    WriteInBox(ui, row, first(focused), std::string(1, kFocusLeft));
-    WriteInBox(ui, row, first(focused) + width - 1, std::string(1, kFocusRight));
-  };
   for (;;) {
-    paint();
+    PaintButtons(ui, row, col, width, count, focused);
     int k = ReadControlKey(ui, row, first(focused) + width / 2 - 1, 1);
     switch (k) {
       case key::kTab:
@@ -162,7 +169,7 @@ int EditButtons(UiContext& ui, int row, int col, int width, int count, int curre
     }
     if (ui.dialogState != kStay) break;
   }
-  paint();
+  PaintButtons(ui, row, col, width, count, focused);
   return focused;
 }
 
@@ -479,6 +486,28 @@ int RunDialog(UiContext& ui, int n) {
   }
   CursorOff(ui);
   return result;
+}
+
+int RunGuardedDialog(UiContext& ui, int n) {
+  // The box as it will take its answer, its default button marked.
+  const DialogControl& buttons = ui.dialog[n];
+  if (buttons.kind == 'O') {
+    const int focused = FirstDigit(buttons.value);
+    PaintButtons(ui, buttons.row, buttons.column, buttons.width, buttons.count,
+                 focused < 1 || focused > buttons.count ? 1 : focused);
+  }
+  CursorOff(ui);
+  host::DisplayBackend& device = ui.backend;
+  device.Present();
+  const long long armed = device.ClockMs() + kQuestionArmMs;
+  device.DiscardInput();
+  // Every wait ends with input or at the moment the box is armed: what
+  // came before that moment goes.
+  for (long long now = device.ClockMs(); now < armed; now = device.ClockMs()) {
+    device.WaitForInput(static_cast<int>(armed - now));
+    if (device.ClockMs() < armed) device.DiscardInput();
+  }
+  return RunDialog(ui, n);
 }
 
 int MessageBoxHelp(UiContext& ui, std::string_view text, int topic) {

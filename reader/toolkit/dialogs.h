@@ -46,6 +46,20 @@ constexpr int kStay = 0, kNext = key::kTab, kFinish = key::kEnter, kCancel = key
 
 int RunDialog(UiContext& ui, int n);
 
+// How long a guarded question is shown before it takes an answer: longer
+// than the gap between the clicks of a double or triple click, or between
+// keys typed in one burst, and short enough not to be felt.
+inline constexpr int kQuestionArmMs = 400;
+// RunDialog for a question whose answer starts something the book chose (a
+// program): only what the user does once the box is on the screen answers
+// it.  The box is shown, whatever input came before is dropped, and so is
+// everything that arrives in the first kQuestionArmMs: the rest of the
+// click, double click or Enter Enter that opened the box cannot press a
+// button in it.  A button held down since before it is shown presses
+// nothing when it is let go.  The caller makes its default button (the
+// value of the button row) one that starts nothing.
+int RunGuardedDialog(UiContext& ui, int n);
+
 // The controls, each editing until it is left; they set ui.dialogState.
 // A field entered with text (by Tab or as the first control, not by a click
 // into it) shows the text selected: the first key typed replaces it, and

@@ -46,7 +46,7 @@ std::string ShownName(const ReaderState& state, const std::string& program) {
 // The RUN PROGRAM box with OK, CANCEL and HELP; the button chosen.
 int AskRunProgram(ReaderState& state, const std::string& shown) {
   UiContext& ui = state.ui;
-  ShowHint(ui, "Press Enter to run the program, Esc to leave it");
+  ShowHint(ui, "Choose OK to run the program; Enter or Esc runs nothing");
   HidePointer(ui);
   const int left = 40 - kBoxWidth / 2;
   DrawBox(ui, 9, left, kBoxWidth, 5, "RUN PROGRAM", 1);
@@ -56,9 +56,11 @@ int AskRunProgram(ReaderState& state, const std::string& shown) {
           std::string(1, kBoxTeeLeft) + host::RepeatChar(kBoxWidth - 2, kBoxHorizontal) + kBoxTeeRight,
           kBarFore, kBoxBack);
   WriteAt(ui, 12, left + 2, kThreeButtonRow, kBarFore, kBoxBack);
-  ui.dialog[1] = DialogControl{'O', 12, left + 2, 10, 3, "1"};
+  // CANCEL is the default: the Enter or the click that opened the box,
+  // repeated, runs nothing.
+  ui.dialog[1] = DialogControl{'O', 12, left + 2, 10, 3, "2"};
   ShowPointer(ui);
-  const int answer = RunDialog(ui, 1);
+  const int answer = RunGuardedDialog(ui, 1);
   RepaintAfterBox(state);
   return answer;
 }

@@ -37,16 +37,21 @@ class ProgramLinks : public test_support::ReaderSession {
     const std::string text = book_.Exists(marker) ? book_.Read(marker) : "";
     return static_cast<int>(std::count(text.begin(), text.end(), '\n'));
   }
-  // Answers the next box with key, keeping what rows 9 to 11 showed then.
-  void Answer(int key) {
+  // Answers the next box with the keys, once it takes an answer, keeping
+  // what rows 9 to 11 showed then.
+  void Answer(std::initializer_list<int> keys) {
     backend_.OnKeyTaken([this](const host::DosKey&) {
       if (boxTitle_.empty()) {
         boxTitle_ = host::Trim(Row(9));
         boxText_ = host::Trim(Row(10)) + "|" + host::Trim(Row(11));
       }
     });
-    backend_.Code(key);
+    backend_.Pause(1);
+    for (int key : keys) backend_.Code(key);
   }
+  void Answer(int key) { Answer({key}); }
+  // Where OK of the RUN PROGRAM box stands.
+  static constexpr int kOkRow = 12, kOkColumn = 18;
 
   ScopedEnv trust_{"ZDT_TRUST_PROGRAMS", nullptr};
   std::string boxTitle_, boxText_;
@@ -62,13 +67,42 @@ TEST_F(ProgramLinks, EnterAsksFirstEscRunsNothingAndAConfirmedProgramIsNotAskedA
   EXPECT_EQ(backend_.Suspends(), 0);
 
   boxTitle_.clear();
-  Answer(key::kEnter);
+  Answer({key::kLeft, key::kEnter});  // OK
   Follow(2, 1);
   EXPECT_EQ(Runs(), 1);
   EXPECT_TRUE(backend_.ScriptDone());
 
   Follow(2, 1);  // no key left: a question now would end the test
   EXPECT_EQ(Runs(), 2);
+}
+
+TEST_F(ProgramLinks, OnlyWhatTheUserDoesOnceTheBoxIsShownAnswersIt) {
+  Start();
+  // Enter Enter in one burst, and a click on OK's place: they came before
+  // the box, or in its first moments, and press nothing.  Enter then takes
+  // the default button, CANCEL.
+  std::string buttons;
+  backend_.OnKeyTaken([&](const host::DosKey&) { buttons = Row(kOkRow).substr(13, 50); });
+  backend_.Code(key::kEnter).Click(kOkRow, kOkColumn).Pause(1).Code(key::kEnter);
+  Follow(2, 1);
+  EXPECT_TRUE(backend_.ScriptDone());
+  EXPECT_EQ(Runs(), 0);
+  EXPECT_EQ(buttons, "<   OK   >          \xAE CANCEL \xAF          <  HELP  >");
+  backend_.OnKeyTaken(nullptr);
+  // The third press of a triple click lands on OK as the box is drawn.
+  backend_.Press(kOkRow, kOkColumn).Release(kOkRow, kOkColumn).Pause(1).Code(key::kEsc);
+  Follow(2, 1);
+  EXPECT_TRUE(backend_.ScriptDone());
+  EXPECT_EQ(Runs(), 0);
+  // A button held since before the box is let go on OK: nothing.
+  backend_.Press(kOkRow, kOkColumn).Pause(1).Release(kOkRow, kOkColumn).Code(key::kEsc);
+  Follow(2, 1);
+  EXPECT_TRUE(backend_.ScriptDone());
+  EXPECT_EQ(Runs(), 0);
+  // A click on OK once the box is armed runs the program.
+  backend_.Pause(1).Click(kOkRow, kOkColumn);
+  Follow(2, 1);
+  EXPECT_EQ(Runs(), 1);
 }
 
 TEST_F(ProgramLinks, NextAndPreviousReferenceReachAProgramOnlyThroughTheBox) {

@@ -9,6 +9,7 @@
 #include "reader/core/document_cursor.h"
 #include "reader/core/module_loader.h"
 #include "reader/core/printer_settings.h"
+#include "reader/core/work_files.h"
 #include "reader/toolkit/dialogs.h"
 #include "reader/toolkit/error_traps.h"
 #include "reader/toolkit/hint_line.h"
@@ -239,7 +240,7 @@ int PrintModuleFile(ReaderState& state, host::PrinterDevice& printer, int printe
                     std::string& name, int& counter) {
   name = QualifyFileName(state.files, name);
   printer.SetWidth(kPrinterWidth);
-  if (!common::FileReadable(name)) return 0;
+  if (!CanReadFile(state.files, name)) return 0;  // missing, or outside the book
   ShowCancelBox(state.ui, kCancelBoxText);
   int r = 0;
   PrintLines(state, printer, printerType, name, counter, r);

@@ -98,6 +98,19 @@ mkfifo idx/ZDT.MFL
 quick index-fifo-list env TEMP="$tmp" "$bin/zdkindex" idx/ZDT
 grep -qx "zdkindex: Error - Module file list idx/ZDT.MFL is not a regular file: unable to proceed" "$tmp/index-fifo-list.out" || fail "list FIFO: $(tail -3 "$tmp/index-fifo-list.out")"
 
+# --- zdt: a contents file that leads out of the book, to the user's file or
+# to /proc/self/mem (which reads as an I/O error), is not found.
+printf '\033TSecret\r\nSECRET TEXT\r\n' > "$tmp/SECRET"
+for target in "$tmp/SECRET" /proc/self/mem; do
+  rm -rf linkbook; mkdir linkbook
+  ln -s "$target" linkbook/ZDT.TOC
+  tmux -L "$sock" new-session -d -s s -x 80 -y 25 \
+    "env TEMP='$tmp' '$bin/zdt' linkbook/ZDT.TOC; echo \"EXIT=\$?\"; sleep 30"
+  wait_quick "EXIT=1"
+  screen | grep -q "ERROR 1: Main file (.*ZDT.TOC) not found." || fail "contents linked to $target"
+  tmux -L "$sock" kill-session -t s
+done
+
 # --- zdt: a contents file that is /dev/zero ends with ERROR 1 at once.
 mkdir zerobook
 ln -s /dev/zero zerobook/ZDT.TOC
@@ -122,6 +135,9 @@ ln -s /dev/zero ZDT.CFG
 ln -s /dev/zero HELP.HLP
 mkdir SUB.EXE
 printf '\021SUB.EXE/../../outside/EVIL.EXE,1\026climb out\020\r\n' >> ZDT00002.ZDX
+# ... and one to a link to the user's own file.
+ln -s "$tmp/SECRET" ZDT00009.ZDX
+printf '\021ZDT00009.ZDX,1\026the secret\020\r\n' >> ZDT00002.ZDX
 cd "$tmp"
 mkdir work
 tmux -L "$sock" new-session -d -s s -x 80 -y 25 \
@@ -154,14 +170,20 @@ wait_for "Second module."
 keys F8
 wait_quick "RUN PROGRAM"
 screen | grep -qF "Run TOOLS.EXE?" || fail "the box does not name the program"
-keys Escape; wait_gone "RUN PROGRAM"
+# The box takes keys only a moment after it shows.
+sleep 0.6; keys Escape; wait_gone "RUN PROGRAM"
 sleep 0.3
 [[ ! -e "$tmp/RAN" ]] || fail "Esc in the box ran the program"
-# Enter on the program link asks too; Enter in the box runs it, once.
+# Enter on the program link asks too.  Enter Enter in one burst leaves the
+# box up, its default CANCEL untouched; OK chosen once it shows runs the
+# program, once.
 screen | grep -qF "the tool> or <zero" || fail "F8 did not come back to module One"
-keys Enter
+keys Enter Enter
 wait_quick "RUN PROGRAM"
-keys Enter
+sleep 0.6
+screen | grep -qF "RUN PROGRAM" || fail "the second Enter of a burst answered the box"
+[[ ! -e "$tmp/RAN" ]] || fail "Enter Enter in one burst ran the program"
+keys Left; sleep 0.1; keys Enter
 for _ in $(seq 50); do [[ -e "$tmp/RAN" ]] && break; sleep 0.1; done
 [[ "$(cat "$tmp/RAN" 2>/dev/null)" == "ran" ]] || fail "Enter in the box did not run the program once"
 wait_for "the tool> or <zero"
@@ -174,6 +196,12 @@ wait_quick "Module ("
 keys Enter; wait_gone "Module ("
 sleep 0.3
 [[ ! -e "$tmp/EVIL" ]] || fail "a program outside the book ran"
+# The link to the user's file is a module not found, and shows nothing of it.
+keys Tab; sleep 0.2; keys Enter
+wait_quick "ZDT00009.ZDX) not found"
+screen | grep -qF "SECRET TEXT" && fail "the user's file was shown"
+keys Enter; wait_gone "Module ("
+screen | grep -qF "Second module." || fail "the refused link left module Two"
 
 # Memory stayed small all along.
 hwm="$(awk '/VmHWM/ { print $2 }' "/proc/$pid/status")"
