@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "common/printer_postscript.h"
+#include "host/codepage437.h"
 
 namespace common {
 
@@ -113,6 +114,14 @@ int PrinterLine(host::PrinterDevice& printer, const std::string& line, int print
       result |= RawLine(printer, "newline");
       return result;
     }
+    case kGenericPrinter: {
+      // A spooler's text filter (lp) reads UTF-8 lines ended by LF.  The
+      // lines are narrower than the width in characters, and a break by
+      // bytes could cut a character in two: they go out whole.
+      bool ok = printer.WriteRaw(host::Cp437ToUtf8(BlankControls(line)));
+      ok = printer.WriteRaw("\n") && ok;
+      return ok ? 0 : 1;
+    }
     default:
       return TextLine(printer, BlankControls(line));
   }
@@ -120,11 +129,8 @@ int PrinterLine(host::PrinterDevice& printer, const std::string& line, int print
 
 int PrinterEndPage(host::PrinterDevice& printer, int printerType) {
   switch (printerType) {
-    case kGenericPrinter: {
-      int result = 0;
-      for (int i = 0; i < 5; ++i) result |= printer.WriteLineEnd() ? 0 : 1;
-      return result;
-    }
+    case kGenericPrinter:
+      return Raw(printer, "\x0C");
     case kEpsonPrinter:
       return Raw(printer, std::string{'\x0C', kEsc, 'F'});
     case kIbmPpdsPrinter:

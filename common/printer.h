@@ -9,7 +9,9 @@
 // since a break inside a PostScript string would cut an escape and spoil the
 // page.  The caller ends the job on the device (PrinterDevice::EndJob).
 //
-// Code page 437 comes out as on the screen: PrinterStart selects it on the
+// The Generic type sends UTF-8 text, lines ended by LF, a form feed at each
+// page end (the reader sends none after the last page).  Code page 437
+// comes out as on the screen on the others: PrinterStart selects it on the
 // Epson (the graphics character table, ESC t 1) and the HP LaserJet (the PC-8
 // symbol set, ESC ( 10U), and the PostScript prologue (printer_postscript.h)
 // re-encodes Courier for it and draws the box characters.  Control bytes of

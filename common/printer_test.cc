@@ -87,8 +87,8 @@ TEST_F(PrinterTest, LineSendsTypeAndBoldPrefixesThenTheLine) {
     bool bold;
     std::string bytes;
   } cases[] = {
-      {1, false, "Hello\r\n"},
-      {1, true, "Hello\r\n"},
+      {1, false, "Hello\n"},
+      {1, true, "Hello\n"},
       {2, true, kEsc + "EHello\r\n"},
       {2, false, kEsc + "FHello\r\n"},
       {3, true, kEsc + "EHello\r\n"},
@@ -109,7 +109,7 @@ TEST_F(PrinterTest, EndPageSendsEachTypesPageEnd) {
     int type;
     std::string bytes;
   } cases[] = {
-      {1, "\r\n\r\n\r\n\r\n\r\n"},
+      {1, "\x0C"},
       {2, "\x0C" + kEsc + "F"},
       {3, "\x0C"},
       {4, "\x0C"},
@@ -118,7 +118,15 @@ TEST_F(PrinterTest, EndPageSendsEachTypesPageEnd) {
   };
   for (const auto& c : cases)
     EXPECT_EQ(Sent([&](host::PrinterDevice& p) { return PrinterEndPage(p, c.type); }), c.bytes) << c.type;
-  EXPECT_EQ(Sent([](host::PrinterDevice& p) { return PrinterEndPage(p, 1); }).size(), 10u);
+}
+
+// The Generic type is the text a spooler's filter reads: UTF-8, the line
+// whole however wide its bytes are.
+TEST_F(PrinterTest, GenericLinesAreUtf8) {
+  const std::string accents = "Caf\x82 \xC9\xCD\xBB " + std::string(80, '\x82');
+  std::string expected = "Café ╔═╗ ";
+  for (int i = 0; i < 80; ++i) expected += "é";
+  EXPECT_EQ(Sent([&](host::PrinterDevice& p) { return PrinterLine(p, accents, 1, false); }), expected + "\n");
 }
 
 TEST_F(PrinterTest, ControlBytesOfTheTextPrintAsBlanksOnEveryPrinter) {
@@ -130,7 +138,7 @@ TEST_F(PrinterTest, ControlBytesOfTheTextPrintAsBlanksOnEveryPrinter) {
   } cases[] = {
       // Behind a plain text printer stands whatever the spooler feeds, often
       // a printer that takes escape sequences after all (PJL, PCL).
-      {1, blanked + kCrLf},
+      {1, "a  (b c   d   ╔═\n"},
       {9, blanked + kCrLf},
       {2, kEsc + "F" + blanked + kCrLf},
       {3, kEsc + "F" + blanked + kCrLf},

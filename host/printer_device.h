@@ -71,6 +71,10 @@ class PrinterDevice {
   static std::string DestinationFromEnvironment();
 
   const std::string& Destination() const { return destination_; }
+  // Where the jobs begun from now on go (empty: the default).
+  void SetDestination(std::string destination) {
+    destination_ = destination.empty() ? std::string(kDefaultDestination) : std::move(destination);
+  }
   bool IsCommand() const;
 
   void SetWidth(int width);

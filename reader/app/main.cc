@@ -24,8 +24,11 @@ namespace {
 constexpr const char* kUsage =
     "Usage: zdt [BOOK | DIRECTORY] [TOPIC... | --search TEXT...]\n"
     "The reader: shows a hypertext book built by zdk full screen in the terminal\n"
-    "(at least 80 x 25), with menus, mouse, links, contents, keyword index,\n"
+    "(at least 80 x 24), with menus, mouse, links, contents, keyword index,\n"
     "history, bookmarks, notepad, search, printing and saving.  F1 opens its help.\n"
+    "Keys as in less and info (outside the notepad): / find, n find again, Space\n"
+    "and b a page down and up, g and G the first and last line, i go to a keyword\n"
+    "index entry (Tab completes), ? help, q exit.\n"
     "\n"
     "  BOOK       the book's table of contents, such as book/ZDT.TOC (the extension\n"
     "             may be left out)\n"

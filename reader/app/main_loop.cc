@@ -15,6 +15,7 @@
 #include "reader/toolkit/hint_line.h"
 #include "reader/toolkit/screen.h"
 #include "reader/views/about_box.h"
+#include "reader/views/index_entry_dialog.h"
 #include "reader/views/list_views.h"
 #include "reader/views/menus.h"
 #include "reader/views/navigation.h"
@@ -145,6 +146,8 @@ int CommandOfKey(const ReaderState& state, int code) {
       return code::kLastLine;
     case key::kQuestion:
       return key::kF1;
+    case key::kLowerI:
+      return code::kGoToIndexEntry;
     default:
       return code;
   }
@@ -153,6 +156,8 @@ int CommandOfKey(const ReaderState& state, int code) {
 void DispatchCommand(ReaderState& state, int code) {
   UiContext& ui = state.ui;
   ui.lastKey = code;
+  // What the last Find matched is shown until the next key.
+  EndMatch(state);
   if (code == key::kBackspace || key::IsTyped(code)) {
     if (InNotepad(state)) TypeKey(state, code);
     return;
@@ -216,6 +221,10 @@ void DispatchCommand(ReaderState& state, int code) {
       break;
     case code::kViewKeywords:
       ShowListView(state, state.files.keywordFile, "Keyword Index");
+      break;
+    case code::kGoToIndexEntry:
+      state.view.selectionActive = false;
+      GoToIndexEntry(state);
       break;
     case key::kCtrlS:
       state.view.selectionActive = false;

@@ -5,6 +5,7 @@
 #include "reader/core/book_files.h"
 #include "reader/core/bookmarks.h"
 #include "reader/core/module_loader.h"
+#include "reader/core/printer_settings.h"
 #include "reader/core/work_files.h"
 #include "reader/toolkit/dialogs.h"
 #include "reader/toolkit/error_traps.h"
@@ -42,6 +43,10 @@ bool StartReader(ReaderState& state, const std::string& commandTail,
                  const std::string& programDirectory) {
   UiContext& ui = state.ui;
   AttachViews(state);
+  // The screen laid out on the terminal's size, now and whenever it changes.
+  if (const host::GridSize size = ui.backend.TerminalSize(); !host::TerminalTooSmall(size))
+    SetScreenSize(state, size.rows, size.columns);
+  ui.onScreenSize = [&state](host::GridSize size) { LayOutScreen(state, size.rows, size.columns); };
   StartScreen(ui);
   ClearDocument(state);
   AboutBox(state, 0);
@@ -59,6 +64,8 @@ bool StartReader(ReaderState& state, const std::string& commandTail,
   ui.onTerminate = [&state] { DeleteWorkFiles(state.files); };
   DrawMenuBar(state);
   LoadModule(state, state.files.mainFile);
+  // The user's printer from the last run, over a type the contents set.
+  LoadPrinterSettings(state);
   DrawTextFrame(state);
   ScrollTextWindow(state, 0);
   ui.menuMode = 0;

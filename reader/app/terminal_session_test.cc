@@ -167,36 +167,36 @@ TEST_F(TerminalSession, EachWheelStepScrollsThreeLinesAndMovesTheCursorOnlyOutOf
   EXPECT_EQ(state_.view.cursorLine, 21);
 }
 
-TEST_F(TerminalSession, ALargerTerminalShowsTheScreenInItsMiddleAndMovesTheMouseOntoIt) {
+// A larger terminal is the reader's screen, all of it: a click means the
+// cell it is on, and after a resize the screen is laid out on the new size.
+TEST_F(TerminalSession, ALargerTerminalIsTheScreenAndAClickMeansItsCell) {
   backend_.Resize(40, 120);
   Start();
   Open("ZDT00001.ZDX");
-  // A click on line 3, column 5 of the text (grid row 5, column 6) as the
-  // terminal reports it: 7 rows and 20 columns further on.
-  backend_.Click(12, 26);
-  // A click in the blank around the grid points at nothing.
-  backend_.Click(2, 3);
+  // The window 90 columns wide in the middle: its text from column 16.  A
+  // click on line 3, column 5 of the text.
+  backend_.Click(5, 20);
   backend_.Resize(30, 100);
   backend_.Code(key::kF10).Code(key::kEsc);
   Run();
   EXPECT_EQ(state_.view.cursorLine, 3);
   EXPECT_EQ(state_.view.cursorCol, 5);
-  // After the resize the grid stands 2 rows and 10 columns in.
-  EXPECT_EQ(backend_.ShownPlace(), (host::GridPlace{2, 10}));
-  EXPECT_EQ(backend_.TerminalRow(1), host::Space(100));
-  EXPECT_EQ(backend_.TerminalRow(4),
-            host::Space(10) + backend_.Shown().RowText(2) + host::Space(10));
+  EXPECT_EQ(state_.ui.screen.Size(), (host::GridSize{30, 100}));
+  EXPECT_EQ(backend_.ShownPlace().rowOffset, 0);
+  EXPECT_EQ(backend_.ShownPlace().columnOffset, 0);
 }
 
-TEST_F(TerminalSession, TheCentredScreenAt120By40) {
-  backend_.Resize(40, 120);
+TEST_F(TerminalSession, TheScreenFillsA120By40Terminal) {
+  backend_.Resize(40, 120).Code(key::kF10);
   Start();
+  ASSERT_EQ(ReadKey(state_.ui, 0, 0), key::kF10);
   Refresh(state_.ui);
-  EXPECT_EQ(backend_.ShownPlace(), (host::GridPlace{7, 20}));
-  for (int row = 1; row <= 7; ++row) EXPECT_EQ(backend_.TerminalRow(row), host::Space(120));
-  for (int row = 1; row <= 25; ++row)
-    EXPECT_EQ(backend_.TerminalRow(row + 7), host::Space(20) + Row(row) + host::Space(20)) << row;
-  for (int row = 33; row <= 40; ++row) EXPECT_EQ(backend_.TerminalRow(row), host::Space(120));
+  EXPECT_EQ(backend_.TerminalRow(1), Row(1));
+  EXPECT_EQ(Row(1).size(), 120u);
+  EXPECT_EQ(Row(1).substr(0, 5), " File");
+  EXPECT_EQ(state_.view.textRows, 35);
+  EXPECT_EQ(backend_.TerminalRow(39), Row(39));
+  EXPECT_EQ(Row(39).substr(14, 2), "\xC8\xCD");  // the frame in column 15
 }
 
 struct TopicCase {

@@ -1,6 +1,8 @@
 #include "reader/core/clipboard.h"
 
 #include "host/basic_text.h"
+#include "host/codepage437.h"
+#include "host/terminal_clipboard.h"
 #include "host/files.h"
 #include "reader/core/document_cursor.h"
 #include "reader/core/module_loader.h"
@@ -41,6 +43,21 @@ std::vector<std::string> SelectedLines(const Document& document, const View& vie
       lines.push_back(StripMarkup(host::Left(document.Line(i), view.textWidth)));
   }
   return lines;
+}
+
+std::string SelectionAsUtf8(const Document& document, const View& view) {
+  std::string text;
+  const std::vector<std::string> lines = SelectedLines(document, view);
+  for (size_t k = 0; k < lines.size(); ++k) {
+    if (k > 0) text += '\n';
+    text += host::Cp437ToUtf8(host::RTrim(lines[k]));
+  }
+  return text;
+}
+
+void ExportClipboard(const ReaderState& state) {
+  if (!state.view.selectionActive) return;
+  host::SetTerminalClipboard(SelectionAsUtf8(state.document, state.view));
 }
 
 int AppendSelection(ReaderState& state, const std::string& file) {

@@ -26,4 +26,12 @@ int ReplaceWithSelection(ReaderState& state, const std::string& file);
 // The lines AppendSelection writes, without their line ends.
 std::vector<std::string> SelectedLines(const Document& document, const View& view);
 
+// The selection as other programs paste it: UTF-8, the lines without their
+// trailing blanks, joined by LF (none after the last).
+std::string SelectionAsUtf8(const Document& document, const View& view);
+// Copy and Cut: the selection to the terminal's clipboard too (OSC 52,
+// where the terminal takes it; terminal_clipboard.h), so that it can be
+// pasted in other programs.  Nothing when nothing is selected.
+void ExportClipboard(const ReaderState& state);
+
 }  // namespace zdt

@@ -1,5 +1,6 @@
 #include "reader/core/module_loader.h"
 
+#include <algorithm>
 #include <climits>
 #include <optional>
 
@@ -237,18 +238,22 @@ void ObeyControlLine(ReaderState& state, const std::string& line, LoadProgress& 
         state.aboutLines[++state.aboutCount] = host::PadRight(argument, kAboutLineWidth);
       break;
     case bookformat::kRowsLetter:
+      // The same margin above and below the window as on the PC's 25 rows,
+      // on a screen of any height.
       if (number > 3 && number < 10) {
         state.view.textTop = number;
-        state.view.textRows = 26 - 2 * number;
+        state.view.textRows = state.view.screenRows + 1 - 2 * number;
       }
       break;
     case bookformat::kColumnsLetter: {
       // A value below one half would round to column 0, which the screen
       // does not have: such a line is ignored.
       double value = host::Val(argument);
+      // The same margin left and right as on the PC's 80 columns (the
+      // window no wider than a line), in the middle of a wider screen.
       if (value > 0 && value < 30 && number >= 1) {
-        state.view.textLeft = number;
-        state.view.textWidth = 81 - 2 * number;
+        state.view.textWidth = std::min(state.view.screenColumns + 1 - 2 * number, kLineWidth);
+        state.view.textLeft = (state.view.screenColumns - state.view.textWidth) / 2 + 1;
       }
       break;
     }

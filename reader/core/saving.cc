@@ -1,6 +1,10 @@
 #include "reader/core/saving.h"
 
+#include "host/basic_text.h"
+#include "host/codepage437.h"
 #include "host/files.h"
+#include "host/user_files.h"
+#include "reader/core/clipboard.h"
 #include "reader/core/module_loader.h"
 #include "reader/core/work_files.h"
 #include "reader/toolkit/error_traps.h"
@@ -26,5 +30,39 @@ int SavePlainText(ReaderState& state, const std::string& file) {
   });
   return state.ui.errorFlag;
 }
+
+std::string ExportedText(const std::vector<std::string>& lines) {
+  std::string text;
+  for (const std::string& line : lines) {
+    text += host::Cp437ToUtf8(host::RTrim(StripMarkup(line)));
+    text += '\n';
+  }
+  return host::ToLocaleEncoding(text);
+}
+
+namespace {
+
+int Export(ReaderState& state, const std::string& file, const std::vector<std::string>& lines) {
+  RepaintText(state);
+  ShowHint(state.ui, "Saving. Please wait.");
+  FlagErrorTrap(state.ui, [&] { host::WriteUserFile(file, ExportedText(lines)); });
+  return state.ui.errorFlag;
+}
+
+}  // namespace
+
+int ExportModule(ReaderState& state, const std::string& file) {
+  std::vector<std::string> lines;
+  lines.reserve(static_cast<size_t>(state.document.LineCount()) + 1);
+  lines.push_back(state.moduleTitle);
+  for (int i = 1; i <= state.document.LineCount(); ++i) lines.push_back(state.document.Line(i));
+  return Export(state, file, lines);
+}
+
+int ExportSelection(ReaderState& state, const std::string& file) {
+  return Export(state, file, SelectedLines(state.document, state.view));
+}
+
+std::string UserFileName(const std::string& typed) { return host::ExpandHome(host::Cp437ToUtf8(typed)); }
 
 }  // namespace zdt

@@ -9,6 +9,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "reader/core/reader_state.h"
 
@@ -20,5 +21,20 @@ namespace zdt {
 // non-zero (99) when the file could not be created or written; an existing
 // file then holds what it held.
 int SavePlainText(ReaderState& state, const std::string& file);
+
+// Text for use elsewhere (File > Save, the terminal's clipboard): the lines
+// without link marks and trailing blanks, in the locale's encoding (UTF-8
+// unless the locale names another character set), each ended by LF.
+std::string ExportedText(const std::vector<std::string>& lines);
+// The module (its title, then its lines) or the selection as that text in
+// the file the user named (a host path: "~" expanded by the caller, a
+// symbolic link written through; saving.cc).  Shows "Saving. Please
+// wait." first.  Returns 0 when written, 99 when not; an existing file then
+// holds what it held.
+int ExportModule(ReaderState& state, const std::string& file);
+int ExportSelection(ReaderState& state, const std::string& file);
+// The name typed in a field (code page 437) as the host path it means:
+// UTF-8, "~" and "~/" expanded.
+std::string UserFileName(const std::string& typed);
 
 }  // namespace zdt

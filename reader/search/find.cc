@@ -170,9 +170,13 @@ int FindNext(ReaderState& state, const std::string& settings) {
     for (int c = state.view.cursorLine + 1; c <= lineCount + 1; ++c) {
       std::string following = c <= lineCount ? cased(state.document.Line(c)) : std::string();
       int best = 0;
+      int length = 0;
       for (const std::string& term : terms) {
         const int p = MatchInLine(current, following, term);
-        if (p > 0 && (best == 0 || p < best)) best = p;
+        if (p > 0 && (best == 0 || p < best)) {
+          best = p;
+          length = static_cast<int>(Trim(term).size());
+        }
       }
       if (best > 0) {
         if (c == state.view.cursorLine + 1)
@@ -180,6 +184,9 @@ int FindNext(ReaderState& state, const std::string& settings) {
         else
           state.view.cursorCol = best;
         state.view.cursorLine = c - 1;
+        // Shown until the next key, as far as its line goes.
+        state.view.matchLine = c - 1;
+        state.view.matchLength = length;
         KeepCursorInView(state.document, state.view);
         result = 1;
         break;

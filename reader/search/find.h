@@ -39,7 +39,9 @@ char FirstOf(const std::string& value);
 std::string FindDialog(ReaderState& state, const std::string& settings);
 
 // Searches forward from the cursor, never wrapping; on a match moves the
-// cursor onto it and returns 1, else leaves it and returns 0.
+// cursor onto it, marks it to be shown reversed until the next key
+// (View::matchLine, matchLength) and returns 1, else leaves the cursor and
+// returns 0.
 int FindNext(ReaderState& state, const std::string& settings);
 
 // The column of line at which term begins (for a framed term its first

@@ -1,4 +1,5 @@
 #include "reader/search/find.h"
+#include "reader/views/text_viewer.h"
 
 #include <gtest/gtest.h>
 
@@ -208,10 +209,32 @@ TEST_F(FindTest, ShouldDrawTheFindDialogAndSearchAfterOk) {
   EXPECT_EQ(shown.Text(15, 14, 50), "\xAE   OK   \xAF          < CANCEL >          <  HELP  >");
 }
 
+// A second Find: the old text shown selected, replaced by what is typed;
+// the match shown reversed with the cursor on its start.
+TEST_F(FindTest, ShouldReplaceTheOldTextAndShowTheMatch) {
+  SetDocument({"first", "a link here and a note"});
+  RepaintText(state_);
+  backend_.Code(key::kEnter);
+  FindDialog(state_, "    link");
+  EXPECT_EQ(Cursor(), std::make_pair(2, 3));
+  backend_.Keys("note").Code(key::kEnter);
+  EXPECT_EQ(FindDialog(state_, "    link"), "    note");
+  EXPECT_EQ(Cursor(), std::make_pair(2, 19));
+  const int row = state_.view.textTop + 1, col = state_.view.textLeft + 18;
+  for (int k = 0; k < 4; ++k)
+    EXPECT_EQ(state_.ui.screen.At(row, col + k).attribute, host::MakeAttribute(kBarFore, kBarBack)) << k;
+  EXPECT_EQ(state_.ui.screen.At(row, col + 4).attribute, host::MakeAttribute(kTextFore, kTextBack));
+  EXPECT_EQ(state_.ui.screen.At(row, col - 1).attribute, host::MakeAttribute(kTextFore, kTextBack));
+  // The next key ends it.
+  EndMatch(state_);
+  EXPECT_EQ(state_.ui.screen.At(row, col).attribute, host::MakeAttribute(kTextFore, kTextBack));
+}
+
 TEST_F(FindTest, ShouldTurnEveryOptionOffAfterCancel) {
   SetDocument({"first", "a link here"});
+  // The old text is selected in the field: typing replaces it.
   backend_.Keys("link").Code(key::kEsc);
-  EXPECT_EQ(FindDialog(state_, "XXXXold"), "    linkold");
+  EXPECT_EQ(FindDialog(state_, "XXXXold"), "    link");
   EXPECT_EQ(Cursor(), std::make_pair(1, 1));
 }
 

@@ -32,7 +32,7 @@ constexpr int kWheelUp = 2003, kWheelDown = 2004;
 // The keys of less and info, where the key table leaves the printable
 // characters unused outside the notepad.
 constexpr int kSlash = '/', kQuestion = '?', kLowerB = 'b', kLowerG = 'g', kUpperG = 'G';
-constexpr int kLowerN = 'n', kLowerQ = 'q';
+constexpr int kLowerN = 'n', kLowerQ = 'q', kLowerI = 'i';
 // The characters a user types: every code page 437 character from the
 // blank on (below it lie Ctrl+letter and the keys of the control range).
 constexpr int kFirstTyped = 32, kLastTyped = 255;
@@ -62,6 +62,8 @@ constexpr int kAbout = 1030;           // Help > About
 // last line of the document.
 constexpr int kFirstLine = 920;
 constexpr int kLastLine = 921;
+// i: go to an entry of the keyword index by its name.
+constexpr int kGoToIndexEntry = 922;
 }  // namespace code
 
 }  // namespace zdt

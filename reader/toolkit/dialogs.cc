@@ -180,22 +180,43 @@ std::string EditField(UiContext& ui, int row, int col, int width, int rows, std:
   // Editing position: row r (0-based) and column c (0-based) in the field.
   int r = 0, c = 0;
   const host::CursorState& cursor = ui.screen.Cursor();
-  if (cursor.row >= row && cursor.row < row + rows && cursor.column >= col &&
-      cursor.column < col + width) {
+  const bool clickedInto = cursor.row >= row && cursor.row < row + rows && cursor.column >= col &&
+                           cursor.column < col + width;
+  if (clickedInto) {
     r = cursor.row - row;
     c = cursor.column - col;
   }
+  // A field entered with text, and not by a click into it (or Up, which
+  // stays in it), holds that text selected, as input lines do: what is
+  // typed first replaces it (Backspace and Del remove it), a key that moves
+  // the cursor keeps it.
+  bool selected = !clickedInto && work.find_first_not_of(' ') != std::string::npos;
   bool insert = true;
   auto at = [&](int rr, int cc) -> char& { return work[static_cast<size_t>(rr * width + cc)]; };
   auto removeAt = [&](int rr, int cc) {
     for (int k = cc; k < width - 1; ++k) at(rr, k) = at(rr, k + 1);
     at(rr, width - 1) = ' ';
   };
+  auto paint = [&] {
+    for (int i = 0; i < rows; ++i) {
+      const std::string text = work.substr(static_cast<size_t>(i * width), static_cast<size_t>(width));
+      WriteInBox(ui, row + i, col, text);
+      // The selection: the text without the blanks after it, reversed.
+      const size_t end = selected ? host::RTrim(text).size() : 0;
+      if (end > 0) WriteAt(ui, row + i, col, text.substr(0, end), kBoxBack, kBarFore);
+    }
+  };
   for (;;) {
-    for (int i = 0; i < rows; ++i)
-      WriteInBox(ui, row + i, col,
-                 work.substr(static_cast<size_t>(i * width), static_cast<size_t>(width)));
+    paint();
     int k = ReadControlKey(ui, row + r, col + c, insert ? 1 : 0);
+    if (selected) {
+      selected = false;
+      if (key::IsTyped(k) || k == key::kBackspace || k == key::kDel) {
+        work.assign(work.size(), ' ');
+        r = c = 0;
+        if (!key::IsTyped(k)) continue;
+      }
+    }
     if (key::IsTyped(k)) {
       if (insert) {
         for (int j = width - 1; j > c; --j) at(r, j) = at(r, j - 1);
@@ -287,9 +308,7 @@ std::string EditField(UiContext& ui, int row, int col, int width, int rows, std:
         if (r == 0) {
           // Keeps the focus; editing starts again at the first cell.
           ui.screen.SetCursorPosition(row, col);
-          for (int i = 0; i < rows; ++i)
-            WriteInBox(ui, row + i, col,
-                       work.substr(static_cast<size_t>(i * width), static_cast<size_t>(width)));
+          paint();
           return work;
         }
         --r;
@@ -299,9 +318,8 @@ std::string EditField(UiContext& ui, int row, int col, int width, int rows, std:
     }
     if (ui.dialogState != kStay) break;
   }
-  for (int i = 0; i < rows; ++i)
-    WriteInBox(ui, row + i, col,
-               work.substr(static_cast<size_t>(i * width), static_cast<size_t>(width)));
+  selected = false;
+  paint();
   return work;
 }
 

@@ -61,6 +61,9 @@ inline constexpr int kQuestionArmMs = 400;
 int RunGuardedDialog(UiContext& ui, int n);
 
 // The controls, each editing until it is left; they set ui.dialogState.
+// A field entered with text (by Tab or as the first control, not by a click
+// into it) shows the text selected: the first key typed replaces it, and
+// Backspace or Del removes it; an arrow key, Home or End keeps it.
 std::string EditField(UiContext& ui, int row, int col, int width, int rows, std::string_view text);
 std::string EditCheckBox(UiContext& ui, int row, int col, std::string_view value);
 int EditRadioGroup(UiContext& ui, int row, int col, int count, int current);

@@ -218,11 +218,15 @@ struct FieldCase {
 
 TEST(EditField, ShouldEditItsRowByTheKeyRules) {
   const std::vector<FieldCase> cases = {
-      {"insert drops the last character of a full field", "abcde", {'X', 'Y', 13}, "XYabc"},
+      {"the text is selected: typing replaces it", "abcde", {'X', 'Y', 13}, "XY   "},
+      {"backspace removes the selected text", "abc", {8, 'Z', 13}, "Z    "},
+      {"del removes the selected text", "abc", {key::kDel, 13}, "     "},
+      {"enter keeps the selected text", "abc", {13}, "abc  "},
+      {"insert drops the last character of a full field", "abcde", {key::kHome, 'X', 'Y', 13}, "XYabc"},
       {"overwrite replaces", "abcde", {key::kIns, 'X', 'Y', 13}, "XYcde"},
       {"the cursor stays on the last cell", "", {'1', '2', '3', '4', '5', '6', 13}, "12346"},
       {"backspace removes left of the cursor", "abcde", {key::kRight, key::kRight, 8, 13}, "acde "},
-      {"backspace at the first cell removes nothing", "abc", {8, 13}, "abc  "},
+      {"backspace at the first cell removes nothing", "abc", {key::kLeft, 8, 13}, "abc  "},
       {"backspace in overwrite blanks the cell it stood on",
        "abcde",
        {key::kIns, key::kRight, key::kRight, 8, 13},

@@ -7,7 +7,7 @@ namespace zdt {
 
 void PutHint(UiContext& ui, std::string_view text) {
   CursorOff(ui);
-  WriteAt(ui, 25, 1, host::PadRight(text, 80), kBarFore, kBarBack);
+  WriteAt(ui, ui.rows, 1, host::PadRight(text, ui.columns), kBarFore, kBarBack);
 }
 
 void AnnounceHint(UiContext& ui, std::string_view text) {

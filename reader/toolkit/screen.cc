@@ -46,7 +46,20 @@ void EndScreen(UiContext& ui) {
   ui.backend.Close();
 }
 
+namespace {
+
+// A new size of the terminal, taken at the top level of the reader.
+void FollowTerminalSize(UiContext& ui) {
+  if (!ui.onScreenSize || ui.menuMode != 0 || ui.boxesShown != 0) return;
+  const host::GridSize size = ui.backend.TerminalSize();
+  if (host::TerminalTooSmall(size) || (size.rows == ui.rows && size.columns == ui.columns)) return;
+  ui.onScreenSize(size);
+}
+
+}  // namespace
+
 int ReadKey(UiContext& ui, int row, int col) {
+  FollowTerminalSize(ui);
   std::optional<host::DosKey> key = ui.backend.TakeKey();
   if (!key && ui.menuMode == 0 && ui.boxesShown == 0 && ui.redrawPending) {
     if (ui.textWindow != nullptr) ui.textWindow->IdleRepaint();
@@ -54,7 +67,11 @@ int ReadKey(UiContext& ui, int row, int col) {
   }
   if (row > 0 && col > 0 && ui.insertMode == 1) CursorOn(ui, row, col, 1);
   for (;;) {
-    if (key) return CodeOfKey(ui, *key);
+    if (key) {
+      // A resize that came in before the key is taken first.
+      FollowTerminalSize(ui);
+      return CodeOfKey(ui, *key);
+    }
     key = ui.backend.TakeKey();
     if (key) continue;
     int code = MouseCode(ui);
@@ -63,6 +80,7 @@ int ReadKey(UiContext& ui, int row, int col) {
     // a button is held does the wait end to poll again.
     ui.backend.WaitForInput(
         ui.mousePresent && ui.backend.Mouse().ButtonsHeld() != 0 ? host::kHeldPollMs : -1);
+    FollowTerminalSize(ui);
   }
 }
 
@@ -120,7 +138,7 @@ void ShowCancelBox(UiContext& ui, std::string_view text) {
 
 void ShowHint(UiContext& ui, std::string_view text) {
   CursorOff(ui);
-  WriteAt(ui, 25, 1, host::PadRight(text, 80), kBarFore, kBarBack);
+  WriteAt(ui, ui.rows, 1, host::PadRight(text, ui.columns), kBarFore, kBarBack);
   Refresh(ui);
 }
 

@@ -1,7 +1,8 @@
 // Screen, colours, keys and the standard boxes of the reader.
 //
 // Screen layout: row 1 the menu bar, the framed text window below it (rows 2
-// to 24 with the default window), row 25 the hint line.  Everything is drawn
+// to 24 with the default window on 80 x 25), the last row (UiContext::rows)
+// the hint line.  Everything is drawn
 // into the screen model of the UiContext; the backend shows it whenever the
 // reader waits for input (and at once after ShowHint, ShowMessage and
 // ShowCancelBox, which announce work that follows).
@@ -82,7 +83,8 @@ void DrawBox(UiContext& ui, int top, int left, int width, int height, std::strin
              int shadow);
 void ShowMessage(UiContext& ui, std::string_view text);
 void ShowCancelBox(UiContext& ui, std::string_view text);
-// Row 25: exactly 80 characters of text, blank padded, in the bar colours.
+// The last row: the text, blank padded to the screen's width, in the bar
+// colours.
 void ShowHint(UiContext& ui, std::string_view text);
 
 // Text in a box's colours (kBarFore on kBoxBack): labels, fields, buttons.

@@ -60,6 +60,11 @@ struct UiContext {
 
   host::ScreenModel screen;
   host::DisplayBackend& backend;
+  // The size the reader lays its screen out on (SetScreenSize): the menu
+  // bar on row 1, the hint line on the last row, the text window between.
+  // 80 x 25, the PC's screen, until it is told the terminal's.
+  int rows = host::kScreenRows;
+  int columns = host::kScreenColumns;
 
   int mousePresent = 0;   // MousePresent
   int menuMode = 0;       // MenuMode: a menu is being operated (set by the menus)
@@ -81,6 +86,11 @@ struct UiContext {
 
   TextWindow* textWindow = nullptr;
   std::function<void()> onTerminate;
+  // The terminal has another size than the screen is laid out on (and one
+  // that can show it): the reader lays its screen out anew and draws it.
+  // ReadKey calls it only while no menu, dialog or help window is up; one
+  // that is up keeps the old layout until it closes.
+  std::function<void(host::GridSize)> onScreenSize;
 };
 
 }  // namespace zdt

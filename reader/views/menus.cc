@@ -119,12 +119,12 @@ int MenuTitleAt(const ReaderState& state, int row, int column) {
 void DrawMenuBar(ReaderState& state) {
   UiContext& ui = state.ui;
   HidePointer(ui);
-  WriteAt(ui, 1, 1, host::Space(80), kBarFore, kBarBack);
+  WriteAt(ui, 1, 1, host::Space(ui.columns), kBarFore, kBarBack);
   for (int m = 1; m <= kMenuCount; ++m) {
     const MenuTitle& t = state.menus.titles[m];
     WriteAt(ui, t.row, t.column, t.text, kBarFore, kBarBack);
   }
-  WriteAt(ui, 25, 1, host::Space(80), kBarFore, kBarBack);
+  WriteAt(ui, ui.rows, 1, host::Space(ui.columns), kBarFore, kBarBack);
   ShowPointer(ui);
 }
 

@@ -181,7 +181,10 @@ bool FillClipboard(ReaderState& state) {
     common::DeleteFile(state.files.clipboardFile);
     return true;
   }
-  if (ReplaceWithSelection(state, state.files.clipboardFile) == 0) return true;
+  if (ReplaceWithSelection(state, state.files.clipboardFile) == 0) {
+    ExportClipboard(state);
+    return true;
+  }
   MessageBoxHelp(state.ui, "Error writing clipboard (" + state.files.clipboardFile + ")", 9);
   return false;
 }

@@ -8,6 +8,7 @@
 #include "host/files.h"
 #include "reader/core/document_cursor.h"
 #include "reader/core/module_loader.h"
+#include "reader/core/printer_settings.h"
 #include "reader/core/work_files.h"
 #include "reader/toolkit/dialogs.h"
 #include "reader/toolkit/error_traps.h"
@@ -72,6 +73,33 @@ void DrawPrintDialog(UiContext& ui) {
 
 int Choice(const DialogControl& control) { return static_cast<int>(host::Val(control.value)); }
 
+// Page ends.  The line counter is 1 on an empty page and 0 when a page has
+// been ended but its end is not sent yet: it goes out before the next line,
+// or as the job ends (FinishJob), so that no job ends with an empty sheet
+// and the plain text of the Generic type has form feeds only between pages.
+int PrintLine(host::PrinterDevice& printer, int printerType, const std::string& text, bool bold,
+              int& counter) {
+  int r = 0;
+  if (counter == 0) {
+    r = common::PrinterEndPage(printer, printerType);
+    counter = 1;
+  }
+  r |= common::PrinterLine(printer, text, printerType, bold);
+  ++counter;
+  return r;
+}
+
+// The page ends once it holds a line; an empty page is not ended again.
+void EndPage(int& counter) {
+  if (counter > 1) counter = 0;
+}
+
+// The last page's end, where the type needs one.
+int FinishJob(host::PrinterDevice& printer, int printerType, int counter) {
+  if (printerType == common::kGenericPrinter || counter == 1) return 0;
+  return common::PrinterEndPage(printer, printerType);
+}
+
 // The lines of one module, while r is 0.  A module that cannot be read
 // prints nothing, as a missing one does, rather than ending the reader.
 void PrintLines(ReaderState& state, host::PrinterDevice& printer, int printerType,
@@ -80,11 +108,8 @@ void PrintLines(ReaderState& state, host::PrinterDevice& printer, int printerTyp
     host::TextInput in(name);
     std::string line;
     while (r == 0 && in.ReadLine(line)) {
-      if (counter > kModuleLinesPerPage) {
-        r = common::PrinterEndPage(printer, printerType);
-        counter = 1;
-      }
-      if (r == 0) {
+      if (counter > kModuleLinesPerPage) EndPage(counter);
+      {
         bool print = true;
         bool bold = false;
         std::string text;
@@ -99,10 +124,7 @@ void PrintLines(ReaderState& state, host::PrinterDevice& printer, int printerTyp
         } else {
           text = StripMarkup(RTrim(line));
         }
-        if (print) {
-          r = common::PrinterLine(printer, text, printerType, bold);
-          ++counter;
-        }
+        if (print) r = PrintLine(printer, printerType, text, bold, counter);
       }
       if (CancelRequested(state, kCancelRow, kCancelColumn, kCancelWidth) != 0) r = kPrintCancelled;
     }
@@ -133,26 +155,24 @@ int RunJob(ReaderState& state, host::PrinterDevice& printer, int choice) {
       break;
     case kChoiceCurrent:
       result = PrintModuleFile(state, printer, type, current, counter);
-      if (result == 0) result = common::PrinterEndPage(printer, type);
       break;
     case kChoiceSelection:
       result = PrintSelection(state, printer, type, counter);
-      if (result == 0) result = common::PrinterEndPage(printer, type);
       break;
     case kChoiceSelectedModules:
       WriteReferencedList(state, state.files.workFile, 1);
       if (state.ui.errorFlag != 0) result = kWorkFileFailed;
-      if (result == 0) result = common::PrinterLine(printer, state.moduleTitle, type, true);
-      if (result == 0) result = common::PrinterLine(printer, "(partial listing)", type, false);
+      if (result == 0) result = PrintLine(printer, type, state.moduleTitle, true, counter);
+      if (result == 0) result = PrintLine(printer, type, "(partial listing)", false, counter);
       counter = 2;
       if (result == 0) result = PrintSelection(state, printer, type, counter);
       if (result == 0)
         result = PrintModuleList(state, printer, type, state.files.workFile, counter);
-      if (result == 0) result = common::PrinterEndPage(printer, type);
       break;
     default:
       break;
   }
+  if (result == 0) result = FinishJob(printer, type, counter);
   return result;
 }
 
@@ -178,6 +198,7 @@ void PrintDialog(ReaderState& state, host::PrinterDevice& printer) {
 
   int type = Choice(ui.dialog[2]);
   if (type >= 1 && type <= 5) state.printerType = type;
+  SavePrinterSettings(state);
   if (button != 1) {
     RepaintAfterBox(state);
     return;
@@ -223,10 +244,7 @@ int PrintModuleFile(ReaderState& state, host::PrinterDevice& printer, int printe
   ShowCancelBox(state.ui, kCancelBoxText);
   int r = 0;
   PrintLines(state, printer, printerType, name, counter, r);
-  if (r == 0) {
-    r = common::PrinterEndPage(printer, printerType);
-    counter = 1;
-  }
+  if (r == 0) EndPage(counter);
   ShowHint(state.ui, "");
   return r;
 }
@@ -252,7 +270,6 @@ int PrintModuleList(ReaderState& state, host::PrinterDevice& printer, int printe
       // A list that cannot be read ends the list; what was printed stands.
     }
   }
-  if (result == 0) result = common::PrinterEndPage(printer, printerType);
   return result;
 }
 
@@ -276,17 +293,14 @@ int PrintSelection(ReaderState& state, host::PrinterDevice& printer, int printer
       text = Left(line, col2);
     else
       text = RTrim(line);
-    failed = common::PrinterLine(printer, StripMarkup(text), printerType, false) != 0;
-    if (counter++ >= kSelectionLinesPerPage && !failed) {
-      failed = common::PrinterEndPage(printer, printerType) != 0;
-      counter = 1;
-    }
+    failed = PrintLine(printer, printerType, StripMarkup(text), false, counter) != 0;
+    if (counter > kSelectionLinesPerPage) EndPage(counter);
     if (CancelRequested(state, kCancelRow, kCancelColumn, kCancelWidth) != 0) {
       cancelled = true;
       ShowHint(state.ui, "Printing cancelled");
     }
   }
-  if (!failed) failed = common::PrinterEndPage(printer, printerType) != 0;
+  EndPage(counter);
   if (failed) return kPrinterFailed;
   return cancelled ? kPrintCancelled : kPrintDone;
 }

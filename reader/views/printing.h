@@ -4,9 +4,11 @@
 //
 // Pages: a module prints at most 58 lines on a page and starts on a new
 // page; a selection prints 60 lines on a page.  The line counter belongs to
-// the caller of the print routines and is 1 after every page end.  Every
-// print routine ends its output with a page end, so the job ends with one
-// more page end than it has pages.
+// the caller of the print routines: 1 on an empty page, 0 once a page with
+// lines has ended, whose page end goes out before the next line or at the
+// end of the job.  So an empty page is never ended, the job has as many
+// page ends as pages, and the Generic type's form feeds stand only between
+// pages (its last page needs none).
 //
 // Results of the print routines: 0 done, 27 cancelled (Enter, or the left
 // button on the Cancel box's button), anything else a printer error.  The

@@ -23,13 +23,13 @@ namespace {
 using test_support::Link;
 
 const std::string kCrLf = "\r\n";
-const std::string kGenericPage = "\r\n\r\n\r\n\r\n\r\n";
+const std::string kGenericPage = "\x0C";
 const std::string kEpsonStart = "\x1b" "F\x1bt\x01";
 const std::string kEpsonPage =
     "\x0C\x1b"
     "F";
 
-std::string Generic(const std::string& text) { return text + kCrLf; }
+std::string Generic(const std::string& text) { return text + "\n"; }
 std::string Epson(const std::string& text, bool bold) {
   return std::string("\x1b") + (bold ? "E" : "F") + text + kCrLf;
 }
@@ -88,7 +88,7 @@ class Printing : public test_support::ReaderSession {
   std::vector<std::string> seen_;
 };
 
-TEST_F(Printing, CurrentModuleOf130LinesGivesPagesOf58And58And14ThenTwoPageEnds) {
+TEST_F(Printing, CurrentModuleOf130LinesGivesPagesOf58And58And14WithFormFeedsBetween) {
   Start();
   Load("ZDT00001.ZDX");
   // OK on the dialog; the message box's key arrives only after the job,
@@ -103,7 +103,6 @@ TEST_F(Printing, CurrentModuleOf130LinesGivesPagesOf58And58And14ThenTwoPageEnds)
     if (i == 58 || i == 116) expected += kGenericPage;
     expected += Generic(lines[i]);
   }
-  expected += kGenericPage + kGenericPage;
   EXPECT_EQ(Printed(), expected);
   ASSERT_EQ(seen_.size(), 1u);
   EXPECT_NE(seen_[0].find("Printing complete"), std::string::npos);
@@ -111,7 +110,7 @@ TEST_F(Printing, CurrentModuleOf130LinesGivesPagesOf58And58And14ThenTwoPageEnds)
 }
 
 // The PostScript job as Ghostscript reads it: the module's accented letters
-// and its frame as on the screen, on one page, then the job's extra page.
+// and its frame as on the screen, on the job's one page.
 TEST_F(Printing, APostScriptModuleWithAccentsAndAFrameReadsBackAsOnTheScreen) {
   Start();
   book_.WriteLines("CAFE.ZDX", {"\x1bTCaf\x82 \x81" "ber alles",
@@ -124,18 +123,17 @@ TEST_F(Printing, APostScriptModuleWithAccentsAndAFrameReadsBackAsOnTheScreen) {
   PrintDialog(state_, printer_);
   test_support::PostScriptPages text = test_support::PostScriptText(Printed());
   ASSERT_TRUE(text.rendered) << text.log;
-  ASSERT_EQ(text.pages.size(), 2u);
+  ASSERT_EQ(text.pages.size(), 1u);
   EXPECT_EQ(text.pages[0],
             "Café über alles\n"
             "╔════════╗\n"
             "║ Mañana ║\n"
             "╚════════╝  (¿αß?)\n");
-  EXPECT_EQ(text.pages[1], "");
 }
 
 // The pages of a PostScript job are those of every other printer: 58, 58
-// and 14 lines of a module of 130, then the job's extra page.
-TEST_F(Printing, APostScriptJobOf130LinesRendersPagesOf58And58And14ThenAnEmptyOne) {
+// and 14 lines of a module of 130, and no empty page after them.
+TEST_F(Printing, APostScriptJobOf130LinesRendersPagesOf58And58And14) {
   Start();
   Load("ZDT00001.ZDX");
   state_.printerType = 5;
@@ -143,7 +141,7 @@ TEST_F(Printing, APostScriptJobOf130LinesRendersPagesOf58And58And14ThenAnEmptyOn
   PrintDialog(state_, printer_);
   test_support::PostScriptPages text = test_support::PostScriptText(Printed());
   ASSERT_TRUE(text.rendered) << text.log;
-  std::vector<std::string> pages(4);
+  std::vector<std::string> pages(3);
   for (int i = 0; i < 130; ++i)
     pages[static_cast<size_t>(i / 58)] += (i == 0 ? "Long" : "Line " + std::to_string(i)) + "\n";
   EXPECT_EQ(text.pages, pages);
@@ -157,11 +155,12 @@ TEST_F(Printing, ModuleLinesAreTitlesHeadingsAndTextWithoutMarkupOnEpson) {
   printer_.WriteRaw("");
   EXPECT_EQ(PrintModuleFile(state_, printer_, 2, name, counter), 0);
   EXPECT_EQ(name, book_.Dir() + "ZDT00002.ZDX");
-  EXPECT_EQ(counter, 1);
+  // The page is ended; its end goes out with the next line or the job's end.
+  EXPECT_EQ(counter, 0);
   EXPECT_TRUE(printer_.EndJob());
   EXPECT_EQ(Printed(), Epson("Chapter B", true) + Epson("Heading", true) +
                            Epson("Go three and four", false) + Epson("Then three again", false) +
-                           Epson("Last picture", false) + kEpsonPage);
+                           Epson("Last picture", false));
   // The hint line is cleared at the end.
   EXPECT_EQ(Hint(), "");
   // A missing module prints nothing and is no failure.
@@ -175,14 +174,12 @@ TEST_F(Printing, TheListPrintsEveryModuleBeforeItsBarAndSkipsMissingOnes) {
   int counter = 1;
   EXPECT_EQ(PrintModuleList(state_, printer_, 1, state_.files.moduleList, counter), 0);
   EXPECT_TRUE(printer_.EndJob());
-  EXPECT_EQ(Printed(), Generic("Three") + Generic("three text") + kGenericPage +
-                           Generic("Four text") + kGenericPage + kGenericPage);
-  // A missing list: only the final page end.
+  EXPECT_EQ(Printed(), Generic("Three") + Generic("three text") + kGenericPage + Generic("Four text"));
+  // A missing list: nothing.
   counter = 1;
   EXPECT_EQ(PrintModuleList(state_, printer_, 1, book_.Path("NONE.LST"), counter), 0);
   EXPECT_TRUE(printer_.EndJob());
-  EXPECT_EQ(Printed(), Generic("Three") + Generic("three text") + kGenericPage +
-                           Generic("Four text") + kGenericPage + kGenericPage + kGenericPage);
+  EXPECT_EQ(Printed(), Generic("Three") + Generic("three text") + kGenericPage + Generic("Four text"));
 }
 
 TEST_F(Printing, ReferencedListHoldsEachTargetOnceAtItsFirstLink) {
@@ -207,9 +204,9 @@ TEST_F(Printing, SelectionOfColumns5To9OfOneLinePrintsThoseFiveCharacters) {
   Select(1, 5, 1, 10);  // the cursor one past the last selected column
   int counter = 1;
   EXPECT_EQ(PrintSelection(state_, printer_, 1, counter), 0);
-  EXPECT_EQ(counter, 2);
+  EXPECT_EQ(counter, 0);
   EXPECT_TRUE(printer_.EndJob());
-  EXPECT_EQ(Printed(), Generic("e tex") + kGenericPage);
+  EXPECT_EQ(Printed(), Generic("e tex"));
 }
 
 TEST_F(Printing, SelectionPagesHold60Lines) {
@@ -230,7 +227,7 @@ TEST_F(Printing, SelectionPagesHold60Lines) {
     expected += Generic(text);
     if (i == 60 || i == 120) expected += kGenericPage;
   }
-  EXPECT_EQ(Printed(), expected + kGenericPage);
+  EXPECT_EQ(Printed(), expected);
 }
 
 TEST_F(Printing, SelectedModulesPrintTitlePartialListingSelectionAndTheModulesItRefersTo) {
@@ -247,7 +244,7 @@ TEST_F(Printing, SelectedModulesPrintTitlePartialListingSelectionAndTheModulesIt
   // and a picture is not printed.
   std::string selected = Epson("Then three again", false) + Epson(StripMarkup(cut(4)), false);
   EXPECT_EQ(Printed(), kEpsonStart + Epson("Chapter B", true) + Epson("(partial listing)", false) +
-                           selected + kEpsonPage + kEpsonPage + kEpsonPage);
+                           selected + kEpsonPage);
   EXPECT_EQ(state_.printerType, 2);
   EXPECT_TRUE(backend_.ScriptDone());
 }
@@ -335,8 +332,7 @@ TEST_F(Printing, AClickOnTheCancelButtonCancelsAndOneBesideItDoesNot) {
   printer_.EndJob();
   // The release is read at the first line, the press on the button at the
   // second; a cancelled module gets no page end.
-  EXPECT_EQ(Printed(), Generic("Three") + Generic("three text") + kGenericPage + Generic("Three") +
-                           Generic("three text"));
+  EXPECT_EQ(Printed(), Generic("Three") + Generic("three text") + Generic("Three") + Generic("three text"));
   // A selection is cancelled the same way, and still ends its page.
   Select(1, 1, 2, 5);
   backend_.Click(14, 36);
@@ -382,7 +378,7 @@ TEST_F(Printing, ReferencedModulesPrintTheModuleThenEveryModuleItRefersToOnce) {
   EXPECT_EQ(Printed(), Generic("Chapter B") + Generic("Heading") + Generic("Go three and four") +
                            Generic("Then three again") + Generic("Last picture") + kGenericPage +
                            Generic("Three") + Generic("three text") + kGenericPage +
-                           Generic("Four text") + kGenericPage + kGenericPage);
+                           Generic("Four text"));
 }
 
 TEST_F(Printing, AListPrintsNoPictureOrProgramButModulesInADirectoryWithADot) {
@@ -395,7 +391,7 @@ TEST_F(Printing, AListPrintsNoPictureOrProgramButModulesInADirectoryWithADot) {
   int counter = 1;
   EXPECT_EQ(PrintModuleList(state_, printer_, 1, book_.Path("LIST.TMP"), counter), 0);
   EXPECT_TRUE(printer_.EndJob());
-  EXPECT_EQ(Printed(), Generic("Page text") + kGenericPage + kGenericPage);
+  EXPECT_EQ(Printed(), Generic("Page text"));
 }
 
 TEST_F(Printing, AWorkFileThatCannotBeWrittenIsNoPrinterError) {
@@ -410,7 +406,7 @@ TEST_F(Printing, AWorkFileThatCannotBeWrittenIsNoPrinterError) {
   EXPECT_NE(seen_[0].find("Error writing list of referenced modules"), std::string::npos);
   EXPECT_EQ(Hint(), "");
   EXPECT_EQ(Printed(), Generic("Chapter B") + Generic("Heading") + Generic("Go three and four") +
-                           Generic("Then three again") + Generic("Last picture") + kGenericPage);
+                           Generic("Then three again") + Generic("Last picture"));
   // Selected modules: the list comes first, nothing is printed.
   Select(3, 1, 4, 1);
   taken_ = 0;
@@ -446,8 +442,7 @@ TEST_F(Printing, ACancelWhileTheCommandWorksEndsTheJobAsCancelled) {
   EXPECT_TRUE(slow.Cancelled());
   EXPECT_FALSE(slow.JobOpen());
   // The command had its input before it was ended.
-  EXPECT_EQ(book_.Read("SLOW.OUT"), Generic("Three") + Generic("three text") + kGenericPage +
-                                        kGenericPage);
+  EXPECT_EQ(book_.Read("SLOW.OUT"), Generic("Three") + Generic("three text"));
   EXPECT_TRUE(backend_.ScriptDone());
 }
 

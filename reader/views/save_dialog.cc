@@ -1,9 +1,8 @@
 #include "reader/views/save_dialog.h"
 
-#include "common/file_utils.h"
 #include "host/basic_text.h"
 #include "host/files.h"
-#include "reader/core/clipboard.h"
+#include "host/user_files.h"
 #include "reader/core/document_cursor.h"
 #include "reader/core/saving.h"
 #include "reader/toolkit/dialogs.h"
@@ -68,16 +67,17 @@ void SaveDialog(ReaderState& state) {
     }
   } while (button == kHelp);
 
+  // The name as typed, for the messages; the path it means for the file.
   std::string name = button == kOk ? host::Trim(ui.dialog[1].value) : "";
+  const std::string path = UserFileName(name);
   const int choice = static_cast<int>(host::Val(ui.dialog[2].value));
 
   // The existing file is not deleted first: the new text replaces it only
   // once all of it is written, so a failed save leaves it as it was.
-  if (!name.empty() && common::FileReadable(name) && !ConfirmOverwrite(state, name)) name.clear();
+  if (!name.empty() && host::UserFileExists(path) && !ConfirmOverwrite(state, name)) name.clear();
 
   if (!name.empty()) {
-    int failed =
-        choice == kSaveSelection ? ReplaceWithSelection(state, name) : SavePlainText(state, name);
+    int failed = choice == kSaveSelection ? ExportSelection(state, path) : ExportModule(state, path);
     if (failed != 0) {
       ShowHint(ui, "Not saved.");
       MessageBoxHelp(ui, "Error: unable to save", 9);

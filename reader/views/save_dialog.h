@@ -1,5 +1,5 @@
-// File > Save: the SAVE dialog around SavePlainText (saving.h) and
-// AppendSelection (clipboard.h).
+// File > Save: the SAVE dialog around ExportModule and ExportSelection
+// (saving.h): text for use elsewhere, under the name typed (UserFileName).
 #pragma once
 
 #include "reader/core/reader_state.h"

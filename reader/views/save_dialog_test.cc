@@ -4,6 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
 #include <string>
 
 #include "host/basic_text.h"
@@ -11,6 +15,7 @@
 #include "reader/toolkit/screen.h"
 #include "tests/support/book_text.h"
 #include "tests/support/reader_session.h"
+#include "tests/support/scoped_env.h"
 #include "tests/support/work_files.h"
 
 namespace zdt {
@@ -31,11 +36,9 @@ class Saving : public test_support::ReaderSession {
     std::string n = "ZDT00002.ZDX";
     LoadModule(state_, n);
   }
-  // What SavePlainText writes for this document.
-  std::string Plain() const {
-    return "Chapter B\r\n" + host::PadRight("Go three now", kLineWidth - 2) + "\r\n" +
-           host::Space(kLineWidth) + "\r\n" + host::PadRight("last", kLineWidth) + "\r\n";
-  }
+  // What File > Save writes for this document: text for other programs,
+  // no link marks, no trailing blanks, LF line ends.
+  std::string Plain() const { return "Chapter B\nGo three now\n\nlast\n"; }
   void Watch(int n, int row) {
     backend_.OnKeyTaken([this, n, row](const host::DosKey&) {
       if (++taken_ == n) seen_ = Row(row);
@@ -65,7 +68,7 @@ TEST_F(Saving, DialogSavesTheSelectionWhenOneIsActive) {
   backend_.Keys("SEL.TXT").Code(key::kEnter);
   SaveDialog(state_);
   // Columns 4 ... 10 of "Go " 0x11 "three" 0x10: the marks go.
-  EXPECT_EQ(book_.Read("SEL.TXT"), "three\r\n");
+  EXPECT_EQ(book_.Read("SEL.TXT"), "three\n");
   EXPECT_FALSE(state_.view.selectionActive);
   EXPECT_EQ(Hint(), "Saved as SEL.TXT");
 }
@@ -80,12 +83,15 @@ TEST_F(Saving, AnExistingFileIsKeptAfterCancelAndReplacedAfterOk) {
   EXPECT_EQ(book_.Read("OLD.TXT"), "old");
   EXPECT_EQ(Hint(), "Not saved.");
 
-  backend_.Keys("old.txt").Code(key::kEnter).Code(key::kEnter);
+  backend_.Keys("OLD.TXT").Code(key::kEnter).Code(key::kEnter);
   SaveDialog(state_);
-  // The file matching the name is replaced, as on DOS.
   EXPECT_EQ(book_.Files(), (std::vector<std::string>{"OLD.TXT", "ZDT.TOC", "ZDT00002.ZDX"}));
   EXPECT_EQ(book_.Read("OLD.TXT"), Plain());
-  EXPECT_EQ(Hint(), "Saved as old.txt");
+  EXPECT_EQ(Hint(), "Saved as OLD.TXT");
+  // A name is the file's own: another letter case is another file.
+  backend_.Keys("old.txt").Code(key::kEnter);
+  SaveDialog(state_);
+  EXPECT_EQ(book_.Files(), (std::vector<std::string>{"OLD.TXT", "ZDT.TOC", "ZDT00002.ZDX", "old.txt"}));
 }
 
 TEST_F(Saving, OverwritingANameWithAWildcardDeletesOnlyThatFile) {
@@ -96,6 +102,47 @@ TEST_F(Saving, OverwritingANameWithAWildcardDeletesOnlyThatFile) {
   SaveDialog(state_);
   EXPECT_EQ(book_.Read("a*"), Plain());
   EXPECT_EQ(book_.Read("abc"), "keep");
+}
+
+// The text other programs read: UTF-8 (accents and frames as on the
+// screen), under a name typed with accents as its UTF-8 name, in a new file
+// that the umask alone limits.
+TEST_F(Saving, TheTextAndItsNameAreUtf8AndANewFileTakesTheUmask) {
+  book_.WriteLines("CAFE.ZDX", {"\x1bTCaf\x82", "\xC9\xCD\xBB " + Link("ZDT00003.ZDX,1", "ma\xA4" "ana") + "   "});
+  ASSERT_TRUE(StartReader(state_, "", book_.Dir()));
+  std::string n = "CAFE.ZDX";
+  LoadModule(state_, n);
+  const mode_t old = umask(022);
+  backend_.Keys("\x82t\x82.txt").Code(key::kEnter);
+  SaveDialog(state_);
+  umask(old);
+  EXPECT_EQ(book_.Read("été.txt"), "Café\n╔═╗ mañana\n");
+  struct stat st {};
+  ASSERT_EQ(stat(book_.Path("été.txt").c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 0777, 0644u);
+}
+
+// A symbolic link named is written through: its target takes the text, the
+// link stays, and the target keeps its permissions.  "~/" is the home
+// directory.
+TEST_F(Saving, ALinkIsWrittenThroughAndTildeIsTheHomeDirectory) {
+  Start();
+  ASSERT_EQ(mkdir(book_.Path("notes").c_str(), 0700), 0);
+  book_.Write("notes/real.txt", "old");
+  ASSERT_EQ(chmod(book_.Path("notes/real.txt").c_str(), 0640), 0);
+  ASSERT_EQ(symlink("notes/real.txt", book_.Path("link.txt").c_str()), 0);
+  test_support::ScopedEnv home("HOME", book_.Dir().c_str());
+  backend_.Keys("~/link.txt").Code(key::kEnter).Code(key::kEnter);  // OK, OK to overwrite
+  SaveDialog(state_);
+  EXPECT_EQ(Hint(), "Saved as ~/link.txt");
+  struct stat st {};
+  ASSERT_EQ(lstat(book_.Path("link.txt").c_str(), &st), 0);
+  EXPECT_TRUE(S_ISLNK(st.st_mode));
+  EXPECT_EQ(book_.Read("notes/real.txt"), Plain());
+  ASSERT_EQ(stat(book_.Path("notes/real.txt").c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 0777, 0640u);
+  // Nothing else was left beside the target.
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(book_.Path("notes")), {}), 1);
 }
 
 TEST_F(Saving, CancelOrAnEmptyNameSavesNothing) {

@@ -37,19 +37,57 @@ void BlankRowsBelow(ReaderState& state, int lastLine) {
             kTextBack);
 }
 
+// The rows between the menu bar and the hint line in the start-up colours.
+void ClearWindowRows(ReaderState& state) {
+  for (int row = 2; row < state.ui.rows; ++row) WriteAt(state.ui, row, 1, host::Space(state.ui.columns), 7, 0);
+}
+
 }  // namespace
+
+void SetScreenSize(ReaderState& state, int rows, int columns) {
+  const bool wasDefault = state.view.HasDefaultGeometry();
+  const host::GridSize size{rows, columns};
+  if (state.ui.screen.Size() != size) state.ui.screen.Resize(size);
+  state.ui.rows = rows;
+  state.ui.columns = columns;
+  state.view.screenRows = rows;
+  state.view.screenColumns = columns;
+  if (wasDefault) state.view.ResetGeometry();
+}
+
+void LayOutScreen(ReaderState& state, int rows, int columns) {
+  UiContext& ui = state.ui;
+  // The hint stays what it was.
+  const std::string hint = host::RTrim(ui.screen.RowText(ui.rows));
+  SetScreenSize(state, rows, columns);
+  HidePointer(ui);
+  ClearScreen(ui, 7, 0);
+  state.view.thumbRow = 0;
+  DrawMenuBar(state);
+  KeepCursorInView(state.document, state.view);
+  DrawTextFrame(state);
+  ScrollTextWindow(state, 0);
+  PutHint(ui, hint);
+  UpdateCursor(state);
+  ShowPointer(ui);
+}
 
 void DrawTextFrame(ReaderState& state) {
   UiContext& ui = state.ui;
   CursorOff(ui);
   // A window of another size leaves the old frame and text outside the new
-  // one: rows 2 to 24 get the start-up colours back first.
-  if (state.view.frameTop != state.view.textTop || state.view.frameLeft != state.view.textLeft) {
-    for (int row = 2; row <= 24; ++row) WriteAt(ui, row, 1, host::Space(80), 7, 0);
-    state.view.thumbRow = 0;
+  // one: the rows between the menu bar and the hint line get the start-up
+  // colours back first.
+  View& view = state.view;
+  if (view.frameTop != view.textTop || view.frameLeft != view.textLeft || view.frameRows != view.textRows ||
+      view.frameWidth != view.textWidth) {
+    ClearWindowRows(state);
+    view.thumbRow = 0;
   }
-  state.view.frameTop = state.view.textTop;
-  state.view.frameLeft = state.view.textLeft;
+  view.frameTop = view.textTop;
+  view.frameLeft = view.textLeft;
+  view.frameRows = view.textRows;
+  view.frameWidth = view.textWidth;
   const int left = state.view.textLeft - 1;
   const int right = RightFrameColumn(state);
   const int last = LastWindowRow(state);
@@ -65,7 +103,8 @@ void DrawTextFrame(ReaderState& state) {
   WriteAt(ui, state.view.textTop - 1, left, std::string(1, kFrameTopLeft) + rule + kFrameTopRight,
           kTextFore, kTextBack);
   const std::string title = ShownTitle(state);
-  const int column = 39 - static_cast<int>(title.size()) / 2;
+  // Over the middle of the frame (column 40 of 80 for the default window).
+  const int column = (left + right) / 2 - 1 - static_cast<int>(title.size()) / 2;
   WriteAt(ui, state.view.textTop - 1, column, " " + title + " ", kBarFore, kBarBack);
 }
 
@@ -84,9 +123,29 @@ void ScrollTextWindow(ReaderState& state, int delta) {
       WriteAt(state.ui, state.view.textTop + i - state.view.topLine, state.view.textLeft,
               VisibleText(state, i), state.document.Colour(i), kTextBack);
     BlankRowsBelow(state, state.view.bottomLine);
+    DrawMatch(state);
   }
   UpdateCursor(state);
   ShowPointer(state.ui);
+}
+
+void DrawMatch(ReaderState& state) {
+  const View& view = state.view;
+  if (view.matchLength <= 0 || view.matchLine != view.cursorLine || view.matchLine < view.topLine ||
+      view.matchLine > view.bottomLine)
+    return;
+  const int last = std::min(view.cursorCol + view.matchLength - 1, view.textWidth);
+  if (last < view.cursorCol) return;
+  WriteAt(state.ui, view.textTop + view.matchLine - view.topLine, view.textLeft + view.cursorCol - 1,
+          host::Mid(VisibleText(state, view.matchLine), view.cursorCol, last - view.cursorCol + 1), kBarFore,
+          kBarBack);
+}
+
+void EndMatch(ReaderState& state) {
+  if (state.view.matchLength == 0) return;
+  state.view.matchLength = 0;
+  if (state.view.matchLine >= state.view.topLine && state.view.matchLine <= state.view.bottomLine)
+    ScrollTextWindow(state, 0);
 }
 
 void UpdateCursor(ReaderState& state) {
@@ -141,8 +200,10 @@ void DrawSelection(ReaderState& state) {
 }
 
 void RepaintAfterBox(ReaderState& state) {
-  if (state.view.textTop != 3 || state.view.textLeft != 2) {
-    for (int row = 2; row <= 24; ++row) WriteAt(state.ui, row, 1, host::Space(80), 7, 0);
+  // A box may have covered cells outside a smaller window: all of them are
+  // drawn again.
+  if (!state.view.HasDefaultGeometry()) {
+    ClearWindowRows(state);
     state.view.thumbRow = 0;
     DrawTextFrame(state);
   }

@@ -12,11 +12,24 @@
 
 namespace zdt {
 
+// The screen's size in cells (at least 80 x 24): the screen model of that
+// size (blank), the hint line on its last row, and the default window
+// (View::ResetGeometry) sized to it, now when it is shown, else at the next
+// load.  The caller draws the screen again.
+void SetScreenSize(ReaderState& state, int rows, int columns);
+// The same, and the screen drawn again: the menu bar, the window around the
+// cursor's line, the hint line as it was.
+void LayOutScreen(ReaderState& state, int rows, int columns);
+
 // Drawing.
 void DrawTextFrame(ReaderState& state);
 void ScrollTextWindow(ReaderState& state, int delta);
 void UpdateCursor(ReaderState& state);
 void DrawSelection(ReaderState& state);
+// The text the last Find matched (View::matchLine), reversed; and no more
+// of it, the window drawn again when it showed it.
+void DrawMatch(ReaderState& state);
+void EndMatch(ReaderState& state);
 // Removes a box, menu or help window drawn over the text window: the
 // window's repaint, which covers any box while the window has its full
 // size.  A module's smaller window leaves parts of a box outside it; then

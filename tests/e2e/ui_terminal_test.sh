@@ -60,7 +60,8 @@ keys X Tab Space Tab Tab Down
 shows "(♦) Two" || fail "radio group did not follow Down"
 keys Enter
 [[ $(wait_status) == 0 ]] || fail "dialog exit status"
-shows "button=1 field=[Xhello] case=[X] word=[X] radio=2" ||
+# The field's text was selected: the X typed replaced it.
+shows "button=1 field=[X] case=[X] word=[X] radio=2" ||
   fail "dialog results: $(screen | grep button=)"
 [[ $(display '#{alternate_on}') == 0 ]] || fail "alternate screen left on"
 [[ $(display '#{mouse_any_flag}') == 0 ]] || fail "mouse reports left on"

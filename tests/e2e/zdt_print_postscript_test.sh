@@ -69,16 +69,16 @@ print() {
   wait_gone "Printing complete"
 }
 
-# Current module: the page, then the job's extra page end (an empty page).
+# Current module: a job of one page, and no empty sheet after it.
 print
-{ expected_module; echo "--- page"; } >expected.txt
+expected_module >expected.txt
 pages "$tmp/printer.ps" >printed.txt
 diff expected.txt printed.txt || fail "the current module printed differently"
 head -c 16 printer.ps | cmp -s - <(printf '%%!PS-Adobe-3.0\r\n') || fail "no PostScript header"
 mv printer.ps current.ps
 
 # Referenced modules: the module, then the list of what it refers to, which
-# holds only the picture: nothing but the list's page end follows.
+# holds only the picture: nothing follows, not even an empty page.
 print Up
 pages "$tmp/printer.ps" >printed.txt
 diff expected.txt printed.txt || fail "referenced modules printed the picture: $(head -c 300 printed.txt)"

@@ -26,10 +26,11 @@ start() {
   fresh_server
   new_session s 80 25 "cd '$book' && TEMP='$tmp/work' ZDT_PRINTER='$1' '$ZDK_BIN_DIR/zdt' ZDT.TOC"
   wait_for "Table of contents"
-  postscript=0
 }
 # The PRINT dialog: the choice (keys from "Current module"), PostScript (the
-# printer chosen stays for the run), OK.
+# printer chosen stays, for the run and in the work directory for the next
+# runs), OK.
+postscript=0
 print() {
   keys S-F7
   wait_for "Postscript laser"

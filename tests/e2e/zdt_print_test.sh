@@ -36,43 +36,36 @@ print_current() {
 }
 
 # The module printed: the title in bold (Generic prints it plainly), every
-# line without link marks and trailing blanks, a page end (five empty lines)
-# for the module and one more for the job.
+# line without link marks and trailing blanks, as UTF-8 lines ended by LF;
+# nothing after the job's one page.
 start "$tmp/printer"
 print_current
 wait_for "Printing complete"
 keys Enter
 wait_gone "Printing complete"
 {
-  printf '%s\r\n' "$module" "" "  zdkindex book/ZDT.MFL" "" \
+  printf '%s\n' "$module" "" "  zdkindex book/ZDT.MFL" "" \
     "reads every module named in the module list, cuts the text into words and" \
     "writes the word index ZDT.IDX beside it. With the index, the reader's book" \
     "search answers at once (see Search the book); without it, the search reads" \
     "every module. Run zdkindex again after each zdk." ""
-  printf '\r\n%.0s' $(seq 10)
 } >"$tmp/expected.prn"
 cmp "$tmp/expected.prn" "$tmp/printer" || fail "printed bytes differ: $(od -c "$tmp/printer" | tail -8)"
 
-# Saved as plain text: the title, then every line as stored (90 characters)
-# without its link marks.
 keys S-F10
 wait_for "File Name"
 wait_for "What name do you want to assign to the new file"
 keys -l "$tmp/saved.txt"
 keys Enter
 wait_for "Saved as $tmp/saved.txt"
+# Saved as text for other programs: the title, then every line without its
+# link marks and trailing blanks, UTF-8 with LF line ends.
 {
-  printf '%s\r\n' "$module"
-  for line in "" "  zdkindex book/ZDT.MFL" "" \
+  printf '%s\n' "$module" "" "  zdkindex book/ZDT.MFL" "" \
     "reads every module named in the module list, cuts the text into words and" \
-    "writes the word index ZDT.IDX beside it. With the index, the reader's book"; do
-    printf '%-90s\r\n' "$line"
-  done
-  # The link's two marks were part of the 90 characters.
-  printf '%-88s\r\n' "search answers at once (see Search the book); without it, the search reads"
-  for line in "every module. Run zdkindex again after each zdk." ""; do
-    printf '%-90s\r\n' "$line"
-  done
+    "writes the word index ZDT.IDX beside it. With the index, the reader's book" \
+    "search answers at once (see Search the book); without it, the search reads" \
+    "every module. Run zdkindex again after each zdk." ""
 } >"$tmp/expected.txt"
 cmp "$tmp/expected.txt" "$tmp/saved.txt" || fail "saved bytes differ: $(od -c "$tmp/saved.txt" | head -8)"
 

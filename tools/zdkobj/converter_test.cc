@@ -290,6 +290,14 @@ TEST(ConvertBookTest, WarnsWhereTheBookWouldShowLessThanTheSource) {
             "a.txt:2:1 w the line begins with \"=\" but no blank follows, so it is text, not a heading; write \"= "
             "Heading\" for a heading or \"\\=\" for the text\n"
             "a.txt:4:79 w the line is 84 columns wide; the reader shows 78, the rest is never seen\n");
+  // A line of text that begins with a hash sign, within a paragraph, is a
+  // directive that splits it; one between paragraphs, or right after a
+  // heading, is where directives stand.
+  auto split = Sources({{"a.txt", "= T\n#KEYWORD t\nsome text\n#KEYWORD lost\nmore text\n\n"
+                                  "last line\n#REM after\n\n#REM before\nnext\n"}});
+  EXPECT_EQ(Messages(split),
+            "a.txt:4:1 w a directive between two lines of a paragraph; if it is text, reword the line so that it "
+            "does not begin with \"#\"\n");
   // A rule of equals signs and "=>" are no headings that lost a blank.
   auto rule = Sources({{"a.txt", "= T\n=====\n=> x\n"}});
   EXPECT_EQ(Messages(rule), "");

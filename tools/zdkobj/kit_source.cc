@@ -247,6 +247,9 @@ void EmitKitRecords(BookContext& book, size_t source) {
   CellLine cells;
   ParagraphFiller paragraph;
   size_t nextTarget = 0;
+  // A directive right after a line of a paragraph: its line number, until
+  // the next line shows whether the paragraph goes on below it.
+  int directiveInText = 0;
   const ParagraphFiller::LineOut putLine = [&](const Cell* c, size_t n) {
     book.PutText(source, c, n, 0, 0, "a single word");
   };
@@ -257,6 +260,14 @@ void EmitKitRecords(BookContext& book, size_t source) {
     if (!ReadLine(work, n, s, diags)) s.kind = Kind::kBad;
     if (nextTarget < work.targetLines.size() && work.targetLines[nextTarget].first == s.number)
       s.targetId = work.targetLines[nextTarget++].second;
+    // A line of text that begins with a hash sign splits its paragraph and
+    // is lost to the builder, which takes it for a directive.
+    if (directiveInText != 0 && s.kind == Kind::kParagraph)
+      book.Warn(source, directiveInText, 1,
+                "a directive between two lines of a paragraph; if it is text, reword the line so that it does not "
+                "begin with \"#\"");
+    const bool afterText = !paragraph.Empty() && !options.keepLines;
+    directiveInText = 0;
     if (s.kind != Kind::kParagraph || options.keepLines) flush();
     switch (s.kind) {
       case Kind::kBad:
@@ -282,6 +293,7 @@ void EmitKitRecords(BookContext& book, size_t source) {
         break;
       }
       case Kind::kDirective: {
+        if (afterText) directiveInText = s.number;
         ObjectRecord r = DirectiveRecord(book, source, s);
         if (IsIncludeDirective(s.decoded.bytes)) PlaceInclude(book, source, s, r);
         if (host::UCase(host::Left(s.decoded.bytes, 8)) == "#KEYWORD") book.NoteKeyword(source, s.number, 1);
