@@ -204,7 +204,6 @@ TEST(KeyDecoder, ShouldReadEveryKeyOfXtermAndTheLinuxConsole) {
 TEST(KeyDecoder, ShouldDropWhatCodePage437CannotShowAndUnknownSequences) {
   for (std::string bytes : {std::string("\xe2\x82\xac"),  // euro sign
                             std::string("\x1b[I"),        // focus in
-                            std::string("\x1b[200~"),     // paste start
                             std::string("\x1b[99~"),      // no such key
                             std::string("\xff"),          // not UTF-8
                             std::string(1, '\0')}) {

@@ -92,7 +92,7 @@ TEST_F(NotepadSession, ABurstOfKeysLosesNoCharacterAndSplitsNoWord) {
   for (int i = 0; text.size() < 230; ++i)
     text += (i ? " " : "") + host::RepeatChar(1 + (i * 7) % 12, static_cast<char>('a' + i % 26));
   OpenNotepad();
-  backend_.Keys(text).Code(key::kAltF).Keys("x");
+  backend_.Keys(text).Code(key::kAltF).Keys("x").Code(key::kRight).Code(key::kEnter);
   MainLoop(state_);
   ASSERT_TRUE(InNotepad(state_));
   std::vector<std::string> burst;
@@ -126,7 +126,7 @@ TEST_F(NotepadSession, ABurstTypedIntoAFullLinePushesNoCharacterPastItsEnd) {
   OpenNotepad();
   CursorTo(1, 1);
   const std::string typed = "several new words typed ahead ";
-  backend_.Keys(typed).Code(key::kAltF).Keys("x");
+  backend_.Keys(typed).Code(key::kAltF).Keys("x").Code(key::kRight).Code(key::kEnter);
   MainLoop(state_);
   std::string joined;
   for (int i = 1; i <= state_.document.LineCount(); ++i)

@@ -50,7 +50,7 @@ bool ConfirmOverwrite(ReaderState& state, const std::string& name) {
 
 }  // namespace
 
-void SaveDialog(ReaderState& state) {
+bool SaveDialog(ReaderState& state) {
   UiContext& ui = state.ui;
   ShowHint(ui, "What name do you want to assign to the new file");
   int button;
@@ -75,6 +75,7 @@ void SaveDialog(ReaderState& state) {
   // once all of it is written, so a failed save leaves it as it was.
   if (!name.empty() && common::FileReadable(name) && !ConfirmOverwrite(state, name)) name.clear();
 
+  bool savedModule = false;
   if (!name.empty()) {
     int failed =
         choice == kSaveSelection ? ReplaceWithSelection(state, name) : SavePlainText(state, name);
@@ -83,12 +84,14 @@ void SaveDialog(ReaderState& state) {
       MessageBoxHelp(ui, "Error: unable to save", 9);
     } else {
       ShowHint(ui, "Saved as " + name);
+      savedModule = choice != kSaveSelection;
       EndSelection(state.view, WindowOf(state));
     }
   } else {
     ShowHint(ui, "Not saved.");
   }
   RepaintAfterBox(state);
+  return savedModule;
 }
 
 }  // namespace zdt

@@ -48,11 +48,15 @@ wait_exit() {
   [[ "$(cat "$tmp/exit.$1" 2>/dev/null)" == "EXIT=${2:-0}" ]] ||
     fail "reader $1 exit status: $(cat "$tmp/exit.$1" 2>/dev/null)"
 }
-# Alt+F, x in session $1.
+# Alt+F, x in session $1 (and Discard, when the notes are asked about).
 exit_reader() {
   tmux -L "$sock" send-keys -t "=$1:" M-f
   sleep 0.3
   tmux -L "$sock" send-keys -t "=$1:" x
+  sleep 0.3
+  if tmux -L "$sock" capture-pane -p -t "=$1:" | grep -q "The notepad holds notes"; then
+    tmux -L "$sock" send-keys -t "=$1:" Right Enter
+  fi
   wait_exit "$1"
 }
 # The reader's process in session $1 (the shell execs nothing, so its child).
