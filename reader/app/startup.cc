@@ -5,6 +5,7 @@
 #include "reader/core/book_files.h"
 #include "reader/core/bookmarks.h"
 #include "reader/core/module_loader.h"
+#include "reader/core/saving.h"
 #include "reader/core/work_files.h"
 #include "reader/toolkit/dialogs.h"
 #include "reader/toolkit/error_traps.h"
@@ -13,6 +14,7 @@
 #include "reader/views/about_box.h"
 #include "reader/views/attach_views.h"
 #include "reader/views/menus.h"
+#include "reader/views/notepad.h"
 #include "reader/views/text_viewer.h"
 
 namespace zdt {
@@ -22,6 +24,21 @@ namespace {
 constexpr int kWorkDirectoryTopic = 17;
 
 }  // namespace
+
+std::string ContinuedRunHint(const BookFiles& files) {
+  if (files.continuedNotes) return "Hint: the notes and history of a run that did not end are back (View > NotePad)";
+  if (files.continuedHistory) return "Hint: the history of a run that did not end is continued";
+  return "Hint: place cursor on a hypertext link and press enter";
+}
+
+void KeepNotesForNextRun(ReaderState& state) {
+  // What is shown and not yet in its file goes there first: the notepad as
+  // typed, the bookmark list as edited.
+  if (InNotepad(state)) WritePlainText(state, state.files.notepadFile);
+  if (!state.files.bookmarkFile.empty() && state.currentFile == state.files.bookmarkFile)
+    SaveWithLinks(state, state.files.bookmarkFile);
+  KeepWorkFilesForNextRun(state.files);
+}
 
 std::string MainFileMissingLine(const ReaderState& state) {
   return "ERROR 1: Main file (" + state.files.mainFile + ") not found.";
@@ -56,7 +73,7 @@ bool StartReader(ReaderState& state, const std::string& commandTail,
   // nothing but its two lines; it stays while the contents are read.
   Refresh(ui);
   ui.popupHelpFile = state.files.popupHelpFile;
-  ui.onTerminate = [&state] { DeleteWorkFiles(state.files); };
+  ui.onTerminate = [&state] { KeepNotesForNextRun(state); };
   DrawMenuBar(state);
   LoadModule(state, state.files.mainFile);
   DrawTextFrame(state);
@@ -64,7 +81,7 @@ bool StartReader(ReaderState& state, const std::string& commandTail,
   ui.menuMode = 0;
   state.menus.current = 1;
   ui.commandCode = 0;
-  PutHint(ui, "Hint: place cursor on a hypertext link and press enter");
+  PutHint(ui, ContinuedRunHint(state.files));
   if (!state.files.workDirectoryNotice.empty())
     MessageBoxHelp(ui, state.files.workDirectoryNotice, kWorkDirectoryTopic);
   return true;

@@ -21,6 +21,10 @@ struct BookFiles {
   host::RunDirectory runDirectory;
   // A work directory refused at start-up and why, for the user: "" when none.
   std::string workDirectoryNotice;
+  // What this run continues of runs that ended without Exit (a crash, a
+  // hang-up, kill -9): their notes, their history.
+  bool continuedNotes = false;
+  bool continuedHistory = false;
   std::string mainFile;     // the contents, stem ".TOC"
   std::string moduleList;   // stem ".MFL"
   std::string keywordFile;  // stem ".KYW"
