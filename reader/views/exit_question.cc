@@ -78,7 +78,9 @@ bool ConfirmExit(ReaderState& state) {
         if (!InNotepad(state)) ShowListView(state, state.files.notepadFile, "Notepad");
         if (!InNotepad(state)) return false;
         state.view.selectionActive = false;
-        return SaveDialog(state);
+        if (!SaveDialog(state)) return false;
+        state.notesSavedElsewhere = true;
+        return true;
       default:
         return false;
     }
