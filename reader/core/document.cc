@@ -111,6 +111,18 @@ void Document::InsertLine(int n, const std::string& text) {
   lines_.insert(lines_.begin() + n, Fitted(text));
 }
 
+void Document::InsertLines(int n, const std::vector<std::string>& texts) {
+  ++revision_;
+  if (n < 1 || n > LineCount() + 1 || texts.empty()) return;
+  const int count = static_cast<int>(texts.size());
+  for (size_t k = FirstLinkFrom(n); k < links_.size(); ++k) links_[k].line += count;
+  std::vector<std::string> fitted;
+  fitted.reserve(texts.size());
+  for (const std::string& text : texts) fitted.push_back(Fitted(text));
+  lines_.insert(lines_.begin() + n, std::make_move_iterator(fitted.begin()),
+                std::make_move_iterator(fitted.end()));
+}
+
 void Document::DeleteLine(int n) {
   ++revision_;
   if (n < 1 || n > LineCount()) return;

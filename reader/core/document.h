@@ -73,6 +73,9 @@ class Document {
   // A new line number n (1 ... LineCount + 1) holding text; the lines from n
   // on and their links move down.
   void InsertLine(int n, const std::string& text);
+  // The same for several lines at once (a paste of many lines), each cut
+  // to the width.
+  void InsertLines(int n, const std::vector<std::string>& texts);
   // Line n removed: its links leave, later lines and links move up.  The
   // only line of a document is cleared instead.
   void DeleteLine(int n);

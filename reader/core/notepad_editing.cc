@@ -190,17 +190,12 @@ NotepadEdit InsertText(Document& document, View& view, const std::vector<std::st
 
   const int first = view.cursorLine;
   document.SplitLine(first, view.cursorCol);
-  int n = first;
-  int col = view.cursorCol;
-  for (size_t i = 0; i < pieces.size(); ++i) {
-    if (i > 0) {
-      document.InsertLine(n + 1, "");
-      ++n;
-      col = 1;
-    }
-    document.ReplaceText(n, col, 0, pieces[i]);
-    col += static_cast<int>(pieces[i].size());
-  }
+  document.ReplaceText(first, view.cursorCol, 0, pieces[0]);
+  const std::vector<std::string> below(pieces.begin() + 1, pieces.end());
+  document.InsertLines(first + 1, below);
+  const int n = first + static_cast<int>(below.size());
+  const int col = below.empty() ? view.cursorCol + static_cast<int>(pieces[0].size())
+                                : static_cast<int>(below.back().size()) + 1;
   // The rest of the old line after the pasted text: on the same line when
   // it fits there, else on a line of its own.
   if (col - 1 + TextLength(document, n + 1) <= kLineWidth) document.JoinLines(n, col);
