@@ -324,6 +324,7 @@ std::vector<std::string> KeywordContinuationFiles(const ReaderState& state) {
 // loader, before it decides anything, whether or not a file is then loaded.
 bool SaveListBeingLeft(ReaderState& state) {
   const std::string& current = state.currentFile;
+  state.leaveRefused = false;
   if (current.empty()) return true;
   if (current == state.files.notepadFile) {
     // Notes that could not be written are not let go of: the notepad stays.
@@ -333,6 +334,7 @@ bool SaveListBeingLeft(ReaderState& state) {
                              "):\nthe notes are still here; free space or File > Save them "
                              "elsewhere",
                          9);
+      state.leaveRefused = true;
       return false;
     }
     state.notepadWrittenRevision = state.document.Revision();

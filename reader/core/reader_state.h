@@ -106,6 +106,9 @@ struct ReaderState {
   bool undoIsNotepads = false;
   unsigned long notepadWrittenRevision = 0;
   bool notesSavedElsewhere = false;
+  // The last attempt to leave the notepad was refused: its notes could not
+  // be written (SaveListBeingLeft), so the reader stayed in it.
+  bool leaveRefused = false;
 
   // AboutLines[1..kMaxAboutLines], each kAboutLineWidth bytes.
   std::vector<std::string> aboutLines;

@@ -239,6 +239,7 @@ TEST_F(ListSession, OnAFullDiskTheNotesBookmarksAndClipboardStayAsTheyWereAndEac
   {
     test_support::ScopedFileSizeLimit full(0);
     Do(code::kViewNotepad);  // the history cannot take the load
+    const int depth = state_.backStack.Depth();
     CursorTo(1, 12);
     for (char c : std::string(" and more")) Do(c);
     Do(key::kEsc);
@@ -246,6 +247,9 @@ TEST_F(ListSession, OnAFullDiskTheNotesBookmarksAndClipboardStayAsTheyWereAndEac
     // stays in the notepad with the text as typed.
     ASSERT_TRUE(InNotepad(state_));
     EXPECT_EQ(host::RTrim(state_.document.Line(1)), "first notes and more");
+    EXPECT_EQ(state_.view.cursorLine, 1);
+    EXPECT_EQ(state_.view.cursorCol, 21);
+    EXPECT_EQ(state_.backStack.Depth(), depth);
     EXPECT_EQ(ReadFile(state_.files.notepadFile), notes);
   }
   // Once there is room again they are written as the notepad is left.
