@@ -205,6 +205,12 @@ int RunMenu(ReaderState& state, int& menu, int& entry) {
     entry = std::clamp(entry, 1, state.menus.titles[menu].entryCount);
     DrawPullDown(state, menu, entry);
     int key = ReadKey(ui, 0, 0);
+    // A terminal's paste is no choice: its letters would run entries.
+    if (key == key::kPasteStart) {
+      while (ReadKey(ui, 0, 0) != key::kPasteEnd) {
+      }
+      continue;
+    }
     if (key == key::kLeftClick) {
       const MenuTitle& t = state.menus.titles[menu];
       const int pr = PointerRow(ui), pc = PointerColumn(ui);

@@ -89,6 +89,11 @@ TEST_F(MenuTest, MovesBetweenMenusAndStartsOnTheFirstEntry) {
   EXPECT_EQ(menu_, 6);
 }
 
+TEST_F(MenuTest, APasteIsNoChoice) {
+  backend_.Bytes("\x1b[200~x\x1b[201~").Code(key::kEsc);
+  EXPECT_EQ(Run(1), code::kMenuCancelled);
+}
+
 TEST_F(MenuTest, ChoosesByHotLetterInEitherCase) {
   backend_.Keys("G");
   EXPECT_EQ(Run(4), key::kCtrlG);
