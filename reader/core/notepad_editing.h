@@ -6,11 +6,16 @@
 // Rewrap rule: no text may stand in the last visible column (TextWidth) or
 // beyond it.  Each line of the paragraph at the cursor (from the line above
 // it to the line before the next blank line) that breaks the rule is cut at
-// its last blank between TextWidth and TextWidth - 30; the words after the
-// blank, with their links, start the next line, or a line of their own when
-// the next line could not take them without losing text at column 90, or
-// when the line was the paragraph's last.  A cursor in the moved words
-// moves with them.
+// its last blank between TextWidth and TextWidth - 30, else at its last
+// blank further left that is not inside a link's text (a word longer than
+// the room left moves down whole); the words after the blank, with their
+// links, start the next line, or a line of their own when the next line
+// could not take them without losing text at column 90, or when the line was
+// the paragraph's last.  A line without such a blank (a word longer than a
+// whole line, a long URL) is broken before the last visible column, or
+// before the link standing there, and the rest takes a line of its own:
+// nothing is ever pushed past column 90.  A cursor in the moved words moves
+// with them.
 #pragma once
 
 #include <string>
