@@ -143,9 +143,10 @@ class DisplayBackend : public MousePump {
   // Restores the device for good; later calls do nothing.
   virtual void Close() = 0;
   // Run when the program is asked from outside to end (SIGTERM, SIGINT,
-  // SIGHUP), at the next moment it reads input; afterwards the device is
-  // restored and the program ends by that signal.
-  virtual void SetTerminationAction(const std::function<void()>& action) { (void)action; }
+  // SIGHUP), at the next moment it reads input, with that signal; or with 0
+  // when the user quit with q while the terminal was too small to show the
+  // program.  Afterwards the device is restored and the program ends.
+  virtual void SetTerminationAction(const std::function<void(int)>& action) { (void)action; }
 
   // MousePump.  A driver query applies motion and releases but no new
   // press: presses come in with the keys (TakeKey), so the position that a

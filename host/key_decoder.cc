@@ -306,6 +306,8 @@ DecodeStep DecodeCsi(std::string_view bytes, bool atEnd) {
       if (fin == '$') modifiers |= kShiftBit;
       if (fin == '^') modifiers |= kCtrlBit;
       if (fin == '@') modifiers |= kCtrlBit | kShiftBit;
+      if (fin == '~' && (p[0] == 200 || p[0] == 201))
+        return Accept(consumed, InputEvent::Key(0, p[0] == 200 ? kPasteStartScan : kPasteEndScan));
       BaseKey key = TildeKey(p[0]);
       if (key == kNone) {
         key = ShiftedTildeKey(p[0]);

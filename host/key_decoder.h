@@ -63,6 +63,9 @@ constexpr int kMaxTerminalCell = 9999;
 // one step away from the user (up) or towards the user (down), given as an
 // extended key of a scan code no key has.
 constexpr int kWheelUpScan = 256, kWheelDownScan = 257;
+// The start and the end of a terminal's bracketed paste (ESC [200~, ESC
+// [201~), given the same way: what comes between them is the pasted text.
+constexpr int kPasteStartScan = 258, kPasteEndScan = 259;
 
 struct InputEvent {
   enum class Kind { kKey, kMouse } kind = Kind::kKey;

@@ -201,10 +201,19 @@ TEST(KeyDecoder, ShouldReadEveryKeyOfXtermAndTheLinuxConsole) {
   }
 }
 
+TEST(KeyDecoder, ShouldMarkTheStartAndTheEndOfABracketedPaste) {
+  std::vector<InputEvent> events = DecodeAll("\x1b[200~a\rq\x1b[201~");
+  ASSERT_EQ(events.size(), 5u);
+  EXPECT_EQ(events[0], InputEvent::Key(0, kPasteStartScan));
+  EXPECT_EQ(CodeOf(events[1]), 'a');
+  EXPECT_EQ(CodeOf(events[2]), 13);
+  EXPECT_EQ(CodeOf(events[3]), 'q');
+  EXPECT_EQ(events[4], InputEvent::Key(0, kPasteEndScan));
+}
+
 TEST(KeyDecoder, ShouldDropWhatCodePage437CannotShowAndUnknownSequences) {
   for (const std::string& bytes : {std::string("\xe2\x82\xac"),  // euro sign
                             std::string("\x1b[I"),        // focus in
-                            std::string("\x1b[200~"),     // paste start
                             std::string("\x1b[99~"),      // no such key
                             std::string("\xff"),          // not UTF-8
                             std::string(1, '\0')}) {

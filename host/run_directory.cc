@@ -8,6 +8,7 @@
 #include <time.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <vector>
 
@@ -130,10 +131,24 @@ void RunDirectory::Remove() {
   path_.clear();
 }
 
-void RunDirectory::RemoveAbandoned(std::string_view parent, std::string_view prefix) {
+void RunDirectory::Keep() {
+  if (fd_ < 0) return;
+  close(fd_);
+  fd_ = -1;
+  path_.clear();
+}
+
+void RunDirectory::RemoveAbandoned(std::string_view parent, std::string_view prefix,
+                                   const std::function<void(const std::string&)>& take) {
   const std::string dir = WithSlash(std::string(parent));
   int parentFd = open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (parentFd < 0) return;
+  struct Ended {
+    std::string name;
+    int fd;
+    timespec changed;
+  };
+  std::vector<Ended> ended;
   for (const std::string& n : NamesIn(parentFd)) {
     if (n.compare(0, prefix.size(), prefix) != 0) continue;
     struct stat st;
@@ -142,13 +157,41 @@ void RunDirectory::RemoveAbandoned(std::string_view parent, std::string_view pre
       continue;
     int fd = openat(parentFd, n.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
     if (fd < 0) continue;
-    if (flock(fd, LOCK_EX | LOCK_NB) == 0) {
-      RemoveFilesIn(fd);
-      unlinkat(parentFd, n.c_str(), AT_REMOVEDIR);
+    if (flock(fd, LOCK_EX | LOCK_NB) != 0) {
+      close(fd);
+      continue;
     }
-    close(fd);
+    ended.push_back({n, fd, st.st_mtim});
+  }
+  std::sort(ended.begin(), ended.end(), [](const Ended& a, const Ended& b) {
+    return a.changed.tv_sec != b.changed.tv_sec ? a.changed.tv_sec < b.changed.tv_sec
+                                                : a.changed.tv_nsec < b.changed.tv_nsec;
+  });
+  for (const Ended& e : ended) {
+    if (take) take(dir + e.name + "/");
+    RemoveFilesIn(e.fd);
+    unlinkat(parentFd, e.name.c_str(), AT_REMOVEDIR);
+    close(e.fd);
   }
   close(parentFd);
+}
+
+void RemoveAbandonedRewrites(std::string_view directory, std::string_view prefix) {
+  const std::string dir = WithSlash(std::string(directory));
+  int fd = open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return;
+  const std::string start = "." + std::string(prefix);
+  constexpr size_t kUnique = 7;  // "." and the six characters of mkstemp
+  for (const std::string& n : NamesIn(fd)) {
+    if (n.size() <= start.size() + kUnique || n.compare(0, start.size(), start) != 0 ||
+        n[n.size() - kUnique] != '.')
+      continue;
+    struct stat st;
+    if (fstatat(fd, n.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(st.st_mode) &&
+        st.st_uid == geteuid())
+      unlinkat(fd, n.c_str(), 0);
+  }
+  close(fd);
 }
 
 DirectoryLock::DirectoryLock(std::string_view directory) {

@@ -11,6 +11,7 @@
 // process-id namespaces and survives the reuse of process ids.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -62,15 +63,29 @@ class RunDirectory {
   // ends.  Does nothing when none is held.
   void Remove();
 
+  // Lets go of the directory without removing it (a run ended by a signal
+  // leaves its files for the next run); the lock ends.
+  void Keep();
+
   // Removes the directories parent + prefix + ... of ended runs: those owned
   // by this user whose lock is free.  Held ones, other users' ones and links
-  // are left alone.
-  static void RemoveAbandoned(std::string_view parent, std::string_view prefix);
+  // are left alone.  take, when given, sees each one first (its path ending
+  // in "/", oldest first, while this run holds its lock, so that no other
+  // run takes it as well): what an ended run left is continued from there.
+  static void RemoveAbandoned(std::string_view parent, std::string_view prefix,
+                              const std::function<void(const std::string&)>& take = nullptr);
 
  private:
   int fd_ = -1;
   std::string path_;
 };
+
+// Removes the temporary files that rewrites of files named prefix... in the
+// directory left behind (CreateTemporaryBeside names them "." + the name +
+// "." and six characters) when their writer was killed: the user's own
+// regular files only.  The caller holds the DirectoryLock under which every
+// such rewrite runs, so none of them is being written now.
+void RemoveAbandonedRewrites(std::string_view directory, std::string_view prefix);
 
 // An exclusive advisory lock (flock) on a directory while the object lives,
 // for a read-modify-write of a file in it that other processes share.  Waits

@@ -171,6 +171,30 @@ TEST(RunDirectory, OnlyTheDirectoriesOfEndedRunsAreRemoved) {
   EXPECT_TRUE(fs::is_directory(live.Path()));
 }
 
+TEST(RunDirectory, AKeptDirectoryIsSeenByTheNextRunThenRemoved) {
+  TempDirectory dir(TempDirectory::kStay);
+  std::string kept;
+  {
+    RunDirectory ended;
+    ASSERT_TRUE(ended.Create(dir.Dir(), "{ZDT}RUN."));
+    kept = ended.Path();
+    test_support::WriteFile(kept + "{ZDT}NOT.TMP", "notes");
+    ended.Keep();
+    EXPECT_EQ(ended.Path(), "");
+  }
+  ASSERT_TRUE(fs::is_directory(kept));
+  RunDirectory live;
+  ASSERT_TRUE(live.Create(dir.Dir(), "{ZDT}RUN."));
+  std::vector<std::string> seen;
+  RunDirectory::RemoveAbandoned(dir.Dir(), "{ZDT}RUN.", [&](const std::string& path) {
+    seen.push_back(path);
+    EXPECT_TRUE(fs::exists(path + "{ZDT}NOT.TMP"));
+  });
+  EXPECT_EQ(seen, std::vector<std::string>{kept});
+  EXPECT_FALSE(fs::exists(kept));
+  EXPECT_TRUE(fs::is_directory(live.Path()));
+}
+
 TEST(DirectoryLock, IsExclusiveAndNeverWaitsForever) {
   TempDirectory dir(TempDirectory::kStay);
   {

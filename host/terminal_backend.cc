@@ -42,6 +42,11 @@ constexpr int kAsksPerClock = 16;
 
 constexpr const char* kMouseOn = "\x1b[?1000h\x1b[?1002h\x1b[?1006h";
 constexpr const char* kMouseOff = "\x1b[?1006l\x1b[?1002l\x1b[?1000l";
+// Bracketed paste: a terminal's paste arrives between ESC [200~ and ESC
+// [201~, so that the reader takes it whole (or refuses it whole) rather than
+// as typed keys and commands.
+constexpr const char* kPasteOn = "\x1b[?2004h";
+constexpr const char* kPasteOff = "\x1b[?2004l";
 // Cursor shapes.  DECSCUSR (xterm and most others): 1 blinking block, 3
 // blinking underline, 0 the terminal's own.  The Linux console has its own
 // form: 6 a full block, 3 the lower third, 0 its default.
@@ -138,7 +143,7 @@ struct TerminalBackend::Impl {
   bool RecentlySilent(Clock::time_point now) const {
     return pending.empty() && PendingTerminationSignal() == 0 && now - lastSilentLook < kSilentFor;
   }
-  std::function<void()> terminationAction;
+  std::function<void(int)> terminationAction;
   bool terminating = false;
 
   // The next Show writes every cell and the cursor's shape again.
@@ -286,11 +291,12 @@ std::unique_ptr<TerminalBackend> OpenTerminalBackend(std::string& error) {
   t.consoleModifiers = ConsoleShiftFlags(STDIN_FILENO) >= 0;
   t.mouse = GetEnvironment("ZDT_MOUSE") != "0" && !Capability("kmous").empty();
   backend->Mouse().SetEnabled(t.mouse);
-  t.modes.restoreBytes = std::string(t.mouse ? kMouseOff : "") + t.cursors.normal +
+  t.modes.restoreBytes = std::string(kPasteOff) + (t.mouse ? kMouseOff : "") + t.cursors.normal +
                          Capability("cnorm") + Capability("sgr0") + Capability("rmcup");
-  t.modes.enterBytes = Capability("smcup") + (t.mouse ? kMouseOn : "");
+  t.modes.enterBytes = Capability("smcup") + (t.mouse ? kMouseOn : "") + kPasteOn;
   HoldTerminal(t.modes);
   if (t.mouse) WriteRaw(kMouseOn);
+  WriteRaw(kPasteOn);
   return backend;
 }
 
@@ -307,6 +313,7 @@ void TerminalBackend::Suspend() {
   Impl& t = *impl_;
   if (t.closed || t.suspended) return;
   if (t.mouse) WriteRaw(kMouseOff);
+  WriteRaw(kPasteOff);
   WriteRaw(t.cursors.normal);
   def_prog_mode();
   endwin();
@@ -322,6 +329,7 @@ void TerminalBackend::Resume() {
   tcsetattr(STDIN_FILENO, TCSADRAIN, &t.modes.program);
   HoldTerminal(t.modes);
   if (t.mouse) WriteRaw(kMouseOn);
+  WriteRaw(kPasteOn);
   // The child may have taken the release of a button, and has drawn over
   // everything.
   Mouse().ReleaseAll();
@@ -335,6 +343,7 @@ void TerminalBackend::Close() {
   if (t.screen == nullptr) return;
   if (!t.suspended) {
     if (t.mouse) WriteRaw(kMouseOff);
+    WriteRaw(kPasteOff);
     curs_set(1);
     endwin();
     WriteRaw(t.cursors.normal);
@@ -350,7 +359,7 @@ int TerminalBackend::HeldModifiers() {
   return ConsoleShiftFlags(STDIN_FILENO);
 }
 
-void TerminalBackend::SetTerminationAction(const std::function<void()>& action) {
+void TerminalBackend::SetTerminationAction(const std::function<void(int)>& action) {
   impl_->terminationAction = action;
 }
 
@@ -460,7 +469,7 @@ void TerminalBackend::Terminate(int sig) {
   Impl& t = *impl_;
   if (t.terminating) return;  // the termination action itself reads input
   t.terminating = true;
-  if (t.terminationAction) t.terminationAction();
+  if (t.terminationAction) t.terminationAction(sig);
   Close();
   if (sig == 0) {
     // Asked to quit: as at the program's own end, without returning into

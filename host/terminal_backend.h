@@ -53,7 +53,7 @@ class TerminalBackend : public DisplayBackend {
   void Suspend() override;
   void Resume() override;
   void Close() override;
-  void SetTerminationAction(const std::function<void()>& action) override;
+  void SetTerminationAction(const std::function<void(int)>& action) override;
   GridSize TerminalSize() override;
 
   struct Impl;

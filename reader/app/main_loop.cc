@@ -9,6 +9,7 @@
 #include "reader/core/document_cursor.h"
 #include "reader/core/list_editing.h"
 #include "reader/core/module_loader.h"
+#include "reader/core/notepad_editing.h"
 #include "reader/search/book_search.h"
 #include "reader/search/find.h"
 #include "reader/toolkit/dialogs.h"
@@ -22,6 +23,7 @@
 #include "reader/views/notepad.h"
 #include "reader/views/printing.h"
 #include "reader/views/save_dialog.h"
+#include "reader/views/exit_question.h"
 #include "reader/views/text_viewer.h"
 
 namespace zdt {
@@ -153,9 +155,40 @@ int CommandOfKey(const ReaderState& state, int code) {
   }
 }
 
+namespace {
+
+// Ctrl+Left and Ctrl+Right: by words, the window with the cursor.
+void MoveByWord(ReaderState& state, bool forward) {
+  EndSelection(state.view, WindowOf(state));
+  if (forward)
+    CursorToNextWord(state.document, state.view);
+  else
+    CursorToPreviousWord(state.document, state.view);
+  ScrollTextWindow(state, 0);
+}
+
+// File > Save; the notes count as saved when the notepad was saved whole.
+void SaveCommand(ReaderState& state) {
+  const bool notes = InNotepad(state) && !state.view.selectionActive;
+  if (SaveDialog(state) && notes) state.notesSavedElsewhere = true;
+}
+
+void Dispatch(ReaderState& state, int code);
+
+}  // namespace
+
 void DispatchCommand(ReaderState& state, int code) {
+  state.ui.lastKey = code;
+  const unsigned long revision = state.document.Revision();
+  BeforeNotepadCommand(state, code);
+  Dispatch(state, code);
+  AfterNotepadCommand(state, revision);
+}
+
+namespace {
+
+void Dispatch(ReaderState& state, int code) {
   UiContext& ui = state.ui;
-  ui.lastKey = code;
   // What the last Find matched is shown until the next key.
   EndMatch(state);
   if (code == key::kBackspace || key::IsTyped(code)) {
@@ -176,7 +209,10 @@ void DispatchCommand(ReaderState& state, int code) {
         FollowLinkAtCursor(state);
       break;
     case key::kTab:
-      HopToNextLink(state.document, state.view, WindowOf(state));
+      if (InNotepad(state))
+        TypeKey(state, code);
+      else
+        HopToNextLink(state.document, state.view, WindowOf(state));
       break;
     case key::kShiftTab:
       HopToPreviousLink(state.document, state.view, WindowOf(state));
@@ -264,7 +300,9 @@ void DispatchCommand(ReaderState& state, int code) {
       NextReference(state);
       break;
     case key::kCtrlHome:
-      if (state.backStack.Depth() > 0) {
+      if (InNotepad(state)) {
+        GoToLine(state, 1);
+      } else if (state.backStack.Depth() > 0) {
         state.backStack.KeepOldest();
         GoBack(state);
         Redraw(state);
@@ -282,7 +320,25 @@ void DispatchCommand(ReaderState& state, int code) {
       break;
     case code::kSave:
     case key::kShiftF10:
-      SaveDialog(state);
+      SaveCommand(state);
+      break;
+    case key::kCtrlEnd:
+      GoToLine(state, state.document.LineCount());
+      break;
+    case key::kCtrlLeft:
+    case key::kCtrlRight:
+      MoveByWord(state, code == key::kCtrlRight);
+      break;
+    case key::kCtrlU:
+    case key::kCtrlR:
+      UndoNotepadEdit(state, code == key::kCtrlR);
+      break;
+    case key::kPasteStart:
+      PasteTerminalText(state);
+      break;
+    case code::kExit:
+      // Notes not saved anywhere are asked about; Cancel goes on.
+      if (!ConfirmExit(state)) ui.commandCode = code::kNone;
       break;
     case code::kAbout:
       AboutBox(state, 1);
@@ -309,6 +365,8 @@ void DispatchCommand(ReaderState& state, int code) {
       break;
   }
 }
+
+}  // namespace
 
 void MainLoop(ReaderState& state) {
   UiContext& ui = state.ui;

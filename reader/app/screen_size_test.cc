@@ -73,6 +73,8 @@ TEST_F(ScreenSize, At80x24TheWindowHasOneRowFewerAndTheHintIsOnTheLastRow) {
   backend_.Code(code::kViewNotepad).Keys("note").Code(key::kAltC);
   backend_.Code(key::kF1).Code(key::kEsc);
   backend_.Code(key::kAltF).Keys("x");
+  // The notes are asked about: Discard.
+  backend_.Code(key::kRight).Code(key::kEnter);
   EXPECT_EQ(RunReader(state_, "", book_.Dir()), kExitNormal);
   EXPECT_TRUE(backend_.ScriptDone());
   ASSERT_FALSE(frameRows.empty());

@@ -444,6 +444,8 @@ TEST_F(Session, ExitDeletesTheWorkFilesButKeepsTheBookmarksAndClearsTheScreen) {
   // Notes typed, a module read, then Exit.
   backend_.Code(code::kViewNotepad).Keys("note").Code(key::kAltC);
   backend_.Code(key::kTab).Code(key::kEnter).Code(key::kEsc).Code(key::kAltF).Keys("x");
+  // The notes are asked about: Discard.
+  backend_.Code(key::kRight).Code(key::kEnter);
   EXPECT_EQ(RunReader(state_, "", book_.Dir()), kExitNormal);
   EXPECT_TRUE(backend_.ScriptDone());
   EXPECT_EQ(state_.files.bookmarkFile, work + "{ZDT}BKM.TMP");

@@ -32,6 +32,14 @@ bool StartReader(ReaderState& state, const std::string& commandTail,
 // the terminal restored.
 void ExitReader(ReaderState& state);
 
+// A signal that ends the reader (a hang-up, SIGTERM, SIGINT): the notepad
+// shown and the bookmark list shown are written to their files, and the
+// run's directory is left for the next start to continue (work_files.h).
+void KeepNotesForNextRun(ReaderState& state);
+// The first hint: that the notes, or the history, of a run that ended
+// without Exit are continued; otherwise how to follow a link.
+std::string ContinuedRunHint(const BookFiles& files);
+
 // The two lines of the missing-book stop.
 std::string MainFileMissingLine(const ReaderState& state);
 inline constexpr const char* kUnableToContinue = "Unable to continue";

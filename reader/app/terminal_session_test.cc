@@ -54,9 +54,11 @@ class TerminalSession : public test_support::ReaderSession {
   }
 
   void Start() { ASSERT_TRUE(StartReader(state_, "", book_.Dir())); }
-  // Runs the main loop over the script given so far, ended by File > Exit.
-  void Run() {
+  // Runs the main loop over the script given so far, ended by File > Exit
+  // (and Discard, when the notepad holds notes).
+  void Run(bool notes = false) {
     backend_.Code(key::kAltF).Keys("x");
+    if (notes) backend_.Code(key::kRight).Code(key::kEnter);
     MainLoop(state_);
   }
   void Open(const std::string& module, int line = 1) {
@@ -90,7 +92,7 @@ TEST_F(TerminalSession, TheNotepadTakesAccentedLettersAndTheReaderKeysAsText) {
   backend_.Bytes("Caf\xC3\xA9 cr\xC3\xA8me \xC3\x9F").Keys(" /nqbgG?");
   // Alt+C leaves the notepad, which writes it.
   backend_.Code(key::kAltC);
-  Run();
+  Run(true);
   const std::string saved = test_support::ReadFile(state_.files.notepadFile);
   EXPECT_EQ(
       saved.substr(0, saved.find("\r\n", 11) + 2),

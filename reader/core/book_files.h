@@ -25,6 +25,10 @@ struct BookFiles {
   // The hint that says the kit's guide is shown, no book having been given
   // or found: "" when a book was.
   std::string guideNotice;
+  // What this run continues of runs that ended without Exit (a crash, a
+  // hang-up, kill -9): their notes, their history.
+  bool continuedNotes = false;
+  bool continuedHistory = false;
   std::string mainFile;     // the contents, stem ".TOC"
   std::string moduleList;   // stem ".MFL"
   std::string keywordFile;  // stem ".KYW"

@@ -108,23 +108,32 @@ std::string EntryKey(const ReaderState& state, const std::string& line) {
   return key;
 }
 
-// The entries of the file as it is now that were not in it when the list
-// was loaded: added since by Create BookMark, here or in another reader.
-std::vector<std::string> AddedSinceLoaded(const ReaderState& state,
-                                          const std::vector<std::string>& now) {
-  std::multiset<std::string> before;
-  for (const std::string& line : state.bookmarksAsLoaded)
-    if (!IsControlLine(line)) before.insert(EntryKey(state, line));
+bool IsEntry(const std::string& line) {
+  return !IsControlLine(line) && line.find(kLinkStart) != std::string::npos;
+}
+
+// How the bookmark file changed since the list was loaded, by Create
+// BookMark or by another reader writing its list back: the entries in it
+// now that were not there then (added), and the keys of those there then
+// that are gone now (removed: deleted by someone else).
+struct ChangesSinceLoaded {
   std::vector<std::string> added;
+  std::multiset<std::string> removed;
+};
+
+ChangesSinceLoaded ChangesOf(const ReaderState& state, const std::vector<std::string>& now) {
+  ChangesSinceLoaded changes;
+  for (const std::string& line : state.bookmarksAsLoaded)
+    if (IsEntry(line)) changes.removed.insert(EntryKey(state, line));
   for (const std::string& line : now) {
-    if (IsControlLine(line) || line.find(kLinkStart) == std::string::npos) continue;
-    auto it = before.find(EntryKey(state, line));
-    if (it != before.end())
-      before.erase(it);
+    if (!IsEntry(line)) continue;
+    auto it = changes.removed.find(EntryKey(state, line));
+    if (it != changes.removed.end())
+      changes.removed.erase(it);
     else
-      added.push_back(line);
+      changes.added.push_back(line);
   }
-  return added;
+  return changes;
 }
 
 }  // namespace
@@ -169,20 +178,29 @@ int SaveWithLinks(ReaderState& state, const std::string& file) {
   const bool merge = shown && file == state.files.bookmarkFile && state.bookmarksLoadedFrom == file;
   std::optional<host::DirectoryLock> lock;
   if (file == state.files.bookmarkFile) lock.emplace(BookmarkDirectory(state));
-  // The bookmark list keeps the entries added to its file since it was
-  // loaded.
-  std::vector<std::string> added;
-  if (merge) added = AddedSinceLoaded(state, LinesOf(state, file));
+  // The bookmark list is merged with what happened to its file since it
+  // was loaded: what anyone added stays, what anyone deleted stays deleted.
+  ChangesSinceLoaded changes;
+  if (merge) changes = ChangesOf(state, LinesOf(state, file));
+  std::vector<std::string> lines;
+  lines.push_back((titleLine ? std::string(1, bookformat::kControl) + bookformat::kTitleLetter : "") +
+                  StripMarkup(state.moduleTitle));
+  for (int h = 1; h <= state.document.LineCount(); ++h) {
+    if (state.document.Line(h).find(kLinkStart) == std::string::npos) continue;
+    std::string line = LineWithLinks(state, h, file == state.files.bookmarkFile);
+    if (merge && !changes.removed.empty()) {
+      if (auto it = changes.removed.find(EntryKey(state, line)); it != changes.removed.end()) {
+        changes.removed.erase(it);
+        continue;
+      }
+    }
+    lines.push_back(std::move(line));
+  }
+  for (std::string& line : changes.added) lines.push_back(std::move(line));
   FlagErrorTrap(state.ui, [&] {
     host::TextOutput out(file, host::TextOutput::Mode::kReplace, 0600,
                          AccessFor(state.files, file));
-    if (titleLine) out.Write(std::string(1, bookformat::kControl) + bookformat::kTitleLetter);
-    out.WriteLine(StripMarkup(state.moduleTitle));
-    for (int h = 1; h <= state.document.LineCount(); ++h) {
-      if (state.document.Line(h).find(kLinkStart) == std::string::npos) continue;
-      out.WriteLine(LineWithLinks(state, h, file == state.files.bookmarkFile));
-    }
-    for (const std::string& line : added) out.WriteLine(line);
+    for (const std::string& line : lines) out.WriteLine(line);
     out.Close();
   });
   return state.ui.errorFlag;

@@ -19,9 +19,11 @@
 //
 // The bookmark file is shared by every reader that uses the same work
 // directory.  Each read-modify-write of it holds an advisory lock on that
-// directory (flock), and writing the list back keeps the entries added to
-// the file since the list was loaded, by this reader or another one: only
-// what the user deleted from the list leaves the file.  A bookmark file that
+// directory (flock), and writing the list back merges what happened to the
+// file since the list was loaded, by this reader or another one: the
+// entries added since stay, the entries deleted since (another reader wrote
+// its list back without them) stay deleted, and what the user deleted from
+// this list leaves the file.  A bookmark file that
 // is a link, not a regular file or another user's is refused, never
 // followed.
 #pragma once

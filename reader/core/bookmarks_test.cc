@@ -198,6 +198,34 @@ TEST_F(Bookmarks, WritingTheListBackKeepsWhatWasAddedToTheFileSinceItWasLoaded) 
   EXPECT_EQ(book_.Read("{ZDT}BKM.TMP"), expected);
 }
 
+TEST_F(Bookmarks, TwoReadersDeletionsBothHold) {
+  book_.WriteLines("{ZDT}BKM.TMP", {"\x1bTBookmarks", Link("A.ZDX,1", "  a "),
+                                    Link("B.ZDX,2", "  b "), Link("C.ZDX,3", "  c "),
+                                    Link("D.ZDX,4", "  d ")});
+  // This reader opens the list and deletes the fourth entry; another reader
+  // on the same work directory deletes the first, and leaves its list first.
+  Load(state_.files.bookmarkFile);
+  state_.view.cursorLine = 4;
+  DeleteCursorLine(state_.document, state_.view, WindowOf(state_));
+  host::HeadlessBackend otherBackend;
+  ReaderState other{otherBackend};
+  FindBookFiles(other.files, "", "");
+  StartScreen(other.ui);
+  std::string name = other.files.bookmarkFile;
+  LoadModule(other, name);
+  other.view.cursorLine = 1;
+  DeleteCursorLine(other.document, other.view, WindowOf(other));
+  EXPECT_EQ(SaveWithLinks(other, other.files.bookmarkFile), 0);
+  // An entry added meanwhile stays as well.
+  other.view.cursorLine = 1;
+  AddBookmark(other);
+  EXPECT_EQ(SaveWithLinks(state_, state_.files.bookmarkFile), 0);
+  const std::string expected = test_support::Crlf(
+      {"\x1bTBookmarks", Link(Upper("B.ZDX") + ",2,1", "  b "), Link(Upper("C.ZDX") + ",3,1", "  c "),
+       Link(Upper("{ZDT}BKM.TMP") + ",1", "  Bookmarks ")});
+  EXPECT_EQ(book_.Read("{ZDT}BKM.TMP"), expected);
+}
+
 TEST_F(Bookmarks, ABookmarkFileThatIsNotTheUsersOwnFileIsRefusedAndNotFollowed) {
   book_.WriteLines("precious", {"do not touch"});
   const std::string precious = book_.Read("precious");

@@ -39,6 +39,7 @@ int Document::Colour(int n) const {
 }
 
 void Document::Clear(bool keepColours) {
+  ++revision_;
   lines_.resize(1);
   links_.resize(1);
   if (!keepColours) colours_.resize(1);
@@ -52,11 +53,13 @@ int Document::AppendLine(const std::string& text, int colour) {
 }
 
 int Document::AppendLine(const std::string& text) {
+  ++revision_;
   lines_.push_back(Fitted(text));
   return LineCount();
 }
 
 int Document::AddLink(Link link) {
+  ++revision_;
   if (link.line < 1 || link.line > LineCount() || link.column < 1 || link.column > kLineWidth ||
       Line(link.line)[static_cast<size_t>(link.column - 1)] != bookformat::kLinkStart)
     return 0;
@@ -76,6 +79,7 @@ void Document::EraseLink(size_t k) { links_.erase(links_.begin() + static_cast<l
 void Document::SetLine(int n, const std::string& text) { ReplaceText(n, 1, kLineWidth, text); }
 
 void Document::ReplaceText(int n, int column, int length, const std::string& text) {
+  ++revision_;
   if (n < 1 || n > LineCount() || column < 1 || column > kLineWidth + 1) return;
   const size_t from = static_cast<size_t>(column - 1);
   const size_t count = std::min(static_cast<size_t>(std::max(length, 0)), kLineWidth - from);
@@ -101,12 +105,26 @@ void Document::DeleteSpan(int n, int c1, int c2) {
 }
 
 void Document::InsertLine(int n, const std::string& text) {
+  ++revision_;
   if (n < 1 || n > LineCount() + 1) return;
   for (size_t k = FirstLinkFrom(n); k < links_.size(); ++k) ++links_[k].line;
   lines_.insert(lines_.begin() + n, Fitted(text));
 }
 
+void Document::InsertLines(int n, const std::vector<std::string>& texts) {
+  ++revision_;
+  if (n < 1 || n > LineCount() + 1 || texts.empty()) return;
+  const int count = static_cast<int>(texts.size());
+  for (size_t k = FirstLinkFrom(n); k < links_.size(); ++k) links_[k].line += count;
+  std::vector<std::string> fitted;
+  fitted.reserve(texts.size());
+  for (const std::string& text : texts) fitted.push_back(Fitted(text));
+  lines_.insert(lines_.begin() + n, std::make_move_iterator(fitted.begin()),
+                std::make_move_iterator(fitted.end()));
+}
+
 void Document::DeleteLine(int n) {
+  ++revision_;
   if (n < 1 || n > LineCount()) return;
   if (LineCount() == 1) {
     SetLine(n, "");
@@ -119,6 +137,7 @@ void Document::DeleteLine(int n) {
 }
 
 void Document::SplitLine(int n, int column) {
+  ++revision_;
   if (n < 1 || n > LineCount()) return;
   column = std::clamp(column, 1, kLineWidth + 1);
   std::string& line = lines_[static_cast<size_t>(n)];
@@ -137,6 +156,7 @@ void Document::SplitLine(int n, int column) {
 }
 
 int Document::JoinLines(int n, int column) {
+  ++revision_;
   if (n < 1 || n >= LineCount()) return 0;
   column = std::clamp(column, 1, kLineWidth + 1);
   std::string& line = lines_[static_cast<size_t>(n)];
@@ -167,6 +187,7 @@ int Document::JoinLines(int n, int column) {
 }
 
 void Document::RemoveLinkMarks(int k) {
+  ++revision_;
   if (k < 1 || k > LinkCount()) return;
   const int n = links_[static_cast<size_t>(k)].line;
   const int s = links_[static_cast<size_t>(k)].column;
@@ -221,6 +242,13 @@ int Document::PreviousLinkBefore(int line, int column) const {
   size_t k = FirstLinkFrom(line);
   while (k < links_.size() && links_[k].line == line && links_[k].column < column) ++k;
   return static_cast<int>(k) - 1;
+}
+
+void Document::ReplaceWith(Document other) {
+  lines_ = std::move(other.lines_);
+  colours_ = std::move(other.colours_);
+  links_ = std::move(other.links_);
+  revision_ = std::max(revision_, other.revision_) + 1;
 }
 
 bool Document::Consistent() const {

@@ -73,6 +73,9 @@ class Document {
   // A new line number n (1 ... LineCount + 1) holding text; the lines from n
   // on and their links move down.
   void InsertLine(int n, const std::string& text);
+  // The same for several lines at once (a paste of many lines), each cut
+  // to the width.
+  void InsertLines(int n, const std::vector<std::string>& texts);
   // Line n removed: its links leave, later lines and links move up.  The
   // only line of a document is cleared instead.
   void DeleteLine(int n);
@@ -99,6 +102,14 @@ class Document {
   // Every rule above holds (for the tests).
   bool Consistent() const;
 
+  // Counts the changes: every operation that may change the lines or the
+  // links adds one, so that a caller can tell whether anything changed
+  // since it looked (the notepad's undo steps and its quiet saves).
+  unsigned long Revision() const { return revision_; }
+  // Takes the lines, colours and links of other (an earlier state kept for
+  // undo); the line limit stays, and the revision counts on.
+  void ReplaceWith(Document other);
+
  private:
   // The first link on line n or after it.
   size_t FirstLinkFrom(int n) const;
@@ -108,6 +119,7 @@ class Document {
   std::vector<int> colours_;        // [0] unused; may be longer than lines_
   std::vector<Link> links_;         // [0] unused
   int lineLimit_ = kMaxDocumentLines;
+  unsigned long revision_ = 0;
 };
 
 }  // namespace zdt

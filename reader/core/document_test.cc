@@ -155,7 +155,7 @@ TEST(Document, EveryEditKeepsTheRules) {
     for (int step = 0; step < 30; ++step) {
       const int n = 1 + next(d.LineCount() + 1);
       const int c = 1 + next(kLineWidth + 1);
-      switch (next(8)) {
+      switch (next(9)) {
         case 0:
           d.ReplaceText(n, c, next(10), pieces[next(6)]);
           break;
@@ -179,6 +179,9 @@ TEST(Document, EveryEditKeepsTheRules) {
           break;
         case 7:
           d.SetLine(n, pieces[next(6)]);
+          break;
+        case 8:
+          d.InsertLines(n, {pieces[next(6)], pieces[next(6)]});
           break;
       }
       ASSERT_TRUE(d.Consistent()) << round << " " << step;

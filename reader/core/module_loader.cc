@@ -338,16 +338,27 @@ std::vector<std::string> KeywordContinuationFiles(const ReaderState& state) {
 // The notepad and the bookmark list are the documents the user changes in
 // place; whichever is shown is written back to its file on every call of the
 // loader, before it decides anything, whether or not a file is then loaded.
-void SaveListBeingLeft(ReaderState& state) {
+bool SaveListBeingLeft(ReaderState& state) {
   const std::string& current = state.currentFile;
-  if (current.empty()) return;
+  state.leaveRefused = false;
+  if (current.empty()) return true;
   if (current == state.files.notepadFile) {
-    if (SavePlainText(state, state.files.notepadFile) != 0)
-      MessageBoxHelp(state.ui, "Error writing notepad (" + state.files.notepadFile + ")", 9);
+    // Notes that could not be written are not let go of: the notepad stays.
+    if (SavePlainText(state, state.files.notepadFile) != 0) {
+      LongMessageBoxHelp(state.ui,
+                         "Error writing notepad (" + state.files.notepadFile +
+                             "):\nthe notes are still here; free space or File > Save them "
+                             "elsewhere",
+                         9);
+      state.leaveRefused = true;
+      return false;
+    }
+    state.notepadWrittenRevision = state.document.Revision();
   } else if (current == state.files.bookmarkFile) {
     if (SaveWithLinks(state, state.files.bookmarkFile) != 0)
       MessageBoxHelp(state.ui, "Error saving bookmark (" + state.files.bookmarkFile + ")", 9);
   }
+  return true;
 }
 
 namespace {
@@ -477,7 +488,7 @@ std::string ReadTitleLine(const std::string& file) {
 int LoadModule(ReaderState& state, std::string& name) {
   state.view.selectionActive = false;
   name = QualifyFileName(state.files, name);
-  SaveListBeingLeft(state);
+  if (!SaveListBeingLeft(state)) return state.document.LineCount();
 
   // Whatever the book names must lie among its files; a file outside them
   // is not found, as if it were not there.

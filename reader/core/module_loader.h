@@ -63,7 +63,9 @@ std::vector<std::string> KeywordContinuationFiles(const ReaderState& state);
 
 // Writes the notepad or the bookmark list back to its file when it is the
 // document shown (with its error message, topic 9); LoadModule does this
-// first, and so does anything else that replaces the document.
-void SaveListBeingLeft(ReaderState& state);
+// first, and so does anything else that replaces the document.  False when
+// the notepad could not be written: the reader then stays in the notepad
+// (LoadModule loads nothing), so that the notes typed are not lost.
+bool SaveListBeingLeft(ReaderState& state);
 
 }  // namespace zdt

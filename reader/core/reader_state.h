@@ -23,6 +23,7 @@
 #include "reader/core/back_stack.h"
 #include "reader/core/book_files.h"
 #include "reader/core/document.h"
+#include "reader/core/undo_history.h"
 #include "reader/core/view.h"
 #include "reader/toolkit/ui_context.h"
 
@@ -95,6 +96,19 @@ struct ReaderState {
   std::vector<std::string> bookmarksAsLoaded;
 
   BackStack backStack;
+
+  // The notepad's edits that can be undone while it is shown (forgotten
+  // when another document replaces it), and what its file holds: the
+  // notepad's revision last written to it (quietly, when the keyboard is
+  // idle, so that a crash loses little), and whether File > Save has the
+  // notes as they are now.
+  UndoHistory notepadUndo;
+  bool undoIsNotepads = false;
+  unsigned long notepadWrittenRevision = 0;
+  bool notesSavedElsewhere = false;
+  // The last attempt to leave the notepad was refused: its notes could not
+  // be written (SaveListBeingLeft), so the reader stayed in it.
+  bool leaveRefused = false;
 
   // AboutLines[1..kMaxAboutLines], each kAboutLineWidth bytes.
   std::vector<std::string> aboutLines;

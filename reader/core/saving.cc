@@ -15,6 +15,10 @@ namespace zdt {
 int SavePlainText(ReaderState& state, const std::string& file) {
   RepaintText(state);
   ShowHint(state.ui, "Saving. Please wait.");
+  return WritePlainText(state, file);
+}
+
+int WritePlainText(ReaderState& state, const std::string& file) {
   FlagErrorTrap(state.ui, [&] {
     // The new text takes the file's place only when all of it is written,
     // so a full disk leaves the old file as it was.  A file the user names

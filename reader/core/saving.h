@@ -21,6 +21,8 @@ namespace zdt {
 // non-zero (99) when the file could not be created or written; an existing
 // file then holds what it held.
 int SavePlainText(ReaderState& state, const std::string& file);
+// The same without a word on the screen (the notepad's quiet saves).
+int WritePlainText(ReaderState& state, const std::string& file);
 
 // Text for use elsewhere (File > Save, the terminal's clipboard): the lines
 // without link marks and trailing blanks, in the locale's encoding (UTF-8

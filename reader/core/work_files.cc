@@ -1,6 +1,7 @@
 #include "reader/core/work_files.h"
 
 #include <cstdlib>
+#include <vector>
 
 #include "common/file_utils.h"
 #include "host/basic_text.h"
@@ -29,11 +30,61 @@ bool CanWriteIn(const std::string& directory) {
   return true;
 }
 
-// Makes the run's directory in the work directory; true when it holds.
+bool IsControlLine(const std::string& line) { return line.size() > 1 && line[0] == '\x1b'; }
+
+// The lines of the user's own regular file name; none when it is not one or
+// cannot be read.
+std::vector<std::string> OwnFileLines(const std::string& name) {
+  std::vector<std::string> lines;
+  if (!host::IsOwnRegularFile(name)) return lines;
+  try {
+    host::TextInput in(name, host::Access::kOwnFile);
+    std::string line;
+    while (in.ReadLine(line)) lines.push_back(line);
+    in.Close();
+  } catch (const host::RunError&) {
+    lines.clear();
+  }
+  return lines;
+}
+
+// One of the files an ended run left (file in its directory ended) taken
+// into this run's file of that name: the first whole, the lines of later
+// ones (their title lines left out) after it, a blank line between notes.
+// True when it held anything but title lines and blanks.
+bool Continue(BookFiles& files, const std::string& ended, const char* file, bool notes) {
+  const std::vector<std::string> lines = OwnFileLines(ended + file);
+  bool anything = false;
+  for (const std::string& line : lines)
+    anything = anything || (!IsControlLine(line) && !host::Trim(line).empty());
+  if (!anything) return false;
+  const std::string into = files.runDirectory.Path() + file;
+  const bool first = !host::IsOwnRegularFile(into);
+  try {
+    host::TextOutput out(into, host::TextOutput::Mode::kAppend, 0600, host::Access::kOwnFile);
+    if (!first && notes) out.WriteLine("");
+    for (const std::string& line : lines)
+      if (first || !IsControlLine(line)) out.WriteLine(line);
+    out.Close();
+  } catch (const host::RunError&) {
+    return false;
+  }
+  return true;
+}
+
+// Makes the run's directory in the work directory; true when it holds.  The
+// notes and the history of runs that ended without Exit are continued in it
+// (their directories go), and the temporary files of bookmark rewrites whose
+// writer was killed are removed.
 bool MakeRunDirectory(BookFiles& files, const std::string& workDirectory) {
   const std::string parent = host::ToHostSeparators(workDirectory);
   if (files.runDirectory.Create(parent, kRunPrefix) && CanWriteIn(files.runDirectory.Path())) {
-    host::RunDirectory::RemoveAbandoned(parent, kRunPrefix);
+    host::RunDirectory::RemoveAbandoned(parent, kRunPrefix, [&files](const std::string& ended) {
+      if (Continue(files, ended, "{ZDT}NOT.TMP", true)) files.continuedNotes = true;
+      if (Continue(files, ended, "{ZDT}HST.TMP", false)) files.continuedHistory = true;
+    });
+    host::DirectoryLock lock(parent);
+    if (lock.Held()) host::RemoveAbandonedRewrites(parent, "{ZDT}");
     return true;
   }
   files.runDirectory.Remove();
@@ -89,6 +140,8 @@ void OpenWorkDirectories(BookFiles& files) {
   }
   RebuildWorkFileNames(files);
 }
+
+void KeepWorkFilesForNextRun(BookFiles& files) { files.runDirectory.Keep(); }
 
 void DeleteWorkFiles(BookFiles& files) {
   for (const std::string* file : {&files.historyFile, &files.clipboardFile, &files.notepadFile,

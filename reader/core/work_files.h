@@ -12,10 +12,16 @@
 // The other work files (history, search results, notepad, clipboard, the
 // list of referenced modules) belong to one run.  They live in a private
 // directory of that run inside the work directory, "{ZDT}RUN." and six
-// random characters (mode 0700), removed at Exit and when a signal ends the
-// reader; a later start removes those of runs that ended without doing so.
-// Two readers sharing a TEMP therefore never delete or mix each other's
-// history, results or notes.
+// random characters (mode 0700), removed at Exit.  A run that a signal ends
+// (a hang-up, SIGTERM, SIGINT) leaves it, and so does one that crashes or is
+// killed: the next start in the same work directory continues the notes
+// and the history it holds (BookFiles::continuedNotes, continuedHistory) in
+// its own files and removes it.  Two readers sharing a TEMP therefore never
+// delete or mix each other's history, results or notes while they run.
+//
+// The bookmark file is rewritten under a temporary name beside it; a start
+// removes such files of writers that were killed (under the bookmarks'
+// lock, which every rewrite holds).
 //
 // Every work file is opened as the user's own file (host::Access::kOwnFile):
 // a link planted under its name is never followed, and a file that is not
@@ -39,6 +45,8 @@ void OpenWorkDirectories(BookFiles& files);
 // Deletes the work files except the bookmarks, under their present names,
 // and the run's directory with whatever it still holds.
 void DeleteWorkFiles(BookFiles& files);
+// Leaves the run's directory as it is, for the next start to continue.
+void KeepWorkFilesForNextRun(BookFiles& files);
 
 // One of the six work files as they are named now.
 bool IsWorkFile(const BookFiles& files, const std::string& name);

@@ -1,6 +1,7 @@
 #include "reader/core/work_files.h"
 
 #include <gtest/gtest.h>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -179,6 +180,52 @@ TEST_F(WorkFiles, AStartRemovesTheDirectoriesOfEndedRunsOnly) {
   Start();
   EXPECT_TRUE(fs::is_symlink(spare_.Dir() + "{ZDT}RUN.link"));
   EXPECT_TRUE(fs::exists(spare_.Dir() + "target/file"));
+}
+
+TEST_F(WorkFiles, AStartContinuesTheNotesAndHistoryOfRunsThatEndedWithoutExit) {
+  ScopedEnv temp("TEMP", spare_.Dir().c_str());
+  // Two runs ended by a signal (or kill -9), the older one first; a third
+  // left nothing but blanks in its notepad.
+  const std::string older = spare_.Dir() + "{ZDT}RUN.older1/";
+  const std::string newer = spare_.Dir() + "{ZDT}RUN.newer1/";
+  const std::string empty = spare_.Dir() + "{ZDT}RUN.empty1/";
+  for (const std::string& dir : {older, newer, empty}) fs::create_directory(dir);
+  test_support::WriteFile(older + "{ZDT}NOT.TMP", "\x1bTNotepad\r\nfirst notes\r\n");
+  test_support::WriteFile(older + "{ZDT}HST.TMP", "\x11" "A.ZDX,1\x16" "A\x10\r\n");
+  test_support::WriteFile(newer + "{ZDT}NOT.TMP", "\x1bTNotepad\r\nlater notes\r\n");
+  test_support::WriteFile(empty + "{ZDT}NOT.TMP", "\x1bTNotepad\r\n   \r\n");
+  const timespec times[2] = {{1000, 0}, {1000, 0}};
+  utimensat(AT_FDCWD, older.c_str(), times, 0);
+  auto state = Start();
+  EXPECT_TRUE(state->files.continuedNotes);
+  EXPECT_TRUE(state->files.continuedHistory);
+  EXPECT_EQ(test_support::ReadFile(state->files.notepadFile),
+            "\x1bTNotepad\r\nfirst notes\r\n\r\nlater notes\r\n");
+  EXPECT_EQ(test_support::ReadFile(state->files.historyFile), "\x11" "A.ZDX,1\x16" "A\x10\r\n");
+  for (const std::string& dir : {older, newer, empty}) EXPECT_FALSE(fs::exists(dir)) << dir;
+  // Kept by a run that a signal ends, its files are continued once.
+  test_support::WriteFile(state->files.notepadFile, "\x1bTNotepad\r\nkept\r\n");
+  KeepWorkFilesForNextRun(state->files);
+  auto next = Start();
+  EXPECT_TRUE(next->files.continuedNotes);
+  EXPECT_EQ(test_support::ReadFile(next->files.notepadFile), "\x1bTNotepad\r\nkept\r\n");
+  auto third = Start();
+  EXPECT_FALSE(third->files.continuedNotes);
+  EXPECT_FALSE(third->files.continuedHistory);
+}
+
+TEST_F(WorkFiles, AStartRemovesTheBookmarkRewritesOfWritersThatWereKilled) {
+  ScopedEnv temp("TEMP", spare_.Dir().c_str());
+  // What a rewrite killed half-way leaves, beside files that are not one.
+  test_support::WriteFile(spare_.Dir() + ".{ZDT}BKM.TMP.a1B2c3", std::string(65536, 'x'));
+  test_support::WriteFile(spare_.Dir() + ".{ZDT}BKM.TMP", "not a rewrite");
+  test_support::WriteFile(spare_.Dir() + ".other.TMP.a1B2c3", "someone else's");
+  fs::create_symlink(spare_.Dir() + ".other.TMP.a1B2c3", spare_.Dir() + ".{ZDT}BKM.TMP.link00");
+  Start();
+  EXPECT_FALSE(fs::exists(spare_.Dir() + ".{ZDT}BKM.TMP.a1B2c3"));
+  EXPECT_TRUE(fs::exists(spare_.Dir() + ".{ZDT}BKM.TMP"));
+  EXPECT_TRUE(fs::exists(spare_.Dir() + ".other.TMP.a1B2c3"));
+  EXPECT_TRUE(fs::is_symlink(spare_.Dir() + ".{ZDT}BKM.TMP.link00"));
 }
 
 TEST_F(WorkFiles, ANamedFileIsAWorkFileOnlyUnderItsFullName) {

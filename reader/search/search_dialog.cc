@@ -159,10 +159,13 @@ bool PrepareScope(ReaderState& state, int scope, std::string& list) {
 bool RunSearch(ReaderState& state, const std::string& settings, int scope, const std::string& list,
                bool indexed, int& found) {
   UiContext& ui = state.ui;
-  if (Option(settings, 3) == 'X') common::DeleteFile(state.files.resultsFile);
   // The notepad or the bookmark list is written back before the reader lets
   // go of it: what was typed or deleted there would be lost otherwise.
-  SaveListBeingLeft(state);
+  if (!SaveListBeingLeft(state)) {
+    found = -1;
+    return false;
+  }
+  if (Option(settings, 3) == 'X') common::DeleteFile(state.files.resultsFile);
   PushBack(state);
   // The reader holds no document while it searches; going back or loading
   // the results reads a file afresh.

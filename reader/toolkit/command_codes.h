@@ -29,6 +29,11 @@ constexpr int kShiftPgDn = 1081, kShiftIns = 1082, kShiftF7 = 1090, kShiftF10 = 
 constexpr int kLeftClick = 2001, kRightHeld = 2002;
 // One step of the mouse wheel, up (away from the user) and down.
 constexpr int kWheelUp = 2003, kWheelDown = 2004;
+// A terminal's bracketed paste: the pasted keys come between these two.
+constexpr int kPasteStart = 2005, kPasteEnd = 2006;
+// The notepad's own keys: undo, redo, by words, to the first and last line.
+constexpr int kCtrlR = 18, kCtrlU = 21;
+constexpr int kCtrlLeft = 615, kCtrlRight = 616, kCtrlEnd = 617;
 // The keys of less and info, where the key table leaves the printable
 // characters unused outside the notepad.
 constexpr int kSlash = '/', kQuestion = '?', kLowerB = 'b', kLowerG = 'g', kUpperG = 'G';

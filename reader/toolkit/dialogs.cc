@@ -1,6 +1,8 @@
 #include "reader/toolkit/dialogs.h"
 
+#include <algorithm>
 #include <string>
+#include <vector>
 
 #include "host/basic_text.h"
 #include "reader/toolkit/popup_help.h"
@@ -510,19 +512,24 @@ int RunGuardedDialog(UiContext& ui, int n) {
   return RunDialog(ui, n);
 }
 
-int MessageBoxHelp(UiContext& ui, std::string_view text, int topic) {
+namespace {
+
+// The message box around lines (each at most 76 characters), from row 9.
+int MessageBoxOfLines(UiContext& ui, const std::vector<std::string>& lines, int topic) {
   // The caller's dialog table survives the message.
   auto saved = ui.dialog;
   HidePointer(ui);
-  std::string shown(text.substr(0, 76));
-  int len = static_cast<int>(shown.size());
+  int len = 0;
+  for (const std::string& line : lines) len = std::max(len, static_cast<int>(line.size()));
+  const int extra = static_cast<int>(lines.size()) - 1;
   int w = len < 24 ? 26 : len;
-  DrawBox(ui, 9, 39 - w / 2, w + 4, 7, "", 1);
-  WriteInBox(ui, 11, 41 - len / 2, shown);
-  WriteInBox(ui, 13, 39 - w / 2, BoxSeparator(w + 2));
-  WriteInBox(ui, 14, 28, kTwoButtonRow);
+  DrawBox(ui, 9, 39 - w / 2, w + 4, 7 + extra, "", 1);
+  for (size_t i = 0; i < lines.size(); ++i)
+    WriteInBox(ui, 11 + static_cast<int>(i), 41 - static_cast<int>(lines[i].size()) / 2, lines[i]);
+  WriteInBox(ui, 13 + extra, 39 - w / 2, BoxSeparator(w + 2));
+  WriteInBox(ui, 14 + extra, 28, kTwoButtonRow);
   ShowPointer(ui);
-  ui.dialog[1] = DialogControl{'O', 14, 28, 8, 2, "1"};
+  ui.dialog[1] = DialogControl{'O', 14 + extra, 28, 8, 2, "1"};
   int result = RunDialog(ui, 1);
   ui.dialog = saved;
   if (result == 2) {
@@ -531,6 +538,33 @@ int MessageBoxHelp(UiContext& ui, std::string_view text, int topic) {
   }
   if (ui.textWindow != nullptr) ui.textWindow->RepaintAfterBox();
   return result;
+}
+
+}  // namespace
+
+int MessageBoxHelp(UiContext& ui, std::string_view text, int topic) {
+  return MessageBoxOfLines(ui, {std::string(text.substr(0, 76))}, topic);
+}
+
+int LongMessageBoxHelp(UiContext& ui, std::string_view text, int topic) {
+  // Broken at each line feed, and into lines of at most 76 characters: at
+  // the last blank that fits, unless that would leave the line less than
+  // two-thirds full (a long file name is broken instead); at most five lines.
+  constexpr size_t kWidth = 76;
+  std::vector<std::string> lines;
+  std::string rest(text);
+  while (!rest.empty() && lines.size() < 5) {
+    size_t cut = std::min(rest.size(), rest.find('\n'));
+    if (cut > kWidth) {
+      cut = rest.rfind(' ', kWidth);
+      if (cut == std::string::npos || cut < kWidth * 2 / 3) cut = kWidth;
+    }
+    lines.push_back(rest.substr(0, cut));
+    rest.erase(0, cut);
+    if (!rest.empty() && (rest[0] == ' ' || rest[0] == '\n')) rest.erase(0, 1);
+  }
+  if (lines.empty()) lines.emplace_back();
+  return MessageBoxOfLines(ui, lines, topic);
 }
 
 }  // namespace zdt

@@ -74,5 +74,9 @@ int EditButtons(UiContext& ui, int row, int col, int width, int count, int curre
 // (ui.textWindow->RepaintAfterBox), which removes the box.  Returns the button (1 OK,
 // 2 HELP).
 int MessageBoxHelp(UiContext& ui, std::string_view text, int topic);
+// The same for a text too long for one line: it is broken at its line
+// feeds and at blanks over several lines (at most five), the box growing
+// with them.
+int LongMessageBoxHelp(UiContext& ui, std::string_view text, int topic);
 
 }  // namespace zdt

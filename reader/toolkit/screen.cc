@@ -18,6 +18,8 @@ int CodeOfKey(UiContext& ui, const host::DosKey& key) {
   if (key.ascii != 0) return key.ascii;
   if (key.scan == host::kWheelUpScan) return key::kWheelUp;
   if (key.scan == host::kWheelDownScan) return key::kWheelDown;
+  if (key.scan == host::kPasteStartScan) return key::kPasteStart;
+  if (key.scan == host::kPasteEndScan) return key::kPasteEnd;
   return key.scan + (common::ShiftKeyDown(ui.Mouse()) ? 1000 : 500);
 }
 

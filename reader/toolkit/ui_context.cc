@@ -4,8 +4,8 @@ namespace zdt {
 
 UiContext::UiContext(host::DisplayBackend& display) : backend(display) {
   backend.Attach(screen);
-  backend.SetTerminationAction([this] {
-    if (onTerminate) onTerminate();
+  backend.SetTerminationAction([this](int sig) {
+    if (onTerminate) onTerminate(sig);
   });
 }
 

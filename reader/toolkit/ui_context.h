@@ -17,8 +17,9 @@
 //     boxes.  None: nothing is repainted.
 //   - popupHelpFile: the full name of ZDTPOP.HLP found at start-up.
 //   - onTerminate (optional): what to do before the program ends because it
-//     was asked to from outside (SIGTERM, SIGINT, SIGHUP), e.g. delete the
-//     work files.  The terminal is restored afterwards by the toolkit.
+//     was asked to from outside (SIGTERM, SIGINT, SIGHUP: that signal), or
+//     by q while the terminal was too small to show it (0), e.g. keep the
+//     notes for the next run.  The terminal is restored afterwards.
 //   - commandCode / lastKey: kept up to date by the main loop and dispatch,
 //     shown by the critical-error screen.
 //   - mousePresent: 1 when MouseReset answered at start-up (StartScreen sets
@@ -85,7 +86,7 @@ struct UiContext {
   std::array<DialogControl, kMaxDialogControls + 1> dialog;
 
   TextWindow* textWindow = nullptr;
-  std::function<void()> onTerminate;
+  std::function<void(int)> onTerminate;
   // The terminal has another size than the screen is laid out on (and one
   // that can show it): the reader lays its screen out anew and draws it.
   // ReadKey calls it only while no menu, dialog or help window is up; one

@@ -9,6 +9,7 @@
 #include "host/headless_backend.h"
 #include "reader/core/document_cursor.h"
 #include "reader/toolkit/screen.h"
+#include "reader/views/notepad.h"
 #include "reader/views/text_viewer.h"
 #include "tests/support/book_text.h"
 #include "tests/support/reader_session.h"
@@ -224,13 +225,39 @@ TEST_F(ListSession, OnAFullDiskTheNotesBookmarksAndClipboardStayAsTheyWereAndEac
   const std::vector<std::string> workFiles = ListDirectory(state_.files.tempDir);
 
   std::vector<std::string> said;
-  backend_.OnKeyTaken([&](const host::DosKey&) { said.push_back(host::Trim(Row(11))); });
+  // A message's lines (rows 11 on), without the box's sides.
+  backend_.OnKeyTaken([&](const host::DosKey&) {
+    std::string text;
+    for (int row = 11; row <= 13; ++row) {
+      std::string line = Row(row);
+      std::erase_if(line, [](char c) { return static_cast<unsigned char>(c) >= 0x80; });
+      if (!host::Trim(line).empty()) text += (text.empty() ? "" : " ") + host::Trim(line);
+    }
+    said.push_back(text);
+  });
   for (int i = 0; i < 12; ++i) backend_.Code(key::kEnter);
   {
     test_support::ScopedFileSizeLimit full(0);
     Do(code::kViewNotepad);  // the history cannot take the load
+    const int depth = state_.backStack.Depth();
+    CursorTo(1, 12);
     for (char c : std::string(" and more")) Do(c);
     Do(key::kEsc);
+    // The notes that could not be written are not let go of: the reader
+    // stays in the notepad with the text as typed.
+    ASSERT_TRUE(InNotepad(state_));
+    EXPECT_EQ(host::RTrim(state_.document.Line(1)), "first notes and more");
+    EXPECT_EQ(state_.view.cursorLine, 1);
+    EXPECT_EQ(state_.view.cursorCol, 21);
+    EXPECT_EQ(state_.backStack.Depth(), depth);
+    EXPECT_EQ(ReadFile(state_.files.notepadFile), notes);
+  }
+  // Once there is room again they are written as the notepad is left.
+  Do(key::kEsc);
+  ASSERT_FALSE(InNotepad(state_));
+  EXPECT_NE(ReadFile(state_.files.notepadFile).find("first notes and more"), std::string::npos);
+  {
+    test_support::ScopedFileSizeLimit full(0);
     Do(code::kCreateBookmark);
     Select(4, 6);
     Do(key::kCtrlC);
@@ -244,10 +271,10 @@ TEST_F(ListSession, OnAFullDiskTheNotesBookmarksAndClipboardStayAsTheyWereAndEac
                          [&](const std::string& s) { return s.find(start) != std::string::npos; });
   };
   EXPECT_EQ(saidOnce("Error writing notepad ("), 1);
+  EXPECT_EQ(saidOnce("the notes are still here; free space or File > Save them"), 1);
   EXPECT_EQ(saidOnce("Error writing to " + state_.files.bookmarkFile), 1);
   EXPECT_EQ(saidOnce("Error writing clipboard ("), 1);
   EXPECT_EQ(saidOnce("Error saving bookmark ("), 1);
-  EXPECT_EQ(ReadFile(state_.files.notepadFile), notes);
   EXPECT_EQ(ReadFile(state_.files.bookmarkFile), marks);
   EXPECT_EQ(ReadFile(state_.files.clipboardFile), clip);
   // No half-written file is left beside them.

@@ -66,7 +66,8 @@ void ShowListView(ReaderState& state, const std::string& file, const std::string
     return;
   } else {
     state.view.selectionActive = false;
-    SaveListBeingLeft(state);  // the blank page does not go through the loader
+    // The blank page does not go through the loader.
+    if (!SaveListBeingLeft(state)) return;
     PushBack(state);
     // The line colours stay with their numbers.
     state.document.Clear(true);

@@ -44,8 +44,11 @@ const MenuSpec kMenus[kMenuCount] = {
     {"Edit",
      10,
      22,
-     6,
-     {{"Cut             Ctrl+T", 't', key::kCtrlT, 521},
+     9,
+     {{"Undo            Ctrl+U", 'U', key::kCtrlU, 527},
+      {"Redo            Ctrl+R", 'R', key::kCtrlR, 528},
+      {nullptr, ' ', code::kNone, 0},
+      {"Cut             Ctrl+T", 't', key::kCtrlT, 521},
       {"Copy            Ctrl+C", 'C', key::kCtrlC, 522},
       {"Paste        Shift-Ins", 'P', key::kShiftIns, 523},
       {nullptr, ' ', code::kNone, 0},
@@ -202,6 +205,12 @@ int RunMenu(ReaderState& state, int& menu, int& entry) {
     entry = std::clamp(entry, 1, state.menus.titles[menu].entryCount);
     DrawPullDown(state, menu, entry);
     int key = ReadKey(ui, 0, 0);
+    // A terminal's paste is no choice: its letters would run entries.
+    if (key == key::kPasteStart) {
+      while (ReadKey(ui, 0, 0) != key::kPasteEnd) {
+      }
+      continue;
+    }
     if (key == key::kLeftClick) {
       const MenuTitle& t = state.menus.titles[menu];
       const int pr = PointerRow(ui), pc = PointerColumn(ui);

@@ -41,7 +41,7 @@ TEST_F(MenuTest, BuildsTheTableOfEveryMenu) {
   struct Title {
     const char* text;
     int column, width, count;
-  } titles[] = {{"File", 2, 16, 6},    {"Edit", 10, 22, 6},     {"View", 19, 22, 8},
+  } titles[] = {{"File", 2, 16, 6},    {"Edit", 10, 22, 9},     {"View", 19, 22, 8},
                 {"Search", 28, 20, 4}, {"Navigate", 40, 18, 7}, {"Help", 53, 10, 2}};
   for (int m = 1; m <= 6; ++m) {
     const MenuTitle& t = state_.menus.titles[m];
@@ -60,7 +60,10 @@ TEST_F(MenuTest, BuildsTheTableOfEveryMenu) {
   EXPECT_EQ(separator.hotLetter, ' ');
   EXPECT_EQ(state_.menus.entries[5][7].text, host::PadRight("Top      Ctrl+home", 22));
   EXPECT_EQ(state_.menus.entries[5][7].code, key::kCtrlHome);
-  EXPECT_EQ(state_.menus.entries[2][3].text, host::PadRight("Paste        Shift-Ins", 22));
+  EXPECT_EQ(state_.menus.entries[2][1].text, host::PadRight("Undo            Ctrl+U", 22));
+  EXPECT_EQ(state_.menus.entries[2][1].code, key::kCtrlU);
+  EXPECT_EQ(state_.menus.entries[2][2].code, key::kCtrlR);
+  EXPECT_EQ(state_.menus.entries[2][6].text, host::PadRight("Paste        Shift-Ins", 22));
   // Records past the count are separators.
   EXPECT_EQ(state_.menus.entries[6][3].enabled, 0);
 }
@@ -84,6 +87,11 @@ TEST_F(MenuTest, MovesBetweenMenusAndStartsOnTheFirstEntry) {
   backend_.Code(key::kLeft).Code(key::kEnter);
   EXPECT_EQ(Run(1, 3), key::kF1);  // Help > Help
   EXPECT_EQ(menu_, 6);
+}
+
+TEST_F(MenuTest, APasteIsNoChoice) {
+  backend_.Bytes("\x1b[200~x\x1b[201~").Code(key::kEsc);
+  EXPECT_EQ(Run(1), code::kMenuCancelled);
 }
 
 TEST_F(MenuTest, ChoosesByHotLetterInEitherCase) {

@@ -28,6 +28,9 @@ void GoBack(ReaderState& state) {
   if (state.backStack.Depth() <= 0) return;
   Place& top = state.backStack.Top();
   LoadModule(state, top.file);
+  // Notes that could not be written keep the reader where it is, and the
+  // place to go back to stays.
+  if (state.leaveRefused) return;
   state.view.cursorLine = top.cursorLine;
   state.view.cursorCol = top.cursorCol;
   KeepCursorInView(state.document, state.view);

@@ -11,6 +11,7 @@
 #include "reader/core/document_cursor.h"
 #include "reader/core/list_editing.h"
 #include "reader/core/notepad_editing.h"
+#include "reader/core/saving.h"
 #include "reader/core/work_files.h"
 #include "reader/toolkit/dialogs.h"
 #include "reader/toolkit/error_traps.h"
@@ -34,6 +35,10 @@ void AddLineAtEnd(ReaderState& state) {
 void TypeCharacter(ReaderState& state, char c) {
   UiContext& ui = state.ui;
   Document& document = state.document;
+  // A character inserted into a line that reaches column 90 would push its
+  // last one out: the paragraph is rewrapped first.
+  if (ui.insertMode == 1 && document.Line(state.view.cursorLine)[kLineWidth - 1] != ' ')
+    Rewrap(document, state.view);
   const int n = state.view.cursorLine;
   const int col = state.view.cursorCol;
   // Inserted, the line's 90th character is lost.
@@ -50,14 +55,26 @@ void TypeCharacter(ReaderState& state, char c) {
   }
 }
 
+// Tab: blanks up to the next multiple of 8 (columns 9, 17, ...), or to the
+// end of the line.
+void TypeTab(ReaderState& state) {
+  const int line = state.view.cursorLine;
+  const int stop = ((state.view.cursorCol - 1) / 8 + 1) * 8 + 1;
+  while (state.view.cursorLine == line && state.view.cursorCol < stop) TypeCharacter(state, ' ');
+}
+
 void TypeBackspace(ReaderState& state) {
-  if (state.view.cursorCol > 1) {
-    --state.view.cursorCol;
-  } else if (state.view.cursorLine > 1) {
-    --state.view.cursorLine;
-    state.view.cursorCol = state.view.textWidth;
+  if (state.view.cursorCol == 1) {
+    // At column 1 the line joins the one above; when no word of it fits
+    // there, the cursor goes to the end of the line above.
+    if (state.view.cursorLine > 1 && !JoinWithLineAbove(state.document, state.view)) {
+      --state.view.cursorLine;
+      CursorToLineEnd(state.document, state.view);
+    }
     KeepCursorInView(state.document, state.view);
+    return;
   }
+  --state.view.cursorCol;
   const int col = state.view.cursorCol;
   if (state.ui.insertMode == 1)
     state.document.DeleteSpan(state.view.cursorLine, col, col);
@@ -68,6 +85,9 @@ void TypeBackspace(ReaderState& state) {
 // False when the buffer is full: then only the message is shown.
 bool TypeEnter(ReaderState& state) {
   if (!state.document.CanGrow()) {
+    // The rest of a burst (a paste the terminal typed) is not typed into
+    // the lines that are there.
+    while (KeyWaiting(state.ui)) InKey(state.ui);
     MessageBoxHelp(state.ui, "Editor is full", 5);
     return false;
   }
@@ -113,6 +133,9 @@ void TypeKey(ReaderState& state, int code) {
     if (!TypeEnter(state)) return;
   } else if (code == key::kBackspace) {
     TypeBackspace(state);
+  } else if (code == key::kTab) {
+    TypeTab(state);
+    ReflowNotepad(state);
   } else if (key::IsTyped(code)) {
     const int typedLine = state.view.cursorLine;
     TypeCharacter(state, static_cast<char>(code));
@@ -168,6 +191,135 @@ void PasteClipboard(ReaderState& state) {
 
 void IdleRepaint(ReaderState& state) {
   ReflowNotepad(state);
+  ScrollTextWindow(state, 0);
+  KeepNotesOnDisk(state);
+}
+
+void KeepNotesOnDisk(ReaderState& state) {
+  if (!InNotepad(state) || state.document.Revision() == state.notepadWrittenRevision) return;
+  // A failure is told when the notepad is left; until then the next idle
+  // moment tries again.
+  if (WritePlainText(state, state.files.notepadFile) == 0)
+    state.notepadWrittenRevision = state.document.Revision();
+}
+
+namespace {
+
+// The text of a terminal's paste, read up to its end mark: lines broken at
+// CR, LF or CR LF, a Tab as blanks to the next multiple of 8.  false when it
+// holds more lines or bytes than the notepad could ever take (the rest is
+// read all the same, so that none of it is taken for keys).
+bool ReadPastedText(ReaderState& state, std::vector<std::string>& lines) {
+  constexpr size_t kMaxPasteBytes = 64u << 20;
+  lines.assign(1, "");
+  size_t bytes = 0;
+  bool fits = true, afterCr = false;
+  for (;;) {
+    const int code = ReadKey(state.ui, 0, 0);
+    if (code == key::kPasteEnd) break;
+    const bool cr = code == key::kEnter;
+    if (cr || code == 10) {
+      if (!(code == 10 && afterCr)) {
+        if (lines.size() < static_cast<size_t>(kMaxDocumentLines))
+          lines.emplace_back();
+        else
+          fits = false;
+      }
+    } else if (fits && code == key::kTab) {
+      lines.back().append(8 - lines.back().size() % 8, ' ');
+    } else if (fits && key::IsTyped(code)) {
+      lines.back() += static_cast<char>(code);
+    }
+    afterCr = cr;
+    if (fits && ++bytes > kMaxPasteBytes) fits = false;
+  }
+  return fits;
+}
+
+}  // namespace
+
+void PasteTerminalText(ReaderState& state) {
+  std::vector<std::string> lines;
+  const bool fits = ReadPastedText(state, lines);
+  // Outside the notepad a paste is no command: it is read and dropped.
+  if (!InNotepad(state)) return;
+  state.view.selectionActive = false;
+  switch (fits ? InsertText(state.document, state.view, lines) : NotepadEdit::kFull) {
+    case NotepadEdit::kFull:
+      MessageBoxHelp(state.ui, "Notepad full", 5);
+      return;
+    case NotepadEdit::kInsideLink:
+      MessageBoxHelp(state.ui, "Link cannot be split", 201);
+      return;
+    case NotepadEdit::kDone:
+      break;
+  }
+  ScrollTextWindow(state, 0);
+}
+
+namespace {
+
+// The codes that change the notepad when it is shown.
+bool IsNotepadEdit(int code) {
+  switch (code) {
+    case key::kBackspace:
+    case key::kEnter:
+    case key::kTab:
+    case key::kCtrlY:
+    case key::kDel:
+    case key::kCtrlT:
+    case key::kShiftIns:
+    case key::kPasteStart:
+    case code::kAppendToNotepad:
+      return true;
+    default:
+      return key::IsTyped(code);
+  }
+}
+
+}  // namespace
+
+void BeforeNotepadCommand(ReaderState& state, int code) {
+  if (!InNotepad(state)) return;
+  if (!state.undoIsNotepads) {
+    state.notepadUndo.Clear();
+    state.undoIsNotepads = true;
+  }
+  if (IsNotepadEdit(code))
+    state.notepadUndo.BeforeEdit(state.document, state.view,
+                                 code != key::kEnter && (key::IsTyped(code) || code == key::kBackspace || code == key::kTab));
+  else if (code != key::kCtrlU && code != key::kCtrlR)
+    state.notepadUndo.EndTypingRun();
+}
+
+void AfterNotepadCommand(ReaderState& state, unsigned long revisionBefore) {
+  if (!InNotepad(state)) {
+    // Another document replaced the notepad: its steps are of no use.
+    if (state.undoIsNotepads) state.notepadUndo.Clear();
+    state.undoIsNotepads = false;
+    return;
+  }
+  if (!state.undoIsNotepads) {
+    // Just opened: the document is what its file holds.
+    state.notepadUndo.Clear();
+    state.undoIsNotepads = true;
+    state.notepadWrittenRevision = state.document.Revision();
+    return;
+  }
+  state.notepadUndo.AfterEdit(state.document);
+  if (state.document.Revision() != revisionBefore) {
+    state.notesSavedElsewhere = false;
+    state.ui.redrawPending = 1;
+  }
+}
+
+void UndoNotepadEdit(ReaderState& state, bool redo) {
+  if (!InNotepad(state)) return;
+  UndoHistory& history = state.notepadUndo;
+  if (!(redo ? history.Redo(state.document, state.view) : history.Undo(state.document, state.view))) {
+    Beep(state.ui);
+    return;
+  }
   ScrollTextWindow(state, 0);
 }
 

@@ -21,7 +21,11 @@ namespace zdt {
 bool InNotepad(const ReaderState& state);
 
 // Typed characters (every code page 437 character from the blank on, 32 ...
-// 255), Backspace (8) and Enter (13) in the notepad.
+// 255), Backspace (8), Tab (9) and Enter (13) in the notepad.  Tab types
+// blanks up to the next multiple of 8; Backspace at column 1 joins the line
+// to the one above (JoinWithLineAbove).  Enter with a full document says
+// "Editor is full" (topic 5), and the keys waiting (the rest of a paste the
+// terminal typed) are dropped, not typed into the lines there.
 void TypeKey(ReaderState& state, int code);
 
 // Breaks the cursor line at the cursor; the text from the cursor on starts
@@ -37,8 +41,32 @@ void ReflowNotepad(ReaderState& state);
 // Shift+Ins: inserts the clipboard file at the cursor.
 void PasteClipboard(ReaderState& state);
 
-// The reader's idle repaint: the rewrap of the notepad, then the window.
+// A terminal's bracketed paste (after key::kPasteStart): its text is read
+// up to key::kPasteEnd and goes into the notepad whole at the cursor
+// (InsertText), or not at all ("Notepad full", topic 5, or "Link cannot be
+// split", topic 201); outside the notepad it is dropped.  None of it is
+// ever taken for commands.
+void PasteTerminalText(ReaderState& state);
+
+// The reader's idle repaint: the rewrap of the notepad, then the window,
+// then the notes written to their file when they changed (KeepNotesOnDisk).
 void IdleRepaint(ReaderState& state);
+// The notepad shown is written to its file, without a word on the screen,
+// when it changed since it was last written; so a run that ends by a
+// signal, or by kill -9, leaves its notes for the next run to continue.
+void KeepNotesOnDisk(ReaderState& state);
+
+// Undo and redo (Ctrl+U, Ctrl+R, Edit > Undo, Edit > Redo).  The dispatcher
+// calls BeforeNotepadCommand before every command and AfterNotepadCommand
+// (with the document's revision from before) after it: each edit of the
+// notepad becomes a step (UndoHistory), a run of typing one step per line;
+// the steps are forgotten when the notepad is left.  An edit also makes the
+// notes unsaved (notesSavedElsewhere) and owes the repaint.
+void BeforeNotepadCommand(ReaderState& state, int code);
+void AfterNotepadCommand(ReaderState& state, unsigned long revisionBefore);
+// The last step undone (redo: the last undone step done again); a beep
+// when there is none.
+void UndoNotepadEdit(ReaderState& state, bool redo);
 
 // The clipboard commands of the dispatcher.  Copy (Ctrl+C) and Append to
 // notepad: the selection ends when the text was written, and the window is

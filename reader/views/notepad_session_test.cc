@@ -1,6 +1,8 @@
 // Notepad sessions through the dispatcher: a small book, the notepad opened
 // from it, typed in, left and opened again; the clipboard commands in book
 // modules and in the notepad.
+#include <csignal>
+
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -92,7 +94,7 @@ TEST_F(NotepadSession, ABurstOfKeysLosesNoCharacterAndSplitsNoWord) {
   for (int i = 0; text.size() < 230; ++i)
     text += (i ? " " : "") + host::RepeatChar(1 + (i * 7) % 12, static_cast<char>('a' + i % 26));
   OpenNotepad();
-  backend_.Keys(text).Code(key::kAltF).Keys("x");
+  backend_.Keys(text).Code(key::kAltF).Keys("x").Code(key::kRight).Code(key::kEnter);
   MainLoop(state_);
   ASSERT_TRUE(InNotepad(state_));
   std::vector<std::string> burst;
@@ -126,7 +128,7 @@ TEST_F(NotepadSession, ABurstTypedIntoAFullLinePushesNoCharacterPastItsEnd) {
   OpenNotepad();
   CursorTo(1, 1);
   const std::string typed = "several new words typed ahead ";
-  backend_.Keys(typed).Code(key::kAltF).Keys("x");
+  backend_.Keys(typed).Code(key::kAltF).Keys("x").Code(key::kRight).Code(key::kEnter);
   MainLoop(state_);
   std::string joined;
   for (int i = 1; i <= state_.document.LineCount(); ++i)
@@ -226,6 +228,183 @@ TEST_F(NotepadSession, DelAndCtrlYEditTheNotepad) {
   Do(key::kDel);
   Do(key::kCtrlY);
   EXPECT_EQ(state_.document.Line(1), before);
+}
+
+TEST_F(NotepadSession, UndoRestoresADeletedParagraphAndRedoDeletesItAgain) {
+  WriteFile(state_.files.notepadFile,
+            Crlf({"\x1bTNotepad", "first paragraph", "", "the second one,", "two lines", "",
+                  "third"}));
+  OpenNotepad();
+  std::vector<std::string> before;
+  for (int i = 1; i <= state_.document.LineCount(); ++i) before.push_back(Line(i));
+  // The second paragraph selected and deleted.
+  CursorTo(4, 1);
+  Do(key::kShiftDown);
+  Do(key::kShiftDown);
+  Do(key::kDel);
+  ASSERT_NE(Line(4), "the second one,");
+  std::vector<std::string> deleted;
+  for (int i = 1; i <= state_.document.LineCount(); ++i) deleted.push_back(Line(i));
+  // Then a word typed (one step), and a line deleted.
+  CursorTo(1, 1);
+  Type("My ");
+  Do(key::kCtrlY);
+  ASSERT_EQ(Line(1), "");
+  Do(key::kCtrlU);
+  EXPECT_EQ(Line(1), "My first paragraph");
+  Do(key::kCtrlU);
+  EXPECT_EQ(Line(1), "first paragraph");
+  Do(key::kCtrlU);
+  std::vector<std::string> undone;
+  for (int i = 1; i <= state_.document.LineCount(); ++i) undone.push_back(Line(i));
+  EXPECT_EQ(undone, before);
+  // The cursor where it stood when Del was pressed.
+  EXPECT_EQ(state_.view.cursorLine, 6);
+  // Nothing further back: a beep, nothing changes.
+  Do(key::kCtrlU);
+  EXPECT_EQ(backend_.Beeps(), 1);
+  // Redo, in order; an edit then forgets what could be redone.
+  Do(key::kCtrlR);
+  std::vector<std::string> redone;
+  for (int i = 1; i <= state_.document.LineCount(); ++i) redone.push_back(Line(i));
+  EXPECT_EQ(redone, deleted);
+  Do(key::kCtrlR);
+  EXPECT_EQ(Line(1), "My first paragraph");
+  Type("x");
+  Do(key::kCtrlR);
+  EXPECT_EQ(backend_.Beeps(), 2);
+  EXPECT_TRUE(state_.document.Consistent());
+  // Left and opened again, the notepad has no steps to undo.
+  Do(key::kAltC);
+  OpenNotepad();
+  Do(key::kCtrlU);
+  EXPECT_EQ(backend_.Beeps(), 3);
+  EXPECT_EQ(Line(1), "My xfirst paragraph");
+}
+
+TEST_F(NotepadSession, TabCtrlArrowsAndCtrlHomeAndEndInTheNotepad) {
+  WriteFile(state_.files.notepadFile,
+            Crlf({"\x1bTNotepad", "one two", "", "three   four", "last"}));
+  OpenNotepad();
+  CursorTo(1, 1);
+  Do(key::kCtrlRight);
+  EXPECT_EQ(state_.view.cursorCol, 5);
+  Do(key::kCtrlRight);  // past the line's end and the blank line
+  EXPECT_EQ(state_.view.cursorLine, 3);
+  EXPECT_EQ(state_.view.cursorCol, 1);
+  Do(key::kCtrlRight);
+  EXPECT_EQ(state_.view.cursorCol, 9);
+  Do(key::kCtrlLeft);
+  EXPECT_EQ(state_.view.cursorCol, 1);
+  Do(key::kCtrlLeft);
+  EXPECT_EQ(state_.view.cursorLine, 1);
+  EXPECT_EQ(state_.view.cursorCol, 5);
+  Do(key::kCtrlEnd);
+  EXPECT_EQ(state_.view.cursorLine, 4);
+  Do(key::kCtrlHome);
+  EXPECT_EQ(state_.view.cursorLine, 1);
+  EXPECT_TRUE(InNotepad(state_));
+  // Tab types blanks to the next multiple of 8, where words stay apart.
+  Do(key::kTab);
+  Type("x");
+  EXPECT_EQ(Line(1), "        xone two");
+}
+
+TEST_F(NotepadSession, ATerminalPasteGoesInWholeOrNotAtAll) {
+  std::string notes = "\x1bTNotepad\r\n";
+  for (int i = 1; i <= 20; ++i) notes += "note " + std::to_string(i) + "\r\n";
+  WriteFile(state_.files.notepadFile, notes);
+  std::string paste = "\x1b[200~";
+  for (int i = 1; i <= 3000; ++i) paste += "pasted line " + std::to_string(i) + "\r";
+  paste += "end q\x1b[201~";
+  // The paste, then (answer) an Enter for the message it gives.
+  auto pasteNow = [&](bool answer) {
+    backend_.Bytes(paste);
+    if (answer) backend_.Code(key::kEnter);
+    Do(ReadKey(state_.ui, 0, 0));
+  };
+  OpenNotepad();
+  // A notepad that cannot take it takes none of it, and none of it is typed.
+  state_.document.SetLineLimit(1000);
+  CursorTo(5, 3);
+  pasteNow(true);
+  EXPECT_TRUE(backend_.ScriptDone());
+  ASSERT_EQ(state_.document.LineCount(), 20);
+  for (int i = 1; i <= 20; ++i) EXPECT_EQ(Line(i), "note " + std::to_string(i));
+  // With room it goes in at the cursor, one step to undo.
+  state_.document.SetLineLimit(kMaxDocumentLines);
+  pasteNow(false);
+  ASSERT_EQ(state_.document.LineCount(), 3020);
+  EXPECT_EQ(Line(5), "nopasted line 1");
+  EXPECT_EQ(Line(3004), "pasted line 3000");
+  EXPECT_EQ(Line(3005), "end qte 5");
+  EXPECT_EQ(Line(3020), "note 20");
+  EXPECT_EQ(state_.view.cursorLine, 3005);
+  EXPECT_EQ(state_.view.cursorCol, 6);
+  Do(key::kCtrlU);
+  ASSERT_EQ(state_.document.LineCount(), 20);
+  EXPECT_EQ(Line(5), "note 5");
+  // Outside the notepad a paste is no command: its q does not end the run.
+  Do(key::kAltC);
+  const std::string shown = state_.currentFile;
+  pasteNow(false);
+  EXPECT_EQ(state_.ui.commandCode == code::kExit, false);
+  EXPECT_EQ(state_.currentFile, shown);
+}
+
+TEST_F(NotepadSession, ExitWithNotesAsksWhetherToSaveThem) {
+  OpenNotepad();
+  Type("a note worth keeping");
+  Do(key::kAltC);
+  // q: Cancel (Esc) goes on.
+  std::string asked;
+  backend_.OnKeyTaken([&](const host::DosKey&) {
+    if (asked.empty() && Row(10).find("The notepad holds notes. Save them?") != std::string::npos)
+      asked = Row(12);
+  });
+  backend_.Keys("q").Code(key::kEsc).Code(key::kPgDn).Keys("q").Code(key::kEnter);
+  // Save... opens the SAVE dialog over the notepad.
+  const std::string saved = book_.Dir() + "NOTES.TXT";
+  backend_.Keys(saved).Code(key::kEnter);
+  MainLoop(state_);
+  EXPECT_TRUE(backend_.ScriptDone());
+  EXPECT_NE(asked.find("\xAESave...\xAF"), std::string::npos);
+  EXPECT_NE(asked.find("<Discard>"), std::string::npos);
+  EXPECT_NE(asked.find("<Cancel >"), std::string::npos);
+  EXPECT_TRUE(InNotepad(state_));
+  EXPECT_NE(ReadFile(saved).find("a note worth keeping"), std::string::npos);
+  // Saved, they are asked about no more; Discard ends the run at once.
+  backend_.Keys("q");
+  Do(key::kAltC);
+  MainLoop(state_);
+  EXPECT_TRUE(backend_.ScriptDone());
+  OpenNotepad();
+  Type("more ");
+  Do(key::kAltC);
+  backend_.Keys("q").Code(key::kRight).Code(key::kEnter);
+  MainLoop(state_);
+  EXPECT_TRUE(backend_.ScriptDone());
+}
+
+TEST_F(NotepadSession, NotesAndHistoryComeBackAfterAHangUp) {
+  Follow(2, 5);
+  ASSERT_EQ(state_.moduleTitle, "Chapter");
+  OpenNotepad();
+  Type("typed before the hang-up");
+  // The hang-up (or SIGTERM, SIGINT) ends the reader by its termination
+  // action; the notes were never left.
+  state_.ui.onTerminate(SIGHUP);
+  host::HeadlessBackend next;
+  ReaderState again{next};
+  ASSERT_TRUE(StartReader(again, "", book_.Dir()));
+  EXPECT_NE(again.files.notepadFile, state_.files.notepadFile);
+  EXPECT_NE(ReadFile(again.files.notepadFile).find("typed before the hang-up"),
+            std::string::npos);
+  EXPECT_NE(ReadFile(again.files.historyFile).find("Chapter"), std::string::npos);
+  EXPECT_EQ(host::RTrim(again.ui.screen.RowText(25)),
+            "Hint: the notes and history of a run that did not end are back (View > NotePad)");
+  ShowListView(again, again.files.notepadFile, "Notepad");
+  EXPECT_EQ(host::RTrim(again.document.Line(1)), "typed before the hang-up");
 }
 
 }  // namespace

@@ -191,40 +191,107 @@ TEST_F(NotepadTest, ReflowGivesTheWordsALineOfTheirOwnRatherThanCutTheNextLine) 
   ReflowNotepad(state_);
   EXPECT_EQ(Line(1), host::RepeatChar(50, 'a'));
   EXPECT_EQ(Line(2), host::RepeatChar(35, 'b'));
-  EXPECT_EQ(Line(3), next);
-  EXPECT_EQ(state_.document.LineCount(), 3);
+  // A word longer than the line is broken at the line's end, never cut.
+  EXPECT_EQ(Line(3), host::RepeatChar(77, 'n'));
+  EXPECT_EQ(Line(4), "nnn");
+  EXPECT_EQ(state_.document.LineCount(), 4);
 }
 
-TEST_F(NotepadTest, ReflowLeavesOtherDocumentsAndLinesWithoutABlankAlone) {
-  const std::string solid = host::RepeatChar(85, 'x');
-  SetText({solid});
+TEST_F(NotepadTest, ReflowBreaksAWordLongerThanTheRoomAtTheLineEndAndLeavesOtherDocumentsAlone) {
+  // A URL after a few words: inserting before it must not push it out of
+  // sight past column 90.
+  const std::string url = "http://example.org/" + host::RepeatChar(60, 'u');
+  SetText({"see " + url, "after"});
+  CursorTo(1, 1);
   ReflowNotepad(state_);
-  EXPECT_EQ(Line(1), solid);
+  // The URL moves down whole; longer than a line, it is broken at the
+  // line's end, and the rest takes a line of its own.
+  EXPECT_EQ(Line(1), "see");
+  EXPECT_EQ(Line(2), url.substr(0, 77));
+  EXPECT_EQ(Line(3), url.substr(77) + " after");
+  CursorTo(1, 1);
+  for (char c : std::string("more words "))
+    TypeKey(state_, static_cast<unsigned char>(c));
+  ReflowNotepad(state_);
+  // Every character is still there, in order, and none past the window.
+  auto withoutBlanks = [](std::string text) {
+    std::erase(text, ' ');
+    return text;
+  };
+  std::string joined;
+  for (int n = 1; n <= state_.document.LineCount(); ++n) {
+    EXPECT_LE(Line(n).size(), 77u) << n;
+    joined += Line(n);
+  }
+  EXPECT_EQ(withoutBlanks(joined), withoutBlanks("more words see " + url + " after"));
+  // A link is not broken: the break comes before its start mark.
+  SetText({host::RepeatChar(70, 'a') + kStart + "linktext" + kEnd});
+  AddLink(1, 71);
+  CursorTo(1, 1);
+  ReflowNotepad(state_);
+  EXPECT_EQ(Line(1), host::RepeatChar(70, 'a'));
+  EXPECT_EQ(Line(2), kStart + "linktext" + kEnd);
+  EXPECT_EQ(state_.document.LinkAt(1).line, 2);
   state_.currentFile = book_.Path("ZDT00001.ZDX");
   SetText({host::RepeatChar(70, 'a') + " bbbbbbbbb"});
   ReflowNotepad(state_);
   EXPECT_EQ(state_.document.LineCount(), 1);
 }
 
-TEST_F(NotepadTest, BackspaceAtColumnOneDeletesTheLastVisibleCharacterOfTheLineAbove) {
-  SetText({"one", "two", "three", "four" + std::string(73, ' ') + "Q", "five"});
-  CursorTo(5, 1);
+TEST_F(NotepadTest, BackspaceAtColumnOneJoinsTheLineToTheOneAbove) {
+  SetText({"one", "two words", "three", "four" + std::string(73, ' ') + "Q", "five"});
+  CursorTo(3, 1);
   TypeKey(state_, key::kBackspace);
-  EXPECT_EQ(state_.view.cursorLine, 4);
-  EXPECT_EQ(state_.view.cursorCol, 78);
-  EXPECT_EQ(Line(4), "four");
-  EXPECT_EQ(Line(5), "five");
-  EXPECT_EQ(state_.document.LineCount(), 5);
+  EXPECT_EQ(Line(2), "two wordsthree");
+  EXPECT_EQ(state_.view.cursorLine, 2);
+  EXPECT_EQ(state_.view.cursorCol, 10);
+  EXPECT_EQ(state_.document.LineCount(), 4);
+  // Joined past the last visible column, the paragraph is rewrapped and the
+  // cursor stays where the lines met.
+  SetText({"four" + std::string(70, ' ') + "QQQ", "five"});
+  CursorTo(2, 1);
+  TypeKey(state_, key::kBackspace);
+  EXPECT_EQ(Line(1), "four");
+  EXPECT_EQ(Line(2), "QQQfive");
+  EXPECT_EQ(state_.view.cursorLine, 2);
+  EXPECT_EQ(state_.view.cursorCol, 4);
+  // A line above that cannot take the whole line takes the words that fit.
+  SetText({host::RepeatChar(60, 'a'), "bbbbbbbbbb " + host::RepeatChar(30, 'c')});
+  CursorTo(2, 1);
+  TypeKey(state_, key::kBackspace);
+  EXPECT_EQ(Line(1), host::RepeatChar(60, 'a') + "bbbbbbbbbb");
+  EXPECT_EQ(Line(2), host::RepeatChar(30, 'c'));
+  EXPECT_EQ(state_.view.cursorLine, 1);
+  EXPECT_EQ(state_.view.cursorCol, 61);
   // Overwrite mode blanks the character instead of closing the gap.
+  SetText({"one", "two"});
   state_.ui.insertMode = 0;
   CursorTo(2, 3);
   TypeKey(state_, key::kBackspace);
   EXPECT_EQ(Line(2), "t o");
   state_.ui.insertMode = 1;
+  // At the very start nothing happens.
   CursorTo(1, 1);
   TypeKey(state_, key::kBackspace);
-  EXPECT_EQ(Line(1), "ne");
+  EXPECT_EQ(Line(1), "one");
   EXPECT_EQ(state_.view.cursorCol, 1);
+}
+
+TEST_F(NotepadTest, TabTypesBlanksToTheNextMultipleOfEight) {
+  SetText({"ab", "x"});
+  CursorTo(1, 3);
+  TypeKey(state_, key::kTab);
+  EXPECT_EQ(state_.view.cursorCol, 9);
+  TypeKey(state_, 'c');
+  TypeKey(state_, key::kTab);
+  EXPECT_EQ(state_.view.cursorCol, 17);
+  TypeKey(state_, 'd');
+  EXPECT_EQ(Line(1), "ab      c       d");
+  // From a tab stop, a whole eight.
+  CursorTo(2, 1);
+  TypeKey(state_, key::kTab);
+  EXPECT_EQ(state_.view.cursorCol, 9);
+  EXPECT_EQ(Line(2), "        x");
 }
 
 TEST_F(NotepadTest, EnterSplitsBeforeALinkButNotInsideIt) {
@@ -268,11 +335,15 @@ TEST_F(NotepadTest, AFullEditorRefusesEnterAndPaste) {
   std::vector<std::string> lines(kLimit, "x");
   SetText(lines);
   CursorTo(5, 1);
-  backend_.Code(key::kEnter);
+  // The rest of a burst (a paste typed by the terminal) waits: it is
+  // dropped, not typed into the lines there; the box takes the Enter that
+  // comes later.
+  backend_.Keys("rest of the paste").Code(key::kEnter).Keys("more").Pause(1).Code(key::kEnter);
   TypeKey(state_, key::kEnter);
   EXPECT_EQ(state_.document.LineCount(), kLimit);
   EXPECT_EQ(state_.view.cursorLine, 5);
   EXPECT_TRUE(backend_.ScriptDone());
+  for (int n = 1; n <= kLimit; ++n) ASSERT_EQ(Line(n), "x") << n;
   WriteClipboard({"pasted"});
   backend_.Code(key::kEnter);
   EXPECT_TRUE(NotepadFullShownDuring([&] { PasteClipboard(state_); }));
@@ -392,8 +463,10 @@ TEST_F(NotepadTest, PastingOneLineInsertsItAtTheCursor) {
   WriteClipboard({t});
   CursorTo(1, 42);
   PasteClipboard(state_);
-  EXPECT_EQ(Line(1), host::RepeatChar(40, 'a') + " " + t);
-  EXPECT_EQ(Line(2), "end");
+  // The paragraph is rewrapped: the word longer than the room left moves
+  // down whole.
+  EXPECT_EQ(Line(1), host::RepeatChar(40, 'a'));
+  EXPECT_EQ(Line(2), t + " end");
   // A text that would not fit after the cursor even then is not cut: it
   // gets a line of its own before the cursor line.
   const std::string longer = host::RepeatChar(60, 't');
@@ -410,7 +483,8 @@ TEST_F(NotepadTest, PastingOneLineInsertsItAtTheCursor) {
   CursorTo(1, 15);
   PasteClipboard(state_);
   EXPECT_EQ(Line(1), "0123456789abcdefghij");
-  EXPECT_EQ(Line(2), host::RepeatChar(80, 'a'));
+  EXPECT_EQ(Line(2), host::RepeatChar(77, 'a'));
+  EXPECT_EQ(Line(3), "aaa");
   // A short line, the cursor far right of its text: the pasted text would
   // run past column 90, so it too gets a line of its own.
   SetText({"short"});

@@ -49,7 +49,7 @@ bool ConfirmOverwrite(ReaderState& state, const std::string& name) {
 
 }  // namespace
 
-void SaveDialog(ReaderState& state) {
+bool SaveDialog(ReaderState& state) {
   UiContext& ui = state.ui;
   ShowHint(ui, "What name do you want to assign to the new file");
   int button;
@@ -76,6 +76,7 @@ void SaveDialog(ReaderState& state) {
   // once all of it is written, so a failed save leaves it as it was.
   if (!name.empty() && host::UserFileExists(path) && !ConfirmOverwrite(state, name)) name.clear();
 
+  bool savedModule = false;
   if (!name.empty()) {
     int failed = choice == kSaveSelection ? ExportSelection(state, path) : ExportModule(state, path);
     if (failed != 0) {
@@ -83,12 +84,14 @@ void SaveDialog(ReaderState& state) {
       MessageBoxHelp(ui, "Error: unable to save", 9);
     } else {
       ShowHint(ui, "Saved as " + name);
+      savedModule = choice != kSaveSelection;
       EndSelection(state.view, WindowOf(state));
     }
   } else {
     ShowHint(ui, "Not saved.");
   }
   RepaintAfterBox(state);
+  return savedModule;
 }
 
 }  // namespace zdt

@@ -9,7 +9,7 @@ namespace zdt {
 // The SAVE dialog (code::kSave and key::kShiftF10): a file name and
 // "Current module" or "Selected text"; asks before overwriting; reports on
 // the hint line and, when writing failed, with "Error: unable to save"
-// (topic 9).
-void SaveDialog(ReaderState& state);
+// (topic 9).  True when the current module (not a selection) was saved.
+bool SaveDialog(ReaderState& state);
 
 }  // namespace zdt

@@ -84,7 +84,10 @@ tmx resize-window -t "$session" -x 40 -y 15
 shows "Please enlarge" || fail "no request after the second resize"
 keys C-c
 [[ $(written "$tmp/small.exit") == 130 ]] || fail "Ctrl+C at 40 x 15: $(cat "$tmp/small.exit" 2>/dev/null)"
-ls "$work" | grep -qv 'BKM' && fail "work files left after Ctrl+C: $(ls "$work")"
+# Ctrl+C keeps the run's directory, so that the next start continues what it
+# held (notes, history); that start removes it.
+ls "$work" | grep -q '^{ZDT}RUN\.' || fail "the run's directory was not kept after Ctrl+C: $(ls "$work")"
+rm -rf "$work"/'{ZDT}RUN.'*
 reader smallq 60 20
 shows "press q to quit" || fail "no enlarge request at 60 x 20"
 keys q

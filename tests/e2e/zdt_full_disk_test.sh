@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # The real reader on a terminal (tmux) with TEMP on a small tmpfs that is
-# then filled up: leaving the notepad, Create BookMark, leaving the edited
-# bookmark list, Copy and File > Save over an existing file each fail with
+# then filled up: Create BookMark, leaving the edited bookmark list, Copy,
+# File > Save over an existing file and leaving the notepad each fail with
 # their message, and the notes, the bookmarks, the clipboard and the saved
-# file keep their old bytes exactly; the reader stays and exits normally.
+# file keep their old bytes exactly; the reader stays in the notepad with the
+# notes as typed, writes them once there is room, and exits normally.
 # Mounting needs root: otherwise the test is skipped with a message.
 set -euo pipefail
 export LC_ALL=C.UTF-8
@@ -96,19 +97,6 @@ listing="$(ls -AR "$disk")"
 dd if=/dev/zero of="$disk/fill" bs=4k 2>/dev/null || true
 [[ "$(df --output=avail "$disk" | tail -1 | tr -d ' ')" -eq 0 ]] || fail "the disk is not full"
 
-# The notepad: typed into, then left.
-keys M-v
-wait_for "NotePad"
-keys n
-answer_history
-wait_for "notes before the disk filled up"
-keys End
-keys -l " and after"
-wait_for "and after"
-keys Escape
-answer "Error writing notepad ("
-answer_history
-
 # Create BookMark.
 keys M-e
 wait_for "Create BookMark"
@@ -142,6 +130,22 @@ keys Enter
 answer "Error: unable to save"
 wait_for "Not saved."
 
+# The notepad: typed into, then left.  The notes that could not be written
+# stay on the screen, in the notepad, as typed.
+keys M-v
+wait_for "NotePad"
+keys n
+answer_history
+wait_for "notes before the disk filled up"
+keys End
+keys -l " and after"
+wait_for "and after"
+keys Escape
+wait_for "the notes are still here; free space or File > Save them elsewhere"
+answer "Error writing notepad ("
+screen | grep -q "notes before the disk filled up and after" || fail "the typed notes are gone"
+title | grep -q "Notepad" || fail "the notepad was left"
+
 cmp "$tmp/notes.before" "$notes" || fail "the notes changed"
 cmp "$tmp/marks.before" "$marks" || fail "the bookmarks changed"
 cmp "$tmp/clip.before" "$clip" || fail "the clipboard changed"
@@ -149,11 +153,18 @@ cmp "$tmp/saved.before" "$disk/SAVED.TXT" || fail "the saved file changed"
 [[ "$(ls -AR "$disk" | grep -v '^fill$')" == "$(grep -v '^fill$' <<<"$listing")" ]] ||
   fail "files were left behind: $(ls -AR "$disk")"
 
-# Room again: the reader is still there and ends normally.
+# Room again: the notes are written as the notepad is left, and the reader
+# ends normally.
 rm "$disk/fill"
+keys Escape
+wait_gone "and after"
+grep -q "notes before the disk filled up and after" "$notes" || fail "the notes were not written"
 keys M-f
 wait_for "Exit"
 keys x
+# The notes are asked about: Discard.
+wait_for "The notepad holds notes. Save them?"
+keys Right Enter
 for _ in $(seq 100); do [[ -f "$tmp/exit" ]] && break; sleep 0.1; done
 [[ "$(cat "$tmp/exit" 2>/dev/null)" == "EXIT=0" ]] || fail "exit status: $(cat "$tmp/exit" 2>/dev/null)"
 cmp "$tmp/marks.before" "$marks" || fail "the bookmarks changed at exit"

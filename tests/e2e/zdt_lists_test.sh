@@ -83,6 +83,9 @@ sleep 0.3
 keys M-f
 wait_for "Exit"
 keys x
+# The notes are asked about: Discard.
+wait_for "The notepad holds notes. Save them?"
+keys Right Enter
 [[ "$(written "$tmp/exit")" == "EXIT=0" ]] || fail "exit status: $(cat "$tmp/exit" 2>/dev/null)"
 [[ "$(ls -A "$work")" == "{ZDT}BKM.TMP" ]] || fail "work files left: $(ls -A "$work")"
 bkm="$work/{ZDT}BKM.TMP"

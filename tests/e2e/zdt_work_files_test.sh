@@ -11,8 +11,8 @@
 #   - a TEMP others can write to, and one that is a link to another user's
 #     directory, are not used: a message says so and the private default
 #     serves;
-#   - SIGTERM removes the run's directory; one left by a killed reader is
-#     removed by the next start.
+#   - SIGTERM leaves the run's directory, and so does kill -9; the next
+#     start continues what it holds and removes it.
 set -euo pipefail
 export LC_ALL=C.UTF-8
 . "$(dirname "$0")/lib/reader_tmux.sh" zdt-work
@@ -48,11 +48,15 @@ wait_exit() {
   [[ "$(cat "$tmp/exit.$1" 2>/dev/null)" == "EXIT=${2:-0}" ]] ||
     fail "reader $1 exit status: $(cat "$tmp/exit.$1" 2>/dev/null)"
 }
-# Alt+F, x in session $1.
+# Alt+F, x in session $1 (and Discard, when the notes are asked about).
 exit_reader() {
   tmux -L "$sock" send-keys -t "=$1:" M-f
   sleep 0.3
   tmux -L "$sock" send-keys -t "=$1:" x
+  sleep 0.3
+  if tmux -L "$sock" capture-pane -p -t "=$1:" | grep -q "The notepad holds notes"; then
+    tmux -L "$sock" send-keys -t "=$1:" Right Enter
+  fi
   wait_exit "$1"
 }
 # The reader's process in session $1 (the shell execs nothing, so its child).
@@ -188,10 +192,11 @@ start_reader s "TEMP='$shared'"
 wait_for "Table of contents"
 kill -TERM "$(reader_pid s)"
 wait_exit s 143
-if run_dir_left "$shared"; then fail "SIGTERM left the run directory: $(ls -A "$shared")"; fi
+run_dir_left "$shared" || fail "SIGTERM removed the run directory, and the history with it"
 tmux -L "$sock" kill-session -t =s
 start_reader s "TEMP='$shared'"
-wait_for "Table of contents"
+wait_for "Hint: the history of a run that did not end is continued"
+[[ "$(compgen -G "$shared/{ZDT}RUN.*" | wc -l)" -eq 1 ]] || fail "the ended run's directory stayed: $(ls -A "$shared")"
 kill -KILL "$(reader_pid s)"
 for _ in $(seq 50); do [[ -f "$tmp/exit.s" ]] && break; sleep 0.1; done
 run_dir_left "$shared" || fail "a killed reader had no run directory to leave"

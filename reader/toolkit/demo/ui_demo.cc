@@ -179,7 +179,7 @@ int main(int argc, char** argv) {
   }
   UiContext ui(*terminal);
   std::string mark = host::GetEnvironment("ZDT_DEMO_MARK");
-  ui.onTerminate = [mark] {
+  ui.onTerminate = [mark](int) {
     if (!mark.empty()) {
       host::TextOutput out(mark);
       out.WriteLine("terminated");
