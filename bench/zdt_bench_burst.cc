@@ -18,7 +18,7 @@
 
 int main(int argc, char** argv) {
   if (argc < 2) {
-    std::fprintf(stderr, "usage: zdt_bench_burst BOOK_DIR [N]\n");
+    (void)std::fprintf(stderr, "usage: zdt_bench_burst BOOK_DIR [N]\n");
     return 1;
   }
   const std::string book = std::filesystem::absolute(argv[1]).string() + "/";

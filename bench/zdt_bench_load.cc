@@ -103,7 +103,7 @@ int main(int argc, char** argv) {
   }
   const long after = PeakKilobytes();
   if (state.document.LineCount() != lines) {
-    std::fprintf(stderr, "loaded %d lines of %d\n", state.document.LineCount(), lines);
+    (void)std::fprintf(stderr, "loaded %d lines of %d\n", state.document.LineCount(), lines);
     return 1;
   }
   std::printf("%d\t%d\t%lld\t%.2f\t%.2f\t%ld\t%ld\n", lines, state.document.LinkCount(), bytes,

@@ -122,7 +122,7 @@ void RunCase(const Case& c, const std::string& book, int runs) {
   zdt::ReaderState state(backend);
   const int status = zdt::RunReader(state, book + "ZDT.TOC", book);
   if (status != 0) {
-    std::fprintf(stderr, "zdt_bench_search: the reader ended with status %d\n", status);
+    (void)std::fprintf(stderr, "zdt_bench_search: the reader ended with status %d\n", status);
     std::exit(1);
   }
   // Stage s started and ended at moment s; the searches are the even
@@ -162,7 +162,7 @@ int main(int argc, char** argv) {
   if (argc >= 3 && std::string(argv[1]) == "--once")
     return Once(std::filesystem::absolute(argv[2]).string() + "/", argc > 3 ? argv[3] : nullptr);
   if (argc < 3) {
-    std::fprintf(stderr, "usage: zdt_bench_search BOOK_DIR NOINDEX_DIR [RUNS [WORD]]\n");
+    (void)std::fprintf(stderr, "usage: zdt_bench_search BOOK_DIR NOINDEX_DIR [RUNS [WORD]]\n");
     return 1;
   }
   const std::string book = std::filesystem::absolute(argv[1]).string() + "/";

@@ -8,7 +8,7 @@
 
 int main(int argc, char** argv) {
   if (argc != 2) {
-    std::fprintf(stderr, "usage: zdtp_bench_pictures DIRECTORY\n");
+    (void)std::fprintf(stderr, "usage: zdtp_bench_pictures DIRECTORY\n");
     return 1;
   }
   const std::string dir = argv[1];

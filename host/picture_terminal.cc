@@ -81,7 +81,7 @@ void TurnFlowControlOff() {
   savedFlowControl |= modes.c_iflag & flow;
   modes.c_iflag &= ~flow;
   if (tcsetattr(STDIN_FILENO, TCSANOW, &modes) != 0) return;
-  if (!registered) std::atexit(GiveFlowControlBack);
+  if (!registered) (void)std::atexit(GiveFlowControlBack);  // at worst a signal gives it back
   registered = true;
 }
 
@@ -89,7 +89,7 @@ PictureTerminal::PictureTerminal() {
   const sigset_t signals = TerminationSignals();
   sigprocmask(SIG_BLOCK, &signals, &savedMask_);
   signalFd_ = signalfd(-1, &signals, SFD_CLOEXEC | SFD_NONBLOCK);
-  std::fflush(stdout);
+  (void)std::fflush(stdout);
   if (StdinIsTerminal() && tcgetattr(STDIN_FILENO, &savedModes_) == 0) {
     termios raw = savedModes_;
     raw.c_lflag &= static_cast<tcflag_t>(~(ICANON | ECHO | ISIG | IEXTEN));

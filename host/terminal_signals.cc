@@ -107,12 +107,12 @@ void OnStop(int) {
   HeldTerminal& h = Held();
   bool wasHeld = h.held;
   RestoreFromHandler();
-  signal(SIGTSTP, SIG_DFL);
+  (void)signal(SIGTSTP, SIG_DFL);  // a handler has no one to tell of a failure
   sigset_t stop;
   sigemptyset(&stop);
   sigaddset(&stop, SIGTSTP);
   sigprocmask(SIG_UNBLOCK, &stop, nullptr);
-  raise(SIGTSTP);
+  (void)raise(SIGTSTP);
   // Continued.
   struct sigaction action {};
   action.sa_handler = OnStop;
@@ -153,12 +153,12 @@ void InstallOnce() {
   Install(SIGWINCH, OnResize, SA_RESTART);
   Install(SIGTSTP, OnStop, SA_RESTART);
   Install(SIGCONT, OnResize, SA_RESTART);
-  std::atexit(RestoreAtExit);
+  (void)std::atexit(RestoreAtExit);  // the handlers restore the terminal all the same
 }
 
 size_t CopyBytes(char* target, size_t capacity, const std::string& bytes) {
   size_t n = bytes.size() < capacity ? bytes.size() : capacity;
-  std::memcpy(target, bytes.data(), n);
+  std::memcpy(target, bytes.data(), n);  // NOLINT(bugprone-not-null-terminated-result): bytes with a count, no C string
   return n;
 }
 
@@ -220,12 +220,12 @@ bool TakeResizeRequest() {
 int PendingTerminationSignal() { return Held().termination; }
 
 void EndBySignal(int sig) {
-  signal(sig, SIG_DFL);
+  (void)signal(sig, SIG_DFL);  // the program ends either way below
   sigset_t set;
   sigemptyset(&set);
   sigaddset(&set, sig);
   sigprocmask(SIG_UNBLOCK, &set, nullptr);
-  raise(sig);
+  (void)raise(sig);
   _exit(128 + sig);
 }
 

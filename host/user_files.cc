@@ -60,7 +60,8 @@ std::string ToLocaleEncoding(std::string_view utf8) {
   if (codeset == nullptr || IsUtf8OrAscii(codeset)) return std::string(utf8);
   const std::string to = std::string(codeset) + "//TRANSLIT";
   iconv_t cd = iconv_open(to.c_str(), "UTF-8");
-  if (cd == reinterpret_cast<iconv_t>(-1)) return std::string(utf8);
+  // iconv_open's failure value is (iconv_t)-1.
+  if (cd == reinterpret_cast<iconv_t>(-1)) return std::string(utf8);  // NOLINT(performance-no-int-to-ptr)
   std::string out;
   std::vector<char> buffer(4096);
   char* in = const_cast<char*>(utf8.data());

@@ -30,7 +30,7 @@ TEST(UserFiles, AsciiAndUtf8LocalesKeepUtf8) {
     if (std::setlocale(LC_ALL, locale) == nullptr) continue;
     EXPECT_EQ(ToLocaleEncoding("Café ╔═╗"), "Café ╔═╗") << locale;
   }
-  std::setlocale(LC_ALL, before.c_str());
+  (void)std::setlocale(LC_ALL, before.c_str());
 }
 
 TEST(UserFiles, ALinkChainLeadsToItsLastTargetAndTheTextReplacesOnlyThat) {

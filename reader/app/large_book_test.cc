@@ -117,7 +117,7 @@ class BuiltLargeBook : public LargeBook {
     for (int i = 1; i <= kHeadings; ++i) {
       records.push_back(Record("Heading " + std::to_string(i), 1, i));
       char keyword[32];
-      std::snprintf(keyword, sizeof keyword, "#KEYWORD Topic %04d", i);
+      (void)std::snprintf(keyword, sizeof keyword, "#KEYWORD Topic %04d", i);
       records.push_back(Record(keyword));
       records.push_back(Record("The common text of part " + std::to_string(i) + "."));
     }

@@ -240,7 +240,7 @@ TEST_F(TerminalSession, ATopicPassesOverAKeywordIndexOutsideTheBookOrFailingToBe
   // heading "Printers" of the contents rather than to the keyword.
   test_support::TempDirectory outside(test_support::TempDirectory::kStay);
   outside.WriteLines("KEYWORDS", {"\x1bTKeyword Index", Link("ZDT00001.ZDX,3", "printer ports")});
-  std::remove(book_.Path("ZDT.KYW").c_str());
+  (void)std::remove(book_.Path("ZDT.KYW").c_str());
   ASSERT_EQ(symlink(outside.Path("KEYWORDS").c_str(), book_.Path("ZDT.KYW").c_str()), 0);
   Start();
   for (int unreadable = 0; unreadable <= 1; ++unreadable) {

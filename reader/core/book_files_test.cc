@@ -163,7 +163,7 @@ TEST_F(FindBookFilesTest, OpensTheKitsGuideWhenNoBookIsGivenOrFoundAndSaysSo) {
   }
   {
     // A book in the working directory comes first.
-    std::remove(here.Path("ZDT.CFG").c_str());
+    (void)std::remove(here.Path("ZDT.CFG").c_str());
     here.WriteLines("ZDT.TOC", {"here"});
     host::HeadlessBackend backend;
     ReaderState state(backend);

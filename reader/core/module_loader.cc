@@ -54,7 +54,7 @@ std::string ReaderFileNamed(const BookFiles& files, const std::string& name) {
   return "";
 }
 
-std::string ReplaceAll(std::string s, char from, const std::string& to) {
+std::string ReplaceAll(const std::string& s, char from, const std::string& to) {
   std::string out;
   out.reserve(s.size());
   for (char c : s) {
@@ -276,7 +276,7 @@ bool ReadDocument(ReaderState& state, Document& document, host::TextInput& in,
   std::vector<Link> links;
   entries = 0;
   while (in.ReadLine(line, kLineBound)) {
-    line = ReplaceAll(std::move(line), '\t', "      ");
+    if (line.find('\t') != std::string::npos) line = ReplaceAll(line, '\t', "      ");
     if (line.size() > 1 && line[0] == kControl) {
       ObeyControlLine(state, line, progress);
       continue;

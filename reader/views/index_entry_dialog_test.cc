@@ -41,6 +41,7 @@ class IndexEntry_ : public test_support::ReaderSession {
 TEST_F(IndexEntry_, EveryKeywordFileGivesEntriesAndRepeatedNamesTheirHeadings) {
   const std::vector<IndexEntry> entries = ReadIndexEntries(state_);
   std::vector<std::string> labels;
+  labels.reserve(entries.size());
   for (const IndexEntry& e : entries) labels.push_back(e.Label());
   EXPECT_EQ(labels, (std::vector<std::string>{"alpha", "Alphabet", "Beta (First part)", "beta (Second part)",
                                               "gamma ray"}));

@@ -93,7 +93,7 @@ std::string LaunchPath(const ReaderState& state, const std::string& name) {
 }
 
 std::string BookProgram(const ReaderState& state, const std::string& name) {
-  const std::string program = host::RealPath(LaunchPath(state, name));
+  std::string program = host::RealPath(LaunchPath(state, name));
   const std::string prefix = BookTree(state);
   if (program.empty() || prefix.empty()) return "";
   // Inside the tree: below the book directory itself, however the link

@@ -38,7 +38,7 @@ class ListViews : public ::testing::Test {
     LoadModule(state_, name);
     state_.view.cursorLine = 3;
     state_.view.cursorCol = 4;
-    std::remove(state_.files.historyFile.c_str());  // as when writing it had failed
+    (void)std::remove(state_.files.historyFile.c_str());  // as when writing it had failed
   }
   // A message box is answered with OK; its text is kept.
   void AnswerMessage() {
@@ -133,7 +133,7 @@ TEST_F(ListViews, TheBlankPageFirstSavesTheNotepadOrBookmarksBeingLeft) {
 
   // Bookmarks edited, then a blank page.
   WriteFile(state_.files.bookmarkFile, Crlf({Link("A.ZDX,1", "a"), Link("B.ZDX,2", "b")}));
-  std::remove(state_.files.notepadFile.c_str());
+  (void)std::remove(state_.files.notepadFile.c_str());
   ShowListView(state_, state_.files.bookmarkFile, "Bookmarks");
   state_.document.SetLine(1, "");
   ShowListView(state_, state_.files.notepadFile, "Notepad");

@@ -109,7 +109,7 @@ TEST_F(NotepadSession, ABurstOfKeysLosesNoCharacterAndSplitsNoWord) {
   const int line = state_.view.cursorLine, column = state_.view.cursorCol;
   // The same keys one at a time, the keyboard idle after each.
   ShowListView(state_, state_.files.mainFile, "Contents");
-  std::remove(state_.files.notepadFile.c_str());
+  (void)std::remove(state_.files.notepadFile.c_str());
   OpenNotepad();
   for (char c : text) {
     Do(static_cast<unsigned char>(c));
