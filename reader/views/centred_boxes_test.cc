@@ -109,11 +109,17 @@ TEST_F(BoxesCentred, EveryBoxIsThePcBoxMovedToTheMiddle) {
         WhileOpen(opener.open, opener.keys, opener.at);
     ASSERT_EQ(open.size(), before.size());
     std::vector<Cell> box;
-    for (int r = 2; r <= 24; ++r)
+    for (int r = 2; r <= 24; ++r) {
+      const size_t first = static_cast<size_t>((r - 1) * 80);
+      std::string text;
+      for (size_t k = first; k < first + 80; ++k) text += static_cast<char>(open[k].byte);
+      // The About box's free memory changes from one run to the next.
+      if (text.find("Available memory") != std::string::npos) continue;
       for (int c = 1; c <= 80; ++c) {
-        const size_t k = static_cast<size_t>((r - 1) * 80 + c - 1);
+        const size_t k = first + static_cast<size_t>(c - 1);
         if (!(open[k] == before[k])) box.push_back({r, c, open[k]});
       }
+    }
     ASSERT_GT(box.size(), 100U);
     for (const Size& size : sizes) {
       SCOPED_TRACE(std::to_string(size.rows) + "x" + std::to_string(size.columns));
