@@ -33,7 +33,9 @@ class BoxesCentred : public test_support::ReaderSession {
     for (int i = 1; i <= 40; ++i) toc.push_back("Contents line " + std::to_string(i));
     book_.WriteLines("ZDT.TOC", toc);
     book_.WriteLines("ZDT00001.ZDX", {"\x1bTChapter", "Chapter text"});
-    book_.WriteLines("ZDT.MFL", {host::PadRight("ZDT.TOC", 72), host::PadRight("ZDT00001.ZDX", 72)});
+    book_.WriteLines("ZDT.KYW", {"\x1bTKeyword Index", Link("ZDT00001.ZDX,1", "zebra")});
+    book_.WriteLines("ZDT.MFL", {host::PadRight("ZDT.TOC", 72), host::PadRight("ZDT00001.ZDX", 72),
+                                 host::PadRight("ZDT.KYW", 72)});
   }
   void Start() { ASSERT_TRUE(StartReader(state_, "", book_.Dir())); }
   // The terminal resized, and the reader told at its next read of a key.
@@ -84,6 +86,8 @@ TEST_F(BoxesCentred, EveryBoxIsThePcBoxMovedToTheMiddle) {
       {"find", command(key::kCtrlF), {key::kEsc}, 1},
       {"print", command(key::kShiftF7), {key::kEsc}, 1},
       {"about", command(code::kAbout), {key::kEnter}, 1},
+      // The letter typed stands in the field, the entry it begins listed.
+      {"index entry", command(code::kGoToIndexEntry), {'z', key::kTab, key::kEsc}, 3},
       {"message", [this] { MessageBoxHelp(state_.ui, "Printing complete", 8); },
        {key::kEnter}, 1},
       {"cancel box",
