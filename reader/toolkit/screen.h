@@ -62,6 +62,7 @@ class BoxShown {
  private:
   UiContext& ui_;
 };
+
 // The dialogs, message boxes and help windows are drawn at their places on
 // the PC's 80 x 25 screen; on a larger screen they stand centred on it.
 // While a CentredBoxes lives, the writes, the cursor and the pointer cell of
@@ -91,6 +92,9 @@ class ScreenPlaces : public ScreenOrigin {
  public:
   explicit ScreenPlaces(UiContext& ui) : ScreenOrigin(ui, 0, 0) {}
 };
+// ShowMessage, ShowCancelBox, MessageBoxHelp and ShowPopupHelp centre their
+// boxes themselves; ShowHint, the text window's repaint after a box and the
+// idle repaint use the screen's places.
 
 // End of the run: colour back to 7 on 0, screen cleared, shown, and the
 // terminal restored.
