@@ -200,13 +200,16 @@ int FindNext(ReaderState& state, const std::string& settings) {
 
 std::string FindDialog(ReaderState& state, const std::string& settings) {
   UiContext& ui = state.ui;
-  DrawFindDialog(ui);
-  ui.dialog[1] = {'B', 7, 14, 50, 1, Mid(settings, 5)};
-  ui.dialog[2] = {'X', 10, 14, 0, 0, std::string(1, Option(settings, 1))};
-  ui.dialog[3] = {'X', 11, 14, 0, 0, std::string(1, Option(settings, 2))};
-  ui.dialog[4] = {'X', 12, 14, 0, 0, std::string(1, Option(settings, 4))};
-  ui.dialog[5] = {'O', 15, 14, 10, 3, "1"};
-  const int button = RunDialog(ui, 5);
+  const int button = [&] {
+    CentredBoxes centred(ui);
+    DrawFindDialog(ui);
+    ui.dialog[1] = {'B', 7, 14, 50, 1, Mid(settings, 5)};
+    ui.dialog[2] = {'X', 10, 14, 0, 0, std::string(1, Option(settings, 1))};
+    ui.dialog[3] = {'X', 11, 14, 0, 0, std::string(1, Option(settings, 2))};
+    ui.dialog[4] = {'X', 12, 14, 0, 0, std::string(1, Option(settings, 4))};
+    ui.dialog[5] = {'O', 15, 14, 10, 3, "1"};
+    return RunDialog(ui, 5);
+  }();
 
   std::string result = "    " + Trim(ui.dialog[1].value);
   if (button == 1) {

@@ -100,6 +100,7 @@ std::string ReadSearchOptions(ReaderState& state, const std::string& settings, b
   UiContext& ui = state.ui;
   int button;
   do {
+    CentredBoxes centred(ui);
     DrawSearchDialog(ui);
     ui.dialog[1] = {'B', 7, 14, 50, 1, Mid(settings, 5)};
     ui.dialog[2] = {'X', 10, 14, 25, 0, std::string(1, Option(settings, 1))};

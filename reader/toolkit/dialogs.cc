@@ -181,12 +181,12 @@ std::string EditField(UiContext& ui, int row, int col, int width, int rows, std:
   std::string work = host::PadRight(text, static_cast<long>(width) * rows);
   // Editing position: row r (0-based) and column c (0-based) in the field.
   int r = 0, c = 0;
-  const host::CursorState& cursor = ui.screen.Cursor();
-  const bool clickedInto = cursor.row >= row && cursor.row < row + rows && cursor.column >= col &&
-                           cursor.column < col + width;
+  const int cursorRow = CursorRow(ui), cursorColumn = CursorColumn(ui);
+  const bool clickedInto = cursorRow >= row && cursorRow < row + rows && cursorColumn >= col &&
+                           cursorColumn < col + width;
   if (clickedInto) {
-    r = cursor.row - row;
-    c = cursor.column - col;
+    r = cursorRow - row;
+    c = cursorColumn - col;
   }
   // A field entered with text, and not by a click into it (or Up, which
   // stays in it), holds that text selected, as input lines do: what is
@@ -309,7 +309,7 @@ std::string EditField(UiContext& ui, int row, int col, int width, int rows, std:
       case key::kUp:
         if (r == 0) {
           // Keeps the focus; editing starts again at the first cell.
-          ui.screen.SetCursorPosition(row, col);
+          PlaceCursor(ui, row, col);
           paint();
           return work;
         }
@@ -363,7 +363,7 @@ void PaintControls(UiContext& ui, int n) {
         break;
     }
   }
-  ui.screen.SetCursorPosition(endRow, endCol);
+  PlaceCursor(ui, endRow, endCol);
 }
 
 // The focused control edits until it is left (ui.dialogState says how);
@@ -403,7 +403,7 @@ bool ClickControl(UiContext& ui, DialogControl& t, int pr, int pc, int& button) 
       int rows = t.count < 1 ? 1 : t.count;
       if (pr < t.row || pr > t.row + rows - 1 || pc < t.column || pc > t.column + t.width - 1)
         return false;
-      ui.screen.SetCursorPosition(pr, pc);
+      PlaceCursor(ui, pr, pc);
       return true;
     }
     case 'X':
@@ -518,6 +518,7 @@ namespace {
 int MessageBoxOfLines(UiContext& ui, const std::vector<std::string>& lines, int topic) {
   // The caller's dialog table survives the message.
   auto saved = ui.dialog;
+  CentredBoxes centred(ui);
   HidePointer(ui);
   int len = 0;
   for (const std::string& line : lines) len = std::max(len, static_cast<int>(line.size()));
@@ -532,6 +533,7 @@ int MessageBoxOfLines(UiContext& ui, const std::vector<std::string>& lines, int 
   ui.dialog[1] = DialogControl{'O', 14 + extra, 28, 8, 2, "1"};
   int result = RunDialog(ui, 1);
   ui.dialog = saved;
+  ScreenPlaces places(ui);
   if (result == 2) {
     if (ui.textWindow != nullptr) ui.textWindow->RepaintAfterBox();
     ShowPopupHelp(ui, topic);

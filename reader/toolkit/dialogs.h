@@ -2,7 +2,9 @@
 //
 // A caller draws its dialog itself (DrawBox, labels, the button row text),
 // fills ui.dialog[1 ... n] in focus order and calls RunDialog (n); then reads
-// the values back.  Conventions of the drawn dialogs:
+// the values back.  It draws and runs it under a CentredBoxes (screen.h),
+// which puts the 80 x 25 places of its controls in the middle of a larger
+// screen.  Conventions of the drawn dialogs:
 //   - a check box is a label beginning "[ ]"; its column is the blank between
 //     the brackets, its value "X" or a blank;
 //   - a radio group is one "( )" label per row from its row; its column is

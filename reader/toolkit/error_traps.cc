@@ -33,11 +33,13 @@ std::vector<std::string> CriticalErrorLines(const UiContext& ui, int failureCode
 
 // Lines as PRINT writes them from the top of a cleared screen.
 void PrintLines(UiContext& ui, const std::vector<std::string>& lines) {
+  // A fault inside a dialog still prints from the screen's top.
+  ScreenPlaces places(ui);
   ClearScreen(ui, 7, 0);
   CursorOff(ui);
   int row = 1;
   for (const std::string& text : lines) WriteAt(ui, row++, 1, text, 7, 0);
-  ui.screen.SetCursorPosition(row, 1);
+  PlaceCursor(ui, row, 1);
 }
 
 }  // namespace

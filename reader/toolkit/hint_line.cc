@@ -6,6 +6,7 @@
 namespace zdt {
 
 void PutHint(UiContext& ui, std::string_view text) {
+  ScreenPlaces places(ui);
   CursorOff(ui);
   WriteAt(ui, ui.rows, 1, host::PadRight(text, ui.columns), kBarFore, kBarBack);
 }

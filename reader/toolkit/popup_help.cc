@@ -60,6 +60,7 @@ std::vector<std::string> ReadPopupTopic(const std::string& fileName, int topic) 
 
 void ShowPopupHelp(UiContext& ui, int topic) {
   BoxShown shown(ui);
+  CentredBoxes centred(ui);
   ShowHint(ui, "Please wait");
   std::vector<std::string> lines = ReadPopupTopic(ui.popupHelpFile, topic);
   int count = static_cast<int>(lines.size());

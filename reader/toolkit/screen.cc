@@ -1,5 +1,6 @@
 #include "reader/toolkit/screen.h"
 
+#include <algorithm>
 #include <string>
 
 #include "host/basic_text.h"
@@ -35,6 +36,21 @@ int MouseCode(UiContext& ui) {
 
 }  // namespace
 
+ScreenOrigin::ScreenOrigin(UiContext& ui, int row, int column)
+    : ui_(ui), savedRow_(ui.originRow), savedColumn_(ui.originColumn) {
+  ui.originRow = row;
+  ui.originColumn = column;
+}
+
+ScreenOrigin::~ScreenOrigin() {
+  ui_.originRow = savedRow_;
+  ui_.originColumn = savedColumn_;
+}
+
+CentredBoxes::CentredBoxes(UiContext& ui)
+    : ScreenOrigin(ui, std::max(0, (ui.rows - host::kScreenRows) / 2),
+                   std::max(0, (ui.columns - host::kScreenColumns) / 2)) {}
+
 void StartScreen(UiContext& ui) {
   ClearScreen(ui, 7, 0);
   ui.menuMode = 0;
@@ -55,6 +71,7 @@ void FollowTerminalSize(UiContext& ui) {
   if (!ui.onScreenSize || ui.menuMode != 0 || ui.boxesShown != 0) return;
   const host::GridSize size = ui.backend.TerminalSize();
   if (host::TerminalTooSmall(size) || (size.rows == ui.rows && size.columns == ui.columns)) return;
+  ScreenPlaces places(ui);
   ui.onScreenSize(size);
 }
 
@@ -64,6 +81,7 @@ int ReadKey(UiContext& ui, int row, int col) {
   FollowTerminalSize(ui);
   std::optional<host::DosKey> key = ui.backend.TakeKey();
   if (!key && ui.menuMode == 0 && ui.boxesShown == 0 && ui.redrawPending) {
+    ScreenPlaces places(ui);
     if (ui.textWindow != nullptr) ui.textWindow->IdleRepaint();
     ui.redrawPending = 0;
   }
@@ -119,6 +137,7 @@ void DrawBox(UiContext& ui, int top, int left, int width, int height, std::strin
 }
 
 void ShowMessage(UiContext& ui, std::string_view text) {
+  CentredBoxes centred(ui);
   HidePointer(ui);
   int n = static_cast<int>(text.size() > 78 ? 78 : text.size());
   DrawBox(ui, 9, 40 - n / 2, n + 4, 5, "", 1);
@@ -128,6 +147,7 @@ void ShowMessage(UiContext& ui, std::string_view text) {
 }
 
 void ShowCancelBox(UiContext& ui, std::string_view text) {
+  CentredBoxes centred(ui);
   HidePointer(ui);
   int n = static_cast<int>(text.size() > 78 ? 78 : text.size());
   DrawBox(ui, 9, 40 - n / 2, n + 4, 7, "", 1);
@@ -139,6 +159,7 @@ void ShowCancelBox(UiContext& ui, std::string_view text) {
 }
 
 void ShowHint(UiContext& ui, std::string_view text) {
+  ScreenPlaces places(ui);
   CursorOff(ui);
   WriteAt(ui, ui.rows, 1, host::PadRight(text, ui.columns), kBarFore, kBarBack);
   Refresh(ui);
@@ -153,11 +174,12 @@ std::string BoxSeparator(int inner) {
 }
 
 void WriteAt(UiContext& ui, int row, int col, std::string_view text, int fore, int back) {
-  ui.screen.Write(row, col, text, fore, back);
+  ui.screen.Write(row + ui.originRow, col + ui.originColumn, text, fore, back);
 }
 
 void PutAt(UiContext& ui, int row, int col, char byte, int fore, int back) {
-  ui.screen.Put(row, col, static_cast<unsigned char>(byte), fore, back);
+  ui.screen.Put(row + ui.originRow, col + ui.originColumn, static_cast<unsigned char>(byte), fore,
+                back);
 }
 
 void ClearScreen(UiContext& ui, int fore, int back) { ui.screen.Clear(fore, back); }
@@ -165,10 +187,17 @@ void ClearScreen(UiContext& ui, int fore, int back) { ui.screen.Clear(fore, back
 void CursorOff(UiContext& ui) { ui.screen.SetCursorVisible(false); }
 
 void CursorOn(UiContext& ui, int row, int col, int insert) {
-  ui.screen.SetCursorPosition(row, col);
+  PlaceCursor(ui, row, col);
   ui.screen.SetCursorShape(insert == 1 ? kInsertStart : kOverwriteStart, kCursorEnd);
   ui.screen.SetCursorVisible(true);
 }
+
+void PlaceCursor(UiContext& ui, int row, int col) {
+  ui.screen.SetCursorPosition(row + ui.originRow, col + ui.originColumn);
+}
+
+int CursorRow(UiContext& ui) { return ui.screen.Cursor().row - ui.originRow; }
+int CursorColumn(UiContext& ui) { return ui.screen.Cursor().column - ui.originColumn; }
 
 void HidePointer(UiContext& ui) {
   if (ui.mousePresent) common::HideMouse(ui.Mouse());
@@ -178,8 +207,8 @@ void ShowPointer(UiContext& ui) {
   if (ui.mousePresent) common::ShowMouse(ui.Mouse());
 }
 
-int PointerRow(UiContext& ui) { return common::MouseRow(ui.Mouse()); }
-int PointerColumn(UiContext& ui) { return common::MouseColumn(ui.Mouse()); }
+int PointerRow(UiContext& ui) { return common::MouseRow(ui.Mouse()) - ui.originRow; }
+int PointerColumn(UiContext& ui) { return common::MouseColumn(ui.Mouse()) - ui.originColumn; }
 
 void Beep(UiContext& ui) { ui.backend.Beep(); }
 

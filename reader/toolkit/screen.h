@@ -62,6 +62,40 @@ class BoxShown {
  private:
   UiContext& ui_;
 };
+
+// The dialogs, message boxes and help windows are drawn at their places on
+// the PC's 80 x 25 screen; on a larger screen they stand centred on it.
+// While a CentredBoxes lives, the writes, the cursor and the pointer cell of
+// the routines below are those places, moved by ((rows - 25) / 2,
+// (columns - 80) / 2), never less than 0 (so nothing moves at 80 x 24: no
+// box reaches row 24).  A ScreenPlaces inside it takes the screen's own
+// cells again, for the text window, the hint line and the menu bar.  Either
+// gives back the origin it found when it ends.
+class ScreenOrigin {
+ public:
+  ScreenOrigin(const ScreenOrigin&) = delete;
+  ScreenOrigin& operator=(const ScreenOrigin&) = delete;
+
+ protected:
+  ScreenOrigin(UiContext& ui, int row, int column);
+  ~ScreenOrigin();
+
+ private:
+  UiContext& ui_;
+  int savedRow_, savedColumn_;
+};
+class CentredBoxes : public ScreenOrigin {
+ public:
+  explicit CentredBoxes(UiContext& ui);
+};
+class ScreenPlaces : public ScreenOrigin {
+ public:
+  explicit ScreenPlaces(UiContext& ui) : ScreenOrigin(ui, 0, 0) {}
+};
+// ShowMessage, ShowCancelBox, MessageBoxHelp and ShowPopupHelp centre their
+// boxes themselves; ShowHint, the text window's repaint after a box and the
+// idle repaint use the screen's places.
+
 // End of the run: colour back to 7 on 0, screen cleared, shown, and the
 // terminal restored.
 void EndScreen(UiContext& ui);
@@ -101,6 +135,10 @@ void ClearScreen(UiContext& ui, int fore, int back);
 // (1: scan lines 5-7, 0: scan lines 0-7).
 void CursorOff(UiContext& ui);
 void CursorOn(UiContext& ui, int row, int col, int insert);
+// The cursor's cell set (it is not shown) and read.
+void PlaceCursor(UiContext& ui, int row, int col);
+int CursorRow(UiContext& ui);
+int CursorColumn(UiContext& ui);
 
 // The mouse pointer around drawing: hidden / shown when MousePresent.
 void HidePointer(UiContext& ui);

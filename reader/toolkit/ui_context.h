@@ -66,6 +66,12 @@ struct UiContext {
   // 80 x 25, the PC's screen, until it is told the terminal's.
   int rows = host::kScreenRows;
   int columns = host::kScreenColumns;
+  // Where the boxes drawn for the PC's screen stand on this one: the cells
+  // added to their rows and columns while a CentredBoxes lives (screen.h).
+  // 0, 0 for everything laid out to the terminal (menu bar, text window,
+  // hint line) and on an 80 x 25 screen.
+  int originRow = 0;
+  int originColumn = 0;
 
   int mousePresent = 0;   // MousePresent
   int menuMode = 0;       // MenuMode: a menu is being operated (set by the menus)

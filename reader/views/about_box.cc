@@ -16,6 +16,7 @@ void AboutBox(ReaderState& state, int wait) {
     ScrollTextWindow(state, 0);
     ui.redrawPending = 0;
   }
+  CentredBoxes centred(ui);
   HidePointer(ui);
   DrawBox(ui, 4, 11, 60, state.aboutCount + 13, "ABOUT ZDT", 1);
   const int n = std::min(static_cast<int>(state.moduleTitle.size()), 58);
@@ -37,6 +38,9 @@ void AboutBox(ReaderState& state, int wait) {
             kBoxBack);
     CursorOff(ui);
     ShowPointer(ui);
+    // A new size of the terminal waits until the box is closed, as it does
+    // for the dialogs: the box stays where the pointer finds it.
+    BoxShown shown(ui);
     for (;;) {
       const int key = ReadKey(ui, 0, 0);
       if (key == key::kEnter) break;

@@ -54,6 +54,7 @@ void GoToIndexEntry(ReaderState& state) {
     return;
   }
   BoxShown box(ui);
+  CentredBoxes centred(ui);
   DrawDialog(ui);
   ShowHint(ui, kHint);
   std::string text;
@@ -68,7 +69,7 @@ void GoToIndexEntry(ReaderState& state) {
     // The cursor after the text: the field is entered as if clicked there,
     // so what was completed is not selected.
     const int at = std::min(static_cast<int>(text.size()), kFieldWidth - 1);
-    ui.screen.SetCursorPosition(kFieldRow, kFieldColumn + at);
+    PlaceCursor(ui, kFieldRow, kFieldColumn + at);
     std::string edited = host::RTrim(EditField(ui, kFieldRow, kFieldColumn, kFieldWidth, 1, text));
     if (edited != text) {
       // Typed: a new turn.
@@ -85,6 +86,7 @@ void GoToIndexEntry(ReaderState& state) {
         Beep(ui);
         continue;
       }
+      ScreenPlaces places(ui);
       RepaintAfterBox(state);
       OpenDocumentAt(state, host::UCase(entries[k].link.target), entries[k].link.targetLine);
       return;

@@ -47,6 +47,7 @@ std::string ShownName(const ReaderState& state, const std::string& program) {
 int AskRunProgram(ReaderState& state, const std::string& shown) {
   UiContext& ui = state.ui;
   ShowHint(ui, "Choose OK to run the program; Enter or Esc runs nothing");
+  CentredBoxes centred(ui);
   HidePointer(ui);
   const int left = 40 - kBoxWidth / 2;
   DrawBox(ui, 9, left, kBoxWidth, 5, "RUN PROGRAM", 1);

@@ -26,6 +26,7 @@ constexpr int kConfirmHelpTopic = 202;
 int AskDeleteLink(ReaderState& state) {
   UiContext& ui = state.ui;
   ShowHint(ui, "Click on Yes to delete the link");
+  CentredBoxes centred(ui);
   HidePointer(ui);
   DrawBox(ui, 9, 12, 56, 5, "CONFIRM DELETE", 1);
   WriteAt(ui, 10, 34, "Delete link?", kBarFore, kBoxBack);

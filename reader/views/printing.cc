@@ -182,6 +182,7 @@ void PrintDialog(ReaderState& state, host::PrinterDevice& printer) {
   UiContext& ui = state.ui;
   int button;
   do {
+    CentredBoxes centred(ui);
     DrawPrintDialog(ui);
     if (state.printerType < 1 || state.printerType > 5) state.printerType = 1;
     ui.dialog[1] = {
@@ -327,14 +328,16 @@ void WriteReferencedList(ReaderState& state, const std::string& file, int select
 
 int CancelRequested(ReaderState& state, int row, int col, int width) {
   UiContext& ui = state.ui;
+  // The button is the cancel box's, centred with it.
+  CentredBoxes centred(ui);
   CursorOn(ui, row, col + 2, ui.insertMode);
   int key = InKey(ui);
   if (key == key::kEnter) return 1;
   if (ui.mousePresent) {
     host::MouseDriver& mouse = ui.Mouse();
     int buttons = common::MouseButtons(mouse, 0);
-    int pointerRow = common::MouseRow(mouse);
-    int pointerCol = common::MouseColumn(mouse);
+    int pointerRow = PointerRow(ui);
+    int pointerCol = PointerColumn(ui);
     // A click whose release arrived with its press is a press all the same.
     bool down = buttons == 1 || key == key::kLeftClick;
     if (down && pointerRow == row && pointerCol >= col && pointerCol < col + width) return 1;

@@ -36,6 +36,7 @@ bool ConfirmOverwrite(ReaderState& state, const std::string& name) {
   do {
     RepaintAfterBox(state);
     ShowHint(ui, "Click on OK to overwrite " + name);
+    CentredBoxes centred(ui);
     DrawBox(ui, 9, 14, 54, 7, "WARNING", 1);
     WriteInBox(ui, 11, 16, "File already exists. Do you want to overwrite it?");
     WriteInBox(ui, 13, 14, BoxSeparator(52));
@@ -54,6 +55,7 @@ bool SaveDialog(ReaderState& state) {
   ShowHint(ui, "What name do you want to assign to the new file");
   int button;
   do {
+    CentredBoxes centred(ui);
     DrawSaveDialog(ui);
     ui.dialog[1] = {'B', 7, 15, 50, 1, ""};
     ui.dialog[2] = {

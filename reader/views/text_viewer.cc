@@ -200,6 +200,8 @@ void DrawSelection(ReaderState& state) {
 }
 
 void RepaintAfterBox(ReaderState& state) {
+  // Called from inside the boxes it removes: the window is the screen's.
+  ScreenPlaces places(state.ui);
   // A box may have covered cells outside a smaller window: all of them are
   // drawn again.
   if (!state.view.HasDefaultGeometry()) {
