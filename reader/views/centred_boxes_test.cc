@@ -4,6 +4,7 @@
 // 80 x 24 nothing moves.
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <functional>
 #include <vector>
 
@@ -11,6 +12,7 @@
 #include "reader/toolkit/command_codes.h"
 #include "reader/toolkit/dialogs.h"
 #include "reader/toolkit/screen.h"
+#include "reader/views/exit_question.h"
 #include "reader/views/text_viewer.h"
 #include "reader/views/printing.h"
 #include "tests/support/book_text.h"
@@ -88,6 +90,13 @@ TEST_F(BoxesCentred, EveryBoxIsThePcBoxMovedToTheMiddle) {
       {"about", command(code::kAbout), {key::kEnter}, 1},
       // The letter typed stands in the field, the entry it begins listed.
       {"index entry", command(code::kGoToIndexEntry), {'z', key::kTab, key::kEsc}, 3},
+      // Notes in the notepad's file: Exit asks about them; Esc is Cancel.
+      {"exit question",
+       [this] {
+         std::ofstream(state_.files.notepadFile, std::ios::binary) << "a note\r\n";
+         ConfirmExit(state_);
+       },
+       {key::kEsc}, 1},
       {"message", [this] { MessageBoxHelp(state_.ui, "Printing complete", 8); },
        {key::kEnter}, 1},
       {"cancel box",

@@ -27,8 +27,7 @@ bool IsNote(const std::string& line) {
   return !control && !host::Trim(line).empty();
 }
 
-int AskSaveNotes(ReaderState& state) {
-  UiContext& ui = state.ui;
+int AskInBox(UiContext& ui) {
   HidePointer(ui);
   DrawBox(ui, 9, 6, 68, 5, "EXIT", 1);
   WriteAt(ui, 10, 22, "The notepad holds notes. Save them?", kBarFore, kBoxBack);
@@ -39,7 +38,17 @@ int AskSaveNotes(ReaderState& state) {
           kBoxBack);
   ui.dialog[1] = DialogControl{'O', 12, 10, 9, 4, "1"};
   ShowPointer(ui);
-  const int answer = RunDialog(ui, 1);
+  return RunDialog(ui, 1);
+}
+
+int AskSaveNotes(ReaderState& state) {
+  UiContext& ui = state.ui;
+  int answer = 0;
+  {
+    // In the middle of a screen larger than 80 x 25, as every box is.
+    CentredBoxes centred(ui);
+    answer = AskInBox(ui);
+  }
   RepaintAfterBox(state);
   return answer;
 }
