@@ -26,6 +26,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "host/file_writer.h"
@@ -71,16 +72,25 @@ class OutputFiles {
     std::string name;
     std::string path;  // what is written (empty when kept)
     Kind kind;
+    // Beside: the bytes were compared with the old file's when handed over
+    // and differ, so Commit need not compare them again.
+    bool differs = false;
   };
   // What the writer reports: a file another took the name of meanwhile is
   // written beside it instead; any other failure throws.
   void Absorb(std::vector<host::FileWriter::Failure> failures);
   Staged* FindPath(const std::string& path);
+  // Put for a name the build has not written, where a regular file of the
+  // previous book stands: the new bytes go to a temporary beside it, made by
+  // the writer, unless the old file holds them already.  False when the name
+  // is not such a file, or stands for one the build is writing.
+  bool PutOver(const std::string& name, std::string& bytes);
   // A name staged for the first time.
   Staged& Add(Staged s);
 
   std::vector<Staged> staged_;
   std::unordered_map<std::string, size_t> byName_;
+  std::unordered_set<std::string> madePaths_;  // the paths of the build's kNew files
   std::vector<std::string> work_;
   bool committed_ = false;
   // Last, so that it is gone (its files made) before the rest is.

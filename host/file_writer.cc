@@ -48,6 +48,11 @@ std::optional<std::string> FileWriter::CreateNewFile(std::string_view name, unsi
   return Hand(*path, Job{*path, permissions, std::move(bytes), -1, ""});
 }
 
+void FileWriter::CreateFileAt(std::string path, unsigned permissions, std::string&& bytes) {
+  NoteDirectoryEntry(path, true);
+  Hand(path, Job{path, permissions, std::move(bytes), -1, ""});
+}
+
 std::optional<std::string> FileWriter::CopyNewFile(std::string_view name, unsigned permissions,
                                                    std::string_view source) {
   std::optional<std::string> path = ResolveFreeName(name);

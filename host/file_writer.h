@@ -52,6 +52,9 @@ class FileWriter {
   // opened now and read by the writer; the copy gets the source's execute
   // bits, as CopyFileBytes gives them.
   std::optional<std::string> CopyNewFile(std::string_view name, unsigned permissions, std::string_view source);
+  // The same for a new file at the exact host path (a temporary name the
+  // caller chose, beside a file it is to replace): nothing is resolved.
+  void CreateFileAt(std::string path, unsigned permissions, std::string&& bytes);
   // The files that failed since the last call, in the order handed over,
   // without waiting for the rest.
   std::vector<Failure> TakeFailures();
