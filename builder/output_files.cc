@@ -166,8 +166,8 @@ void OutputFiles::Commit() {
     // the file system the old file and the new one's writing out.
     if (!s.differs && host::HaveSameContent(s.path, s.name))
       DeleteExactFile(s.path);
-    else
-      host::ReplaceFile(s.path, s.name);
+    else if (host::ReplaceFile(s.path, s.name))
+      writer_.RemoveFileAt(s.path);  // the old file, swapped out: freed by the writer meanwhile
     s.kind = Kind::kKept;
   }
   staged_.clear();

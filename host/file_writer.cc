@@ -75,6 +75,12 @@ void FileWriter::CreateFileAt(std::string path, unsigned permissions, std::strin
   Hand(path, Job{path, permissions, std::move(bytes), -1, ""});
 }
 
+void FileWriter::RemoveFileAt(std::string path) {
+  Job job{path, 0, "", -1, ""};
+  job.remove = true;
+  Hand(path, std::move(job));
+}
+
 std::optional<std::string> FileWriter::CopyNewFile(std::string_view name, unsigned permissions,
                                                    std::string_view source) {
   std::optional<std::string> path = ResolveFreeName(name);
@@ -159,6 +165,10 @@ void FileWriter::Run() {
 // On the writer's thread: what CreateNewFile (or a copy) of the file layer
 // does, with the failure kept instead of thrown.
 void FileWriter::Make(Job& job) {
+  if (job.remove) {
+    ChangeDirectoryEntry(job.path, false, [&] { return unlink(job.path.c_str()) == 0; });
+    return;
+  }
   const int failure = MakeNewFileAt(job.path, job.permissions, job.bytes, job.sourceFd);
   if (job.sourceFd >= 0) close(job.sourceFd);
   // The name was noted as taken when it was handed over; with nothing made

@@ -272,17 +272,17 @@ void RenameFile(std::string_view from, std::string_view to) {
   NoteDirectoryEntry(target, true);
 }
 
-void ReplaceFile(const std::string& from, std::string_view to) {
+bool ReplaceFile(const std::string& from, std::string_view to) {
   std::string target = ResolveForCreate(to);
   // Only a regular file is exchanged: a directory under the name must stop
   // the rename, not be moved aside.
   if (IsRegularFileAt(target) &&
       renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, target.c_str(), RENAME_EXCHANGE) == 0) {
     NoteDirectoryEntry(target, true);
-    RemoveHostFile(from);
-    return;
+    return true;
   }
   RenameFile(from, to);
+  return false;
 }
 
 bool IsRegularFileAt(const std::string& path) {

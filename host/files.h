@@ -57,13 +57,15 @@ bool RemoveHostFile(const std::string& path);
 void RenameFile(std::string_view from, std::string_view to);
 // What RenameFile does, for a rename over a regular file made moments ago by
 // this process at host path from: the two files change places in one step,
-// then the old one, now at from, is removed.  Each name holds the old file
-// or the new one at every moment, as with a rename; but the file system is
-// not made to write the new file out first (ext4 forces that on a rename
-// over a file, and on a rebuild of a whole book it costs more than the
-// build), and the old file's storage is freed outside the directory's lock.
-// Falls back to a rename where the exchange is not to be had.
-void ReplaceFile(const std::string& from, std::string_view to);
+// and true tells that the old file now stands at from, for the caller to
+// remove; false, that it was renamed (the exchange not to be had here, or no
+// regular file under to).  Each name holds the old file or the new one at
+// every moment, as with a rename; but the file system is not made to write
+// the new file out first (ext4 does that on a rename over a file, and on a
+// rebuild of a whole book it costs more than the build), and the old file's
+// storage is freed where the caller removes it, outside the directory's
+// lock, on another thread if it likes.
+bool ReplaceFile(const std::string& from, std::string_view to);
 // The names of the files (not directories) matching pattern, whose last
 // component may hold the DOS wildcards * and ?, case-insensitively.  Each name
 // returned is the pattern's directory part as given followed by the file's own
