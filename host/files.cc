@@ -278,7 +278,8 @@ bool ReplaceFile(const std::string& from, std::string_view to) {
   // the rename, not be moved aside.
   if (IsRegularFileAt(target) &&
       renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, target.c_str(), RENAME_EXCHANGE) == 0) {
-    NoteDirectoryEntry(target, true);
+    // Both names stand as they stood: the resolver's listing holds, and
+    // the directory's new time is taken in when the old file is removed.
     return true;
   }
   RenameFile(from, to);
