@@ -4,8 +4,9 @@
 # book it writes (medians of paired runs, bench/lib.sh); reports the ratio,
 # the goal and zdk's peak memory.  Each book is built two ways:
 #   fresh  into an empty directory; goal 1.5
-#   over   into the directory that holds the book already, as an author
-#          rebuilds it: every old file is replaced; goal 2
+#   over   into the directory that holds a book of another object file of
+#          the same size (built untimed before each run), as an author
+#          rebuilds an edited book: every module is replaced; goal 2
 # Ends by checking that a book past the old limit of 32,767 text lines
 # builds.
 #
@@ -31,7 +32,7 @@ zdk_fresh() { build_book "$1"; }
 copy_fresh_setup() { rm -f "$1/copy.obj"; sync -f "$1" 2>/dev/null || true; }
 copy_fresh() { cp "$1/BOOK.OBJ" "$1/copy.obj" && cat "$1"/book/* > /dev/null; }
 
-zdk_over_setup() { [[ -f "$1/book/ZDT.TOC" ]] || build_book "$1"; }
+zdk_over_setup() { (cd "$1" && TEMP="$1" "$zdk" OTHER.CMD >/dev/null 2>&1); }
 zdk_over() { build_book "$1"; }
 
 printf '%-8s %-6s %7s %7s %7s %9s %9s %6s %5s %9s\n' book build records headings files zdk_ms copy_ms ratio goal maxrss_kb
@@ -40,6 +41,7 @@ for size in large quarter; do
   mkdir -p "$dir"
   scale=1; [[ $size == quarter ]] && scale=0.25
   python3 "$here/gen_object.py" "$dir/BOOK.OBJ" --scale "$scale" --command-file "$dir/BOOK.CMD" --dest book
+  python3 "$here/gen_object.py" "$dir/OTHER.OBJ" --scale "$scale" --seed 2 --command-file "$dir/OTHER.CMD" --dest book
   rm -f "$dir/copy.obj"
   # First run checks the build and warms the page cache.
   rm -rf "$dir/book" && mkdir "$dir/book"
