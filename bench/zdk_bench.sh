@@ -3,8 +3,10 @@
 # one, in rounds of three whole processes taking turns (bench/lib.sh):
 #   fresh  zdk into an empty directory, against cp -r of the finished book
 #          (the floor: the same files written with no work); goal 1.3
-#   over   zdk into the directory that holds the book already, as an author
-#          rebuilds it (every old file replaced), against the fresh build;
+#   over   zdk into the directory that holds a book of another object file
+#          of the same size (built untimed before each run), as an author
+#          rebuilds an edited book (every module replaced), against the fresh
+#          build;
 #          goal 1.2
 # and zdk's peak memory.  Ends by checking that a book past the old limit of
 # 32,767 text lines builds.
@@ -31,6 +33,7 @@ for size in large quarter; do
   mkdir -p "$dir"
   scale=1; [[ $size == quarter ]] && scale=0.25
   python3 "$here/gen_object.py" "$dir/BOOK.OBJ" --scale "$scale" --command-file "$dir/BOOK.CMD" --dest book
+  python3 "$here/gen_object.py" "$dir/OTHER.OBJ" --scale "$scale" --seed 2 --command-file "$dir/OTHER.CMD" --dest book
   rm -rf "$dir/copy"
   # First run checks the build and warms the page cache.
   rm -rf "$dir/book" && mkdir "$dir/book"
@@ -44,6 +47,7 @@ for size in large quarter; do
   cd "$dir"
   TEMP="$dir" bench_pair --runs "$runs" \
     --setup "fresh=rm -rf book && mkdir book" --setup "cp_r=rm -rf copy" \
+    --setup "over=$zdk OTHER.CMD >/dev/null 2>&1" \
     --stat "fresh_ratio=fresh/cp_r" --stat "over_ratio=over/fresh" \
     "fresh=$zdk BOOK.CMD" "over=$zdk BOOK.CMD" "cp_r=cp -r book copy"
   cd - >/dev/null

@@ -133,6 +133,38 @@ TEST_F(RebuildTest, AModuleThatCannotBeWrittenStopsAFreshBuildAndLeavesNothing) 
   ExpectNoTemporaries();
 }
 
+TEST_F(RebuildTest, AModuleThatCannotBeWrittenOverAnOldOneLeavesThePreviousBook) {
+  // The new bytes of an old module go to a temporary beside it, made by the
+  // writer: its failure stops the build as a failure to write the module
+  // itself would, and takes nothing of the old book.
+  std::vector<bookformat::ObjectRecord> recs = GoodBook();
+  recs.push_back(Rec("Big", 1, 4));
+  recs.push_back(Rec("small"));
+  recs.push_back(Rec("After", 1, 5));
+  ASSERT_EQ(Build(recs), kExitDone);
+  const auto before = Snapshot(dest_);
+  for (int i = 0; i < 200; ++i) recs.insert(recs.end() - 1, Rec("line " + std::to_string(i) + std::string(80, 'x')));
+  bookformat::WriteObjectFile(dir_.Dir() + "BOOK.OBJ", recs);
+  int status;
+  {
+    test_support::FileSizeLimit limit(8192);
+    status = BuildObject(dir_.Dir() + "BOOK.OBJ");
+  }
+  EXPECT_EQ(status, kExitCritical);
+  EXPECT_NE(console_.text.find("Error:  9061 - 0 \n"), std::string::npos) << console_.text;
+  EXPECT_EQ(Snapshot(dest_), before);
+  ExpectNoTemporaries();
+  // Without the limit every module is replaced, and the book is the one a
+  // fresh build makes.
+  ASSERT_EQ(BuildObject(dir_.Dir() + "BOOK.OBJ"), kExitDone);
+  const auto rebuilt = Snapshot(dest_);
+  ExpectNoTemporaries();
+  fs::remove_all(dest_);
+  fs::create_directory(dest_);
+  ASSERT_EQ(BuildObject(dir_.Dir() + "BOOK.OBJ"), kExitDone);
+  EXPECT_EQ(Snapshot(dest_), rebuilt);
+}
+
 // The build of a command file, stopped by Ctrl+C at its first step; its
 // exit status.
 int InterruptedBuild(const std::string& commandFile) {

@@ -1,6 +1,7 @@
 #include "builder/output_files.h"
 
 #include "builder/file_names.h"
+#include "host/dos_names.h"
 #include "host/files.h"
 #include "host/run_error.h"
 
@@ -26,6 +27,7 @@ OutputFiles::~OutputFiles() {
 }
 
 OutputFiles::Staged& OutputFiles::Add(Staged s) {
+  if (s.kind == Kind::kNew) madePaths_.insert(s.path);
   byName_.emplace(s.name, staged_.size());
   staged_.push_back(std::move(s));
   return staged_.back();
@@ -33,7 +35,7 @@ OutputFiles::Staged& OutputFiles::Add(Staged s) {
 
 OutputFiles::Staged* OutputFiles::FindPath(const std::string& path) {
   for (Staged& s : staged_)
-    if (s.kind == Kind::kNew && s.path == path) return &s;
+    if (s.kind != Kind::kKept && s.path == path) return &s;
   return nullptr;
 }
 
@@ -54,6 +56,7 @@ void OutputFiles::Absorb(std::vector<host::FileWriter::Failure> failures) {
     if (!s) continue;
     s->path = host::CreateTemporaryBeside(s->name, kBookFilePermissions);
     s->kind = Kind::kBeside;
+    s->differs = false;
     if (!failures[i].source.empty()) {
       host::CopyFileBytes(failures[i].source, s->path);
       continue;
@@ -67,7 +70,10 @@ void OutputFiles::Absorb(std::vector<host::FileWriter::Failure> failures) {
 std::string OutputFiles::Stage(const std::string& name) {
   Absorb(writer_.Settle());
   auto found = byName_.find(name);
-  if (found != byName_.end() && staged_[found->second].kind != Kind::kKept) return staged_[found->second].path;
+  if (found != byName_.end() && staged_[found->second].kind != Kind::kKept) {
+    staged_[found->second].differs = false;  // what is written there next is not known
+    return staged_[found->second].path;
+  }
   Staged s{name, "", Kind::kNew};
   // A directory under the name is the error creating the file there would
   // be, now rather than at the end, when nothing could be renamed onto it.
@@ -94,6 +100,7 @@ void OutputFiles::Put(const std::string& name, std::string bytes) {
       return;
     }
   }
+  if (found == byName_.end() && PutOver(name, bytes)) return;
   Absorb(writer_.Settle());
   if (found == byName_.end()) {
     // The writer takes the bytes only when it takes the file, which it did
@@ -113,6 +120,21 @@ void OutputFiles::Put(const std::string& name, std::string bytes) {
   host::TextOutput out(Stage(name));
   out.Write(bytes);
   out.Close();
+}
+
+bool OutputFiles::PutOver(const std::string& name, std::string& bytes) {
+  const std::string target = host::ResolveForCreate(name);
+  // A file the writer may still be making is compared only once it is
+  // made, on the slow way.
+  if (madePaths_.count(target) > 0 || !host::IsRegularFileAt(target)) return false;
+  if (host::FileHolds(target, bytes, kBookFilePermissions)) {
+    Add({name, "", Kind::kKept});
+    return true;
+  }
+  std::string temporary = host::TemporaryNameBeside(target);
+  writer_.CreateFileAt(temporary, kBookFilePermissions, std::move(bytes));
+  Add({name, std::move(temporary), Kind::kBeside, true});
+  return true;
 }
 
 void OutputFiles::Copy(const std::string& source, const std::string& name) {
@@ -145,10 +167,10 @@ void OutputFiles::Commit() {
     if (s.kind != Kind::kBeside) continue;
     // A file the rebuild leaves as it was stays: replacing it would cost
     // the file system the old file and the new one's writing out.
-    if (host::HaveSameContent(s.path, s.name))
+    if (!s.differs && host::HaveSameContent(s.path, s.name))
       DeleteExactFile(s.path);
-    else
-      host::RenameFile(s.path, s.name);
+    else if (host::ReplaceFile(s.path, s.name))
+      writer_.RemoveFileAt(s.path);  // the old file, swapped out: freed by the writer meanwhile
     s.kind = Kind::kKept;
   }
   staged_.clear();

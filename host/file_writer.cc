@@ -1,10 +1,12 @@
 #include "host/file_writer.h"
 
+#include <sched.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
+#include <fstream>
 #include <system_error>
 
 #include "host/dos_names.h"
@@ -24,8 +26,28 @@ constexpr size_t kFilesPerWake = 8;
 // the bytes of others meanwhile.
 constexpr unsigned kMaxThreads = 3;
 
+// The processors this process may run on: its affinity mask (taskset,
+// cpusets), cut to what a CPU quota of its cgroup allows.
+unsigned UsableProcessors() {
+  unsigned processors = std::thread::hardware_concurrency();
+  cpu_set_t set;
+  if (sched_getaffinity(0, sizeof set, &set) == 0) processors = static_cast<unsigned>(CPU_COUNT(&set));
+  // cgroup v2: the process's group is on the line "0::PATH"; its cpu.max
+  // holds "QUOTA PERIOD" in microseconds, or "max PERIOD".
+  std::ifstream groups("/proc/self/cgroup");
+  std::string group;
+  for (std::string line; std::getline(groups, line);)
+    if (line.rfind("0::", 0) == 0) group = line.substr(3);
+  if (group.empty() || group.back() != '/') group += '/';
+  std::ifstream in("/sys/fs/cgroup" + group + "cpu.max");
+  long long quota = 0, period = 0;
+  if (in >> quota >> period && quota > 0 && period > 0)
+    processors = std::min(processors, static_cast<unsigned>(std::max(1LL, (quota + period - 1) / period)));
+  return std::max(processors, 1u);
+}
+
 size_t ThreadCount() {
-  const unsigned processors = std::thread::hardware_concurrency();
+  const unsigned processors = UsableProcessors();
   return processors <= 2 ? 1 : std::min(kMaxThreads, processors - 1);
 }
 
@@ -46,6 +68,17 @@ std::optional<std::string> FileWriter::CreateNewFile(std::string_view name, unsi
   if (!path) return std::nullopt;
   NoteDirectoryEntry(*path, true);
   return Hand(*path, Job{*path, permissions, std::move(bytes), -1, ""});
+}
+
+void FileWriter::CreateFileAt(std::string path, unsigned permissions, std::string&& bytes) {
+  NoteDirectoryEntry(path, true);
+  Hand(path, Job{path, permissions, std::move(bytes), -1, ""});
+}
+
+void FileWriter::RemoveFileAt(std::string path) {
+  Job job{path, 0, "", -1, ""};
+  job.remove = true;
+  Hand(path, std::move(job));
 }
 
 std::optional<std::string> FileWriter::CopyNewFile(std::string_view name, unsigned permissions,
@@ -132,6 +165,10 @@ void FileWriter::Run() {
 // On the writer's thread: what CreateNewFile (or a copy) of the file layer
 // does, with the failure kept instead of thrown.
 void FileWriter::Make(Job& job) {
+  if (job.remove) {
+    ChangeDirectoryEntry(job.path, false, [&] { return unlink(job.path.c_str()) == 0; });
+    return;
+  }
   const int failure = MakeNewFileAt(job.path, job.permissions, job.bytes, job.sourceFd);
   if (job.sourceFd >= 0) close(job.sourceFd);
   // The name was noted as taken when it was handed over; with nothing made

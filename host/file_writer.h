@@ -52,6 +52,14 @@ class FileWriter {
   // opened now and read by the writer; the copy gets the source's execute
   // bits, as CopyFileBytes gives them.
   std::optional<std::string> CopyNewFile(std::string_view name, unsigned permissions, std::string_view source);
+  // The same for a new file at the exact host path (a temporary name the
+  // caller chose, beside a file it is to replace): nothing is resolved.
+  void CreateFileAt(std::string path, unsigned permissions, std::string&& bytes);
+  // Removes the file at the exact host path (one the caller made, or the old
+  // file it swapped out), without a word when that fails: the removal of a
+  // file frees its storage, which on some file systems costs more than
+  // making it.
+  void RemoveFileAt(std::string path);
   // The files that failed since the last call, in the order handed over,
   // without waiting for the rest.
   std::vector<Failure> TakeFailures();
@@ -65,6 +73,7 @@ class FileWriter {
     std::string bytes;
     int sourceFd;  // -1, or the file to copy (the job closes it)
     std::string source;
+    bool remove = false;  // the job removes the file at path instead
   };
   std::optional<std::string> Hand(std::string_view name, Job job);
   void Run();

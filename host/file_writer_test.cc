@@ -121,5 +121,52 @@ TEST(FileWriter, AFileThatCannotBeWrittenIsRemovedAndReported) {
   EXPECT_FALSE(ResolveExisting("book/large"));
 }
 
+TEST(FileWriter, ReplacesABookWholeBesideTheOldOne) {
+  // A rebuild's way: each new file goes to a temporary name beside the old
+  // one, made by the writer; the two are swapped once all are made, and the
+  // old ones removed by the writer.
+  TempDirectory dir;
+  for (int i = 0; i < 20; ++i) dir.Write("book/M" + std::to_string(i), "old " + std::to_string(i));
+  fs::create_directory(dir.Path("book/DIR"));
+  std::vector<std::string> temporaries;
+  {
+    FileWriter writer;
+    for (int i = 0; i < 20; ++i) {
+      temporaries.push_back(TemporaryNameBeside(dir.Path("book/M" + std::to_string(i))));
+      EXPECT_EQ(temporaries.back().rfind(dir.Path("book/.M" + std::to_string(i) + "."), 0), 0u) << temporaries.back();
+      writer.CreateFileAt(temporaries.back(), 0644, "new " + std::to_string(i));
+    }
+    ASSERT_TRUE(writer.Settle().empty());
+    for (int i = 0; i < 20; ++i) {
+      EXPECT_EQ(dir.Read("book/M" + std::to_string(i)), "old " + std::to_string(i));
+      ASSERT_TRUE(ReplaceFile(temporaries[i], dir.Path("book/M" + std::to_string(i))));
+      EXPECT_EQ(ReadFileBytes(temporaries[i]), "old " + std::to_string(i));  // swapped out
+      writer.RemoveFileAt(temporaries[i]);
+    }
+    // Nothing to swap with: a plain rename; a directory under the name
+    // stops it as a rename does, the directory staying where it is.
+    const std::string alone = TemporaryNameBeside(dir.Path("book/NEW"));
+    writer.CreateFileAt(alone, 0644, "new file");
+    const std::string onDir = TemporaryNameBeside(dir.Path("book/DIR"));
+    writer.CreateFileAt(onDir, 0644, "not a directory");
+    ASSERT_TRUE(writer.Settle().empty());
+    EXPECT_FALSE(ReplaceFile(alone, dir.Path("book/NEW")));
+    EXPECT_THROW(ReplaceFile(onDir, dir.Path("book/DIR")), RunError);
+    EXPECT_TRUE(fs::is_directory(dir.Path("book/DIR")));
+    writer.RemoveFileAt(onDir);
+  }
+  for (int i = 0; i < 20; ++i) EXPECT_EQ(dir.Read("book/M" + std::to_string(i)), "new " + std::to_string(i));
+  EXPECT_EQ(dir.Read("book/NEW"), "new file");
+  size_t entries = 0;
+  for (const auto& e : fs::directory_iterator(dir.Path("book"))) {
+    ++entries;
+    EXPECT_NE(e.path().filename().string()[0], '.') << e.path();
+  }
+  EXPECT_EQ(entries, 22u);
+  // The resolver's listing saw every change.
+  EXPECT_FALSE(ResolveExisting(temporaries[0]));
+  EXPECT_EQ(ResolveExisting(dir.Path("book/new")), std::optional<std::string>(dir.Path("book/NEW")));
+}
+
 }  // namespace
 }  // namespace host

@@ -7,8 +7,11 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <mutex>
+#include <random>
 
 #include "host/dos_names.h"
 #include "host/run_error.h"
@@ -270,14 +273,50 @@ void RenameFile(std::string_view from, std::string_view to) {
   NoteDirectoryEntry(target, true);
 }
 
-std::string CreateTemporaryBeside(std::string_view name, unsigned permissions) {
-  std::string target = ResolveForCreate(name);
+bool ReplaceFile(const std::string& from, std::string_view to) {
+  std::string target = ResolveForCreate(to);
+  // Only a regular file is exchanged: a directory under the name must stop
+  // the rename, not be moved aside.
+  if (IsRegularFileAt(target) &&
+      renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, target.c_str(), RENAME_EXCHANGE) == 0) {
+    // Both names stand as they stood: the resolver's listing holds, and
+    // the directory's new time is taken in when the old file is removed.
+    return true;
+  }
+  RenameFile(from, to);
+  return false;
+}
+
+bool IsRegularFileAt(const std::string& path) {
+  struct stat st;
+  return lstat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+namespace {
+// The pattern of a temporary file's name beside target, ending in XXXXXX.
+std::string TemporaryPattern(const std::string& target) {
   size_t slash = target.find_last_of('/');
   std::string dir = slash == std::string::npos ? std::string() : target.substr(0, slash + 1);
   std::string base = slash == std::string::npos ? target : target.substr(slash + 1);
   // A dot in front keeps the half-written file out of DOS-style listings
   // (*.ZDX, *.TMP) of the directory.
-  std::string pattern = dir + "." + base + ".XXXXXX";
+  return dir + "." + base + ".XXXXXX";
+}
+}  // namespace
+
+std::string TemporaryNameBeside(const std::string& target) {
+  static std::mutex lock;
+  static std::mt19937_64 random{std::random_device{}()};
+  static constexpr char kLetters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+  std::string name = TemporaryPattern(target);
+  std::lock_guard<std::mutex> guard(lock);
+  for (size_t i = name.size() - 6; i < name.size(); ++i) name[i] = kLetters[random() % (sizeof kLetters - 1)];
+  return name;
+}
+
+std::string CreateTemporaryBeside(std::string_view name, unsigned permissions) {
+  std::string target = ResolveForCreate(name);
+  std::string pattern = TemporaryPattern(target);
   std::vector<char> buf(pattern.begin(), pattern.end());
   buf.push_back('\0');
   int fd = mkstemp(buf.data());

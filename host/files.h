@@ -55,6 +55,17 @@ void RemoveFile(std::string_view name);
 bool RemoveHostFile(const std::string& path);
 // Renames from onto to (replacing it, or its twin in another letter case).
 void RenameFile(std::string_view from, std::string_view to);
+// What RenameFile does, for a rename over a regular file made moments ago by
+// this process at host path from: the two files change places in one step,
+// and true tells that the old file now stands at from, for the caller to
+// remove; false, that it was renamed (the exchange not to be had here, or no
+// regular file under to).  Each name holds the old file or the new one at
+// every moment, as with a rename; but the file system is not made to write
+// the new file out first (ext4 does that on a rename over a file, and on a
+// rebuild of a whole book it costs more than the build), and the old file's
+// storage is freed where the caller removes it, outside the directory's
+// lock, on another thread if it likes.
+bool ReplaceFile(const std::string& from, std::string_view to);
 // The names of the files (not directories) matching pattern, whose last
 // component may hold the DOS wildcards * and ?, case-insensitively.  Each name
 // returned is the pattern's directory part as given followed by the file's own
@@ -92,6 +103,12 @@ std::string RealPath(std::string_view name);
 // umask): a link planted under the temporary name is never followed.  Its
 // host path is returned; the caller renames it into place or removes it.
 std::string CreateTemporaryBeside(std::string_view name, unsigned permissions = 0600);
+// A name for such a file beside the host path target, not yet created: the
+// caller creates it exclusively (MakeNewFileAt), and picks another when one
+// stands there.
+std::string TemporaryNameBeside(const std::string& target);
+// True when the host path names a regular file itself (not a link to one).
+bool IsRegularFileAt(const std::string& path);
 // A new file under name holding bytes, created exclusively with the given
 // permission bits (before the umask): its host path, or nothing when a file
 // stands under the name, or under a twin of it in another letter case,
