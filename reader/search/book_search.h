@@ -97,15 +97,19 @@ struct ScanTerm {
   bool found = false;
 };
 // The file a line of a module list names (QualifyFileName); false for a
-// program (".EXE", ".COM"), which the searches skip.
+// program (".EXE", ".COM"), which the searches skip, and for a file that
+// may not be read (CanReadFile).
 bool ScannedFile(const ReaderState& state, const std::string& listed, std::string& name);
-// Reads the module file, with the hint "Searching " + name and Cancel
+// The same without asking CanReadFile: the scan's reader asks as it reads.
+bool ScannedName(const ReaderState& state, const std::string& listed, std::string& name);
+// Reads the module file through files (made with kWholeFileBytes; a file
+// it refuses is skipped), with the hint "Searching " + name and Cancel
 // offered after every line of it (the cancel box is up), until every term
 // has been found (MatchInLine's rule: line by line, a phrase running on into
 // the next line).  True when all were; false too for a file that is missing
 // or cannot be read, which the searches skip.  title gets the module's
 // title as the scan reads it; cancelled is set when the user cancelled.
-bool ScanModule(ReaderState& state, const std::string& name, std::vector<ScanTerm>& terms,
-                std::string& title, bool& cancelled);
+bool ScanModule(ReaderState& state, BookFileReader& files, const std::string& name,
+                std::vector<ScanTerm>& terms, std::string& title, bool& cancelled);
 
 }  // namespace zdt

@@ -54,10 +54,14 @@ std::string ReadModuleTitle(const ReaderState& state, const std::string& name) {
   return title;
 }
 
-bool ScannedFile(const ReaderState& state, const std::string& listed, std::string& name) {
+bool ScannedName(const ReaderState& state, const std::string& listed, std::string& name) {
   name = QualifyFileName(state.files, listed);
+  return InStr(name, ".EXE") == 0 && InStr(name, ".COM") == 0;
+}
+
+bool ScannedFile(const ReaderState& state, const std::string& listed, std::string& name) {
   // A listed file outside the book is not the book's: it is not searched.
-  return InStr(name, ".EXE") == 0 && InStr(name, ".COM") == 0 && CanReadFile(state.files, name);
+  return ScannedName(state, listed, name) && CanReadFile(state.files, name);
 }
 
 ScanTerm::ScanTerm(bool matchCase, std::string matched)
@@ -66,8 +70,8 @@ ScanTerm::ScanTerm(bool matchCase, std::string matched)
   first = k == std::string::npos ? '\0' : term[k];
 }
 
-bool ScanModule(ReaderState& state, const std::string& name, std::vector<ScanTerm>& terms,
-                std::string& title, bool& cancelled) {
+bool ScanModule(ReaderState& state, BookFileReader& files, const std::string& name,
+                std::vector<ScanTerm>& terms, std::string& title, bool& cancelled) {
   UiContext& ui = state.ui;
   size_t missing = terms.size();
   for (ScanTerm& t : terms) {
@@ -79,7 +83,7 @@ bool ScanModule(ReaderState& state, const std::string& name, std::vector<ScanTer
   // often read in less time than one display update takes, and the updates
   // were half the scan.
   const auto opened = [&] { PutHint(ui, "Searching " + name); };
-  const bool read = ReadModuleLines(name, opened, [&](std::string_view line) {
+  const bool read = ReadModuleLines(files, name, opened, [&](std::string_view line) {
     if (IsTitleLine(line)) {
       title = RTrim(Mid(line, 3));
     } else if (line.empty() || line[0] != bookformat::kControl) {
@@ -147,10 +151,12 @@ int ScanSearch(ReaderState& state, const std::string& settings, const std::strin
   bool cancelled = false;
   std::vector<ScanTerm> terms;
   terms.emplace_back(matchCase, query);
+  // Whether a module may be read is asked as it is read.
+  BookFileReader files(state.files, kWholeFileBytes);
   while (!cancelled && in.ReadLine(listed)) {
-    if (!ScannedFile(state, listed, name)) continue;
+    if (!ScannedName(state, listed, name)) continue;
     std::string title;
-    if (ScanModule(state, name, terms, title, cancelled)) {
+    if (ScanModule(state, files, name, terms, title, cancelled)) {
       if (title.empty()) title = ReadModuleTitle(state, name);
       AddResultLine(results, std::string(1, bookformat::kLinkStart) + name + ",1" +
                         bookformat::kLinkTextStart + "  " + host::Left(title, 60) + " " +

@@ -17,10 +17,6 @@ using bookformat::kLinkEnd;
 using bookformat::kLinkStart;
 using bookformat::kLinkTextStart;
 
-// A module file larger than this is read line by line instead of whole; no
-// module of a book comes near it.
-constexpr long long kWholeFileBytes = 1 << 20;
-
 // Appends text without its link end marks (and, when dropStarts, without its
 // start marks), run by run.
 void AppendWithout(std::string_view text, bool dropStarts, std::string& out) {
@@ -127,41 +123,77 @@ void ScanText::Prepare(std::string_view line, std::string& out) {
   Translate(stripped_, false, out);
 }
 
+namespace {
+
+// The lines of a module file's bytes, handed to take until it returns false.
+void TakeLines(std::string_view data, const std::function<bool(std::string_view)>& take) {
+  data = data.substr(0, data.find('\x1A'));
+  size_t pos = 0;
+  while (pos < data.size()) {
+    // The line ends at the first CR or LF: the next LF, unless a CR comes
+    // before it (two searches for one byte are quicker than one for either).
+    size_t end = data.find('\n', pos);
+    const size_t cr = data.substr(0, end).find('\r', pos);
+    if (cr != std::string_view::npos) end = cr;
+    if (end == std::string_view::npos) {
+      take(data.substr(pos));
+      break;
+    }
+    const std::string_view line = data.substr(pos, end - pos);
+    pos = end + (data[end] == '\r' && end + 1 < data.size() && data[end + 1] == '\n' ? 2 : 1);
+    if (!take(line)) break;
+  }
+}
+
+// A file too large to read whole, line by line.
+void TakeLinesByName(const std::string& name, const std::function<void()>& opened,
+                     const std::function<bool(std::string_view)>& take) {
+  host::TextInput in(name);
+  opened();
+  std::string line;
+  while (in.ReadLine(line) && take(line)) {
+  }
+  in.Close();
+}
+
+}  // namespace
+
 bool ReadModuleLines(const std::string& name, const std::function<void()>& opened,
                      const std::function<bool(std::string_view)>& take) {
   try {
     if (host::FileLength(name) > kWholeFileBytes) {
-      host::TextInput in(name);
-      opened();
-      std::string line;
-      while (in.ReadLine(line) && take(line)) {
-      }
-      in.Close();
+      TakeLinesByName(name, opened, take);
       return true;
     }
     const std::string bytes = host::ReadFileBytes(name);
     opened();
-    std::string_view data(bytes);
-    data = data.substr(0, data.find('\x1A'));
-    size_t pos = 0;
-    while (pos < data.size()) {
-      // The line ends at the first CR or LF: the next LF, unless a CR comes
-      // before it (two searches for one byte are quicker than one for either).
-      size_t end = data.find('\n', pos);
-      const size_t cr = data.substr(0, end).find('\r', pos);
-      if (cr != std::string_view::npos) end = cr;
-      if (end == std::string_view::npos) {
-        take(data.substr(pos));
-        break;
-      }
-      const std::string_view line = data.substr(pos, end - pos);
-      pos = end + (data[end] == '\r' && end + 1 < data.size() && data[end + 1] == '\n' ? 2 : 1);
-      if (!take(line)) break;
-    }
+    TakeLines(bytes, take);
     return true;
   } catch (const host::RunError&) {
     return false;
   }
+}
+
+bool ReadModuleLines(BookFileReader& files, const std::string& name,
+                     const std::function<void()>& opened,
+                     const std::function<bool(std::string_view)>& take) {
+  std::string bytes;
+  switch (files.Read(name, bytes)) {
+    case BookFileReader::Outcome::kRead:
+      opened();
+      TakeLines(bytes, take);
+      return true;
+    case BookFileReader::Outcome::kTooLarge:
+      try {
+        TakeLinesByName(name, opened, take);
+        return true;
+      } catch (const host::RunError&) {
+        return false;
+      }
+    case BookFileReader::Outcome::kRefused:
+      break;
+  }
+  return false;
 }
 
 }  // namespace zdt

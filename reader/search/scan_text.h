@@ -15,6 +15,8 @@
 #include <string>
 #include <string_view>
 
+#include "reader/core/work_files.h"
+
 namespace zdt {
 
 class ScanText {
@@ -37,6 +39,10 @@ class ScanText {
   std::string stripped_;
 };
 
+// A module file larger than this is read line by line instead of whole; no
+// module of a book comes near it.
+constexpr long long kWholeFileBytes = 1 << 20;
+
 // StripMarkup of line into out, without a new string.
 void StripMarkupInto(std::string_view line, std::string& out);
 
@@ -45,6 +51,11 @@ void StripMarkupInto(std::string_view line, std::string& out);
 // file could not be read: it is missing, a directory or not readable (then
 // neither was called), or it failed on the way.
 bool ReadModuleLines(const std::string& name, const std::function<void()>& opened,
+                     const std::function<bool(std::string_view)>& take);
+// The same through the reader of a search, which also tells whether the
+// book's file may be read (CanReadFile): false for one it refuses.
+bool ReadModuleLines(BookFileReader& files, const std::string& name,
+                     const std::function<void()>& opened,
                      const std::function<bool(std::string_view)>& take);
 
 }  // namespace zdt
