@@ -1,7 +1,5 @@
 #include "host/path_text.h"
 
-#include "host/basic_text.h"
-
 namespace host {
 
 bool IsPathSeparator(char c) { return c == '\\' || c == '/'; }
@@ -13,11 +11,11 @@ long LastPathSeparator(std::string_view name) {
 }
 
 std::string StripPath(std::string_view name) {
-  std::string s(name);
-  long at;
-  while ((at = LastPathSeparator(s)) > 0) s = Mid(s, at + 1);
-  while ((at = InStr(s, ":")) > 0) s = Mid(s, at + 1);
-  return s;
+  // After the last separator, then after the last ":" in what is left: so
+  // after the last of any of them.  (Every link of a long contents page
+  // asks this several times.)
+  const size_t at = name.find_last_of("\\/:");
+  return std::string(at == std::string_view::npos ? name : name.substr(at + 1));
 }
 
 }  // namespace host

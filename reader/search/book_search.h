@@ -86,15 +86,31 @@ std::string OutcomeText(int n);
 // What the index search and the scan share.
 //
 // One term of a scan, as matched (in capitals unless case matters, framed
-// for whole words), with its state while a module is read.
+// for whole words), with its state while a module is read.  The term is
+// looked for in a pair of lines only where one of them holds its longest
+// run or the first may end in a hyphen (ScanText); a line is prepared only
+// when its pair is looked at.
 struct ScanTerm {
   ScanTerm(bool matchCase, std::string matched);
+  // Before a module's first line.
+  void Restart();
+  // One text line of the module (no control line): true when the term has
+  // been found in it and the line before.
+  bool TakeLine(std::string_view line);
+  // After the last line: true when the term is found in it.
+  bool TakeEnd();
+
   std::string term;
   ScanText text;
   std::string previous, current, searched;  // kept, so that a line allocates nothing
-  char first = '\0';                        // the term's first non-blank character ('\0': none)
-  bool previousHoldsFirst = false;
+  std::string previousLine;                 // the previous line as read, until prepared
+  bool previousPrepared = true;             // previous is previousLine prepared
+  bool previousHoldsRun = false;
+  bool previousMayJoin = false;  // the previous line may end in a hyphen
   bool found = false;
+
+ private:
+  void PreparePrevious();
 };
 // The file a line of a module list names (QualifyFileName); false for a
 // program (".EXE", ".COM"), which the searches skip, and for a file that

@@ -57,6 +57,34 @@ void StripMarkupInto(std::string_view line, std::string& out) {
   }
 }
 
+namespace {
+
+// How common a character is in text, the letters by their frequency in
+// English: the higher, the rarer.
+int Rarity(char c) {
+  static constexpr std::string_view kLetters = "ETAOINSHRDLCUMWFGYPBVKJXQZ";
+  if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  const size_t at = kLetters.find(c);
+  return at == std::string_view::npos ? 13 : static_cast<int>(at);  // digits, signs: between
+}
+
+// The longest run of text without blanks (the first of the longest).
+std::string_view LongestRun(std::string_view text) {
+  std::string_view longest;
+  size_t i = 0;
+  while (i < text.size()) {
+    const size_t begin = text.find_first_not_of(' ', i);
+    if (begin == std::string_view::npos) break;
+    size_t end = text.find(' ', begin);
+    if (end == std::string_view::npos) end = text.size();
+    if (end - begin > longest.size()) longest = text.substr(begin, end - begin);
+    i = end;
+  }
+  return longest;
+}
+
+}  // namespace
+
 ScanText::ScanText(bool matchCase, std::string_view term) : matchCase_(matchCase) {
   for (int c = 0; c < 256; ++c) {
     std::string one(
@@ -65,6 +93,57 @@ ScanText::ScanText(bool matchCase, std::string_view term) : matchCase_(matchCase
     to_[c] = static_cast<unsigned char>(one[0]);
     markup_[c] = c == kLinkStart || c == kLinkTextStart || c == kLinkEnd;
   }
+  run_ = LongestRun(term);
+  for (size_t i = 1; i < run_.size(); ++i)
+    if (Rarity(run_[i]) > Rarity(run_[keyAt_])) keyAt_ = i;
+  for (int c = 0; c < 256; ++c)
+    if (!run_.empty() && to_[c] == static_cast<unsigned char>(run_[keyAt_]))
+      keyBytes_ += static_cast<char>(c);
+  // A character that many bytes give is no quick key.
+  anyLine_ = run_.empty() || keyBytes_.size() > 4;
+}
+
+bool ScanText::HasMarkup(std::string_view line) const {
+  return line.find(kLinkStart) != std::string_view::npos ||
+         line.find(kLinkTextStart) != std::string_view::npos ||
+         line.find(kLinkEnd) != std::string_view::npos;
+}
+
+bool ScanText::HoldsRunAtKey(std::string_view text) const {
+  for (const char key : keyBytes_) {
+    for (size_t at = text.find(key, keyAt_); at != std::string_view::npos;
+         at = text.find(key, at + 1)) {
+      const size_t begin = at - keyAt_;
+      if (begin + run_.size() > text.size()) break;
+      size_t i = 0;
+      while (i < run_.size() &&
+             to_[static_cast<unsigned char>(text[begin + i])] == static_cast<unsigned char>(run_[i]))
+        ++i;
+      if (i == run_.size()) return true;
+    }
+  }
+  return false;
+}
+
+bool ScanText::HoldsRun(std::string_view line) {
+  if (anyLine_) return true;
+  // The text is the line's bytes translated one by one, after StripMarkup
+  // when the line has link marks; trimming takes only blanks, which the run
+  // has none of.
+  bool key = false;
+  for (const char k : keyBytes_) key = key || line.find(k) != std::string_view::npos;
+  if (!key) return false;
+  if (!HasMarkup(line)) return HoldsRunAtKey(line);
+  StripMarkupInto(line, stripped_);
+  return HoldsRunAtKey(stripped_);
+}
+
+bool ScanText::MayEndInHyphen(std::string_view line) const {
+  if (HasMarkup(line)) return line.find('-') != std::string_view::npos;
+  // The last byte that does not become a blank.
+  for (size_t i = line.size(); i > 0; --i)
+    if (to_[static_cast<unsigned char>(line[i - 1])] != ' ') return line[i - 1] == '-';
+  return false;
 }
 
 namespace {

@@ -9,6 +9,14 @@
 // (SearchCapitals) unless letter case matters, and the blanking of quotes,
 // apostrophes, periods and commas that MatchInLine does for that term.  Then
 // MatchBlanked tells whether the term begins in it.
+//
+// Most lines need not be prepared at all.  A match of the term lies in a
+// line's text, or in it and the next line's (joined by a blank, or, after a
+// hyphen, directly), so each run of the term without blanks lies whole in
+// one of the two texts unless the first ends in a hyphen.  Whether a line's
+// text holds the term's longest run can be told from the line's bytes: where
+// the bytes of the run's rarest character are, the bytes around are held
+// against the run.
 #pragma once
 
 #include <functional>
@@ -27,8 +35,19 @@ class ScanText {
 
   // The text of one module line, into out.
   void Prepare(std::string_view line, std::string& out);
+  // Whether the text Prepare makes of the line holds the term's longest run
+  // without blanks (always, for a term of blanks only).
+  bool HoldsRun(std::string_view line);
+  // Whether the text Prepare makes of the line may end in a hyphen (which
+  // joins it to the next line's without a blank).
+  bool MayEndInHyphen(std::string_view line) const;
 
  private:
+  // Whether text (with no link marks left) holds the run at one of the
+  // places its key byte stands.
+  bool HoldsRunAtKey(std::string_view text) const;
+  bool HasMarkup(std::string_view line) const;
+
   // Trims text and translates it into out.  With stopAtMarkup, true (and
   // out unfinished) as soon as a link byte comes.
   bool Translate(std::string_view text, bool stopAtMarkup, std::string& out) const;
@@ -37,6 +56,10 @@ class ScanText {
   unsigned char to_[256];
   bool markup_[256];
   std::string stripped_;
+  std::string run_;       // the longest run of the term without blanks
+  size_t keyAt_ = 0;      // where in run_ its rarest character is
+  std::string keyBytes_;  // the bytes that give that character
+  bool anyLine_ = false;  // no run to look for: every line may hold it
 };
 
 // A module file larger than this is read line by line instead of whole; no
