@@ -14,8 +14,9 @@ std::string StripPath(std::string_view name) {
   // After the last separator, then after the last ":" in what is left: so
   // after the last of any of them.  (Every link of a long contents page
   // asks this several times.)
-  const size_t at = name.find_last_of("\\/:");
-  return std::string(at == std::string_view::npos ? name : name.substr(at + 1));
+  size_t start = name.size();
+  while (start > 0 && !IsPathSeparator(name[start - 1]) && name[start - 1] != ':') --start;
+  return std::string(name.substr(start));
 }
 
 }  // namespace host

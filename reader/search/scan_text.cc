@@ -127,19 +127,42 @@ bool ScanText::HoldsRunAtKey(std::string_view text) const {
 
 bool ScanText::HoldsRun(std::string_view line) {
   if (anyLine_) return true;
-  // The text is the line's bytes translated one by one, after StripMarkup
-  // when the line has link marks; trimming takes only blanks, which the run
-  // has none of.
-  bool key = false;
-  for (const char k : keyBytes_) key = key || line.find(k) != std::string_view::npos;
-  if (!key) return false;
-  if (!HasMarkup(line)) return HoldsRunAtKey(line);
+  // The text is the line's bytes translated one by one, after StripMarkup;
+  // trimming takes only blanks, which the run has none of.  What StripMarkup
+  // takes out begins and ends with a link byte, so where none stands in the
+  // run's place around a key byte, what it leaves there is the line's own
+  // bytes, which tell whether the run stands there; elsewhere the line is
+  // stripped first.
+  bool strip = false;
+  for (const char key : keyBytes_) {
+    // What StripMarkup leaves is never longer: a key byte nearer the start
+    // than the key is to the run's is not the run's.
+    for (size_t at = line.find(key, keyAt_); at != std::string_view::npos;
+         at = line.find(key, at + 1)) {
+      const size_t begin = at - keyAt_, end = std::min(line.size(), begin + run_.size());
+      bool marked = false;
+      for (size_t k = begin; k < end && !marked; ++k)
+        marked = markup_[static_cast<unsigned char>(line[k])];
+      if (marked) {
+        strip = true;
+        continue;
+      }
+      if (end - begin < run_.size()) continue;
+      size_t i = 0;
+      while (i < run_.size() &&
+             to_[static_cast<unsigned char>(line[begin + i])] == static_cast<unsigned char>(run_[i]))
+        ++i;
+      if (i == run_.size()) return true;
+    }
+  }
+  if (!strip) return false;
   StripMarkupInto(line, stripped_);
   return HoldsRunAtKey(stripped_);
 }
 
 bool ScanText::MayEndInHyphen(std::string_view line) const {
-  if (HasMarkup(line)) return line.find('-') != std::string_view::npos;
+  if (line.find('-') == std::string_view::npos) return false;
+  if (HasMarkup(line)) return true;
   // The last byte that does not become a blank.
   for (size_t i = line.size(); i > 0; --i)
     if (to_[static_cast<unsigned char>(line[i - 1])] != ' ') return line[i - 1] == '-';
