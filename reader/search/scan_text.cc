@@ -59,10 +59,11 @@ void StripMarkupInto(std::string_view line, std::string& out) {
 
 namespace {
 
-// How common a character is in text, the letters by their frequency in
-// English: the higher, the rarer.
+// How common a character is in a book's text, the letters by their
+// frequency in English: the higher, the rarer.  Those of the builder's
+// module names (ZDT00001.ZDX) count as common: every link holds them.
 int Rarity(char c) {
-  static constexpr std::string_view kLetters = "ETAOINSHRDLCUMWFGYPBVKJXQZ";
+  static constexpr std::string_view kLetters = "ZXDTEAOINSHRLCUMWFGYPBVKJQ";
   if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
   const size_t at = kLetters.find(c);
   return at == std::string_view::npos ? 13 : static_cast<int>(at);  // digits, signs: between
@@ -134,25 +135,22 @@ bool ScanText::HoldsRun(std::string_view line) {
   // bytes, which tell whether the run stands there; elsewhere the line is
   // stripped first.
   bool strip = false;
+  int marks = -1;  // whether the line holds link bytes, once asked
   for (const char key : keyBytes_) {
     // What StripMarkup leaves is never longer: a key byte nearer the start
     // than the key is to the run's is not the run's.
     for (size_t at = line.find(key, keyAt_); at != std::string_view::npos;
          at = line.find(key, at + 1)) {
       const size_t begin = at - keyAt_, end = std::min(line.size(), begin + run_.size());
-      bool marked = false;
-      for (size_t k = begin; k < end && !marked; ++k)
-        marked = markup_[static_cast<unsigned char>(line[k])];
-      if (marked) {
-        strip = true;
-        continue;
-      }
-      if (end - begin < run_.size()) continue;
       size_t i = 0;
-      while (i < run_.size() &&
+      while (begin + i < end &&
              to_[static_cast<unsigned char>(line[begin + i])] == static_cast<unsigned char>(run_[i]))
         ++i;
       if (i == run_.size()) return true;
+      if (strip) continue;
+      if (marks < 0) marks = HasMarkup(line) ? 1 : 0;
+      for (size_t k = begin; k < end && marks == 1 && !strip; ++k)
+        strip = markup_[static_cast<unsigned char>(line[k])];
     }
   }
   if (!strip) return false;
