@@ -104,12 +104,6 @@ ScanText::ScanText(bool matchCase, std::string_view term) : matchCase_(matchCase
   anyLine_ = run_.empty() || keyBytes_.size() > 4;
 }
 
-bool ScanText::HasMarkup(std::string_view line) const {
-  return line.find(kLinkStart) != std::string_view::npos ||
-         line.find(kLinkTextStart) != std::string_view::npos ||
-         line.find(kLinkEnd) != std::string_view::npos;
-}
-
 bool ScanText::HoldsRunAtKey(std::string_view text) const {
   for (const char key : keyBytes_) {
     for (size_t at = text.find(key, keyAt_); at != std::string_view::npos;
@@ -135,7 +129,6 @@ bool ScanText::HoldsRun(std::string_view line) {
   // bytes, which tell whether the run stands there; elsewhere the line is
   // stripped first.
   bool strip = false;
-  int marks = -1;  // whether the line holds link bytes, once asked
   for (const char key : keyBytes_) {
     // What StripMarkup leaves is never longer: a key byte nearer the start
     // than the key is to the run's is not the run's.
@@ -147,9 +140,7 @@ bool ScanText::HoldsRun(std::string_view line) {
              to_[static_cast<unsigned char>(line[begin + i])] == static_cast<unsigned char>(run_[i]))
         ++i;
       if (i == run_.size()) return true;
-      if (strip) continue;
-      if (marks < 0) marks = HasMarkup(line) ? 1 : 0;
-      for (size_t k = begin; k < end && marks == 1 && !strip; ++k)
+      for (size_t k = begin; k < end && !strip; ++k)
         strip = markup_[static_cast<unsigned char>(line[k])];
     }
   }
@@ -159,11 +150,14 @@ bool ScanText::HoldsRun(std::string_view line) {
 }
 
 bool ScanText::MayEndInHyphen(std::string_view line) const {
-  if (line.find('-') == std::string_view::npos) return false;
-  if (HasMarkup(line)) return true;
-  // The last byte that does not become a blank.
-  for (size_t i = line.size(); i > 0; --i)
-    if (to_[static_cast<unsigned char>(line[i - 1])] != ' ') return line[i - 1] == '-';
+  // The last byte that does not become a blank ends the text, unless it is
+  // a link byte: what StripMarkup takes out ends in one, so the bytes after
+  // the last of them all stay.
+  for (size_t i = line.size(); i > 0; --i) {
+    const unsigned char c = static_cast<unsigned char>(line[i - 1]);
+    if (markup_[c]) return line.find('-') != std::string_view::npos;
+    if (to_[c] != ' ') return c == '-';
+  }
   return false;
 }
 

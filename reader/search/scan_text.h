@@ -46,7 +46,6 @@ class ScanText {
   // Whether text (with no link marks left) holds the run at one of the
   // places its key byte stands.
   bool HoldsRunAtKey(std::string_view text) const;
-  bool HasMarkup(std::string_view line) const;
 
   // Trims text and translates it into out.  With stopAtMarkup, true (and
   // out unfinished) as soon as a link byte comes.
