@@ -57,19 +57,26 @@ TreeFileReader::~TreeFileReader() {
     if (fd >= 0) close(fd);
 }
 
-int TreeFileReader::DirectoryNamed(const std::string& directory) {
-  if (auto it = directories_.find(directory); it != directories_.end()) return it->second;
+int TreeFileReader::DirectoryNamed(std::string_view directory) {
+  // A book's modules mostly share one directory: the last one is asked first.
+  if (last_ != directories_.end() && last_->first == directory) return last_->second;
+  const std::string name(directory);
+  if (auto it = directories_.find(name); it != directories_.end()) {
+    last_ = it;
+    return it->second;
+  }
   if (directories_.size() >= kHeldDirectories) {
-    for (const auto& [name, fd] : directories_)
+    for (const auto& [held, fd] : directories_)
       if (fd >= 0) close(fd);
     directories_.clear();
+    last_ = directories_.end();
   }
-  int fd = open(directory.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+  int fd = open(name.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
   if (fd >= 0) {
     // The directory held is the one whose real path is checked: a link on
     // the way swapped between the two is caught by its identity.
     bool inside = false;
-    if (char* real = realpath(directory.c_str(), nullptr)) {
+    if (char* real = realpath(name.c_str(), nullptr)) {
       std::string path(real);
       std::free(real);
       struct stat held, named;
@@ -83,22 +90,23 @@ int TreeFileReader::DirectoryNamed(const std::string& directory) {
       fd = -1;
     }
   }
-  directories_.emplace(directory, fd);
+  last_ = directories_.emplace(name, fd).first;
   return fd;
 }
 
 TreeFileReader::Outcome TreeFileReader::Read(const std::string& path, std::string& bytes) {
   const size_t slash = path.rfind('/');
   if (slash == std::string::npos) return Outcome::kAskByName;
-  const std::string file = path.substr(slash + 1);
-  if (file.empty() || file == "." || file == "..") return Outcome::kAskByName;
-  const int directory = DirectoryNamed(path.substr(0, slash + 1));
+  const char* const file = path.c_str() + slash + 1;
+  const std::string_view name(file);
+  if (name.empty() || name == "." || name == "..") return Outcome::kAskByName;
+  const int directory = DirectoryNamed(std::string_view(path).substr(0, slash + 1));
   if (directory < 0) return Outcome::kAskByName;
   // A link as the file's own name could lead anywhere: it is not followed
   // here (ELOOP), and the full check decides.  Never blocking, never taking
   // a terminal, as the check by name opens a file.
   const int fd =
-      openat(directory, file.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+      openat(directory, file, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
   if (fd < 0) return Outcome::kAskByName;
   Outcome outcome = Outcome::kAskByName;
   struct stat st;

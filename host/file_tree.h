@@ -54,11 +54,12 @@ class TreeFileReader {
  private:
   // The descriptor of a directory checked inside the trees, -1 for one that
   // is not (or could not be opened).
-  int DirectoryNamed(const std::string& directory);
+  int DirectoryNamed(std::string_view directory);
 
   std::vector<std::string> trees_;
   size_t limit_;
   std::unordered_map<std::string, int> directories_;
+  std::unordered_map<std::string, int>::iterator last_ = directories_.end();
 };
 
 }  // namespace host

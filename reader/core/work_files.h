@@ -65,11 +65,15 @@ class BookFileReader {
   };
   BookFileReader(const BookFiles& files, size_t limit);
   Outcome Read(const std::string& name, std::string& bytes);
+  // Storage for the bytes of one file after another, so that reading them
+  // allocates once.
+  std::string& Buffer() { return buffer_; }
 
  private:
   const BookFiles& files_;
   size_t limit_;
   host::TreeFileReader trees_;
+  std::string buffer_;
 };
 
 }  // namespace zdt

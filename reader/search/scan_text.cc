@@ -271,7 +271,7 @@ bool ReadModuleLines(const std::string& name, const std::function<void()>& opene
 bool ReadModuleLines(BookFileReader& files, const std::string& name,
                      const std::function<void()>& opened,
                      const std::function<bool(std::string_view)>& take) {
-  std::string bytes;
+  std::string& bytes = files.Buffer();
   switch (files.Read(name, bytes)) {
     case BookFileReader::Outcome::kRead:
       opened();
