@@ -92,8 +92,9 @@ std::string OutcomeText(int n);
 // when its pair is looked at.
 struct ScanTerm {
   ScanTerm(bool matchCase, std::string matched);
-  // Before a module's first line.
-  void Restart();
+  // Before a module's first line; linesStay when the lines handed to
+  // TakeLine stay readable until the module's end.
+  void Restart(bool linesStay);
   // One text line of the module (no control line): true when the term has
   // been found in it and the line before.
   bool TakeLine(std::string_view line);
@@ -103,7 +104,9 @@ struct ScanTerm {
   std::string term;
   ScanText text;
   std::string previous, current, searched;  // kept, so that a line allocates nothing
-  std::string previousLine;                 // the previous line as read, until prepared
+  std::string_view previousLine;            // the previous line as read, until prepared
+  std::string previousCopy;                 // previousLine's bytes when lines do not stay
+  bool linesStay = false;
   bool previousPrepared = true;             // previous is previousLine prepared
   bool previousHoldsRun = false;
   bool previousMayJoin = false;  // the previous line may end in a hyphen

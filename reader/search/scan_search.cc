@@ -67,7 +67,8 @@ bool ScannedFile(const ReaderState& state, const std::string& listed, std::strin
 ScanTerm::ScanTerm(bool matchCase, std::string matched)
     : term(std::move(matched)), text(matchCase, term) {}
 
-void ScanTerm::Restart() {
+void ScanTerm::Restart(bool stay) {
+  linesStay = stay;
   previous.clear();
   previousPrepared = true;
   previousHoldsRun = false;
@@ -97,7 +98,12 @@ bool ScanTerm::TakeLine(std::string_view line) {
   const bool mayJoin = text.MayEndInHyphen(line);
   if (!holdsRun && !previousHoldsRun && !previousMayJoin) {
     // No match can lie in the two lines: this one waits as it was read.
-    previousLine.assign(line);
+    if (linesStay) {
+      previousLine = line;
+    } else {
+      previousCopy.assign(line);
+      previousLine = previousCopy;
+    }
     previousPrepared = false;
     previousMayJoin = mayJoin;
     return false;
@@ -124,11 +130,13 @@ bool ScanModule(ReaderState& state, BookFileReader& files, const std::string& na
                 std::vector<ScanTerm>& terms, std::string& title, bool& cancelled) {
   UiContext& ui = state.ui;
   size_t missing = terms.size();
-  for (ScanTerm& t : terms) t.Restart();
   // The hint reaches the terminal with the next look for Cancel: a module is
   // often read in less time than one display update takes, and the updates
   // were half the scan.
-  const auto opened = [&] { PutHint(ui, "Searching " + name); };
+  const auto opened = [&](bool linesStay) {
+    for (ScanTerm& t : terms) t.Restart(linesStay);
+    PutHint(ui, "Searching " + name);
+  };
   const bool read = ReadModuleLines(files, name, opened, [&](std::string_view line) {
     if (IsTitleLine(line)) {
       title = RTrim(Mid(line, 3));

@@ -269,17 +269,17 @@ bool ReadModuleLines(const std::string& name, const std::function<void()>& opene
 }
 
 bool ReadModuleLines(BookFileReader& files, const std::string& name,
-                     const std::function<void()>& opened,
+                     const std::function<void(bool linesStay)>& opened,
                      const std::function<bool(std::string_view)>& take) {
   std::string& bytes = files.Buffer();
   switch (files.Read(name, bytes)) {
     case BookFileReader::Outcome::kRead:
-      opened();
+      opened(true);
       TakeLines(bytes, take);
       return true;
     case BookFileReader::Outcome::kTooLarge:
       try {
-        TakeLinesByName(name, opened, take);
+        TakeLinesByName(name, [&] { opened(false); }, take);
         return true;
       } catch (const host::RunError&) {
         return false;

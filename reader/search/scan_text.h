@@ -75,9 +75,11 @@ void StripMarkupInto(std::string_view line, std::string& out);
 bool ReadModuleLines(const std::string& name, const std::function<void()>& opened,
                      const std::function<bool(std::string_view)>& take);
 // The same through the reader of a search, which also tells whether the
-// book's file may be read (CanReadFile): false for one it refuses.
+// book's file may be read (CanReadFile): false for one it refuses.  opened
+// is told whether the lines stay readable until the call returns (the file
+// read whole) or each only until the next is handed.
 bool ReadModuleLines(BookFileReader& files, const std::string& name,
-                     const std::function<void()>& opened,
+                     const std::function<void(bool linesStay)>& opened,
                      const std::function<bool(std::string_view)>& take);
 
 }  // namespace zdt

@@ -219,7 +219,7 @@ TEST(ScanTerm, ShouldFindATermInTheLineThePlainRuleFindsItIn) {
       previous = host::RTrim(text);
     }
     ScanTerm scanned(matchCase, term);
-    scanned.Restart();
+    scanned.Restart(i % 2 == 0);  // the lines kept as handed, or copied
     size_t found = lines.size() + 1;
     for (size_t k = 0; k < lines.size() && found > lines.size(); ++k)
       if (scanned.TakeLine(lines[k])) found = k;
