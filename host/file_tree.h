@@ -39,8 +39,7 @@ class TreeFileReader {
  public:
   enum class Outcome {
     kRead,       // a regular file inside the trees, read whole into bytes
-    kTooLarge,   // a regular file inside the trees, larger than the limit: not
-                 // read
+    kTooLarge,   // a regular file inside the trees, larger than the limit (not read)
     kAskByName,  // not settled here
   };
   TreeFileReader(std::vector<std::string> trees, size_t limit);
