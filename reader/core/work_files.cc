@@ -127,9 +127,11 @@ std::vector<std::string> TreesOf(const BookFiles& files) {
 
 // Whether the name stands for the same file as written as the resolver and
 // CanReadFile take it (no blanks that one trims and the other keeps, no
-// drive), so that a file opened under it is the one they would find.
+// drive, no NUL that would end it early in one place and not another), so
+// that a file opened under it is the one they would find.
 bool TakenAsWritten(const std::string& name) {
-  return !name.empty() && name.front() != ' ' && name.back() != ' ' && !host::NamesADrive(name);
+  return !name.empty() && name.front() != ' ' && name.back() != ' ' && !host::NamesADrive(name) &&
+         name.find('\0') == std::string::npos;
 }
 
 }  // namespace

@@ -220,6 +220,7 @@ TEST_F(WorkFiles, TheSearchReaderReadsWhatCanReadFileAllows) {
       {book_.Path("../") + fs::path(spare_.Dir()).parent_path().filename().string() + "/SECRET",
        Outcome::kRefused, ""},
       {book_.Path("MISSING.ZDX"), Outcome::kRefused, ""},
+      {book_.Path(std::string("sub/\0/B.ZDX", 11)), Outcome::kRefused, ""},
       {state->files.resultsFile, Outcome::kRead, "results\r\n"},
   };
   BookFileReader reader(state->files, 63);
