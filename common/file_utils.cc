@@ -90,18 +90,28 @@ std::string FindFileDirectory(const std::string& name) {
 }
 
 std::string RelativeToDirectory(const std::string& path, const std::string& directory) {
-  std::string p = host::UCase(Trim(path));
-  std::string d = host::UCase(Trim(directory));
+  // Asked of every link of a page and every module a search reads: the
+  // texts are trimmed as views and compared in place.
+  const auto trimmed = [](std::string_view s) {
+    const size_t begin = s.find_first_not_of(' ');
+    return begin == std::string_view::npos ? std::string_view()
+                                           : s.substr(begin, s.find_last_not_of(' ') - begin + 1);
+  };
+  std::string p = host::UCase(trimmed(path));
+  std::string d = host::UCase(trimmed(directory));
   if (d.empty() || !IsPathSeparator(d.back())) d += '\\';
   // Either separator matches either, so C:\BOOK\ finds C:/BOOK/PICS.
-  auto normal = [](std::string s) {
-    for (char& c : s)
-      if (c == '\\') c = '/';
-    return s;
+  const auto same = [](char a, char b) {
+    return a == b || (IsPathSeparator(a) && IsPathSeparator(b));
   };
-  long at = InStr(normal(p), normal(d));
-  if (at == 0) return p;
-  std::string rest = Mid(p, at + static_cast<long>(d.size()));
+  size_t at = std::string::npos;
+  for (size_t i = 0; at == std::string::npos && i + d.size() <= p.size(); ++i) {
+    size_t k = 0;
+    while (k < d.size() && same(p[i + k], d[k])) ++k;
+    if (k == d.size()) at = i;
+  }
+  if (at == std::string::npos) return p;
+  std::string rest = p.substr(at + d.size());
   if (rest == "\\" || rest == "/") return "";
   return rest;
 }

@@ -1,7 +1,5 @@
 #include "host/path_text.h"
 
-#include "host/basic_text.h"
-
 namespace host {
 
 bool IsPathSeparator(char c) { return c == '\\' || c == '/'; }
@@ -13,11 +11,12 @@ long LastPathSeparator(std::string_view name) {
 }
 
 std::string StripPath(std::string_view name) {
-  std::string s(name);
-  long at;
-  while ((at = LastPathSeparator(s)) > 0) s = Mid(s, at + 1);
-  while ((at = InStr(s, ":")) > 0) s = Mid(s, at + 1);
-  return s;
+  // After the last separator, then after the last ":" in what is left: so
+  // after the last of any of them.  (Every link of a long contents page
+  // asks this several times.)
+  size_t start = name.size();
+  while (start > 0 && !IsPathSeparator(name[start - 1]) && name[start - 1] != ':') --start;
+  return std::string(name.substr(start));
 }
 
 }  // namespace host

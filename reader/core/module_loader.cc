@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <climits>
 #include <optional>
+#include <string_view>
 
 #include "bookformat/book_names.h"
 #include "bookformat/markup.h"
@@ -49,7 +50,8 @@ std::string ReaderFileNamed(const BookFiles& files, const std::string& name) {
   const std::string bare = common::StripPath(name);
   for (const std::string* file : {&files.bookmarkFile, &files.notepadFile, &files.workFile,
                                   &files.historyFile, &files.resultsFile, &files.helpBook}) {
-    if (bare == common::StripPath(*file)) return *file;
+    // (Asked of every link of a page: the cheap test first.)
+    if (std::string_view(*file).ends_with(bare) && bare == common::StripPath(*file)) return *file;
   }
   return "";
 }

@@ -170,4 +170,48 @@ bool CanReadFile(const BookFiles& files, const std::string& name) {
   return IsWorkFile(files, name) ? host::IsOwnRegularFile(name) : InBookTrees(files, name);
 }
 
+namespace {
+
+// The trees InBookTrees holds files to.
+std::vector<std::string> TreesOf(const BookFiles& files) {
+  if (files.bookTrees.empty()) return {host::RealDirectory(files.bookDir)};
+  return files.bookTrees;
+}
+
+// Whether the name stands for the same file as written as the resolver and
+// CanReadFile take it (no blanks that one trims and the other keeps, no
+// drive, no NUL that would end it early in one place and not another), so
+// that a file opened under it is the one they would find.
+bool TakenAsWritten(const std::string& name) {
+  return !name.empty() && name.front() != ' ' && name.back() != ' ' && !host::NamesADrive(name) &&
+         name.find('\0') == std::string::npos;
+}
+
+}  // namespace
+
+BookFileReader::BookFileReader(const BookFiles& files, size_t limit)
+    : files_(files), limit_(limit), trees_(TreesOf(files), limit) {}
+
+BookFileReader::Outcome BookFileReader::Read(const std::string& name, std::string& bytes) {
+  // A work file is the user's own, and is checked as such.
+  if (TakenAsWritten(name) && !IsWorkFile(files_, name)) {
+    switch (trees_.Read(host::ToHostSeparators(name), bytes)) {
+      case host::TreeFileReader::Outcome::kRead:
+        return Outcome::kRead;
+      case host::TreeFileReader::Outcome::kTooLarge:
+        return Outcome::kTooLarge;
+      case host::TreeFileReader::Outcome::kAskByName:
+        break;
+    }
+  }
+  if (!CanReadFile(files_, name)) return Outcome::kRefused;
+  try {
+    if (host::FileLength(name) > static_cast<long long>(limit_)) return Outcome::kTooLarge;
+    bytes = host::ReadFileBytes(name);
+    return Outcome::kRead;
+  } catch (const host::RunError&) {
+    return Outcome::kRefused;
+  }
+}
+
 }  // namespace zdt

@@ -28,8 +28,10 @@
 // the user's regular file is refused.
 #pragma once
 
+#include <cstddef>
 #include <string>
 
+#include "host/file_tree.h"
 #include "host/files.h"
 #include "reader/core/book_files.h"
 
@@ -56,5 +58,30 @@ host::Access AccessFor(const BookFiles& files, const std::string& name);
 // own regular file, so that nothing planted under its name is followed;
 // any other file only when it lies in the book's trees (InBookTrees).
 bool CanReadFile(const BookFiles& files, const std::string& name);
+
+// The book's files read one after another, as a search reads its modules:
+// CanReadFile's answer and the file's bytes from one opening of the file,
+// each directory's place in the book's trees checked once while the reader
+// lives (host::TreeFileReader); what that cannot settle is asked of
+// CanReadFile and read by name, as before.
+class BookFileReader {
+ public:
+  enum class Outcome {
+    kRead,      // may be read, and bytes hold all of it
+    kTooLarge,  // may be read, but holds more than the limit: read it by name
+    kRefused,   // CanReadFile refuses it, or it could not be read
+  };
+  BookFileReader(const BookFiles& files, size_t limit);
+  Outcome Read(const std::string& name, std::string& bytes);
+  // Storage for the bytes of one file after another, so that reading them
+  // allocates once.
+  std::string& Buffer() { return buffer_; }
+
+ private:
+  const BookFiles& files_;
+  size_t limit_;
+  host::TreeFileReader trees_;
+  std::string buffer_;
+};
 
 }  // namespace zdt

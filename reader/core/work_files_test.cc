@@ -238,5 +238,48 @@ TEST_F(WorkFiles, ANamedFileIsAWorkFileOnlyUnderItsFullName) {
   EXPECT_EQ(AccessFor(state->files, state->files.mainFile), host::Access::kAny);
 }
 
+// The reader of a search answers as CanReadFile does, for every kind of
+// name: the book's own files read, a link or a path out of the book refused,
+// a work file outside the book read as the user's own.
+TEST_F(WorkFiles, TheSearchReaderReadsWhatCanReadFileAllows) {
+  auto state = Start();
+  book_.Write("A.ZDX", "alpha\r\n");
+  book_.Write("sub/B.ZDX", "beta");
+  book_.Write("BIG.ZDX", std::string(64, 'b'));
+  spare_.Write("SECRET", "swordfish");
+  test_support::WriteFile(state->files.resultsFile, "results\r\n");
+  fs::create_symlink(spare_.Dir() + "SECRET", book_.Path("LINK.ZDX"));
+  fs::create_directory_symlink(spare_.Dir(), book_.Path("away"));
+  fs::create_directory_symlink(book_.Dir() + "sub", book_.Path("inner"));
+  using Outcome = BookFileReader::Outcome;
+  struct Case {
+    std::string name;
+    Outcome outcome;
+    std::string bytes;
+  } cases[] = {
+      {book_.Path("A.ZDX"), Outcome::kRead, "alpha\r\n"},
+      {book_.Path("a.zdx"), Outcome::kRead, "alpha\r\n"},
+      {book_.Path("SUB\\B.ZDX"), Outcome::kRead, "beta"},
+      {book_.Path("inner/B.ZDX"), Outcome::kRead, "beta"},
+      {book_.Path("BIG.ZDX"), Outcome::kTooLarge, ""},
+      {book_.Path("LINK.ZDX"), Outcome::kRefused, ""},
+      {book_.Path("away/SECRET"), Outcome::kRefused, ""},
+      {book_.Path("../") + fs::path(spare_.Dir()).parent_path().filename().string() + "/SECRET",
+       Outcome::kRefused, ""},
+      {book_.Path("MISSING.ZDX"), Outcome::kRefused, ""},
+      {book_.Path(std::string("sub/\0/B.ZDX", 11)), Outcome::kRefused, ""},
+      {state->files.resultsFile, Outcome::kRead, "results\r\n"},
+  };
+  BookFileReader reader(state->files, 63);
+  for (const Case& c : cases) {
+    std::string bytes;
+    EXPECT_EQ(reader.Read(c.name, bytes), c.outcome) << c.name;
+    EXPECT_EQ(c.outcome != Outcome::kRefused, CanReadFile(state->files, c.name)) << c.name;
+    if (c.outcome == Outcome::kRead) {
+      EXPECT_EQ(bytes, c.bytes) << c.name;
+    }
+  }
+}
+
 }  // namespace
 }  // namespace zdt

@@ -86,26 +86,49 @@ std::string OutcomeText(int n);
 // What the index search and the scan share.
 //
 // One term of a scan, as matched (in capitals unless case matters, framed
-// for whole words), with its state while a module is read.
+// for whole words), with its state while a module is read.  The term is
+// looked for in a pair of lines only where one of them holds its longest
+// run or the first may end in a hyphen (ScanText); a line is prepared only
+// when its pair is looked at.
 struct ScanTerm {
   ScanTerm(bool matchCase, std::string matched);
+  // Before a module's first line; linesStay when the lines handed to
+  // TakeLine stay readable until the module's end.
+  void Restart(bool linesStay);
+  // One text line of the module (no control line): true when the term has
+  // been found in it and the line before.
+  bool TakeLine(std::string_view line);
+  // After the last line: true when the term is found in it.
+  bool TakeEnd();
+
   std::string term;
   ScanText text;
   std::string previous, current, searched;  // kept, so that a line allocates nothing
-  char first = '\0';                        // the term's first non-blank character ('\0': none)
-  bool previousHoldsFirst = false;
+  std::string_view previousLine;            // the previous line as read, until prepared
+  std::string previousCopy;                 // previousLine's bytes when lines do not stay
+  bool linesStay = false;
+  bool previousPrepared = true;             // previous is previousLine prepared
+  bool previousHoldsRun = false;
+  bool previousMayJoin = false;  // the previous line may end in a hyphen
   bool found = false;
+
+ private:
+  void PreparePrevious();
 };
 // The file a line of a module list names (QualifyFileName); false for a
-// program (".EXE", ".COM"), which the searches skip.
+// program (".EXE", ".COM"), which the searches skip, and for a file that
+// may not be read (CanReadFile).
 bool ScannedFile(const ReaderState& state, const std::string& listed, std::string& name);
-// Reads the module file, with the hint "Searching " + name and Cancel
+// The same without asking CanReadFile: the scan's reader asks as it reads.
+bool ScannedName(const ReaderState& state, const std::string& listed, std::string& name);
+// Reads the module file through files (made with kWholeFileBytes; a file
+// it refuses is skipped), with the hint "Searching " + name and Cancel
 // offered after every line of it (the cancel box is up), until every term
 // has been found (MatchInLine's rule: line by line, a phrase running on into
 // the next line).  True when all were; false too for a file that is missing
 // or cannot be read, which the searches skip.  title gets the module's
 // title as the scan reads it; cancelled is set when the user cancelled.
-bool ScanModule(ReaderState& state, const std::string& name, std::vector<ScanTerm>& terms,
-                std::string& title, bool& cancelled);
+bool ScanModule(ReaderState& state, BookFileReader& files, const std::string& name,
+                std::vector<ScanTerm>& terms, std::string& title, bool& cancelled);
 
 }  // namespace zdt

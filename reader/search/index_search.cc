@@ -210,9 +210,10 @@ int ConfirmCandidates(ReaderState& state, const std::vector<Candidate>& candidat
                            wholeWord ? " " + SearchCapitals(term) + " " : SearchCapitals(term));
   int n = 0;
   bool cancelled = false;
+  BookFileReader files(state.files, kWholeFileBytes);
   for (const Candidate& c : candidates) {
     std::string title;
-    if (!ScanModule(state, c.file, scanned, title, cancelled)) {
+    if (!ScanModule(state, files, c.file, scanned, title, cancelled)) {
       if (cancelled) return -1;
       continue;
     }

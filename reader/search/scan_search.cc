@@ -54,53 +54,95 @@ std::string ReadModuleTitle(const ReaderState& state, const std::string& name) {
   return title;
 }
 
-bool ScannedFile(const ReaderState& state, const std::string& listed, std::string& name) {
+bool ScannedName(const ReaderState& state, const std::string& listed, std::string& name) {
   name = QualifyFileName(state.files, listed);
+  return InStr(name, ".EXE") == 0 && InStr(name, ".COM") == 0;
+}
+
+bool ScannedFile(const ReaderState& state, const std::string& listed, std::string& name) {
   // A listed file outside the book is not the book's: it is not searched.
-  return InStr(name, ".EXE") == 0 && InStr(name, ".COM") == 0 && CanReadFile(state.files, name);
+  return ScannedName(state, listed, name) && CanReadFile(state.files, name);
 }
 
 ScanTerm::ScanTerm(bool matchCase, std::string matched)
-    : term(std::move(matched)), text(matchCase, term) {
-  const size_t k = term.find_first_not_of(' ');
-  first = k == std::string::npos ? '\0' : term[k];
+    : term(std::move(matched)), text(matchCase, term) {}
+
+void ScanTerm::Restart(bool stay) {
+  linesStay = stay;
+  previous.clear();
+  previousPrepared = true;
+  previousHoldsRun = false;
+  previousMayJoin = false;
+  found = false;
 }
 
-bool ScanModule(ReaderState& state, const std::string& name, std::vector<ScanTerm>& terms,
-                std::string& title, bool& cancelled) {
+namespace {
+
+void DropTrailingBlanks(std::string& text) {
+  size_t keep = text.size();
+  while (keep > 0 && text[keep - 1] == ' ') --keep;
+  text.resize(keep);
+}
+
+}  // namespace
+
+void ScanTerm::PreparePrevious() {
+  if (previousPrepared) return;
+  text.Prepare(previousLine, previous);
+  DropTrailingBlanks(previous);
+  previousPrepared = true;
+}
+
+bool ScanTerm::TakeLine(std::string_view line) {
+  const bool holdsRun = text.HoldsRun(line);
+  const bool mayJoin = text.MayEndInHyphen(line);
+  if (!holdsRun && !previousHoldsRun && !previousMayJoin) {
+    // No match can lie in the two lines: this one waits as it was read.
+    if (linesStay) {
+      previousLine = line;
+    } else {
+      previousCopy.assign(line);
+      previousLine = previousCopy;
+    }
+    previousPrepared = false;
+    previousMayJoin = mayJoin;
+    return false;
+  }
+  text.Prepare(line, current);
+  PreparePrevious();
+  if (MatchBlanked(previous, current, term, searched) > 0) return found = true;
+  previousHoldsRun = holdsRun;
+  previousMayJoin = mayJoin;
+  previous.swap(current);
+  previousPrepared = true;
+  DropTrailingBlanks(previous);
+  return false;
+}
+
+bool ScanTerm::TakeEnd() {
+  // Alone, the last line's text must hold the whole term.
+  if (!previousHoldsRun) return false;
+  PreparePrevious();
+  return found = MatchBlanked(previous, std::string_view(), term, searched) > 0;
+}
+
+bool ScanModule(ReaderState& state, BookFileReader& files, const std::string& name,
+                std::vector<ScanTerm>& terms, std::string& title, bool& cancelled) {
   UiContext& ui = state.ui;
   size_t missing = terms.size();
-  for (ScanTerm& t : terms) {
-    t.previous.clear();
-    t.previousHoldsFirst = false;
-    t.found = false;
-  }
   // The hint reaches the terminal with the next look for Cancel: a module is
   // often read in less time than one display update takes, and the updates
   // were half the scan.
-  const auto opened = [&] { PutHint(ui, "Searching " + name); };
-  const bool read = ReadModuleLines(name, opened, [&](std::string_view line) {
+  const auto opened = [&](bool linesStay) {
+    for (ScanTerm& t : terms) t.Restart(linesStay);
+    PutHint(ui, "Searching " + name);
+  };
+  const bool read = ReadModuleLines(files, name, opened, [&](std::string_view line) {
     if (IsTitleLine(line)) {
       title = RTrim(Mid(line, 3));
     } else if (line.empty() || line[0] != bookformat::kControl) {
-      for (ScanTerm& t : terms) {
-        if (t.found) continue;
-        t.text.Prepare(line, t.current);
-        // The term can begin only where its first character is (MatchBlanked
-        // asks that too, of both lines; here each line is asked once).
-        const bool holdsFirst = t.first == '\0' || t.current.find(t.first) != std::string::npos;
-        if ((holdsFirst || t.previousHoldsFirst) &&
-            MatchBlanked(t.previous, t.current, t.term, t.searched) > 0) {
-          t.found = true;
-          --missing;
-          continue;
-        }
-        t.previousHoldsFirst = holdsFirst;
-        t.previous.swap(t.current);
-        size_t keep = t.previous.size();
-        while (keep > 0 && t.previous[keep - 1] == ' ') --keep;
-        t.previous.resize(keep);
-      }
+      for (ScanTerm& t : terms)
+        if (!t.found && t.TakeLine(line)) --missing;
       if (missing == 0) return false;
     }
     // Cancel is offered after every line; the keyboard and the mouse are
@@ -115,11 +157,7 @@ bool ScanModule(ReaderState& state, const std::string& name, std::vector<ScanTer
   if (cancelled || !read) return false;
   // A phrase may end in the last line.
   for (ScanTerm& t : terms)
-    if (!t.found && t.previousHoldsFirst &&
-        MatchBlanked(t.previous, std::string_view(), t.term, t.searched) > 0) {
-      t.found = true;
-      --missing;
-    }
+    if (!t.found && t.TakeEnd()) --missing;
   return missing == 0;
 }
 
@@ -147,10 +185,12 @@ int ScanSearch(ReaderState& state, const std::string& settings, const std::strin
   bool cancelled = false;
   std::vector<ScanTerm> terms;
   terms.emplace_back(matchCase, query);
+  // Whether a module may be read is asked as it is read.
+  BookFileReader files(state.files, kWholeFileBytes);
   while (!cancelled && in.ReadLine(listed)) {
-    if (!ScannedFile(state, listed, name)) continue;
+    if (!ScannedName(state, listed, name)) continue;
     std::string title;
-    if (ScanModule(state, name, terms, title, cancelled)) {
+    if (ScanModule(state, files, name, terms, title, cancelled)) {
       if (title.empty()) title = ReadModuleTitle(state, name);
       AddResultLine(results, std::string(1, bookformat::kLinkStart) + name + ",1" +
                         bookformat::kLinkTextStart + "  " + host::Left(title, 60) + " " +

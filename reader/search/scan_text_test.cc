@@ -13,6 +13,7 @@
 #include "host/basic_text.h"
 #include "host/files.h"
 #include "reader/core/module_loader.h"
+#include "reader/search/book_search.h"
 #include "reader/search/find.h"
 #include "tests/support/temp_directory.h"
 
@@ -187,6 +188,46 @@ TEST(MatchBlanked, ShouldFindWhatThePlainRuleFinds) {
     ASSERT_EQ(MatchInLine(line, following, term), expected)
         << testing::PrintToString(line) << " / " << testing::PrintToString(following) << " / "
         << testing::PrintToString(term);
+  }
+}
+
+// The scan's term, which prepares only the lines near its key, finds a term
+// in the same line of a module as the plain rule asks of every pair of lines.
+TEST(ScanTerm, ShouldFindATermInTheLineThePlainRuleFindsItIn) {
+  std::mt19937 random(17);
+  std::uniform_int_distribution<int> coin(0, 1), lineCount(0, 12);
+  for (int i = 0; i < 20000; ++i) {
+    const bool matchCase = coin(random);
+    std::string term = host::Trim(RandomText(random, 4));
+    if (!matchCase) term = SearchCapitals(term);
+    if (coin(random)) term = " " + term + " ";
+    if (host::Trim(term).empty()) continue;
+    std::vector<std::string> lines(static_cast<size_t>(lineCount(random)));
+    for (std::string& line : lines) line = RandomText(random, 16);
+    // The plain rule: each line's text against the next one's, the last
+    // against nothing.
+    size_t expected = lines.size() + 1;  // not found
+    std::string previous;
+    for (size_t k = 0; k <= lines.size() && expected > lines.size(); ++k) {
+      std::string text;
+      if (k < lines.size()) {
+        text = host::Trim(StripMarkup(lines[k]));
+        if (!matchCase) text = SearchCapitals(text);
+      }
+      if (PlainMatch(previous, text, term) > 0) expected = k;
+      BlankForTerm(text, term);
+      previous = host::RTrim(text);
+    }
+    ScanTerm scanned(matchCase, term);
+    scanned.Restart(i % 2 == 0);  // the lines kept as handed, or copied
+    size_t found = lines.size() + 1;
+    for (size_t k = 0; k < lines.size() && found > lines.size(); ++k)
+      if (scanned.TakeLine(lines[k])) found = k;
+    if (found > lines.size() && scanned.TakeEnd()) found = lines.size();
+    std::string shown;
+    for (const std::string& line : lines) shown += testing::PrintToString(line) + " ";
+    ASSERT_EQ(found, expected) << shown << "for " << testing::PrintToString(term);
+    EXPECT_EQ(scanned.found, found <= lines.size());
   }
 }
 
