@@ -70,12 +70,12 @@ std::optional<std::string> FileWriter::CreateNewFile(std::string_view name, unsi
   return Hand(*path, Job{*path, permissions, std::move(bytes), -1, ""});
 }
 
-void FileWriter::CreateFileAt(std::string path, unsigned permissions, std::string&& bytes) {
+void FileWriter::CreateFileAt(const std::string& path, unsigned permissions, std::string&& bytes) {
   NoteDirectoryEntry(path, true);
   Hand(path, Job{path, permissions, std::move(bytes), -1, ""});
 }
 
-void FileWriter::RemoveFileAt(std::string path) {
+void FileWriter::RemoveFileAt(const std::string& path) {
   Job job{path, 0, "", -1, ""};
   job.remove = true;
   Hand(path, std::move(job));

@@ -54,12 +54,12 @@ class FileWriter {
   std::optional<std::string> CopyNewFile(std::string_view name, unsigned permissions, std::string_view source);
   // The same for a new file at the exact host path (a temporary name the
   // caller chose, beside a file it is to replace): nothing is resolved.
-  void CreateFileAt(std::string path, unsigned permissions, std::string&& bytes);
+  void CreateFileAt(const std::string& path, unsigned permissions, std::string&& bytes);
   // Removes the file at the exact host path (one the caller made, or the old
   // file it swapped out), without a word when that fails: the removal of a
   // file frees its storage, which on some file systems costs more than
   // making it.
-  void RemoveFileAt(std::string path);
+  void RemoveFileAt(const std::string& path);
   // The files that failed since the last call, in the order handed over,
   // without waiting for the rest.
   std::vector<Failure> TakeFailures();

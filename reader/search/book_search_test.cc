@@ -47,6 +47,7 @@ void WriteIndex(const std::string& file, const std::map<std::string, std::set<in
     }
   }
   std::vector<bookformat::IndexRecord> records;
+  records.reserve(byKey.size());
   for (const auto& [key, r] : byKey) records.push_back(r);
   bookformat::WriteIndexFile(file, records);
 }

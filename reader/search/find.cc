@@ -155,7 +155,7 @@ int FindNext(ReaderState& state, const std::string& settings) {
   int result = 0;
   if (settings.size() > 4) {
     const bool matchCase = Option(settings, 1) == 'X';
-    auto cased = [matchCase](std::string text) { return matchCase ? text : SearchCapitals(text); };
+    auto cased = [matchCase](const std::string& text) { return matchCase ? text : SearchCapitals(text); };
     const std::string query = Trim(cased(Mid(settings, 5)));
     const std::string frame = Option(settings, 2) == 'X' ? " " : "";
     const std::vector<std::string> terms = CutTerms(query, Option(settings, 4) != ' ', frame);

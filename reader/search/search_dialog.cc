@@ -220,7 +220,7 @@ bool SearchBook(ReaderState& state, const std::string& settings, int scope, int&
 std::string SearchDialog(ReaderState& state, const std::string& settings) {
   const bool indexed = CanReadFile(state.files, state.files.indexFile);
   int scope = 0;
-  const std::string result = ReadSearchOptions(state, settings, indexed, scope);
+  std::string result = ReadSearchOptions(state, settings, indexed, scope);
   int found = 0;
   if (scope != 0 && SearchBook(state, result, scope, found) && found <= 0)
     MessageBoxHelp(state.ui, OutcomeText(found), found < 0 ? kCancelledTopic : kNoMatchTopic);

@@ -194,14 +194,14 @@ std::string EditField(UiContext& ui, int row, int col, int width, int rows, std:
   // the cursor keeps it.
   bool selected = !clickedInto && work.find_first_not_of(' ') != std::string::npos;
   bool insert = true;
-  auto at = [&](int rr, int cc) -> char& { return work[static_cast<size_t>(rr * width + cc)]; };
+  auto at = [&](int rr, int cc) -> char& { return work[static_cast<size_t>(rr) * static_cast<size_t>(width) + static_cast<size_t>(cc)]; };
   auto removeAt = [&](int rr, int cc) {
     for (int k = cc; k < width - 1; ++k) at(rr, k) = at(rr, k + 1);
     at(rr, width - 1) = ' ';
   };
   auto paint = [&] {
     for (int i = 0; i < rows; ++i) {
-      const std::string text = work.substr(static_cast<size_t>(i * width), static_cast<size_t>(width));
+      const std::string text = work.substr(static_cast<size_t>(i) * static_cast<size_t>(width), static_cast<size_t>(width));
       WriteInBox(ui, row + i, col, text);
       // The selection: the text without the blanks after it, reversed.
       const size_t end = selected ? host::RTrim(text).size() : 0;
@@ -346,7 +346,7 @@ void PaintControls(UiContext& ui, int n) {
         std::string text = host::PadRight(c.value, static_cast<long>(c.width) * rows);
         for (int r = 0; r < rows; ++r)
           WriteInBox(ui, c.row + r, c.column,
-                     text.substr(static_cast<size_t>(r * c.width), static_cast<size_t>(c.width)));
+                     text.substr(static_cast<size_t>(r) * static_cast<size_t>(c.width), static_cast<size_t>(c.width)));
         endRow = c.row + rows - 1;
         endCol = c.column + c.width;
         break;

@@ -76,8 +76,8 @@ void CriticalErrorTrap(UiContext& ui, int failureCode, int line) {
   // the report stays readable below the shell prompt.
   lines.pop_back();
   for (const std::string& text : lines)
-    std::fprintf(stderr, "%s\n", host::Cp437ToUtf8(text).c_str());
-  std::fflush(stderr);
+    (void)std::fprintf(stderr, "%s\n", host::Cp437ToUtf8(text).c_str());
+  (void)std::fflush(stderr);  // the program ends next; there is no one left to tell
   std::exit(kTrapExitStatus);
 }
 

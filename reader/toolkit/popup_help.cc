@@ -83,7 +83,7 @@ void ShowPopupHelp(UiContext& ui, int topic) {
   for (bool open = true; open;) {
     CursorOff(ui);
     for (int i = 0; i < v; ++i)
-      WriteInBox(ui, 5 + i, 20, lines[static_cast<size_t>(first - 1 + i)]);
+      WriteInBox(ui, 5 + i, 20, lines[static_cast<size_t>(first - 1) + static_cast<size_t>(i)]);
     int k = ReadKey(ui, v + 6, 36);
     switch (k) {
       case key::kEnter:

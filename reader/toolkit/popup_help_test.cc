@@ -19,6 +19,7 @@ class PopupHelpTest : public ::testing::Test {
   // Lines joined with CR LF; "@n" stands for the topic line of n.
   void WriteFile(const std::vector<std::string>& lines) {
     std::vector<std::string> file;
+    file.reserve(lines.size());
     for (const std::string& line : lines)
       file.push_back(!line.empty() && line[0] == '@' ? "\x1bH" + line.substr(1) : line);
     dir_.WriteLines("ZDTPOP.HLP", file);

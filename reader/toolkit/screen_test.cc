@@ -100,6 +100,7 @@ TEST(ReadKey, ShouldGiveTheCodesOfCharactersExtendedKeysAndShiftedKeys) {
       "a\r\x1b[C\x1b[1;2C\x1b[Z\x1b[21;2~\x1b[1;5H\x1b"
       "f\x03\x13");
   std::vector<int> codes;
+  codes.reserve(10);
   for (int i = 0; i < 10; ++i) codes.push_back(ReadKey(t.ui, 0, 0));
   EXPECT_EQ(codes, (std::vector<int>{'a', key::kEnter, key::kRight, key::kShiftRight,
                                      key::kShiftTab, key::kShiftF10, key::kCtrlHome, key::kAltF,

@@ -123,7 +123,7 @@ TEST_F(BoxesCentred, EveryBoxIsThePcBoxMovedToTheMiddle) {
     ASSERT_EQ(open.size(), before.size());
     std::vector<Cell> box;
     for (int r = 2; r <= 24; ++r) {
-      const size_t first = static_cast<size_t>((r - 1) * 80);
+      const size_t first = static_cast<size_t>(r - 1) * 80;
       std::string text;
       for (size_t k = first; k < first + 80; ++k) text += static_cast<char>(open[k].byte);
       // The About box's free memory changes from one run to the next.

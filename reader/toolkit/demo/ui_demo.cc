@@ -174,7 +174,7 @@ int main(int argc, char** argv) {
   std::string error;
   std::unique_ptr<host::TerminalBackend> terminal = host::OpenTerminalBackend(error);
   if (!terminal) {
-    std::fprintf(stderr, "ui_demo: %s\n", error.c_str());
+    (void)std::fprintf(stderr, "ui_demo: %s\n", error.c_str());
     return 1;
   }
   UiContext ui(*terminal);
@@ -206,7 +206,7 @@ int main(int argc, char** argv) {
       throw host::RunError(argc > 2 ? std::atoi(argv[2]) : 53, "demo failure");
     } else {
       EndScreen(ui);
-      std::fprintf(stderr, "ui_demo: unknown mode %s\n", mode.c_str());
+      (void)std::fprintf(stderr, "ui_demo: unknown mode %s\n", mode.c_str());
       status = 1;
     }
   });
