@@ -13,6 +13,7 @@ namespace {
 
 std::vector<std::string> PathsOf(const std::vector<BookSource>& sources) {
   std::vector<std::string> paths;
+  paths.reserve(sources.size());
   for (const BookSource& s : sources) paths.push_back(s.path.empty() ? s.name : s.path);
   return paths;
 }

@@ -103,8 +103,8 @@ TEST(ReportDiagnosticsTest, SummarisesTheWarningsByKindAndWritesEveryOneWhereAsk
   ASSERT_TRUE(f);
   std::string written(8192, '\0');
   written.resize(std::fread(written.data(), 1, written.size(), f));
-  std::fclose(f);
-  std::remove(file.c_str());
+  (void)std::fclose(f);
+  (void)std::remove(file.c_str());
   EXPECT_EQ(std::count(written.begin(), written.end(), '\n'), 60);
   EXPECT_EQ(written.substr(written.size() - 30), "a.md:60:1: warning: no anchor\n");
   a.warningsFile = "/nonexistent-dir/w.txt";

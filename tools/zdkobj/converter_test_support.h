@@ -14,7 +14,7 @@ struct SourceFile {
   std::string name, text;
 };
 
-inline ConvertResult ConvertFiles(const std::vector<SourceFile>& files, ConvertOptions options = {}) {
+inline ConvertResult ConvertFiles(const std::vector<SourceFile>& files, const ConvertOptions& options = {}) {
   std::vector<BookSource> sources;
   for (const SourceFile& f : files) {
     BookSource s;

@@ -277,7 +277,7 @@ class Dumper {
         continue;
       }
       std::string_view inner = std::string_view(t).substr(i + 1, end - i - 1);
-      int16_t id = linkNumber <= kMaxLinksPerLine ? c.record.linkIds[static_cast<size_t>(linkNumber - 1)] : 0;
+      int16_t id = linkNumber <= kMaxLinksPerLine ? c.record.linkIds[static_cast<size_t>(linkNumber - 1)] : int16_t{0};
       auto found = names_.find(id);
       std::string name;
       if (found != names_.end()) {

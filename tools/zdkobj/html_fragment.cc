@@ -46,7 +46,7 @@ std::vector<std::pair<std::string, std::string>> AttributesOf(xmlNode* n) {
 }
 
 // Iterative in libxml2's depth, recursive only to maxDepth.
-void Convert(xmlNode* first, HtmlNode& into, int depth, int maxDepth) {
+void Convert(xmlNode* first, HtmlNode& into, int depth, int maxDepth) {  // NOLINT(misc-no-recursion): to maxDepth only
   for (xmlNode* n = first; n; n = n->next) {
     if (n->type == XML_TEXT_NODE || n->type == XML_CDATA_SECTION_NODE) {
       HtmlNode t;

@@ -40,6 +40,7 @@ void WriteWhole(const std::string& name, const std::string& bytes) {
 std::vector<std::string> SourceTrees(const std::vector<std::string>& sourceNames,
                                      const std::vector<std::string>& allowed) {
   std::vector<std::string> trees;
+  trees.reserve(sourceNames.size());
   for (const std::string& name : sourceNames)
     trees.push_back(host::RealDirectory(DirectoryOf(name)));
   for (const std::string& dir : allowed) trees.push_back(host::RealDirectory(dir));
@@ -56,6 +57,7 @@ IncludeReport IncludeFiles(const std::vector<IncludeUse>& uses, const std::vecto
   IncludeReport report;
   std::set<std::string> written;
   std::vector<std::string> names;
+  names.reserve(sources.size());
   for (const BookSource& s : sources) names.push_back(s.name);
   const std::vector<std::string> trees = SourceTrees(names, placement.allowed);
   for (const IncludeUse& use : uses) {

@@ -37,7 +37,7 @@ struct Outcome {
   IncludeReport report;
 };
 
-Outcome ConvertAndInclude(const std::vector<std::pair<std::string, std::string>>& files, IncludePlacement placement) {
+Outcome ConvertAndInclude(const std::vector<std::pair<std::string, std::string>>& files, const IncludePlacement& placement) {
   std::vector<BookSource> sources;
   for (const auto& [name, text] : files) {
     BookSource s;

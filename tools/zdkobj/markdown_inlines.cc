@@ -170,11 +170,11 @@ void InlineWriter::AppendBytes(std::string_view bytes, int line, int column, Cel
   for (char b : bytes) out.push_back(Cell{b, unit, 0, line, column});
 }
 
-void InlineWriter::Inlines(cmark_node* parent, InlineText& in, int depth) {
+void InlineWriter::Inlines(cmark_node* parent, InlineText& in, int depth) {  // NOLINT(misc-no-recursion): the nesting is held to kMaxMarkdownDepth
   for (cmark_node* c = cmark_node_first_child(parent); c; c = cmark_node_next(c)) InlineNode(c, in, depth + 1);
 }
 
-void InlineWriter::InlineNode(cmark_node* n, InlineText& in, int depth) {
+void InlineWriter::InlineNode(cmark_node* n, InlineText& in, int depth) {  // NOLINT(misc-no-recursion): the nesting is held to kMaxMarkdownDepth
   if (depth > kMaxMarkdownDepth) {
     if (!depthReported_) {
       int line, column;
@@ -281,7 +281,7 @@ void InlineWriter::NoteReference(cmark_node* n, InlineText& in) {
   out.push_back(Cell{bookformat::kLinkEnd, true, 0, line, column});
 }
 
-void InlineWriter::Link(cmark_node* n, InlineText& in, int depth) {
+void InlineWriter::Link(cmark_node* n, InlineText& in, int depth) {  // NOLINT(misc-no-recursion): the nesting is held to kMaxMarkdownDepth
   const bool image = cmark_node_get_type(n) == CMARK_NODE_IMAGE;
   int line, column;
   Where(n, line, column);

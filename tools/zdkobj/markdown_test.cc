@@ -21,7 +21,7 @@ const std::string kEnd(1, '\x10');
 using File = testing::SourceFile;
 using testing::Messages;
 
-ConvertResult Book(const std::vector<File>& files, ConvertOptions options = {}) {
+ConvertResult Book(const std::vector<File>& files, const ConvertOptions& options = {}) {
   return testing::ConvertFiles(files, options);
 }
 

@@ -102,7 +102,7 @@ class MarkdownWriter {
 
   // ---- blocks ----
 
-  void Children(cmark_node* parent, int depth) {
+  void Children(cmark_node* parent, int depth) {  // NOLINT(misc-no-recursion): the nesting is held to kMaxMarkdownDepth
     for (cmark_node* c = cmark_node_first_child(parent); c; c = cmark_node_next(c)) Block(c, depth + 1);
   }
 
@@ -120,7 +120,7 @@ class MarkdownWriter {
     return true;
   }
 
-  void Block(cmark_node* n, int depth) {
+  void Block(cmark_node* n, int depth) {  // NOLINT(misc-no-recursion): the nesting is held to kMaxMarkdownDepth
     if (TooDeep(n, depth)) return;
     if (auto t = doc_.blockTargets.find(MarkdownDocument::Key(n)); t != doc_.blockTargets.end()) lines_.Target(t->second);
     std::string_view type = MarkdownDocument::TypeName(n);
@@ -165,7 +165,7 @@ class MarkdownWriter {
     Segments(n, in.segments);
   }
 
-  void Heading(cmark_node* n, int depth) {
+  void Heading(cmark_node* n, int depth) {  // NOLINT(misc-no-recursion): the nesting is held to kMaxMarkdownDepth
     const int level = cmark_node_get_heading_level(n);
     if (!lines_.Nested() && (book_.options.moduleLevel == 0 || level <= book_.options.moduleLevel)) EndSection();
     InlineText in;
@@ -182,7 +182,7 @@ class MarkdownWriter {
     int line, column;
     Where(n, line, column);
     auto id = doc_.headingIds.find(MarkdownDocument::Key(n));
-    lines_.Heading(cells, level, id == doc_.headingIds.end() ? 0 : id->second, At(n));
+    lines_.Heading(cells, level, id == doc_.headingIds.end() ? int16_t{0} : id->second, At(n));
     if (book_.options.headingKeywords == HeadingKeywords::kLevels1And2 && level <= 2) {
       std::string text = zdkobj::PlainText(CellBytes(cells));
       if (!text.empty()) pendingKeywords_.push_back({text, line, column});
@@ -268,7 +268,7 @@ class MarkdownWriter {
     EndBlock();
   }
 
-  void Quote(cmark_node* n, int depth) {
+  void Quote(cmark_node* n, int depth) {  // NOLINT(misc-no-recursion): the nesting is held to kMaxMarkdownDepth
     lines_.BeginBlock();
     lines_.Push("\xB3 ", "\xB3 ");
     Children(n, depth);
@@ -276,7 +276,7 @@ class MarkdownWriter {
     lines_.SetParting(true);
   }
 
-  void List(cmark_node* n, int depth) {
+  void List(cmark_node* n, int depth) {  // NOLINT(misc-no-recursion): the nesting is held to kMaxMarkdownDepth
     lines_.BeginBlock();
     const bool ordered = cmark_node_get_list_type(n) == CMARK_ORDERED_LIST;
     const bool tight = cmark_node_get_list_tight(n);
@@ -314,7 +314,7 @@ class MarkdownWriter {
   }
 
   // The blocks of an item; in a tight list no empty line parts them.
-  void Items(cmark_node* item, bool tight, int depth) {
+  void Items(cmark_node* item, bool tight, int depth) {  // NOLINT(misc-no-recursion): the nesting is held to kMaxMarkdownDepth
     bool first = true;
     for (cmark_node* c = cmark_node_first_child(item); c; c = cmark_node_next(c)) {
       if (!first && tight) lines_.SetParting(false);
@@ -328,7 +328,7 @@ class MarkdownWriter {
     TableCells t;
     t.columns = std::max<int>(1, cmark_gfm_extensions_get_table_columns(table));
     const uint8_t* align = cmark_gfm_extensions_get_table_alignments(table);
-    for (int c = 0; c < t.columns; ++c) t.align.push_back(align ? static_cast<char>(align[c]) : 0);
+    for (int c = 0; c < t.columns; ++c) t.align.push_back(align ? static_cast<char>(align[c]) : '\0');
     Where(table, t.line, t.column);
     for (cmark_node* row = cmark_node_first_child(table); row; row = cmark_node_next(row)) {
       t.rows.emplace_back(static_cast<size_t>(t.columns));
@@ -365,7 +365,7 @@ class MarkdownWriter {
 
   // ---- HTML ----
 
-  void Html(cmark_node* n, int depth) {
+  void Html(cmark_node* n, int depth) {  // NOLINT(misc-no-recursion): the nesting is held to kMaxMarkdownDepth
     std::string_view html = cmark_node_get_literal(n);
     std::vector<std::string> keywords;
     bool comment = false;
@@ -397,7 +397,7 @@ class MarkdownWriter {
     in = InlineText{};
   }
 
-  void HtmlChildren(cmark_node* n, const HtmlNode& e, int base, InlineText& in, int depth) {
+  void HtmlChildren(cmark_node* n, const HtmlNode& e, int base, InlineText& in, int depth) {  // NOLINT(misc-no-recursion): the nesting is held to kMaxMarkdownDepth
     for (const HtmlNode& c : e.children) HtmlElement(n, c, base, in, depth + 1);
   }
 
@@ -418,7 +418,7 @@ class MarkdownWriter {
     inlines_.AppendUtf8(collapsed, line, 1, in.segments.back(), in.inLink);
   }
 
-  void HtmlElement(cmark_node* n, const HtmlNode& e, int base, InlineText& in, int depth) {
+  void HtmlElement(cmark_node* n, const HtmlNode& e, int base, InlineText& in, int depth) {  // NOLINT(misc-no-recursion): the nesting is held to kMaxMarkdownDepth
     const int line = base + std::max(0, e.line - 1);
     if (e.name.empty()) return HtmlText(e.text, line, in);
     const std::string& name = e.name;
@@ -509,13 +509,13 @@ class MarkdownWriter {
     HtmlChildren(n, e, base, in, depth);  // any other tag: its text
   }
 
-  static void HtmlPlainText(const HtmlNode& e, std::string& out) {
+  static void HtmlPlainText(const HtmlNode& e, std::string& out) {  // NOLINT(misc-no-recursion): the nesting is held to kMaxMarkdownDepth
     if (e.name.empty()) out += e.text;
     if (e.name == "br") out += '\n';
     for (const HtmlNode& c : e.children) HtmlPlainText(c, out);
   }
 
-  void HtmlList(cmark_node* n, const HtmlNode& e, int base, int depth) {
+  void HtmlList(cmark_node* n, const HtmlNode& e, int base, int depth) {  // NOLINT(misc-no-recursion): the nesting is held to kMaxMarkdownDepth
     lines_.BeginBlock();
     const bool ordered = e.name == "ol";
     int number = 1;
@@ -543,7 +543,7 @@ class MarkdownWriter {
 
   // The rows of an HTML table, wherever they stand (thead, tbody, tfoot);
   // a row of only th cells, or one in thead, is a header.
-  void HtmlRows(const HtmlNode& e, bool inHead, std::vector<std::pair<const HtmlNode*, bool>>& rows) {
+  void HtmlRows(const HtmlNode& e, bool inHead, std::vector<std::pair<const HtmlNode*, bool>>& rows) {  // NOLINT(misc-no-recursion): the nesting is held to kMaxMarkdownDepth
     for (const HtmlNode& c : e.children) {
       if (c.name == "tr") {
         bool allHeads = !c.children.empty();
@@ -559,7 +559,7 @@ class MarkdownWriter {
     }
   }
 
-  void HtmlTable(cmark_node* n, const HtmlNode& e, int base, int depth) {
+  void HtmlTable(cmark_node* n, const HtmlNode& e, int base, int depth) {  // NOLINT(misc-no-recursion): the nesting is held to kMaxMarkdownDepth
     std::vector<std::pair<const HtmlNode*, bool>> rows;
     HtmlRows(e, false, rows);
     // A caption stands above the table.
@@ -603,7 +603,7 @@ class MarkdownWriter {
 
   // ---- the end of a section: its notes and addresses ----
 
-  void EndSection() {
+  void EndSection() {  // NOLINT(misc-no-recursion): the nesting is held to kMaxMarkdownDepth
     if (planner_.ListEmpty()) return;
     const bool restart = book_.options.moduleLevel != 0;
     FlushIncludes();

@@ -26,7 +26,7 @@ std::string GlyphOf(unsigned char byte) {
 
 std::string HexByte(unsigned char byte) {
   char buf[8];
-  std::snprintf(buf, sizeof buf, "0x%02X", byte);
+  (void)std::snprintf(buf, sizeof buf, "0x%02X", byte);
   return buf;
 }
 
@@ -276,7 +276,7 @@ void ParseMarkup(const DecodedLine& line, size_t begin, size_t end, int lineNumb
         target = std::move(found.target);
         if (!target) error(col, found.problem);
       }
-      emit(kLinkStart, col, target ? target->id : 0, true);
+      emit(kLinkStart, col, target ? target->id : int16_t{0}, true);
       if (b[j] == ']') {
         std::string text = target ? target->text : name;
         if (text.empty()) error(col, "the link's target has no text to show; write [[name|text]]");

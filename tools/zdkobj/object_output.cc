@@ -31,7 +31,7 @@ void ObjectOutput::Put(const bookformat::ObjectRecord& record) {
   using bookformat::kObjectTextLength;
   char encoded[bookformat::kObjectRecordLength];
   const size_t n = std::min(record.text.size(), kObjectTextLength);
-  std::memcpy(encoded, record.text.data(), n);
+  std::memcpy(encoded, record.text.data(), n);  // NOLINT(bugprone-not-null-terminated-result): a fixed-width field, blank-padded
   std::memset(encoded + n, ' ', kObjectTextLength - n);
   auto put16 = [&encoded](size_t at, int16_t value) {
     const auto v = static_cast<uint16_t>(value);

@@ -121,7 +121,7 @@ void Boxed(const TableCells& t, const std::vector<int>& widths, bool whole, std:
         static const CellLine kEmpty;
         const CellLine& content = k < lines[c].size() ? lines[c][k] : kEmpty;
         const int pad = widths[c] - ShownWidth(content);
-        const char a = c < t.align.size() ? t.align[c] : 0;
+        const char a = c < t.align.size() ? t.align[c] : '\0';
         const int before = a == 'r' ? pad : a == 'c' ? pad / 2 : 0;
         AppendRun(cells, ' ', before + 1, rowLine, 1);
         cells.insert(cells.end(), content.begin(), content.end());

@@ -33,6 +33,7 @@ TableCells Table(const std::vector<std::vector<std::string>>& rows) {
 
 std::vector<std::string> Texts(const std::vector<CellLine>& lines) {
   std::vector<std::string> out;
+  out.reserve(lines.size());
   for (const CellLine& l : lines) out.push_back(CellBytes(l));
   return out;
 }
