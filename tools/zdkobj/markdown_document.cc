@@ -4,41 +4,36 @@
 #include <cmark-gfm.h>
 
 #include <algorithm>
-#include <cstdlib>
 #include <cstring>
-#include <new>
 
 #include "tools/zdkobj/md_charmap.h"
+#include "tools/zdkobj/parse_arena.h"
 
 namespace zdkobj {
 
 namespace {
 
-// The parser's memory: where the library's own allocator would abort the
-// program when memory runs out, this one throws std::bad_alloc, which the
-// conversion turns into a message (the library's code keeps unwind tables,
-// so the exception passes through it).
-void* Calloc(size_t count, size_t size) {
-  void* p = std::calloc(count, size);
-  if (!p && count && size) throw std::bad_alloc();
-  return p;
-}
-void* Realloc(void* old, size_t size) {
-  void* p = std::realloc(old, size);
-  if (!p && size) throw std::bad_alloc();
-  return p;
-}
-cmark_mem kMemory = {Calloc, Realloc, std::free};
-
+// The tree lives in the parse arena until ReleaseTree.  Where memory runs
+// out the arena throws std::bad_alloc, which the conversion turns into a
+// message (the library's code keeps unwind tables, so the exception passes
+// through it).
 cmark_node* Parse(std::string_view text) {
   cmark_gfm_core_extensions_ensure_registered();
-  cmark_parser* parser = cmark_parser_new_with_mem(CMARK_OPT_DEFAULT | CMARK_OPT_VALIDATE_UTF8 | CMARK_OPT_FOOTNOTES, &kMemory);
-  for (const char* name : {"table", "autolink", "strikethrough", "tasklist"})
-    if (cmark_syntax_extension* e = cmark_find_syntax_extension(name)) cmark_parser_attach_syntax_extension(parser, e);
-  cmark_parser_feed(parser, text.data(), text.size());
-  cmark_node* root = cmark_parser_finish(parser);
-  cmark_parser_free(parser);
-  return root;
+  TreeMade();
+  try {
+    cmark_parser* parser =
+        cmark_parser_new_with_mem(CMARK_OPT_DEFAULT | CMARK_OPT_VALIDATE_UTF8 | CMARK_OPT_FOOTNOTES, ParseMemory());
+    for (const char* name : {"table", "autolink", "strikethrough", "tasklist"})
+      if (cmark_syntax_extension* e = cmark_find_syntax_extension(name)) cmark_parser_attach_syntax_extension(parser, e);
+    cmark_parser_feed(parser, text.data(), text.size());
+    cmark_node* root = cmark_parser_finish(parser);
+    cmark_parser_free(parser);
+    if (!root) TreeReleased();
+    return root;
+  } catch (...) {
+    TreeReleased();
+    throw;
+  }
 }
 
 void AppendPlain(cmark_node* node, std::string& out) {
@@ -92,7 +87,8 @@ void MarkdownDocument::Reparse() {
 }
 
 void MarkdownDocument::ReleaseTree() {
-  if (root_) cmark_node_free(root_);
+  // The arena takes the whole tree back at once.
+  if (root_) TreeReleased();
   root_ = nullptr;
   notes.clear();
 }
