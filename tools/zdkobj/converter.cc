@@ -40,20 +40,44 @@ SourceFormat SourceFormatOf(std::string_view name) {
 
 namespace {
 
+// A source's lines are there while a pass reads it: split from its bytes
+// when the pass begins and let go when it ends, so that a book holds the
+// lines of one source at a time, not of all.  Lines given whole (no bytes
+// to split) stay.
+class PassLines {
+ public:
+  PassLines(SourceWork& work, bool split) : work_(split ? &work : nullptr) {
+    if (work_) work_->lines = SplitSourceLines(work_->source->bytes);
+  }
+  ~PassLines() {
+    if (work_) std::vector<std::string_view>().swap(work_->lines);
+  }
+  PassLines(const PassLines&) = delete;
+  PassLines& operator=(const PassLines&) = delete;
+
+ private:
+  SourceWork* work_;
+};
+
 // The passes over every source: targets first, then the heading texts that
 // need every target, then the records.
-void Convert(BookContext& book, ConvertResult& result) {
+void Convert(BookContext& book, ConvertResult& result, bool splitLines) {
   const size_t sources = book.work.size();
   auto markdown = [&book](size_t i) { return book.work[i].source->format == SourceFormat::kMarkdown; };
   for (size_t i = 0; i < sources; ++i) {
+    PassLines lines(book.work[i], splitLines);
     if (markdown(i))
       CollectMarkdownTargets(book, i);
     else
       CollectKitTargets(book, i);
   }
   for (size_t i = 0; i < sources; ++i)
-    if (!markdown(i)) ResolveKitHeadingTexts(book, i);
+    if (!markdown(i)) {
+      PassLines lines(book.work[i], splitLines);
+      ResolveKitHeadingTexts(book, i);
+    }
   for (size_t i = 0; i < sources; ++i) {
+    PassLines lines(book.work[i], splitLines);
     if (markdown(i))
       EmitMarkdownRecords(book, i);
     else
@@ -83,8 +107,7 @@ ConvertResult ConvertBook(const std::vector<BookSource>& sources, const ConvertO
   VectorSink collect(result.records);
   BookContext book(sources, options, sink ? *sink : collect);
   try {
-    for (SourceWork& w : book.work) w.lines = SplitSourceLines(w.source->bytes);
-    Convert(book, result);
+    Convert(book, result, true);
   } catch (const std::bad_alloc&) {
     // Whatever was made is let go; one message says why.
     size_t largest = 0;
@@ -110,7 +133,7 @@ ConvertResult ConvertSource(const std::vector<std::string>& utf8Lines, const Con
   std::vector<BookSource> sources(1);
   BookContext book(sources, options, collect);
   book.work[0].lines.assign(utf8Lines.begin(), utf8Lines.end());
-  Convert(book, result);
+  Convert(book, result, false);
   return result;
 }
 

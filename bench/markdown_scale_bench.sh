@@ -1,0 +1,84 @@
+#!/usr/bin/env bash
+# The Markdown path on real documentation (the Node.js API reference of
+# this machine, /usr/share/doc/nodejs/api/*.md) as 1 x, and 4 x and 16 x of
+# it (full copies in subdirectories c1/, c2/, ..., each linking within
+# itself):
+#   zdkobj against cmark-gfm with the same extensions rendering the same
+#     files (--to commonmark), whole processes;
+#   zdkobj from 1 x to 4 x and 16 x: time and peak memory (16 x holds more
+#     than a book's 65,535 link targets: the conversion runs whole, then
+#     says so and writes nothing);
+#   zdkbook against reading the sources and copying the finished book.
+# Medians of hyperfine runs (-N, warm-up), every command pinned to the same
+# CPU (BENCH_CPU, default the last one this process may use).
+#   bench/markdown_scale_bench.sh [BIN_DIR [WORK_DIR]]
+set -euo pipefail
+bin="$(cd "${1:-build/bin}" && pwd)"
+work="${2:-$(mktemp -d)}"
+runs="${BENCH_RUNS:-10}"
+api=/usr/share/doc/nodejs/api
+for tool in hyperfine cmark-gfm python3; do
+  command -v "$tool" >/dev/null || { echo "markdown_scale_bench: $tool is needed" >&2; exit 2; }
+done
+[[ -d "$api" ]] || { echo "markdown_scale_bench: $api is not there (apt-get install nodejs-doc)" >&2; exit 2; }
+cpu="${BENCH_CPU:-$(python3 -c 'import os; print(max(os.sched_getaffinity(0)))')}"
+pin=(taskset -c "$cpu")
+
+mkdir -p "$work"
+rm -rf "$work/s1" "$work/s4" "$work/s16"
+mkdir -p "$work/s1"
+cp "$api"/*.md "$work/s1/"
+for n in 4 16; do
+  for ((i = 1; i <= n; i++)); do mkdir -p "$work/s$n/c$i" && cp "$api"/*.md "$work/s$n/c$i/"; done
+done
+
+# median_ms JSON: the median of the first command's runs, in ms.
+median_ms() { python3 -c 'import json,sys; print("%.1f" % (json.load(open(sys.argv[1]))["results"][int(sys.argv[2])]["median"] * 1000))' "$1" "${2:-0}"; }
+ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.2f", a / b }'; }
+# peak_kb CMD...: the peak resident memory of CMD, KB.
+peak_kb() { /usr/bin/time -f %M "$@" 2>&1 >/dev/null | tail -1; }
+
+cd "$work/s1"
+files1=(*.md)
+"${pin[@]}" hyperfine -N -w 3 -r "$runs" --export-json "$work/cmark.json" \
+  "cmark-gfm -e table -e autolink -e strikethrough -e tasklist -e footnotes --to commonmark ${files1[*]}" \
+  "$bin/zdkobj ${files1[*]} $work/s1.OBJ" >/dev/null 2>&1
+cmark_ms=$(median_ms "$work/cmark.json" 0)
+zdkobj_ms=$(median_ms "$work/cmark.json" 1)
+
+declare -A ms kb bytes
+for n in 1 4 16; do
+  cd "$work/s$n"
+  if ((n == 1)); then files=(*.md); else files=(*/*.md); fi
+  "${pin[@]}" hyperfine -N -i -w 1 -r "$((n == 16 ? 3 : runs))" --export-json "$work/scale$n.json" \
+    "$bin/zdkobj ${files[*]} $work/s$n.OBJ" >/dev/null 2>&1
+  ms[$n]=$(median_ms "$work/scale$n.json")
+  kb[$n]=$("${pin[@]}" /usr/bin/time -f %M "$bin/zdkobj" "${files[@]}" "$work/s$n.OBJ" 2>&1 >/dev/null | tail -1)
+  bytes[$n]=$(cat "${files[@]}" | wc -c)
+done
+largest_kb=$(($(ls -S "$work/s1"/*.md | head -1 | xargs wc -c | awk '{print $1}') / 1024))
+object1_kb=$(($(wc -c < "$work/s1.OBJ") / 1024))
+
+cd "$work/s1"
+rm -rf "$work/book"
+"$bin/zdkbook" "${files1[@]}" -o "$work/book" >/dev/null 2>&1
+"${pin[@]}" hyperfine -N -w 2 -r "$runs" --export-json "$work/book.json" \
+  -p "rm -rf $work/copy $work/book2" \
+  "bash -c 'cat ${files1[*]} > /dev/null && cp -r $work/book $work/copy'" \
+  "$bin/zdkbook ${files1[*]} -o $work/book2" >/dev/null 2>&1
+floor_ms=$(median_ms "$work/book.json" 0)
+book_ms=$(median_ms "$work/book.json" 1)
+book_kb=$(peak_kb "${pin[@]}" "$bin/zdkbook" "${files1[@]}" -o "$work/book3")
+
+echo "Markdown on the Node.js API reference ($(ls "$work/s1" | wc -l) files, ${bytes[1]} bytes), CPU $cpu, load $(cut -d' ' -f1-3 /proc/loadavg)"
+printf '%-44s %10s %10s %7s\n' figure ms peer-ms ratio
+printf '%-44s %10s %10s %7s\n' "zdkobj 1x against cmark-gfm" "$zdkobj_ms" "$cmark_ms" "$(ratio "$zdkobj_ms" "$cmark_ms")"
+printf '%-44s %10s %10s %7s\n' "zdkbook 1x against cat + cp -r of the book" "$book_ms" "$floor_ms" "$(ratio "$book_ms" "$floor_ms")"
+echo
+printf '%-6s %12s %10s %12s %10s\n' set bytes ms "per 4x" "peak KB"
+for n in 1 4 16; do
+  per=""
+  ((n > 1)) && per=$(ratio "${ms[$n]}" "${ms[$((n / 4))]}")
+  printf '%-6s %12s %10s %12s %10s\n' "${n}x" "${bytes[$n]}" "${ms[$n]}" "$per" "${kb[$n]}"
+done
+echo "largest source ${largest_kb} KB, 1x object ${object1_kb} KB; zdkbook 1x peak ${book_kb} KB"
