@@ -58,7 +58,7 @@ void AppendPlain(cmark_node* node, std::string& out) {
 
 }  // namespace
 
-MarkdownDocument::MarkdownDocument(std::string_view bytes, const std::vector<std::string_view>& lines)
+MarkdownDocument::MarkdownDocument(const std::string_view& bytes, const std::vector<std::string_view>& lines)
     : lines_(lines), bytes_(bytes), front_(ReadFrontMatter(lines)) {
   ascii_.reserve(lines.size());
   for (std::string_view l : lines)

@@ -64,7 +64,7 @@ bool IsBlock(cmark_node* n) { return (cmark_node_get_type(n) & CMARK_NODE_TYPE_M
 
 void CollectMarkdownTargets(BookContext& book, size_t source) {
   SourceWork& work = book.work[source];
-  auto doc = std::make_shared<MarkdownDocument>(work.source->bytes, work.lines);
+  auto doc = std::make_shared<MarkdownDocument>(work.bytes, work.lines);
   work.markdown = doc;
   for (auto [line, column] : doc->MalformedPlaces()) {
     if (book.options.strict)
