@@ -36,7 +36,8 @@ done
 median_ms() { python3 -c 'import json,sys; print("%.1f" % (json.load(open(sys.argv[1]))["results"][int(sys.argv[2])]["median"] * 1000))' "$1" "${2:-0}"; }
 ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.2f", a / b }'; }
 # peak_kb CMD...: the peak resident memory of CMD, KB.
-peak_kb() { /usr/bin/time -f %M "$@" 2>&1 >/dev/null | tail -1; }
+# (The 16 x conversion ends in an error, by design: its figure still counts.)
+peak_kb() { { /usr/bin/time -f %M "$@" 2>&1 >/dev/null || true; } | tail -1; }
 
 cd "$work/s1"
 files1=(*.md)
@@ -53,7 +54,7 @@ for n in 1 4 16; do
   "${pin[@]}" hyperfine -N -i -w 1 -r "$((n == 16 ? 3 : runs))" --export-json "$work/scale$n.json" \
     "$bin/zdkobj ${files[*]} $work/s$n.OBJ" >/dev/null 2>&1
   ms[$n]=$(median_ms "$work/scale$n.json")
-  kb[$n]=$("${pin[@]}" /usr/bin/time -f %M "$bin/zdkobj" "${files[@]}" "$work/s$n.OBJ" 2>&1 >/dev/null | tail -1)
+  kb[$n]=$(peak_kb "${pin[@]}" "$bin/zdkobj" "${files[@]}" "$work/s$n.OBJ")
   bytes[$n]=$(cat "${files[@]}" | wc -c)
 done
 largest_kb=$(($(ls -S "$work/s1"/*.md | head -1 | xargs wc -c | awk '{print $1}') / 1024))

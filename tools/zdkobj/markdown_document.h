@@ -69,6 +69,7 @@ class MarkdownDocument {
   // asked for last, so that a line of 16,000 links is not counted from its
   // start 16,000 times.
   std::vector<bool> ascii_;
+  bool utf8_ = true;  // no line holds a byte that is not UTF-8
   mutable int lastLine_ = 0;
   mutable size_t lastByte_ = 0;
   mutable int lastColumn_ = 1;
