@@ -131,20 +131,18 @@ class Arena {
   Free* lists_[kMaxListed / kWord + 1] = {};
 };
 
-Arena& TheArena() {
-  static Arena arena;
-  return arena;
-}
+// Made before main and gone after it, when no tree is left.
+Arena theArena;
 long liveTrees = 0;
 
 void* Calloc(size_t count, size_t size) {
   if (size != 0 && count > SIZE_MAX / size) throw std::bad_alloc();
-  void* p = TheArena().Allocate(count * size);
+  void* p = theArena.Allocate(count * size);
   std::memset(p, 0, count * size);
   return p;
 }
-void* Realloc(void* old, size_t size) { return TheArena().Reallocate(old, size); }
-void Release(void* p) { TheArena().Release(p); }
+void* Realloc(void* old, size_t size) { return theArena.Reallocate(old, size); }
+void Release(void* p) { theArena.Release(p); }
 
 cmark_mem kMemory = {Calloc, Realloc, Release};
 
@@ -155,7 +153,7 @@ cmark_mem* ParseMemory() { return &kMemory; }
 void TreeMade() { ++liveTrees; }
 
 void TreeReleased() {
-  if (--liveTrees == 0) TheArena().Reset();
+  if (--liveTrees == 0) theArena.Reset();
 }
 
 }  // namespace zdkobj
