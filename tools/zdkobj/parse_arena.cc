@@ -19,11 +19,13 @@ constexpr size_t kWord = sizeof(uint64_t);
 // request of that size: the parser frees and asks again all the time.
 constexpr size_t kMaxListed = 512;
 constexpr size_t kChunk = 256 * 1024;
+constexpr size_t kKept = 8 * 1024 * 1024;
 
 class Arena {
  public:
   ~Arena() {
     for (Chunk& c : chunks_) std::free(c.data);
+    for (char* data : spare_) std::free(data);
   }
 
   void* Allocate(size_t size) {
@@ -48,10 +50,9 @@ class Arena {
     if (size <= capacity) return old;
     // The last block of the chunk grows where it stands, as a growing
     // buffer's block usually is.
-    Chunk& c = chunks_.back();
     const size_t wanted = Round(size);
-    if (IsLast(old) && c.size - c.used >= wanted - capacity) {
-      c.used += wanted - capacity;
+    if (IsLast(old) && chunks_.back().size - chunks_.back().used >= wanted - capacity) {
+      chunks_.back().used += wanted - capacity;
       SetCapacity(old, wanted);
       return old;
     }
@@ -76,18 +77,17 @@ class Arena {
     // A larger block waits for the reset.
   }
 
-  // Every block goes back; the first chunk stays for the next tree.
+  // Every block goes back; chunks of the usual size stay, up to kKept
+  // bytes, for the next tree (given back to the system and asked for again,
+  // each would come back as fresh pages to fault in).
   void Reset() {
-    for (size_t i = 1; i < chunks_.size(); ++i) std::free(chunks_[i].data);
-    if (!chunks_.empty()) {
-      if (chunks_[0].size > kChunk) {
-        std::free(chunks_[0].data);
-        chunks_.clear();
-      } else {
-        chunks_.resize(1);
-        chunks_[0].used = 0;
-      }
+    for (Chunk& c : chunks_) {
+      if (c.size == kChunk && spare_.size() < kKept / kChunk)
+        spare_.push_back(c.data);
+      else
+        std::free(c.data);
     }
+    chunks_.clear();
     for (Free*& f : lists_) f = nullptr;
   }
 
@@ -122,12 +122,19 @@ class Arena {
   void NewChunk(size_t least) {
     const size_t size = least > kChunk ? least : kChunk;
     chunks_.reserve(chunks_.size() + 1);
-    char* data = static_cast<char*>(std::malloc(size));
-    if (!data) throw std::bad_alloc();
+    char* data = nullptr;
+    if (size == kChunk && !spare_.empty()) {
+      data = spare_.back();
+      spare_.pop_back();
+    } else {
+      data = static_cast<char*>(std::malloc(size));
+      if (!data) throw std::bad_alloc();
+    }
     chunks_.push_back(Chunk{data, size, 0});
   }
 
   std::vector<Chunk> chunks_;
+  std::vector<char*> spare_;
   Free* lists_[kMaxListed / kWord + 1] = {};
 };
 
