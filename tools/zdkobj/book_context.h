@@ -21,7 +21,16 @@ class MarkdownDocument;
 
 struct SourceWork {
   const BookSource* source = nullptr;
+  // The source's bytes while a pass reads them (held: read for the pass),
+  // and its lines.
+  std::string_view bytes;
+  std::string held;
   std::vector<std::string_view> lines;
+  // What the first read of a source that is read for each pass found: a
+  // file that changed between the passes is refused.
+  bool readOnce = false;
+  size_t length = 0;
+  size_t hash = 0;
   std::vector<Diagnostic> diagnostics;
   size_t keptWarnings = 0;
   long long moreWarnings = 0;

@@ -167,7 +167,18 @@ std::string ReadSources(const Arguments& a, std::vector<std::string>& contents, 
     try {
       if (!host::CanOpenForReading(name)) return "cannot read " + name + ": file not found";
       if (!host::ResolvesInside(name, trees)) return "refused " + name + ": " + OutsideText(name);
-      contents[i] = ReadWholeFile(name);
+      // A file is read again for each pass of the conversion (BookSource),
+      // so that the book holds one source at a time; what cannot be read
+      // twice, a pipe, is held from the start.
+      if (host::FileLength(name) <= 0) contents[i] = ReadWholeFile(name);
+      else
+        sources[i].read = [name] {
+          try {
+            return ReadWholeFile(name);
+          } catch (const host::RunError& e) {
+            throw SourceReadError{"cannot read " + name + ": " + ErrorText(e)};
+          }
+        };
     } catch (const host::RunError& e) {
       return "cannot read " + name + ": " + ErrorText(e);
     } catch (const std::bad_alloc&) {

@@ -40,8 +40,10 @@ bool ParseConversionOption(int argc, char** argv, int& i, Arguments& a);
 
 ConvertOptions OptionsFor(const Arguments& a);
 
-// Every file but the last (the object file) of a.files, read whole into
-// contents, with the sources pointing into it; "" or why not.  A source that
+// Every file but the last (the object file) of a.files as sources; "" or
+// why not.  A regular file is read when the conversion needs it (see
+// BookSource); one that is not, a pipe, is read whole into contents, with
+// the source pointing into it.  A source that
 // resolves (a symbolic link, say) outside SourceTrees is refused.
 std::string ReadSources(const Arguments& a, std::vector<std::string>& contents, std::vector<BookSource>& sources,
                         size_t sourceCount);

@@ -40,20 +40,62 @@ SourceFormat SourceFormatOf(std::string_view name) {
 
 namespace {
 
+// A source's bytes and lines are there while a pass reads it: read and
+// split when the pass begins and let go when it ends, so that a book holds
+// one source at a time, not all.  Lines given whole (no bytes to split)
+// stay.
+class PassLines {
+ public:
+  PassLines(SourceWork& work, bool split) : work_(split ? &work : nullptr) {
+    if (!work_) return;
+    const BookSource& s = *work_->source;
+    if (s.read) {
+      work_->held = s.read();
+      const size_t hash = std::hash<std::string_view>()(work_->held);
+      if (work_->readOnce && (work_->held.size() != work_->length || hash != work_->hash))
+        throw SourceReadError{s.name + " changed while the book was made"};
+      work_->readOnce = true;
+      work_->length = work_->held.size();
+      work_->hash = hash;
+      work_->bytes = work_->held;
+    } else {
+      work_->bytes = s.bytes;
+      work_->length = s.bytes.size();
+    }
+    work_->lines = SplitSourceLines(work_->bytes);
+  }
+  ~PassLines() {
+    if (!work_) return;
+    std::vector<std::string_view>().swap(work_->lines);
+    work_->bytes = {};
+    std::string().swap(work_->held);
+  }
+  PassLines(const PassLines&) = delete;
+  PassLines& operator=(const PassLines&) = delete;
+
+ private:
+  SourceWork* work_;
+};
+
 // The passes over every source: targets first, then the heading texts that
 // need every target, then the records.
-void Convert(BookContext& book, ConvertResult& result) {
+void Convert(BookContext& book, ConvertResult& result, bool splitLines) {
   const size_t sources = book.work.size();
   auto markdown = [&book](size_t i) { return book.work[i].source->format == SourceFormat::kMarkdown; };
   for (size_t i = 0; i < sources; ++i) {
+    PassLines lines(book.work[i], splitLines);
     if (markdown(i))
       CollectMarkdownTargets(book, i);
     else
       CollectKitTargets(book, i);
   }
   for (size_t i = 0; i < sources; ++i)
-    if (!markdown(i)) ResolveKitHeadingTexts(book, i);
+    if (!markdown(i)) {
+      PassLines lines(book.work[i], splitLines);
+      ResolveKitHeadingTexts(book, i);
+    }
   for (size_t i = 0; i < sources; ++i) {
+    PassLines lines(book.work[i], splitLines);
     if (markdown(i))
       EmitMarkdownRecords(book, i);
     else
@@ -83,16 +125,20 @@ ConvertResult ConvertBook(const std::vector<BookSource>& sources, const ConvertO
   VectorSink collect(result.records);
   BookContext book(sources, options, sink ? *sink : collect);
   try {
-    for (SourceWork& w : book.work) w.lines = SplitSourceLines(w.source->bytes);
-    Convert(book, result);
+    Convert(book, result, true);
+  } catch (const SourceReadError& e) {
+    ConvertResult failed;
+    failed.diagnostics.push_back({0, 0, e.message});
+    failed.diagnostics.back().file = "zdkobj";
+    return failed;
   } catch (const std::bad_alloc&) {
     // Whatever was made is let go; one message says why.
     size_t largest = 0;
     std::string name;
-    for (const BookSource& s : sources)
-      if (s.bytes.size() >= largest) {
-        largest = s.bytes.size();
-        name = s.name;
+    for (const SourceWork& w : book.work)
+      if (w.length >= largest) {
+        largest = w.length;
+        name = w.source->name;
       }
     ConvertResult failed;
     failed.diagnostics.push_back({0, 0,
@@ -110,7 +156,7 @@ ConvertResult ConvertSource(const std::vector<std::string>& utf8Lines, const Con
   std::vector<BookSource> sources(1);
   BookContext book(sources, options, collect);
   book.work[0].lines.assign(utf8Lines.begin(), utf8Lines.end());
-  Convert(book, result);
+  Convert(book, result, false);
   return result;
 }
 

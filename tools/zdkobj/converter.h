@@ -22,6 +22,7 @@
 #pragma once
 
 #include <array>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -38,10 +39,19 @@ enum class SourceFormat { kKit, kMarkdown };
 // kit's own format.
 SourceFormat SourceFormatOf(std::string_view name);
 
+// Thrown by a source's read when the file cannot be read again.
+struct SourceReadError {
+  std::string message;  // "cannot read NAME: why"
+};
+
 struct BookSource {
   std::string name;        // as given: what messages show
   std::string path;        // for finding the other sources and pictures; empty: name
   std::string_view bytes;  // the whole file, UTF-8; must outlive the conversion
+  // Where set, the bytes are not held: the conversion reads the file for
+  // each pass through it and lets it go after, so that a book holds one
+  // source at a time.  Throws SourceReadError.
+  std::function<std::string()> read;
   SourceFormat format = SourceFormat::kKit;
 };
 

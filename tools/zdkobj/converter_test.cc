@@ -266,6 +266,50 @@ TEST(ConvertBookTest, LinksReachNamesInOtherSourcesByTheirPaths) {
   EXPECT_NE(a.targetId, a2.targetId);
 }
 
+// Sources read for each pass (as the programs give them) make the book that
+// sources held whole make; one that changes between the passes, or cannot
+// be read again, is refused with its reason.
+TEST(ConvertBookTest, SourcesReadForEachPassMakeTheSameBookAndAChangeIsRefused) {
+  const std::vector<std::pair<std::string, std::string>> files = {
+      {"a.md", "# A\n\nTo [b](b.txt#x) and a note[^1].\n\n[^1]: A note.\n"},
+      {"b.txt", "= B\n== X {#x}\nBack to [[a.md#a|a]].\n"}};
+  std::vector<BookSource> held, read;
+  std::vector<int> reads(files.size());
+  for (size_t i = 0; i < files.size(); ++i) {
+    BookSource s;
+    s.name = files[i].first;
+    s.format = SourceFormatOf(s.name);
+    s.bytes = files[i].second;
+    held.push_back(s);
+    s.bytes = {};
+    s.read = [&files, &reads, i] {
+      ++reads[i];
+      return files[i].second;
+    };
+    read.push_back(s);
+  }
+  const ConvertResult whole = ConvertBook(held, {});
+  ASSERT_EQ(testing::Messages(whole), "");
+  const ConvertResult again = ConvertBook(read, {});
+  ASSERT_EQ(testing::Messages(again), "");
+  EXPECT_EQ(Texts(again), Texts(whole));
+  ASSERT_EQ(again.records.size(), whole.records.size());
+  for (size_t r = 0; r < whole.records.size(); ++r) {
+    EXPECT_EQ(again.records[r].targetId, whole.records[r].targetId);
+    EXPECT_EQ(again.records[r].linkIds, whole.records[r].linkIds);
+  }
+  EXPECT_EQ(reads, (std::vector<int>{2, 3}));  // a Markdown source has two passes, the kit's three
+
+  int n = 0;
+  read[0].read = [&n] { return std::string(++n == 1 ? "# A\n" : "# A changed\n"); };
+  ConvertResult changed = ConvertBook(read, {});
+  EXPECT_EQ(testing::Messages(changed), "zdkobj:0:0 e a.md changed while the book was made\n");
+  EXPECT_TRUE(changed.records.empty());
+
+  read[0].read = []() -> std::string { throw SourceReadError{"cannot read a.md: file not found"}; };
+  EXPECT_EQ(testing::Messages(ConvertBook(read, {})), "zdkobj:0:0 e cannot read a.md: file not found\n");
+}
+
 TEST(ConvertBookTest, UnknownNamesSuggestTheNearestOne) {
   auto r = Sources({{"a.txt", "= Intro {#intro}\n== Setup {#setup}\n[[Intro]] [[inrto]] [[zebra]] [[b.txt#setpu]] "
                               "[[nofile.txt#x]]\n"},

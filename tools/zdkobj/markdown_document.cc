@@ -4,41 +4,38 @@
 #include <cmark-gfm.h>
 
 #include <algorithm>
-#include <cstdlib>
 #include <cstring>
-#include <new>
 
 #include "tools/zdkobj/md_charmap.h"
+#include "tools/zdkobj/parse_arena.h"
 
 namespace zdkobj {
 
 namespace {
 
-// The parser's memory: where the library's own allocator would abort the
-// program when memory runs out, this one throws std::bad_alloc, which the
-// conversion turns into a message (the library's code keeps unwind tables,
-// so the exception passes through it).
-void* Calloc(size_t count, size_t size) {
-  void* p = std::calloc(count, size);
-  if (!p && count && size) throw std::bad_alloc();
-  return p;
-}
-void* Realloc(void* old, size_t size) {
-  void* p = std::realloc(old, size);
-  if (!p && size) throw std::bad_alloc();
-  return p;
-}
-cmark_mem kMemory = {Calloc, Realloc, std::free};
-
-cmark_node* Parse(std::string_view text) {
+// The tree lives in the parse arena until ReleaseTree.  Where memory runs
+// out the arena throws std::bad_alloc, which the conversion turns into a
+// message (the library's code keeps unwind tables, so the exception passes
+// through it).
+// validate: the text may hold bytes that are not UTF-8, which the parser
+// is to make U+FFFD; text known to be UTF-8 is not looked through again.
+cmark_node* Parse(std::string_view text, bool validate) {
   cmark_gfm_core_extensions_ensure_registered();
-  cmark_parser* parser = cmark_parser_new_with_mem(CMARK_OPT_DEFAULT | CMARK_OPT_VALIDATE_UTF8 | CMARK_OPT_FOOTNOTES, &kMemory);
-  for (const char* name : {"table", "autolink", "strikethrough", "tasklist"})
-    if (cmark_syntax_extension* e = cmark_find_syntax_extension(name)) cmark_parser_attach_syntax_extension(parser, e);
-  cmark_parser_feed(parser, text.data(), text.size());
-  cmark_node* root = cmark_parser_finish(parser);
-  cmark_parser_free(parser);
-  return root;
+  TreeMade();
+  try {
+    const int options = CMARK_OPT_DEFAULT | CMARK_OPT_FOOTNOTES | (validate ? CMARK_OPT_VALIDATE_UTF8 : 0);
+    cmark_parser* parser = cmark_parser_new_with_mem(options, ParseMemory());
+    for (const char* name : {"table", "autolink", "strikethrough", "tasklist"})
+      if (cmark_syntax_extension* e = cmark_find_syntax_extension(name)) cmark_parser_attach_syntax_extension(parser, e);
+    cmark_parser_feed(parser, text.data(), text.size());
+    cmark_node* root = cmark_parser_finish(parser);
+    cmark_parser_free(parser);
+    if (!root) TreeReleased();
+    return root;
+  } catch (...) {
+    TreeReleased();
+    throw;
+  }
 }
 
 void AppendPlain(cmark_node* node, std::string& out) {
@@ -63,11 +60,13 @@ void AppendPlain(cmark_node* node, std::string& out) {
 
 }  // namespace
 
-MarkdownDocument::MarkdownDocument(std::string_view bytes, const std::vector<std::string_view>& lines)
+MarkdownDocument::MarkdownDocument(const std::string_view& bytes, const std::vector<std::string_view>& lines)
     : lines_(lines), bytes_(bytes), front_(ReadFrontMatter(lines)) {
   ascii_.reserve(lines.size());
   for (std::string_view l : lines)
     ascii_.push_back(std::all_of(l.begin(), l.end(), [](char c) { return (static_cast<unsigned char>(c) & 0x80) == 0; }));
+  // Every byte but the line ends is in a line.
+  for (size_t n = 0; n < lines.size() && utf8_; ++n) utf8_ = !LineIsMalformed(static_cast<int>(n) + 1);
   Reparse();
 }
 
@@ -76,7 +75,7 @@ MarkdownDocument::~MarkdownDocument() { ReleaseTree(); }
 void MarkdownDocument::Reparse() {
   ReleaseTree();
   if (front_.lines == 0) {
-    root_ = Parse(bytes_);  // the parser keeps a copy of its own
+    root_ = Parse(bytes_, !utf8_);  // the parser keeps a copy of its own
   } else {
     // The block's lines become empty, so the parser's line numbers stay.
     std::string text(static_cast<size_t>(front_.lines), '\n');
@@ -84,7 +83,7 @@ void MarkdownDocument::Reparse() {
       text.append(lines_[i]);
       text += '\n';
     }
-    root_ = Parse(text);
+    root_ = Parse(text, !utf8_);
   }
   // The notes stand at the end, in the parser's numbering.
   for (cmark_node* n = cmark_node_first_child(root_); n; n = cmark_node_next(n))
@@ -92,7 +91,8 @@ void MarkdownDocument::Reparse() {
 }
 
 void MarkdownDocument::ReleaseTree() {
-  if (root_) cmark_node_free(root_);
+  // The arena takes the whole tree back at once.
+  if (root_) TreeReleased();
   root_ = nullptr;
   notes.clear();
 }
@@ -133,6 +133,7 @@ bool MarkdownDocument::LineIsMalformed(int line) const {
 
 std::vector<std::pair<int, int>> MarkdownDocument::MalformedPlaces() const {
   std::vector<std::pair<int, int>> places;
+  if (utf8_) return places;
   for (size_t n = 0; n < lines_.size(); ++n) {
     if (ascii_[n]) continue;
     std::string_view l = lines_[n];

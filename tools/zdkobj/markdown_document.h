@@ -18,8 +18,9 @@ namespace zdkobj {
 class MarkdownDocument {
  public:
   // lines: the source's lines (for positions); bytes: the whole source.
-  // bytes must stay while the document does (it is parsed again).
-  MarkdownDocument(std::string_view bytes, const std::vector<std::string_view>& lines);
+  // Both are read where they stand whenever the document is parsed, and
+  // must hold the same source then.
+  MarkdownDocument(const std::string_view& bytes, const std::vector<std::string_view>& lines);
   ~MarkdownDocument();
   MarkdownDocument(const MarkdownDocument&) = delete;
   MarkdownDocument& operator=(const MarkdownDocument&) = delete;
@@ -68,10 +69,11 @@ class MarkdownDocument {
   // asked for last, so that a line of 16,000 links is not counted from its
   // start 16,000 times.
   std::vector<bool> ascii_;
+  bool utf8_ = true;  // no line holds a byte that is not UTF-8
   mutable int lastLine_ = 0;
   mutable size_t lastByte_ = 0;
   mutable int lastColumn_ = 1;
-  std::string_view bytes_;
+  const std::string_view& bytes_;
   FrontMatter front_;
   cmark_node* root_ = nullptr;
 };

@@ -15,14 +15,20 @@ namespace zdkobj {
 
 namespace {
 
-// Every node of the tree in document order, entering each before its children.
+// Every node of the tree in document order, each before its children (by
+// the links of the nodes: the library's iterator stops at every node twice).
 template <class Visit>
 void Walk(cmark_node* root, Visit visit) {
-  cmark_iter* it = cmark_iter_new(root);
-  cmark_event_type ev;
-  while ((ev = cmark_iter_next(it)) != CMARK_EVENT_DONE)
-    if (ev == CMARK_EVENT_ENTER) visit(cmark_iter_get_node(it));
-  cmark_iter_free(it);
+  cmark_node* n = root;
+  while (n) {
+    visit(n);
+    if (cmark_node* child = cmark_node_first_child(n)) {
+      n = child;
+      continue;
+    }
+    while (n != root && !cmark_node_next(n)) n = cmark_node_parent(n);
+    n = n == root ? nullptr : cmark_node_next(n);
+  }
 }
 
 // "{#name}" at the end of a heading's text: the name, and the text before it.
@@ -64,7 +70,7 @@ bool IsBlock(cmark_node* n) { return (cmark_node_get_type(n) & CMARK_NODE_TYPE_M
 
 void CollectMarkdownTargets(BookContext& book, size_t source) {
   SourceWork& work = book.work[source];
-  auto doc = std::make_shared<MarkdownDocument>(work.source->bytes, work.lines);
+  auto doc = std::make_shared<MarkdownDocument>(work.bytes, work.lines);
   work.markdown = doc;
   for (auto [line, column] : doc->MalformedPlaces()) {
     if (book.options.strict)
