@@ -113,7 +113,8 @@ Arguments ParseArguments(int argc, char** argv) {
   bool options = true;
   for (int i = 1; i < argc && a.problem.empty(); ++i) {
     std::string arg = argv[i];
-    if (!options) {
+    // After "--", and for anything not in the form of an option: a file.
+    if (!options || arg.size() <= 1 || arg[0] != '-') {
       a.files.push_back(arg);
     } else if (arg == "--") {
       options = false;
@@ -130,10 +131,8 @@ Arguments ParseArguments(int argc, char** argv) {
         a.moduleLevel = value[0] - '0';
     } else if (ParseConversionOption(argc, argv, i, a)) {
       continue;
-    } else if (arg.size() > 1 && arg[0] == '-' && arg != "-") {
-      a.problem = "unknown option " + arg;
     } else {
-      a.files.push_back(arg);
+      a.problem = "unknown option " + arg;
     }
   }
   return a;

@@ -237,7 +237,7 @@ namespace {
 using testing::Messages;
 using Source = testing::SourceFile;
 
-ConvertResult Sources(const std::vector<Source>& files, ConvertOptions options = {}) {
+ConvertResult Sources(const std::vector<Source>& files, const ConvertOptions& options = {}) {
   return testing::ConvertFiles(files, options);
 }
 

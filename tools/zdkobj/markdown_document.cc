@@ -39,7 +39,11 @@ cmark_node* Parse(std::string_view text, bool validate) {
 }
 
 void AppendPlain(cmark_node* node, std::string& out) {
-  for (cmark_node* c = cmark_node_first_child(node); c; c = cmark_node_next(c)) {
+  // The text of the nodes below node in document order, walked without
+  // recursion: inlines may nest as deep as the source likes.
+  cmark_node* c = cmark_node_first_child(node);
+  while (c != nullptr) {
+    bool descend = false;
     switch (cmark_node_get_type(c)) {
       case CMARK_NODE_TEXT:
       case CMARK_NODE_CODE:
@@ -52,9 +56,17 @@ void AppendPlain(cmark_node* node, std::string& out) {
       case CMARK_NODE_HTML_INLINE:
         break;
       default:
-        AppendPlain(c, out);
+        descend = true;
         break;
     }
+    cmark_node* child = descend ? cmark_node_first_child(c) : nullptr;
+    if (child != nullptr) {
+      c = child;
+      continue;
+    }
+    while (c != node && cmark_node_next(c) == nullptr) c = cmark_node_parent(c);
+    if (c == node) break;
+    c = cmark_node_next(c);
   }
 }
 

@@ -43,7 +43,6 @@ class MarkdownWriter {
         source_(source),
         work_(book.work[source]),
         doc_(*work_.markdown),
-        src_(*work_.source),
         planner_(book, source),
         lines_(book, source),
         inlines_(book, source, doc_, planner_, lines_, pendingKeywords_, depthReported_) {}
@@ -690,7 +689,6 @@ class MarkdownWriter {
   size_t source_;
   SourceWork& work_;
   MarkdownDocument& doc_;
-  const BookSource& src_;
   LinkPlanner planner_;
   LineWriter lines_;
   bool depthReported_ = false;
