@@ -5,6 +5,7 @@
 #include "bookformat/book_names.h"
 #include "bookformat/markup.h"
 #include "bookformat/object_record.h"
+#include "host/basic_text.h"
 #include "host/files.h"
 #include "host/run_error.h"
 
@@ -12,14 +13,6 @@ namespace bookformat {
 
 namespace {
 
-bool StartsInCapitals(std::string_view text, std::string_view capitals) {
-  if (text.size() < capitals.size()) return false;
-  for (size_t i = 0; i < capitals.size(); ++i) {
-    const char c = text[i];
-    if ((c >= 'a' && c <= 'z' ? static_cast<char>(c - 32) : c) != capitals[i]) return false;
-  }
-  return true;
-}
 
 }  // namespace
 
@@ -63,7 +56,7 @@ int16_t BreakLevelGaps::Choose() const {
 }
 
 long long KeywordEntriesOf(std::string_view text) {
-  if (!text.empty() && text[0] == '#') return StartsInCapitals(text, "#KEYWORD") ? 1 : 0;
+  if (!text.empty() && text[0] == '#') return host::StartsInCapitals(text, "#KEYWORD") ? 1 : 0;
   long long n = 0;
   if (text.find(kKeywordStart) != std::string_view::npos) ForEachInlineKeyword(text, [&n](std::string_view) { ++n; });
   return n;

@@ -17,20 +17,12 @@ namespace builder {
 
 using host::InStr;
 using host::Mid;
+using host::StartsInCapitals;
 
 namespace {
 
 bool StartsWith(const std::string& text, const char* prefix) { return text.rfind(prefix, 0) == 0; }
 
-// UCase(Left(text, length of capitals)) == capitals, without the copies.
-bool StartsInCapitals(std::string_view text, std::string_view capitals) {
-  if (text.size() < capitals.size()) return false;
-  for (size_t i = 0; i < capitals.size(); ++i) {
-    const char c = text[i];
-    if ((c >= 'a' && c <= 'z' ? static_cast<char>(c - 32) : c) != capitals[i]) return false;
-  }
-  return true;
-}
 
 // The length of text without its trailing blanks.  An object line is padded
 // with blanks to its full width: they are passed eight at a time.

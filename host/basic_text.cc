@@ -32,6 +32,15 @@ long InStr(long start, std::string_view s, std::string_view pattern) {
   return at == std::string_view::npos ? 0 : static_cast<long>(at) + 1;
 }
 
+bool StartsInCapitals(std::string_view text, std::string_view capitals) {
+  if (text.size() < capitals.size()) return false;
+  for (size_t i = 0; i < capitals.size(); ++i) {
+    const char c = text[i];
+    if ((c >= 'a' && c <= 'z' ? static_cast<char>(c - 32) : c) != capitals[i]) return false;
+  }
+  return true;
+}
+
 std::string UCase(std::string_view s) {
   std::string out(s);
   for (char& c : out)

@@ -23,6 +23,8 @@ inline long InStr(std::string_view s, std::string_view pattern) { return InStr(1
 
 // Only a-z change; bytes above 127 stay as they are.
 std::string UCase(std::string_view s);
+// UCase(Left(text, Len(capitals))) = capitals, without the copies.
+bool StartsInCapitals(std::string_view text, std::string_view capitals);
 
 // Blanks (0x20) only; tabs and other bytes stay.
 std::string LTrim(std::string_view s);

@@ -1,6 +1,7 @@
 #include "tools/zdkobj/link_planner.h"
 
 #include "tools/zdkobj/book_context.h"
+#include "tools/zdkobj/converter.h"
 #include "tools/zdkobj/github_anchor.h"
 #include "tools/zdkobj/includes.h"
 #include "tools/zdkobj/md_charmap.h"
@@ -10,16 +11,6 @@
 namespace zdkobj {
 
 namespace {
-
-bool EndsWithIgnoringCase(std::string_view s, std::string_view tail) {
-  if (s.size() < tail.size()) return false;
-  for (size_t i = 0; i < tail.size(); ++i) {
-    char c = s[s.size() - tail.size() + i];
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    if (c != tail[i]) return false;
-  }
-  return true;
-}
 
 bool HasScheme(std::string_view url) {
   if (url.substr(0, 2) == "//") return true;
@@ -98,7 +89,7 @@ LinkPlan LinkPlanner::Plan(const std::string& url, bool image, int line, int col
                WarningKind::kPicture);
     return p;
   }
-  if (EndsWithIgnoringCase(path, ".md") || EndsWithIgnoringCase(path, ".markdown"))
+  if (SourceFormatOf(path) == SourceFormat::kMarkdown)
     book_.Warn(source_, line, column,
                "the link leads to " + path + ", which is not one of the book's sources, so the book shows its address",
                WarningKind::kBrokenLink);
