@@ -18,6 +18,7 @@
 #include "reader/search/book_search.h"
 #include "reader/views/navigation.h"
 #include "tests/support/book_text.h"
+#include "tests/support/object_records.h"
 #include "tests/support/reader_session.h"
 #include "tests/support/work_files.h"
 
@@ -95,13 +96,7 @@ TEST_F(LargeBook, LongListsAreShownWholeAndWrittenBackWhole) {
   EXPECT_EQ(std::count(kept.begin(), kept.end(), '\n'), 1 + 1498);
 }
 
-bookformat::ObjectRecord Record(const std::string& text, int level = 0, int target = 0) {
-  bookformat::ObjectRecord r;
-  r.text = text;
-  r.level = static_cast<int16_t>(level);
-  r.targetId = static_cast<int16_t>(target);
-  return r;
-}
+using test_support::Record;
 
 // A book of 1,500 headings, each a module holding the word "common" and a
 // keyword "Topic" and its number in four digits (1,500 keywords: the index

@@ -15,6 +15,7 @@
 #include "reader/search/find.h"
 #include "reader/toolkit/screen.h"
 #include "reader/views/navigation.h"
+#include "tests/support/object_records.h"
 #include "tests/support/reader_session.h"
 #include "tests/support/scoped_env.h"
 #include "tests/support/temp_directory.h"
@@ -25,13 +26,7 @@ namespace {
 using test_support::ScopedEnv;
 using test_support::TempDirectory;
 
-bookformat::ObjectRecord Record(const std::string& text, int level = 0, int target = 0) {
-  bookformat::ObjectRecord r;
-  r.text = text;
-  r.level = static_cast<int16_t>(level);
-  r.targetId = static_cast<int16_t>(target);
-  return r;
-}
+using test_support::Record;
 
 TEST(BuiltBookSearch, ShouldFindTheModulesThatTheIndexBuilderIndexed) {
   const char* bin = getenv("ZDK_BIN_DIR");
