@@ -1,6 +1,6 @@
 // The builder against a literal transcription of its algorithm: the scan and
 // the cross references, the modules, the contents and the keyword index
-// written step by step as described, with the work lists as lists of records
+// written step by step, the plain way, with the work lists as lists of records
 // searched from the first for every link, and the text-line count, target
 // lines and record counts in 32 bits.  Random books within the old ceilings
 // and books of 45,000 lines, built by the real builder, must match it file
