@@ -52,6 +52,13 @@ void TypeCharacter(ReaderState& state, char c) {
     state.view.cursorCol = 1;
     if (state.view.cursorLine == document.LineCount()) AddLineAtEnd(state);
     CursorDown(state, 1);
+    // A blank typed into the last visible column parts what is typed next
+    // from the words the next line begins with: it stands in front of them,
+    // or the two words would merge.
+    const std::string next = document.Line(state.view.cursorLine);
+    if (c == ' ' && ui.insertMode == 1 && state.view.cursorLine == n + 1 && next[0] != ' ' &&
+        next[kLineWidth - 1] == ' ')
+      document.ReplaceText(n + 1, 1, 0, " ");
   }
 }
 

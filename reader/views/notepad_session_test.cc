@@ -408,4 +408,20 @@ TEST_F(NotepadSession, NotesAndHistoryComeBackAfterAHangUp) {
 }
 
 }  // namespace
+
+// A blank typed into the last visible column, with the paragraph going on
+// in the next line: the words typed after it stay apart from that line's.
+TEST_F(NotepadSession, ABlankTypedAtTheEdgePartsTheNextWordsFromTheNextLine) {
+  OpenNotepad();
+  Type("The quick brown fox jumps over the lazy dog; cafe notes typed in one fast burst with many words to wrap across lines.");
+  Idle();
+  ASSERT_EQ(Line(2), "burst with many words to wrap across lines.");
+  Do(key::kCtrlHome);
+  Do(key::kEnd);
+  Type(" and more after it");
+  Idle();
+  EXPECT_EQ(Line(1), "The quick brown fox jumps over the lazy dog; cafe notes typed in one fast and");
+  EXPECT_EQ(Line(2), "more after it burst with many words to wrap across lines.");
+}
+
 }  // namespace zdt
