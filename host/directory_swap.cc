@@ -166,7 +166,10 @@ bool HeldMarker::Create(const std::string& path, const std::string& text) {
   }
   fd_ = fd;
   if (!Append(text)) {
+    const int error = errno != 0 ? errno : EIO;
+    (void)unlink(path.c_str());
     Release();
+    errno = error;
     return false;
   }
   return true;
@@ -193,7 +196,11 @@ bool HeldMarker::Append(const std::string& text) {
   if (fd_ < 0) return false;
   if (lseek(fd_, 0, SEEK_END) < 0) return false;
   // One write: a run killed now leaves all of the text or none of it.
-  if (write(fd_, text.data(), text.size()) != static_cast<ssize_t>(text.size())) return false;
+  errno = 0;
+  if (write(fd_, text.data(), text.size()) != static_cast<ssize_t>(text.size())) {
+    if (errno == 0) errno = ENOSPC;  // a short write: the disk is full
+    return false;
+  }
   return fsync(fd_) == 0;
 }
 

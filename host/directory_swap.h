@@ -71,7 +71,9 @@ class HeldMarker {
 
   // A new marker at path (which must not exist) holding text, locked.
   // False when it cannot be made, or when another process took its lock
-  // first.
+  // first; errno then says which: EEXIST or EWOULDBLOCK for another
+  // process's marker, else why it could not be made or written (a marker
+  // begun but not written is removed again).
   bool Create(const std::string& path, const std::string& text);
   // Locks the marker at path when no one holds it.
   Take TakeOver(const std::string& path);

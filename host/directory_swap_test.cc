@@ -4,8 +4,10 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <filesystem>
 
+#include "tests/support/file_size_limit.h"
 #include "tests/support/temp_directory.h"
 
 namespace host {
@@ -76,6 +78,25 @@ TEST(DirectorySwap, RemovesADeepTree) {
   }
   EXPECT_TRUE(RemoveTree(dir.Path("tree")));
   EXPECT_FALSE(PathExists(dir.Path("tree")));
+}
+
+// A marker that cannot be written (a full disk) is not left half made, and
+// errno tells it from another process's marker.
+TEST(DirectorySwap, AMarkerThatCannotBeWrittenIsRemovedAndSaysWhy) {
+  test_support::TempDirectory dir(test_support::TempDirectory::kStay);
+  const std::string path = dir.Path("MARK");
+  {
+    test_support::FileSizeLimit limit(4);
+    errno = 0;
+    EXPECT_FALSE(HeldMarker().Create(path, "a text longer than the limit\n"));
+    // A write cut short reads as a full disk.
+    EXPECT_TRUE(errno == EFBIG || errno == ENOSPC) << errno;
+  }
+  EXPECT_FALSE(PathExists(path));
+  HeldMarker mine;
+  ASSERT_TRUE(mine.Create(path, "first\n"));
+  EXPECT_FALSE(HeldMarker().Create(path, "again\n"));
+  EXPECT_EQ(errno, EEXIST);
 }
 
 TEST(DirectorySwap, AMarkerIsHeldUntilItsOwnerEndsHoweverItEnds) {

@@ -1,5 +1,7 @@
 #include "tools/zdkbook/work_directory.h"
 
+#include <cerrno>
+#include <cstring>
 #include <set>
 #include <sstream>
 #include <vector>
@@ -87,9 +89,15 @@ bool WorkDirectory::Make(std::string& problem, std::string& note) {
       "zdkbook's work directory for " + book_ +
       "/; the next zdkbook run for that book removes it when no zdkbook uses it.\n";
   if (!marker_.Create(work_ + kMarker, text)) {
-    // Another run found the directory before its marker was held, and has
-    // taken it over: it is that run's now.
-    problem = "another zdkbook is making this book in " + work;
+    if (errno == EEXIST || errno == EWOULDBLOCK) {
+      // Another run found the directory before its marker was held, and has
+      // taken it over: it is that run's now.
+      problem = "another zdkbook is making this book in " + work;
+    } else {
+      // A full disk, say: nothing of the run is left.
+      problem = "cannot write " + work_ + kMarker + ": " + std::strerror(errno);
+      (void)host::RemoveEmptyDirectory(work);
+    }
     return false;
   }
   if (!host::MakeDirectory(work_ + kNewFolder)) {
