@@ -35,6 +35,27 @@ bench_peak_kb() {
   rm -f "$log"
 }
 
+# bench_time_us CMD...: wall microseconds of one run of CMD, output dropped,
+# by bash's own clock (nothing is forked around the run).  For figures of
+# their own (a scaling table, a ceiling); a figure held against a peer
+# comes from bench_pair.
+bench_time_us() {
+  local t0=$EPOCHREALTIME t1
+  "$@" >/dev/null 2>&1 || true
+  t1=$EPOCHREALTIME
+  echo $((10#${t1//[.,]/} - 10#${t0//[.,]/}))
+}
+
+# bench_timed FN [ARGS...]: FN_setup ARGS first, untimed, when there is such
+# a function; then bench_time_us FN ARGS.
+bench_timed() {
+  if declare -F "$1_setup" >/dev/null; then "$1_setup" "${@:2}" >/dev/null 2>&1 || true; fi
+  bench_time_us "$@"
+}
+
+# bench_ms US: microseconds as milliseconds with one decimal.
+bench_ms() { awk -v u="$1" 'BEGIN { printf "%.1f", u / 1000 }'; }
+
 # bench_median N...: the median of the numbers (mean of the middle two).
 bench_median() {
   printf '%s\n' "$@" | sort -g | awk '{ v[NR] = $1 }

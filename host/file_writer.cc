@@ -1,16 +1,15 @@
 #include "host/file_writer.h"
 
-#include <sched.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
-#include <fstream>
 #include <system_error>
 
 #include "host/dos_names.h"
 #include "host/files.h"
+#include "host/system_info.h"
 
 namespace host {
 
@@ -25,26 +24,6 @@ constexpr size_t kFilesPerWake = 8;
 // program): the kernel makes one file in a directory at a time, but writes
 // the bytes of others meanwhile.
 constexpr unsigned kMaxThreads = 3;
-
-// The processors this process may run on: its affinity mask (taskset,
-// cpusets), cut to what a CPU quota of its cgroup allows.
-unsigned UsableProcessors() {
-  unsigned processors = std::thread::hardware_concurrency();
-  cpu_set_t set;
-  if (sched_getaffinity(0, sizeof set, &set) == 0) processors = static_cast<unsigned>(CPU_COUNT(&set));
-  // cgroup v2: the process's group is on the line "0::PATH"; its cpu.max
-  // holds "QUOTA PERIOD" in microseconds, or "max PERIOD".
-  std::ifstream groups("/proc/self/cgroup");
-  std::string group;
-  for (std::string line; std::getline(groups, line);)
-    if (line.rfind("0::", 0) == 0) group = line.substr(3);
-  if (group.empty() || group.back() != '/') group += '/';
-  std::ifstream in("/sys/fs/cgroup" + group + "cpu.max");
-  long long quota = 0, period = 0;
-  if (in >> quota >> period && quota > 0 && period > 0)
-    processors = std::min(processors, static_cast<unsigned>(std::max(1LL, (quota + period - 1) / period)));
-  return std::max(processors, 1u);
-}
 
 size_t ThreadCount() {
   const unsigned processors = UsableProcessors();

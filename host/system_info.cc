@@ -4,6 +4,9 @@
 #include <sys/ioctl.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <fstream>
+#include <string>
 #include <thread>
 
 #include "host/environment.h"
@@ -12,14 +15,23 @@
 namespace host {
 
 unsigned UsableProcessors() {
+  unsigned processors = std::thread::hardware_concurrency();
   cpu_set_t set;
   CPU_ZERO(&set);
-  if (sched_getaffinity(0, sizeof set, &set) == 0) {
-    int n = CPU_COUNT(&set);
-    if (n > 0) return static_cast<unsigned>(n);
-  }
-  unsigned n = std::thread::hardware_concurrency();
-  return n ? n : 1;
+  if (sched_getaffinity(0, sizeof set, &set) == 0 && CPU_COUNT(&set) > 0)
+    processors = static_cast<unsigned>(CPU_COUNT(&set));
+  // cgroup v2: the process's group is on the line "0::PATH"; its cpu.max
+  // holds "QUOTA PERIOD" in microseconds, or "max PERIOD".
+  std::ifstream groups("/proc/self/cgroup");
+  std::string group;
+  for (std::string line; std::getline(groups, line);)
+    if (line.rfind("0::", 0) == 0) group = line.substr(3);
+  if (group.empty() || group.back() != '/') group += '/';
+  std::ifstream in("/sys/fs/cgroup" + group + "cpu.max");
+  long long quota = 0, period = 0;
+  if (in >> quota >> period && quota > 0 && period > 0)
+    processors = std::min(processors, static_cast<unsigned>(std::max(1LL, (quota + period - 1) / period)));
+  return std::max(processors, 1u);
 }
 
 std::string FindOnPath(std::string_view name) {

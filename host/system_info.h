@@ -7,8 +7,8 @@
 
 namespace host {
 
-// The processors this process may run on (its affinity mask, which a
-// container or taskset narrows), at least 1.
+// The processors this process may run on: its affinity mask (taskset,
+// cpusets), cut to what a CPU quota of its cgroup allows; at least 1.
 unsigned UsableProcessors();
 
 // The path of an executable program called name in a directory of PATH, or

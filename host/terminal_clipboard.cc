@@ -2,9 +2,8 @@
 
 #include <unistd.h>
 
-#include <cerrno>
-
 #include "host/environment.h"
+#include "host/files.h"
 
 namespace host {
 
@@ -15,16 +14,6 @@ bool StartsWith(const std::string& s, std::string_view prefix) { return s.rfind(
 // GNU screen keeps at most a few hundred bytes of a passed-through string.
 constexpr size_t kScreenPiece = 76;
 
-bool WriteAll(int fd, const std::string& bytes) {
-  size_t done = 0;
-  while (done < bytes.size()) {
-    ssize_t n = write(fd, bytes.data() + done, bytes.size() - done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return false;
-    done += static_cast<size_t>(n);
-  }
-  return true;
-}
 
 }  // namespace
 
@@ -86,7 +75,7 @@ bool SetTerminalClipboard(std::string_view utf8) {
       ChooseClipboardRoute(GetEnvironment("TERM"), GetEnvironment("TMUX"), GetEnvironment("STY"),
                            GetEnvironment("ZDT_CLIPBOARD"));
   if (route == ClipboardRoute::kNone) return false;
-  return WriteAll(STDOUT_FILENO, ClipboardSequence(utf8, route));
+  return WriteDescriptor(STDOUT_FILENO, ClipboardSequence(utf8, route)) == 0;
 }
 
 }  // namespace host

@@ -43,9 +43,13 @@ std::string ReadConfiguredBook(const std::string& programDir) {
 
 }  // namespace
 
+std::vector<std::string> BookTreesOf(const BookFiles& files) {
+  if (files.bookTrees.empty()) return {host::RealDirectory(files.bookDir)};
+  return files.bookTrees;
+}
+
 bool InBookTrees(const BookFiles& files, const std::string& name) {
-  if (files.bookTrees.empty()) return host::ResolvesInside(name, {host::RealDirectory(files.bookDir)});
-  return host::ResolvesInside(name, files.bookTrees);
+  return host::ResolvesInside(name, BookTreesOf(files));
 }
 
 std::string DropExtension(const std::string& bookName) {

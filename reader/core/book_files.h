@@ -64,6 +64,8 @@ bool FindBookFiles(BookFiles& files, const std::string& commandTail,
 // the book's trees (with none fixed yet: in the book's directory), so that
 // a book cannot have the reader show, print or search the user's files.
 bool InBookTrees(const BookFiles& files, const std::string& name);
+// The trees InBookTrees holds files to.
+std::vector<std::string> BookTreesOf(const BookFiles& files);
 
 // "/" appended to a non-empty directory that does not end in a separator.
 std::string WithTrailingSeparator(const std::string& directory);

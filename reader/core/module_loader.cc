@@ -71,11 +71,8 @@ std::string ReplaceAll(const std::string& s, char from, const std::string& to) {
 }  // namespace
 
 int NumberOf(const std::string& text) {
-  const double v = host::Val(text);
-  // Also NaN, which compares false with everything, must not reach the cast.
-  if (!(v < INT_MAX)) return v > 0 ? INT_MAX : 0;
-  if (!(v > INT_MIN)) return INT_MIN;
-  return static_cast<int>(host::RoundHalfEven(v));
+  // RoundHalfEven saturates (NaN gives 0); the int range holds it from there.
+  return static_cast<int>(std::clamp<long long>(host::RoundHalfEven(host::Val(text)), INT_MIN, INT_MAX));
 }
 
 bool IsPictureOrProgram(const std::string& name) {

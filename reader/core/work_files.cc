@@ -165,18 +165,11 @@ host::Access AccessFor(const BookFiles& files, const std::string& name) {
 }
 
 bool CanReadFile(const BookFiles& files, const std::string& name) {
-  std::string probe = name;
-  if (common::FileExists(probe) != 1) return false;
+  if (!common::FileReadable(name)) return false;
   return IsWorkFile(files, name) ? host::IsOwnRegularFile(name) : InBookTrees(files, name);
 }
 
 namespace {
-
-// The trees InBookTrees holds files to.
-std::vector<std::string> TreesOf(const BookFiles& files) {
-  if (files.bookTrees.empty()) return {host::RealDirectory(files.bookDir)};
-  return files.bookTrees;
-}
 
 // Whether the name stands for the same file as written as the resolver and
 // CanReadFile take it (no blanks that one trims and the other keeps, no
@@ -190,7 +183,7 @@ bool TakenAsWritten(const std::string& name) {
 }  // namespace
 
 BookFileReader::BookFileReader(const BookFiles& files, size_t limit)
-    : files_(files), limit_(limit), trees_(TreesOf(files), limit) {}
+    : files_(files), limit_(limit), trees_(BookTreesOf(files), limit) {}
 
 BookFileReader::Outcome BookFileReader::Read(const std::string& name, std::string& bytes) {
   // A work file is the user's own, and is checked as such.

@@ -75,9 +75,7 @@ void CriticalErrorTrap(UiContext& ui, int failureCode, int line) {
   // The full-screen display is gone with the terminal's alternate screen;
   // the report stays readable below the shell prompt.
   lines.pop_back();
-  for (const std::string& text : lines)
-    (void)std::fprintf(stderr, "%s\n", host::Cp437ToUtf8(text).c_str());
-  (void)std::fflush(stderr);  // the program ends next; there is no one left to tell
+  for (const std::string& text : lines) host::ConsoleWriteMessage("", text);
   std::exit(kTrapExitStatus);
 }
 

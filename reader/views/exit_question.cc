@@ -28,6 +28,8 @@ bool IsNote(const std::string& line) {
 }
 
 int AskInBox(UiContext& ui) {
+  // In the middle of a screen larger than 80 x 25, as every box is.
+  CentredBoxes centred(ui);
   HidePointer(ui);
   DrawBox(ui, 9, 6, 68, 5, "EXIT", 1);
   WriteAt(ui, 10, 22, "The notepad holds notes. Save them?", kBarFore, kBoxBack);
@@ -42,13 +44,7 @@ int AskInBox(UiContext& ui) {
 }
 
 int AskSaveNotes(ReaderState& state) {
-  UiContext& ui = state.ui;
-  int answer = 0;
-  {
-    // In the middle of a screen larger than 80 x 25, as every box is.
-    CentredBoxes centred(ui);
-    answer = AskInBox(ui);
-  }
+  const int answer = AskInBox(state.ui);
   RepaintAfterBox(state);
   return answer;
 }

@@ -7,6 +7,7 @@
 #include "host/child_process.h"
 #include "host/dos_names.h"
 #include "host/environment.h"
+#include "host/file_tree.h"
 #include "host/files.h"
 #include "reader/core/module_loader.h"
 #include "reader/toolkit/dialogs.h"
@@ -32,11 +33,7 @@ void HandOver(ReaderState& state) {
 
 // The book's directory as a real path ending in "/", the beginning of the
 // path of every file in its tree; empty when it cannot be found.
-std::string BookTree(const ReaderState& state) {
-  const std::string book = host::RealPath(state.files.bookDir.empty() ? "." : state.files.bookDir);
-  if (book.empty()) return "";
-  return book == "/" ? book : book + "/";
-}
+std::string BookTree(const ReaderState& state) { return host::RealDirectory(state.files.bookDir); }
 
 // The program's name as the box shows it: its path inside the book.
 std::string ShownName(const ReaderState& state, const std::string& program) {
@@ -94,12 +91,10 @@ std::string LaunchPath(const ReaderState& state, const std::string& name) {
 }
 
 std::string BookProgram(const ReaderState& state, const std::string& name) {
+  // Inside the tree, however the link spelled its way there (the book
+  // directory itself is no program: IsExecutableFile takes regular files).
   std::string program = host::RealPath(LaunchPath(state, name));
-  const std::string prefix = BookTree(state);
-  if (program.empty() || prefix.empty()) return "";
-  // Inside the tree: below the book directory itself, however the link
-  // spelled its way there.
-  if (program.compare(0, prefix.size(), prefix) != 0 || program.size() == prefix.size()) return "";
+  if (!host::RealPathInside(program, {BookTree(state)})) return "";
   if (!host::IsExecutableFile(program)) return "";
   return program;
 }
