@@ -6,6 +6,7 @@
 #include "host/files.h"
 #include "reader/core/document_cursor.h"
 #include "reader/core/module_loader.h"
+#include "reader/core/saving.h"
 #include "reader/core/work_files.h"
 #include "reader/toolkit/error_traps.h"
 
@@ -46,12 +47,9 @@ std::vector<std::string> SelectedLines(const Document& document, const View& vie
 }
 
 std::string SelectionAsUtf8(const Document& document, const View& view) {
-  std::string text;
-  const std::vector<std::string> lines = SelectedLines(document, view);
-  for (size_t k = 0; k < lines.size(); ++k) {
-    if (k > 0) text += '\n';
-    text += host::Cp437ToUtf8(host::RTrim(lines[k]));
-  }
+  // The terminal's clipboard takes the text without a line end after it.
+  std::string text = Utf8Lines(SelectedLines(document, view));
+  if (!text.empty()) text.pop_back();
   return text;
 }
 

@@ -35,13 +35,20 @@ int WritePlainText(ReaderState& state, const std::string& file) {
   return state.ui.errorFlag;
 }
 
-std::string ExportedText(const std::vector<std::string>& lines) {
+std::string Utf8Lines(const std::vector<std::string>& lines) {
   std::string text;
   for (const std::string& line : lines) {
-    text += host::Cp437ToUtf8(host::RTrim(StripMarkup(line)));
+    text += host::Cp437ToUtf8(host::RTrim(line));
     text += '\n';
   }
-  return host::ToLocaleEncoding(text);
+  return text;
+}
+
+std::string ExportedText(const std::vector<std::string>& lines) {
+  std::vector<std::string> plain;
+  plain.reserve(lines.size());
+  for (const std::string& line : lines) plain.push_back(StripMarkup(line));
+  return host::ToLocaleEncoding(Utf8Lines(plain));
 }
 
 namespace {

@@ -28,6 +28,9 @@ int WritePlainText(ReaderState& state, const std::string& file);
 // without link marks and trailing blanks, in the locale's encoding (UTF-8
 // unless the locale names another character set), each ended by LF.
 std::string ExportedText(const std::vector<std::string>& lines);
+// The lines without trailing blanks as UTF-8, each ended by LF: the part of
+// that text the clipboard shares with File > Save.
+std::string Utf8Lines(const std::vector<std::string>& lines);
 // The module (its title, then its lines) or the selection as that text in
 // the file the user named (a host path: "~" expanded by the caller, a
 // symbolic link written through; saving.cc).  Shows "Saving. Please
