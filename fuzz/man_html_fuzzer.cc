@@ -9,6 +9,7 @@
 #include <string>
 #include <string_view>
 
+#include "bookformat/markup.h"
 #include "fuzz/fuzz_support.h"
 #include "tools/zdkman/man_layout.h"
 #include "tools/zdkman/man_names.h"
@@ -33,11 +34,11 @@ void CheckBody(const std::string& body, size_t width) {
     int marks = 0;
     bool open = false;
     for (char c : text) {
-      if (c == '\x11') {
+      if (c == bookformat::kLinkStart) {
         Check(!open);
         open = true;
         ++marks;
-      } else if (c == '\x10') {
+      } else if (c == bookformat::kLinkEnd) {
         Check(open);
         open = false;
       }

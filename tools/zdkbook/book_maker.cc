@@ -42,11 +42,6 @@ std::string Plural(long n, const char* one, const char* many) {
   return std::to_string(n) + " " + (n == 1 ? one : many);
 }
 
-std::string WithoutTrailingSlashes(std::string dir) {
-  while (dir.size() > 1 && dir.back() == '/') dir.pop_back();
-  return dir;
-}
-
 std::vector<std::string> ReadLines(const std::string& file) {
   std::vector<std::string> lines;
   try {
@@ -171,17 +166,17 @@ class Maker {
     warnings_ += zdkobj::WarningCount(result.diagnostics, result.moreWarnings);
     long pictures = 0;
     for (const zdkobj::IncludeUse& use : result.includes) pictures += use.picture;
+    sourcesSummary_ = zdkman::BookSourcesSummary(read);
     Say("converted " + Plural(static_cast<long>(c.files.size()), "source", "sources") + ": " +
         Plural(result.recordCount, "line", "lines") +
         (pictures ? ", " + Plural(pictures, "picture", "pictures") : std::string()) +
-        zdkobj::WarningCountText(result.diagnostics, result.moreWarnings) + zdkman::BookSourcesSummary(read));
-    sourcesSummary_ = zdkman::BookSourcesSummary(read);
+        zdkobj::WarningCountText(result.diagnostics, result.moreWarnings) + sourcesSummary_);
     return true;
   }
 
   bool Build() {
     // What the book's files cannot number is refused before zdk runs.
-    if (std::string why = bookformat::ObjectFileProblem(stage_ + kObjectFile, a_.breakLevel); !why.empty()) {
+    if (std::string why = bookformat::ObjectFileProblem(stage_ + kObjectFile, breakLevel_); !why.empty()) {
       Complain(why);
       return false;
     }

@@ -15,6 +15,11 @@
 
 namespace zdkbook {
 
+std::string WithoutTrailingSlashes(std::string dir) {
+  while (dir.size() > 1 && dir.back() == '/') dir.pop_back();
+  return dir;
+}
+
 namespace {
 
 constexpr const char* kMarker = "ZDKBOOK.RUN";
@@ -23,10 +28,6 @@ constexpr const char* kOldFolder = "old";
 // The marker's last line once the user's files are in the new book: the old
 // one is all the book's own from then on.
 constexpr const char* kCarried = "carried";
-
-std::string WithoutSlash(const std::string& dir) {
-  return dir.size() > 1 && dir.back() == '/' ? dir.substr(0, dir.size() - 1) : dir;
-}
 
 std::string IdentityLine(const char* which, const host::FileIdentity& id) {
   return std::string(which) + " " + std::to_string(id.device) + " " + std::to_string(id.inode) +
@@ -63,7 +64,7 @@ WorkDirectory::WorkDirectory(const std::string& book)
     : book_(host::FollowFinalLinks(book)), work_(book_ + ".zdkbook-tmp/") {}
 
 bool WorkDirectory::Make(std::string& problem, std::string& note) {
-  const std::string work = WithoutSlash(work_);
+  const std::string work = WithoutTrailingSlashes(work_);
   if (host::PathExists(work) && !RepairLeftover(problem, note)) return false;
   const std::string parent = zdkobj::DirectoryOf(book_);
   if (!parent.empty() && !host::MakeDirectory(parent, 0777, true)) {
@@ -109,7 +110,7 @@ bool WorkDirectory::Make(std::string& problem, std::string& note) {
 }
 
 bool WorkDirectory::RepairLeftover(std::string& problem, std::string& note) {
-  const std::string work = WithoutSlash(work_);
+  const std::string work = WithoutTrailingSlashes(work_);
   const char* removeIt = "; remove it and run again";
   if (!host::IsRealDirectory(work)) {
     problem = work + " is in the way and is not zdkbook's work directory" + removeIt;
@@ -172,7 +173,7 @@ bool WorkDirectory::RepairLeftover(std::string& problem, std::string& note) {
 }
 
 bool WorkDirectory::Commit(bool exchange, std::string& problem, std::string& note) {
-  const std::string fresh = WithoutSlash(NewBook());
+  const std::string fresh = WithoutTrailingSlashes(NewBook());
   const bool had = host::PathExists(book_);
   if (had) host::CopyPermissionBits(book_, fresh);
   const std::string record = (had ? IdentityLine("old", host::IdentityOf(book_)) : std::string()) +
@@ -245,7 +246,7 @@ bool WorkDirectory::Remove() {
 bool WorkDirectory::RemoveWithMarkerLast() {
   for (const std::string& name : host::ListDirectory(work_))
     if (name != kMarker) host::RemoveTree(work_ + name);
-  const bool gone = host::RemoveTree(WithoutSlash(work_));
+  const bool gone = host::RemoveTree(WithoutTrailingSlashes(work_));
   marker_.Release();
   return gone;
 }

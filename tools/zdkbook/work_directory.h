@@ -36,6 +36,9 @@
 
 namespace zdkbook {
 
+// The directory's name without the "/" at its end ("/" stays "/").
+std::string WithoutTrailingSlashes(std::string dir);
+
 class WorkDirectory {
  public:
   // book: the book's directory as the user named it, without a trailing "/".
