@@ -11,6 +11,7 @@
 #include <cstring>
 
 #include "host/console.h"
+#include "host/interrupts.h"
 
 extern char** environ;
 
@@ -165,6 +166,17 @@ void ChildProcess::Ended(int waitStatus) {
   endSignal_ = WIFSIGNALED(waitStatus) ? WTERMSIG(waitStatus) : 0;
   status_ = exited_ ? WEXITSTATUS(waitStatus) : 128 + endSignal_;
   RestoreKeyboard();
+}
+
+void ChildProcess::WaitPassingInterrupt() {
+  bool passedOn = false;
+  Wait(-1, [&] {
+    if (!passedOn && PendingInterrupt() != 0) {
+      Signal(PendingInterrupt());
+      passedOn = true;
+    }
+    return false;
+  });
 }
 
 bool ChildProcess::Wait(int limitMs, const std::function<bool()>& between) {

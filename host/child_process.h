@@ -87,6 +87,10 @@ class ChildProcess {
   // true or limitMs have passed.  True when the child has ended (or none was
   // running).
   bool Wait(int limitMs = -1, const std::function<bool()>& between = {});
+  // Waits for the child to end, passing on to it, once, the Ctrl+C, SIGTERM
+  // or SIGHUP the caller noted meanwhile (interrupts.h): a child in a group
+  // of its own does not get the terminal's.
+  void WaitPassingInterrupt();
 
   // After the end: the exit status, or 128 + the signal that ended it.
   int Status() const { return status_; }

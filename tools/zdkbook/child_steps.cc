@@ -1,7 +1,6 @@
 #include "tools/zdkbook/child_steps.h"
 
 #include "host/child_process.h"
-#include "host/interrupts.h"
 
 namespace zdkbook {
 
@@ -23,14 +22,7 @@ StepResult RunLogged(const std::string& directory, const std::string& log,
     return result;
   }
   result.started = true;
-  bool passedOn = false;
-  child.Wait(-1, [&] {
-    if (!passedOn && host::PendingInterrupt() != 0) {
-      child.Signal(host::PendingInterrupt());
-      passedOn = true;
-    }
-    return false;
-  });
+  child.WaitPassingInterrupt();
   result.status = child.Status();
   return result;
 }

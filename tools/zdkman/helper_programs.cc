@@ -2,7 +2,6 @@
 
 #include "host/child_process.h"
 #include "host/files.h"
-#include "host/interrupts.h"
 #include "host/system_info.h"
 
 namespace zdkman {
@@ -53,14 +52,7 @@ int RunScript(const std::vector<std::string>& arguments) {
   options.ownGroup = true;
   host::ChildProcess shell;
   if (!shell.Start("/bin/sh", arguments, options)) return 127;
-  bool passedOn = false;
-  shell.Wait(-1, [&] {
-    if (!passedOn && host::PendingInterrupt() != 0) {
-      shell.Signal(host::PendingInterrupt());
-      passedOn = true;
-    }
-    return false;
-  });
+  shell.WaitPassingInterrupt();
   return shell.Status();
 }
 
