@@ -48,6 +48,17 @@ std::string UCase(std::string_view s) {
   return out;
 }
 
+std::string LCase(std::string_view s) {
+  std::string out(s);
+  for (char& c : out)
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  return out;
+}
+
+bool EndsWith(std::string_view s, std::string_view tail) {
+  return s.size() >= tail.size() && s.substr(s.size() - tail.size()) == tail;
+}
+
 std::string LTrim(std::string_view s) {
   size_t i = 0;
   while (i < s.size() && s[i] == ' ') ++i;

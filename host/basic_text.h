@@ -23,6 +23,10 @@ inline long InStr(std::string_view s, std::string_view pattern) { return InStr(1
 
 // Only a-z change; bytes above 127 stay as they are.
 std::string UCase(std::string_view s);
+// The other way: A-Z to a-z only.
+std::string LCase(std::string_view s);
+// True when s ends in tail, byte for byte.
+bool EndsWith(std::string_view s, std::string_view tail);
 // UCase(Left(text, Len(capitals))) = capitals, without the copies.
 bool StartsInCapitals(std::string_view text, std::string_view capitals);
 

@@ -40,6 +40,15 @@ TEST(BasicText, UCaseChangesOnlyAsciiLetters) {
   EXPECT_EQ(UCase("ab\x81z{"), "AB\x81Z{");
 }
 
+TEST(BasicText, LCaseAndStartsOrEndsInTheirCase) {
+  EXPECT_EQ(LCase("AB\x9AZ["), "ab\x9Az[");
+  EXPECT_TRUE(EndsWith("guide.md", ".md"));
+  EXPECT_FALSE(EndsWith("guide.MD", ".md"));
+  EXPECT_FALSE(EndsWith("md", ".md"));
+  EXPECT_TRUE(StartsInCapitals("#keyword x", "#KEYWORD"));
+  EXPECT_FALSE(StartsInCapitals("#KEY", "#KEYWORD"));
+}
+
 TEST(BasicText, TrimRemovesBlanksOnly) {
   EXPECT_EQ(Trim("  a\tb  "), "a\tb");
   EXPECT_EQ(LTrim("  a "), "a ");

@@ -1,23 +1,17 @@
 #include "tools/zdkman/source_kinds.h"
 
+#include "host/basic_text.h"
 #include "tools/zdkman/man_names.h"
 
 namespace zdkman {
 
 namespace {
 
-std::string Lower(std::string_view s) {
-  std::string out(s);
-  for (char& c : out)
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  return out;
-}
-
 std::string Extension(std::string_view name) {
   size_t slash = name.find_last_of('/');
   std::string_view base = slash == std::string_view::npos ? name : name.substr(slash + 1);
   size_t dot = base.find_last_of('.');
-  return dot == std::string_view::npos || dot == 0 ? std::string() : Lower(base.substr(dot + 1));
+  return dot == std::string_view::npos || dot == 0 ? std::string() : host::LCase(base.substr(dot + 1));
 }
 
 SourceKind FromFormat(const std::string& from) {
@@ -28,7 +22,7 @@ SourceKind FromFormat(const std::string& from) {
 }
 
 SourceKind KindOf(std::string_view name, std::string_view from) {
-  if (!from.empty()) return FromFormat(Lower(from));
+  if (!from.empty()) return FromFormat(host::LCase(from));
   const std::string ext = Extension(name);
   if (ext == "md" || ext == "markdown") return {SourceKind::kMarkdown, {}};
   if (ManNameOfFile(name)) return {SourceKind::kManPage, {}};
@@ -46,7 +40,7 @@ SourceKind KindOf(std::string_view name, std::string_view from) {
 }  // namespace
 
 SourceKind SourceKindOf(std::string_view name, std::string_view from) {
-  const bool gz = name.size() > 3 && Lower(name.substr(name.size() - 3)) == ".gz";
+  const bool gz = name.size() > 3 && host::LCase(name.substr(name.size() - 3)) == ".gz";
   SourceKind kind = KindOf(gz && !ManNameOfFile(name) ? name.substr(0, name.size() - 3) : name, from);
   kind.gzip = gz && kind.reader != SourceKind::kManPage;
   return kind;

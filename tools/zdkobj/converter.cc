@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <new>
 
+#include "host/basic_text.h"
 #include "tools/zdkobj/book_context.h"
 #include "tools/zdkobj/kit_source.h"
 #include "tools/zdkobj/markdown_source.h"
@@ -21,21 +22,12 @@ class VectorSink : public RecordSink {
   std::vector<bookformat::ObjectRecord>& records_;
 };
 
-bool EndsWithIgnoringCase(std::string_view s, std::string_view tail) {
-  if (s.size() < tail.size()) return false;
-  for (size_t i = 0; i < tail.size(); ++i) {
-    char c = s[s.size() - tail.size() + i];
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    if (c != tail[i]) return false;
-  }
-  return true;
-}
-
 }  // namespace
 
 SourceFormat SourceFormatOf(std::string_view name) {
-  return EndsWithIgnoringCase(name, ".md") || EndsWithIgnoringCase(name, ".markdown") ? SourceFormat::kMarkdown
-                                                                                      : SourceFormat::kKit;
+  const std::string lower = host::LCase(name);
+  return host::EndsWith(lower, ".md") || host::EndsWith(lower, ".markdown") ? SourceFormat::kMarkdown
+                                                                            : SourceFormat::kKit;
 }
 
 namespace {

@@ -5,6 +5,8 @@
 
 #include <memory>
 
+#include "host/basic_text.h"
+
 namespace zdkobj {
 
 namespace {
@@ -13,13 +15,6 @@ const std::string* Find(const std::vector<std::pair<std::string, std::string>>& 
   for (const auto& a : attributes)
     if (a.first == name) return &a.second;
   return nullptr;
-}
-
-std::string Lower(std::string_view s) {
-  std::string out(s);
-  for (char& c : out)
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  return out;
 }
 
 struct DocFree {
@@ -39,7 +34,7 @@ std::vector<std::pair<std::string, std::string>> AttributesOf(xmlNode* n) {
   std::vector<std::pair<std::string, std::string>> out;
   for (xmlAttr* a = n->properties; a; a = a->next) {
     xmlChar* value = xmlNodeListGetString(n->doc, a->children, 1);
-    out.emplace_back(Lower(reinterpret_cast<const char*>(a->name)), value ? reinterpret_cast<const char*>(value) : "");
+    out.emplace_back(host::LCase(reinterpret_cast<const char*>(a->name)), value ? reinterpret_cast<const char*>(value) : "");
     if (value) xmlFree(value);
   }
   return out;
@@ -66,7 +61,7 @@ void Convert(xmlNode* first, HtmlNode& into, int depth, int maxDepth) {  // NOLI
       continue;
     }
     HtmlNode e;
-    e.name = Lower(reinterpret_cast<const char*>(n->name));
+    e.name = host::LCase(reinterpret_cast<const char*>(n->name));
     e.attributes = AttributesOf(n);
     e.line = static_cast<int>(xmlGetLineNo(n));
     Convert(n->children, e, depth + 1, maxDepth);
@@ -80,7 +75,7 @@ void CollectAnchors(xmlNode* first, std::vector<std::string>& out) {
   while (n) {
     if (n->type == XML_ELEMENT_NODE) {
       for (const auto& [name, value] : AttributesOf(n))
-        if (!value.empty() && (name == "id" || (name == "name" && Lower(reinterpret_cast<const char*>(n->name)) == "a")))
+        if (!value.empty() && (name == "id" || (name == "name" && host::LCase(reinterpret_cast<const char*>(n->name)) == "a")))
           out.push_back(value);
       if (n->children) {
         n = n->children;
@@ -115,7 +110,7 @@ HtmlTag ReadHtmlTag(std::string_view literal) {
     while (end < literal.size() && literal[end] != '>' && literal[end] != ' ' && literal[end] != '\t' &&
            literal[end] != '\n')
       ++end;
-    tag.name = Lower(literal.substr(2, end - 2));
+    tag.name = host::LCase(literal.substr(2, end - 2));
     tag.closing = true;
     return tag;
   }
@@ -124,7 +119,7 @@ HtmlTag ReadHtmlTag(std::string_view literal) {
   if (!doc) return tag;
   for (xmlNode* n = doc->children; n; n = n->next)
     if (n->type == XML_ELEMENT_NODE) {
-      tag.name = Lower(reinterpret_cast<const char*>(n->name));
+      tag.name = host::LCase(reinterpret_cast<const char*>(n->name));
       tag.attributes = AttributesOf(n);
       break;
     }

@@ -6,17 +6,6 @@ namespace zdkobj {
 
 namespace {
 
-std::string LowerAscii(std::string_view s) {
-  std::string out(s);
-  for (char& c : out)
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  return out;
-}
-
-bool EndsWith(std::string_view s, std::string_view tail) {
-  return s.size() >= tail.size() && s.substr(s.size() - tail.size()) == tail;
-}
-
 std::string StripDirectory(std::string_view path) {
   size_t slash = path.find_last_of("/\\");
   return std::string(slash == std::string_view::npos ? path : path.substr(slash + 1));
@@ -27,12 +16,12 @@ constexpr size_t kStemLength = 8;
 }  // namespace
 
 bool IsConvertedPicture(std::string_view name) {
-  std::string n = LowerAscii(name);
-  return EndsWith(n, ".png") || EndsWith(n, ".jpg") || EndsWith(n, ".jpeg");
+  std::string n = host::LCase(name);
+  return host::EndsWith(n, ".png") || host::EndsWith(n, ".jpg") || host::EndsWith(n, ".jpeg");
 }
 
 bool IsPictureName(std::string_view name) {
-  return IsConvertedPicture(name) || EndsWith(LowerAscii(name), ".pcx");
+  return IsConvertedPicture(name) || host::EndsWith(host::LCase(name), ".pcx");
 }
 
 std::string DirectoryOf(std::string_view path) {
