@@ -213,11 +213,7 @@ void ApplyTreatments(Settings& s) {
   if (s.uniqueId.empty()) s.uniqueId = bookformat::kDefaultUniqueId;
   // Never the current directory: it may be one the user cannot write, or a
   // book's directory.
-  std::string temp;
-  for (const char* variable : {"Temp", "TEMP", "TMPDIR"})
-    if (temp.empty()) temp = Trim(host::GetEnvironment(variable));
-  if (temp.empty()) temp = "/tmp";
-  s.workDir = AsDirectory(temp);
+  s.workDir = AsDirectory(host::ScratchDirectoryFrom({"Temp", "TEMP", "TMPDIR"}));
 }
 
 // false after the refusal of the first setting that fails its check.
@@ -257,7 +253,7 @@ void RefuseSharedWorkDirectory(BuilderState& state) {
   if (dir.empty()) return;
   const std::string why = host::ScratchDirectoryRefusal(host::ToHostSeparators(dir));
   if (why.empty()) return;
-  const std::string fallback = Trim(dir) == "/tmp/" || Trim(dir) == "/tmp" ? "" : "/tmp/";
+  const std::string fallback = AsDirectory(host::ScratchFallback(Trim(dir)));
   const std::string warning = "Warning: work directory " + dir + " not used (" + why +
                               "); the work files go to " +
                               (fallback.empty() ? "the current directory" : fallback);

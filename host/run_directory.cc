@@ -12,6 +12,7 @@
 #include <cerrno>
 #include <vector>
 
+#include "host/basic_text.h"
 #include "host/environment.h"
 #include "host/files.h"
 
@@ -90,6 +91,18 @@ std::string ScratchDirectoryRefusal(std::string_view directory) {
   if (st.st_uid != geteuid() && st.st_uid != 0) return WorkDirectoryRefusal(directory);
   if ((st.st_mode & (S_IWGRP | S_IWOTH)) && !(st.st_mode & S_ISVTX)) return "others can write to it";
   return "";
+}
+
+std::string ScratchDirectoryFrom(std::initializer_list<const char*> variables) {
+  for (const char* variable : variables)
+    if (std::string value = Trim(GetEnvironment(variable)); !value.empty()) return value;
+  return "/tmp";
+}
+
+std::string ScratchFallback(std::string_view refused) {
+  std::string_view dir = refused;
+  while (dir.size() > 1 && dir.back() == '/') dir.remove_suffix(1);
+  return dir == "/tmp" ? "" : "/tmp";
 }
 
 bool MakePrivateDirectories(std::string_view directory) { return MakeDirectory(directory, 0700, true); }

@@ -12,6 +12,7 @@
 #pragma once
 
 #include <functional>
+#include <initializer_list>
 #include <string>
 #include <string_view>
 
@@ -38,6 +39,13 @@ std::string WorkDirectoryRefusal(std::string_view directory);
 // and belongs to the user or to root, as /tmp does, since no one else can then
 // remove, replace or read such a file.
 std::string ScratchDirectoryRefusal(std::string_view directory);
+// Where such work files go: the first of the variables that is set (blanks
+// trimmed), else /tmp; never the current directory, which the user may not
+// be able to write or which may be a book's.
+std::string ScratchDirectoryFrom(std::initializer_list<const char*> variables);
+// What serves when a scratch directory is refused: /tmp, or the current
+// directory ("") when /tmp itself was refused.
+std::string ScratchFallback(std::string_view refused);
 
 // Makes the directory and its missing parents with mode 0700; true when it
 // is a directory afterwards (also when it was there already: then it is left

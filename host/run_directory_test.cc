@@ -77,6 +77,15 @@ TEST(WorkDirectoryRefusal, TakesOnlyTheUsersOwnDirectoriesThatNoOneElseCanWrite)
   }
 }
 
+TEST(ScratchDirectoryFrom, TakesTheFirstVariableSetElseTmpAndFallsBackToTmp) {
+  ScopedEnv a("ZDK_TEST_A", nullptr);
+  ScopedEnv b("ZDK_TEST_B", "  /scratch ");
+  EXPECT_EQ(ScratchDirectoryFrom({"ZDK_TEST_A", "ZDK_TEST_B"}), "/scratch");
+  EXPECT_EQ(ScratchDirectoryFrom({"ZDK_TEST_A"}), "/tmp");
+  EXPECT_EQ(ScratchFallback("/home/u/shared/"), "/tmp");
+  EXPECT_EQ(ScratchFallback("/tmp/"), "");
+}
+
 TEST(ScratchDirectoryRefusal, TakesASharedDirectoryOnlyWithTheStickyBit) {
   TempDirectory dir(TempDirectory::kStay);
   struct Case {

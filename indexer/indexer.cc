@@ -345,7 +345,7 @@ int Run(IndexerState& state, const IndexerSettings& settings) {
   std::string temp = settings.temp, tempRefusal;
   if (state.ownWorkName && !host::Trim(temp).empty())
     tempRefusal = host::ScratchDirectoryRefusal(host::ToHostSeparators(host::Trim(temp)));
-  const std::string fallback = host::Trim(temp) == "/tmp" ? "" : "/tmp";
+  const std::string fallback = host::ScratchFallback(host::Trim(temp));
   if (!tempRefusal.empty()) temp = fallback;
   state.names = DeriveNames(slots, temp);
   ShowBanner(state, memory, size);

@@ -6,6 +6,7 @@
 #include "host/basic_text.h"
 #include "host/console_port.h"
 #include "host/environment.h"
+#include "host/run_directory.h"
 #include "host/standard_options.h"
 #include "indexer/command_line.h"
 #include "indexer/indexer.h"
@@ -54,9 +55,7 @@ int main(int argc, char** argv) {
   settings.commandTail = words.tail;
   settings.literalTail = words.literalTail;
   // Never the current directory: it may be one the user cannot write.
-  for (const char* variable : {"TEMP", "TMPDIR"})
-    if (host::Trim(settings.temp).empty()) settings.temp = host::GetEnvironment(variable);
-  if (host::Trim(settings.temp).empty()) settings.temp = "/tmp";
+  settings.temp = host::ScratchDirectoryFrom({"TEMP", "TMPDIR"});
   settings.availableMemory = host::AvailableMemory();
   settings.catchInterrupts = true;
   host::StandardConsole console("zdkindex");
